@@ -1,0 +1,106 @@
+#include "engine/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace ch {
+
+namespace fs = std::filesystem;
+
+Files::Files(std::string docsDir, std::string resDir) : docs_(std::move(docsDir)), res_(std::move(resDir)) {
+    if (!docs_.empty()) makeDirs(docs_);
+}
+
+std::string Files::docPath(const std::string& name) const { return docs_ + "/" + name; }
+std::string Files::resPath(const std::string& name) const { return res_ + "/" + name; }
+
+std::optional<std::string> Files::readFile(const std::string& path, std::string* error, size_t maxBytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0) {
+        if (error) *error = path + ": cannot read";
+        return std::nullopt;
+    }
+    if (static_cast<size_t>(size) > maxBytes) {
+        if (error) *error = path + ": file too large";
+        return std::nullopt;
+    }
+    in.seekg(0, std::ios::beg);
+    std::string data(static_cast<size_t>(size), '\0');
+    if (size > 0 && !in.read(data.data(), size)) {
+        if (error) *error = path + ": read error";
+        return std::nullopt;
+    }
+    return data;
+}
+
+bool Files::writeFileAtomic(const std::string& path, const std::string& data, std::string* error) {
+    const std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = tmp + ": " + std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (error) *error = tmp + ": " + std::strerror(errno);
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        if (error) *error = tmp + ": " + std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        if (error) *error = path + ": " + std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Files::exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool Files::copyFile(const std::string& from, const std::string& to, std::string* error) {
+    auto data = readFile(from, error, size_t(1) << 31);
+    if (!data) return false;
+    return writeFileAtomic(to, *data, error);
+}
+
+bool Files::makeDirs(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return !ec;
+}
+
+std::string Files::defaultDocsDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/crownhex";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/crownhex";
+}
+
+}  // namespace ch
