@@ -1,0 +1,80 @@
+#pragma once
+#include <array>
+#include <string>
+
+namespace ch {
+
+// Size of the battlefield in cells.
+inline constexpr int MAP_W = 11;
+inline constexpr int MAP_H = 9;
+
+// One field cell: column x (1 = left) and row y (1 = top); even rows sit half a cell to the right.
+// Any whole numbers are allowed (border decoration stands just outside the field); onField() and
+// inside() say whether the cell is a real one. The default cell {0, 0} is the "no cell" value.
+struct HexCell {
+    int x = 0;
+    int y = 0;
+
+    constexpr bool inside(int width, int height) const {
+        return x >= 1 && y >= 1 && x <= width && y <= height;
+    }
+    constexpr bool onField() const { return inside(MAP_W, MAP_H); }
+    constexpr explicit operator bool() const { return onField(); }
+    static constexpr HexCell none() { return HexCell{}; }
+
+    // Row 0 counts as even; -1 is odd (plain parity, also below zero).
+    static constexpr bool evenRow(int row) { return row % 2 == 0; }
+    constexpr bool evenRow() const { return evenRow(y); }
+
+    // The battle's name of a cell ("3_7"), as stacks keep it in cellID and move areas.
+    std::string id() const { return std::to_string(x) + "_" + std::to_string(y); }
+    // The path search's own key ("3;7").
+    std::string pathKey() const { return std::to_string(x) + ";" + std::to_string(y); }
+
+    friend constexpr bool operator==(HexCell a, HexCell b) { return a.x == b.x && a.y == b.y; }
+};
+
+// The six neighbours, clockwise from the upper left. This table is the only place that knows the
+// order; everything that walks neighbours goes through hexNeighborOffsets().
+enum class HexDir { UpperLeft, UpperRight, Right, LowerRight, LowerLeft, Left };
+inline constexpr int HEX_DIRS = 6;
+
+struct HexOffset {
+    int dx;
+    int dy;
+};
+
+inline constexpr std::array<HexOffset, HEX_DIRS> HEX_EVEN_ROW_OFFSETS{
+    {{0, -1}, {+1, -1}, {+1, 0}, {+1, +1}, {0, +1}, {-1, 0}}};
+inline constexpr std::array<HexOffset, HEX_DIRS> HEX_ODD_ROW_OFFSETS{
+    {{-1, -1}, {0, -1}, {+1, 0}, {0, +1}, {-1, +1}, {-1, 0}}};
+
+constexpr const std::array<HexOffset, HEX_DIRS>& hexNeighborOffsets(int row) {
+    return HexCell::evenRow(row) ? HEX_EVEN_ROW_OFFSETS : HEX_ODD_ROW_OFFSETS;
+}
+
+constexpr HexCell hexStep(HexCell c, HexDir dir) {
+    const HexOffset o = hexNeighborOffsets(c.y)[static_cast<int>(dir)];
+    return HexCell{c.x + o.dx, c.y + o.dy};
+}
+
+// Up to six neighbours inside 1..width x 1..height, in the fixed order; count says how many.
+struct HexNeighbors {
+    std::array<HexCell, HEX_DIRS> cells{};
+    int count = 0;
+    const HexCell* begin() const { return cells.data(); }
+    const HexCell* end() const { return cells.data() + count; }
+    int size() const { return count; }
+    const HexCell& operator[](int i) const { return cells[static_cast<size_t>(i)]; }
+};
+
+constexpr HexNeighbors hexNeighbors(HexCell c, int width, int height) {
+    HexNeighbors out;
+    for (const HexOffset& o : hexNeighborOffsets(c.y)) {
+        const HexCell n{c.x + o.dx, c.y + o.dy};
+        if (n.inside(width, height)) out.cells[static_cast<size_t>(out.count++)] = n;
+    }
+    return out;
+}
+
+}  // namespace ch

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "game/battle/HexaGrid.h"
+#include "tests/unit/battle/BattlePrint.h"
+
+namespace ch {
+
+TEST(HexaGrid, InitMakesAFreshGridOfOnes) {
+    HexaGrid hex;
+    EXPECT_EQ(hex.grid(), nullptr);
+    EXPECT_EQ(hex.getNeighbors(5, 5).size(), 0);  // size 0 x 0 before init
+    hex.init(MAP_W, MAP_H);
+    ASSERT_NE(hex.grid(), nullptr);
+    EXPECT_EQ(hex.grid()->width(), 11);
+    EXPECT_EQ(hex.grid()->height(), 9);
+    for (int x = 1; x <= 11; ++x)
+        for (int y = 1; y <= 9; ++y) EXPECT_EQ(hex.grid()->get(x, y), 1);
+    EXPECT_DOUBLE_EQ(HexaGrid::getLength(), 30.6);
+}
+
+TEST(HexaGrid, CellCentres) {
+    struct Case { const char* name; int x, y; double px, py; };
+    // Odd rows at (72 x, 35 y); even rows half a cell (36) further right.
+    const Case cases[] = {
+        {"first cell", 1, 1, 72, 35},
+        {"even row", 1, 2, 108, 70},
+        {"last cell", 11, 9, 792, 315},
+        {"border origin", 0, 0, 36, 0},  // row 0 counts as even
+        {"border right", 12, 11, 864, 385},
+        {"border bottom even", 0, 10, 36, 350},
+        {"negative odd row", 2, -1, 144, -35},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HexaGrid::getCellCenter(c.x, c.y), (FieldPoint{c.px, c.py})) << c.name;
+    }
+}
+
+TEST(HexaGrid, EveryCentreMapsBackToItsCell) {
+    for (int x = 1; x <= MAP_W; ++x)
+        for (int y = 1; y <= MAP_H; ++y) {
+            const FieldPoint p = HexaGrid::getCellCenter(x, y);
+            EXPECT_EQ(HexaGrid::getCellByCoords(p.x, p.y), (HexCell{x, y})) << x << "," << y;
+        }
+}
+
+TEST(HexaGrid, PointToCellAtTheEdges) {
+    struct Case { const char* name; double px, py; HexCell want; };
+    const HexCell none = HexCell::none();
+    const Case cases[] = {
+        {"half a column rounds up", 36, 35, {1, 1}},      // 36 / 72 = 0.5 -> 1
+        {"just left of the field", 35, 35, none},         // 35 / 72 = 0.486 -> 0
+        {"row rounds to 0", 100, 17, none},               // 17 / 35 = 0.486 -> 0
+        {"half a row rounds up", 100, 17.5, {1, 1}},      // 0.5 -> row 1
+        {"last row", 100, 332, {1, 9}},                   // 9.486 -> 9
+        {"row rounds to 10", 100, 332.5, none},           // 9.5 -> 10
+        {"column rounds to 12", 828, 35, none},           // 11.5 -> 12
+        {"column 11", 827, 35, {11, 1}},                  // 11.49 -> 11
+        {"even row left edge", 72, 70, {1, 2}},           // (72 - 36) / 72 = 0.5 -> 1
+        {"even row left of edge", 71, 70, none},          // 0.486 -> 0
+        {"even row column 12", 864, 70, none},            // (864 - 36) / 72 = 11.5 -> 12
+        {"even row column 11", 863, 70, {11, 2}},
+        {"negative point", -10, -10, none},
+        {"not a number", std::nan(""), 35, none},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HexaGrid::getCellByCoords(c.px, c.py), c.want) << c.name;
+    }
+    EXPECT_FALSE(HexaGrid::getCellByCoords(35, 35));  // "nothing" tests false
+}
+
+TEST(HexaGrid, NeighboursInOrderAtTheBorders) {
+    HexaGrid hex;
+    hex.init(MAP_W, MAP_H);
+    struct Case { const char* name; HexCell c; std::vector<HexCell> want; };
+    const Case cases[] = {
+        {"top left corner", {1, 1}, {{2, 1}, {1, 2}}},                         // right, lower right
+        {"right edge, even row", {11, 2}, {{11, 1}, {11, 3}, {10, 2}}},        // upper left, lower left, left
+        {"bottom right corner", {11, 9}, {{10, 8}, {11, 8}, {10, 9}}},
+        {"left edge, even row", {1, 8}, {{1, 7}, {2, 7}, {2, 8}, {2, 9}, {1, 9}}},
+        {"inside, even row", {5, 4}, {{5, 3}, {6, 3}, {6, 4}, {6, 5}, {5, 5}, {4, 4}}},
+        {"inside, odd row", {5, 5}, {{4, 4}, {5, 4}, {6, 5}, {5, 6}, {4, 6}, {4, 5}}},
+    };
+    for (const Case& c : cases) {
+        const HexNeighbors got = hex.getNeighbors(c.c);
+        EXPECT_EQ(std::vector<HexCell>(got.begin(), got.end()), c.want) << c.name;
+    }
+}
+
+TEST(HexaGrid, NeighboursFollowTheGridSizeGivenToInit) {
+    HexaGrid hex;
+    hex.init(3, 2);
+    const HexNeighbors got = hex.getNeighbors(3, 1);  // odd row: left (2, 1), lower left (2, 2)
+    EXPECT_EQ(std::vector<HexCell>(got.begin(), got.end()), (std::vector<HexCell>{{3, 2}, {2, 2}, {2, 1}}));
+}
+
+TEST(HexaGrid, NeighbourRelationIsSymmetric) {
+    HexaGrid hex;
+    hex.init(MAP_W, MAP_H);
+    for (int x = 1; x <= MAP_W; ++x)
+        for (int y = 1; y <= MAP_H; ++y)
+            for (const HexCell& n : hex.getNeighbors(x, y)) {
+                const HexNeighbors back = hex.getNeighbors(n);
+                EXPECT_NE(std::find(back.begin(), back.end(), HexCell{x, y}), back.end())
+                    << x << "," << y << " -> " << n.x << "," << n.y;
+            }
+}
+
+// Pins the order to the picture: from a pixel to its cell, then each neighbour's centre must lie
+// in the named direction: 36 px across and 35 px up or down for the slanted ones, 72 px across
+// for left and right, on either row parity.
+TEST(HexaGrid, PixelToCellToNeighbourDirections) {
+    const FieldPoint dirs[HEX_DIRS] = {{-36, -35}, {36, -35}, {72, 0}, {36, 35}, {-36, 35}, {-72, 0}};
+    HexaGrid hex;
+    hex.init(MAP_W, MAP_H);
+    // (400, 140): row 140 / 35 = 4 (even), column (400 - 36) / 72 = 5.06 -> 5.
+    // (370, 175): row 5 (odd), column 370 / 72 = 5.14 -> 5.
+    for (FieldPoint p : {FieldPoint{400, 140}, FieldPoint{370, 175}}) {
+        const HexCell c = HexaGrid::getCellByCoords(p.x, p.y);
+        ASSERT_EQ(c.x, 5);
+        const FieldPoint centre = HexaGrid::getCellCenter(c);
+        const HexNeighbors around = hex.getNeighbors(c);
+        ASSERT_EQ(around.size(), 6);
+        for (int i = 0; i < HEX_DIRS; ++i) {
+            const FieldPoint n = HexaGrid::getCellCenter(around[i]);
+            EXPECT_EQ((FieldPoint{n.x - centre.x, n.y - centre.y}), dirs[i]) << "row " << c.y << " dir " << i;
+            EXPECT_EQ(hexStep(c, static_cast<HexDir>(i)), around[i]);
+        }
+    }
+}
+
+TEST(HexCell, NamesAndValidity) {
+    EXPECT_EQ((HexCell{3, 7}).id(), "3_7");
+    EXPECT_EQ((HexCell{3, 7}).pathKey(), "3;7");
+    EXPECT_TRUE((HexCell{11, 9}).onField());
+    EXPECT_FALSE((HexCell{12, 9}).onField());
+    EXPECT_FALSE((HexCell{0, 1}).onField());
+    EXPECT_FALSE(HexCell::none());
+    EXPECT_TRUE(HexCell::evenRow(0));
+    EXPECT_FALSE(HexCell::evenRow(-1));
+}
+
+}  // namespace ch
