@@ -1,0 +1,202 @@
+#include "engine/Fonts.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/Display.h"
+#include "engine/Log.h"
+#include "engine/Texture.h"
+
+namespace ch {
+
+namespace {
+constexpr size_t kMaxCachedTexts = 2000;
+const char* kDefaultPattern = "DejaVu Sans:style=Book";
+const char* kFallbacks[] = {"DejaVu Sans:style=Bold", "Noto Sans CJK TC:style=Bold",
+                            "Noto Sans CJK KR:style=Bold"};
+
+std::vector<uint32_t> codepoints(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = s[i];
+        uint32_t cp;
+        int n;
+        if (c < 0x80) { cp = c; n = 1; }
+        else if ((c >> 5) == 6) { cp = c & 0x1F; n = 2; }
+        else if ((c >> 4) == 14) { cp = c & 0x0F; n = 3; }
+        else if ((c >> 3) == 30) { cp = c & 0x07; n = 4; }
+        else { ++i; continue; }
+        if (i + n > s.size()) break;
+        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+bool isHangul(uint32_t cp) {
+    return (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F);
+}
+}  // namespace
+
+Fonts::Fonts(Log& log) : log_(log) {
+    ttfReady_ = TTF_WasInit() || TTF_Init() == 0;
+    if (!ttfReady_) log_.line(std::string("Fonts: cannot start the text renderer: ") + TTF_GetError());
+}
+
+Fonts::~Fonts() {
+    cache_.clear();
+    for (auto& [k, f] : open_)
+        if (f) TTF_CloseFont(f);
+}
+
+const std::map<std::string, std::string>& Fonts::familyTable() {
+    // Heavy display face for interface texts, a wide gothic for titles, a plain default.
+    static const std::map<std::string, std::string> table = {
+        {"Franklin Gothic Heavy", "Lato:style=Black"},
+        {"BankGothic Md BT", "URW Gothic:style=Demi"},
+        {"", kDefaultPattern},
+        {"native.systemFont", kDefaultPattern},
+        {"native.systemFontBold", "DejaVu Sans:style=Bold"},
+    };
+    return table;
+}
+
+Fonts::FaceFile Fonts::resolve(const std::string& pattern) {
+    auto it = resolved_.find(pattern);
+    if (it != resolved_.end()) return it->second;
+    FaceFile out;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (pat) {
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult res;
+        FcPattern* match = FcFontMatch(nullptr, pat, &res);
+        if (match) {
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+                out.path = reinterpret_cast<const char*>(file);
+            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pat);
+    }
+    if (out.path.empty()) log_.line("Fonts: no font found for " + pattern);
+    resolved_[pattern] = out;
+    return out;
+}
+
+std::string Fonts::fileFor(const std::string& family) {
+    auto& t = familyTable();
+    auto it = t.find(family);
+    return resolve(it == t.end() ? family : it->second).path;
+}
+
+TTF_Font* Fonts::open(const FaceFile& f, int size) {
+    if (!ttfReady_ || f.path.empty()) return nullptr;
+    auto k = std::make_pair(f.path + "#" + std::to_string(f.index), size);
+    auto it = open_.find(k);
+    if (it != open_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFontIndex(f.path.c_str(), size, f.index);
+    if (!font) log_.line("Fonts: cannot open " + f.path + ": " + TTF_GetError());
+    open_[k] = font;
+    return font;
+}
+
+TTF_Font* Fonts::pick(const std::string& family, int size, const std::string& utf8) {
+    auto& t = familyTable();
+    auto it = t.find(family);
+    if (it == t.end() && !warned_[family]) {
+        warned_[family] = true;
+        log_.line("Fonts: unknown family \"" + family + "\", using the default face");
+    }
+    const std::string primary = it == t.end() ? kDefaultPattern : it->second;
+    auto cps = codepoints(utf8);
+    bool hangul = false;
+    for (auto cp : cps) hangul = hangul || isHangul(cp);
+    std::vector<std::string> chain{primary};
+    if (hangul) chain.push_back(kFallbacks[2]);
+    for (auto* f : kFallbacks) chain.push_back(f);
+    TTF_Font* first = nullptr;
+    for (auto& pattern : chain) {
+        TTF_Font* font = open(resolve(pattern), size);
+        if (!font) continue;
+        if (!first) first = font;
+        bool all = true;
+        for (auto cp : cps) {
+            if (cp < 0x20 || cp == 0x200B) continue;
+            if (!TTF_GlyphIsProvided32(font, cp)) {
+                all = false;
+                break;
+            }
+        }
+        if (all) return font;
+    }
+    return first;
+}
+
+bool Fonts::hasAllGlyphs(const std::string& family, int size, const std::string& utf8) {
+    TTF_Font* font = pick(family, size, utf8);
+    if (!font) return false;
+    for (auto cp : codepoints(utf8))
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp)) return false;
+    return true;
+}
+
+std::string Fonts::key(const Text& t) const {
+    return t.font + "\x1f" + std::to_string(int(std::lround(t.fontSize))) + "\x1f" +
+           std::to_string(int(std::lround(t.wrapWidth))) + "\x1f" + std::to_string(int(t.align)) + "\x1f" +
+           t.text;
+}
+
+std::shared_ptr<Texture> Fonts::render(const Text& t) {
+    if (t.text.empty()) return nullptr;
+    const std::string k = key(t);
+    auto it = cache_.find(k);
+    if (it != cache_.end()) {
+        lru_.splice(lru_.end(), lru_, it->second.lru);
+        return it->second.tex;
+    }
+    const int size = std::max(1, int(std::lround(t.fontSize)));
+    TTF_Font* font = pick(t.font, size, t.text);
+    if (!font) return nullptr;
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = nullptr;
+    if (t.wrapWidth > 0 || t.text.find('\n') != std::string::npos) {
+        TTF_SetFontWrappedAlign(font, t.align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                      : t.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_LEFT);
+        s = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), white,
+                                           t.wrapWidth > 0 ? uint32_t(std::lround(t.wrapWidth)) : 0);
+    } else {
+        s = TTF_RenderUTF8_Blended(font, t.text.c_str(), white);
+    }
+    if (!s) return nullptr;
+    auto tex = std::make_shared<Texture>(s);
+    if (cache_.size() >= kMaxCachedTexts) {
+        cache_.erase(lru_.front());
+        lru_.pop_front();
+    }
+    lru_.push_back(k);
+    cache_[k] = Entry{tex, tex->width(), tex->height(), std::prev(lru_.end())};
+    return tex;
+}
+
+std::pair<double, double> Fonts::measure(const Text& t) {
+    if (t.text.empty()) {
+        // An empty text still has a line height, so layouts don't collapse.
+        const int size = std::max(1, int(std::lround(t.fontSize)));
+        TTF_Font* font = pick(t.font, size, "A");
+        return {0, font ? double(TTF_FontHeight(font)) : t.fontSize};
+    }
+    auto tex = render(t);
+    if (!tex) return {t.fontSize * 0.5 * t.text.size(), t.fontSize};
+    return {double(tex->width()), double(tex->height())};
+}
+
+}  // namespace ch

@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace ch {
+
+// Pixels in memory; the GPU (or software) texture is made on first draw by the renderer that
+// draws it, so pictures can be made and measured with no renderer at all.
+class Texture {
+public:
+    explicit Texture(SDL_Surface* surface);  // takes ownership
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+    SDL_Surface* surface() const { return surface_; }
+    // The texture for this renderer; made once. `life` lives as long as the renderer, so a
+    // texture never touches a renderer that is gone.
+    SDL_Texture* textureFor(SDL_Renderer* renderer, const std::shared_ptr<int>& life);
+
+private:
+    SDL_Surface* surface_;
+    int w_ = 0, h_ = 0;
+    SDL_Texture* tex_ = nullptr;
+    SDL_Renderer* texRenderer_ = nullptr;
+    std::weak_ptr<int> life_;
+};
+
+struct Frame {
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;    // rectangle in the sheet
+    int sourceW = 0, sourceH = 0;      // untrimmed size (w, h when not trimmed)
+    int offX = 0, offY = 0;            // trimmed rectangle's place in the untrimmed frame
+};
+
+// A sheet picture cut into named frames by its frame table.
+class ImageSheet {
+public:
+    std::shared_ptr<Texture> texture;
+    std::vector<Frame> frames;  // index 1 is frames[0]
+    std::unordered_map<std::string, int> index;  // name -> 1-based index
+    int width = 0, height = 0;
+    std::string path;
+
+    const Frame* frame(int oneBased) const {
+        if (oneBased < 1 || oneBased > int(frames.size())) return nullptr;
+        return &frames[oneBased - 1];
+    }
+    int indexOf(const std::string& name) const {
+        auto it = index.find(name);
+        return it == index.end() ? 0 : it->second;
+    }
+};
+
+// Parses a frame table (JSON). Returns false with the reason in *error.
+bool parseFrameTable(const std::string& json, ImageSheet& out, std::string* error);
+
+}  // namespace ch

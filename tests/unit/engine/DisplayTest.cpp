@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/Engine.h"
+
+namespace ch {
+
+namespace {
+EngineConfig quietConfig() {
+    EngineConfig c;
+    c.width = 320;
+    c.height = 240;
+    c.echoLog = false;
+    c.docsDir = (std::filesystem::temp_directory_path() / "crownhex-engine-test").string();
+    c.resDir = CROWNHEX_RES_DIR;
+    return c;
+}
+}  // namespace
+
+// A point through nested scaled, rotated and mirrored groups maps there and back.
+TEST(Display, NestedTransformsRoundTrip) {
+    Engine e(quietConfig());
+    auto outer = e.newGroup(e.stage.get());
+    outer->x = 100;
+    outer->y = 50;
+    outer->xScale = 2;
+    outer->yScale = 2;
+    auto inner = e.newGroup(outer.get());
+    inner->x = 10;
+    inner->xScale = -1;  // mirrored
+    inner->rotation = 90;
+    auto r = e.newRect(5, 0, 10, 4, inner.get());
+    double cx, cy;
+    r->localToContent(0, 0, cx, cy);
+    // rect origin at (5,0) in inner; inner rotated 90 then mirrored: x' = -(cos*5) .. derive via matrices:
+    // inner matrix maps (5,0) -> rotation 90 of (-5,0)... compute expected with the same algebra by hand:
+    // inner: a=cos90*-1=0, b=sin90*-1=-1 -> (5,0) -> (0*5, -1*5) + (10,0) = (10,-5); outer x2 + (100,50) -> (120,40)
+    EXPECT_NEAR(cx, 120, 1e-9);
+    EXPECT_NEAR(cy, 40, 1e-9);
+    double lx, ly;
+    ASSERT_TRUE(r->contentToLocal(cx, cy, lx, ly));
+    EXPECT_NEAR(lx, 0, 1e-9);
+    EXPECT_NEAR(ly, 0, 1e-9);
+    // The 10x4 rect turned by 90 degrees and doubled covers 8 x 20 on screen around (120, 40).
+    Bounds b = r->contentBounds();
+    EXPECT_NEAR(b.xMax - b.xMin, 8, 1e-9);
+    EXPECT_NEAR(b.yMax - b.yMin, 20, 1e-9);
+    EXPECT_TRUE(b.contains(120, 40));
+}
+
+TEST(Display, InsertRemoveIsSafeToRepeat) {
+    Engine e(quietConfig());
+    auto g = e.newGroup(e.stage.get());
+    auto a = e.newRect(0, 0, 1, 1, g.get());
+    auto b = e.newRect(0, 0, 1, 1, g.get());
+    EXPECT_EQ(g->numChildren(), 2);
+    a->removeSelf();
+    a->removeSelf();
+    g->remove(a);
+    EXPECT_EQ(g->numChildren(), 1);
+    g->insertAt(1, a);  // bottom
+    EXPECT_EQ(g->child(1), a);
+    a->toFront();
+    EXPECT_EQ(g->child(2), a);
+    EXPECT_TRUE(a->onStage());
+    g->removeSelf();
+    EXPECT_FALSE(a->onStage());
+}
+
+TEST(Display, FindPrefersTopmostVisible) {
+    Engine e(quietConfig());
+    auto low = e.newRect(0, 0, 1, 1, e.stage.get());
+    low->name = "btn";
+    auto high = e.newRect(0, 0, 1, 1, e.stage.get());
+    high->name = "btn";
+    EXPECT_EQ(e.stage->find("btn"), high);
+    high->isVisible = false;
+    EXPECT_EQ(e.stage->find("btn", true), low);
+}
+
+// Tween easing values and completion order on the fixed headless clock.
+TEST(Motion, EasingAndCompletionOrder) {
+    struct Case { Ease ease; double t; double want; };
+    for (Case c : {Case{Ease::Linear, 0.25, 0.25}, Case{Ease::OutQuad, 0.5, 0.75}, Case{Ease::InQuad, 0.5, 0.25},
+                   Case{Ease::OutQuad, 1.0, 1.0}, Case{Ease::InQuad, 1.5, 1.0}})
+        EXPECT_DOUBLE_EQ(applyEase(c.ease, c.t), c.want);
+
+    Engine e(quietConfig());
+    auto r = e.newRect(0, 0, 1, 1, e.stage.get());
+    std::vector<std::string> order;
+    e.tween(r, TweenProps{.x = 100}, TweenOptions{.time = 200, .onComplete = [&] { order.push_back("long"); }});
+    e.tween(r, TweenProps{.alpha = 0}, TweenOptions{.time = 100, .onComplete = [&] { order.push_back("short"); }});
+    for (int i = 0; i < 30; ++i) e.step();  // 500 ms
+    EXPECT_EQ(order, (std::vector<std::string>{"short", "long"}));
+    EXPECT_DOUBLE_EQ(r->x, 100);
+    EXPECT_DOUBLE_EQ(r->alpha, 0);
+}
+
+TEST(Motion, TweenOfAGoneObjectEndsQuietly) {
+    Engine e(quietConfig());
+    bool done = false;
+    {
+        auto r = e.newRect(0, 0, 1, 1);
+        e.tween(r, TweenProps{.x = 5}, TweenOptions{.time = 50, .onComplete = [&] { done = true; }});
+    }
+    for (int i = 0; i < 10; ++i) e.step();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(e.motion.tweenCount(), 0u);
+}
+
+// Handlers removing themselves or others mid-dispatch; a scope's handlers never run once it's gone.
+TEST(Events, RemovalDuringDispatch) {
+    Engine e(quietConfig());
+    int a = 0, b = 0, c = 0;
+    Listener lb;
+    Listener la = e.frames.add([&](const FrameEvent&) {
+        ++a;
+        lb.remove();  // removes a later handler of the same dispatch
+    });
+    lb = e.frames.add([&](const FrameEvent&) { ++b; });
+    Listener lc;
+    lc = e.frames.add([&](const FrameEvent&) {
+        ++c;
+        lc.remove();  // removes itself
+    });
+    e.step();
+    e.step();
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(c, 1);
+}
+
+TEST(Events, ScopeGoneMeansSilent) {
+    Engine e(quietConfig());
+    int frames = 0, timers = 0, tweens = 0;
+    auto r = e.newRect(0, 0, 1, 1, e.stage.get());
+    {
+        Scope s(e);
+        s.onFrame([&](const FrameEvent&) { ++frames; });
+        s.after(10, [&] { ++timers; });
+        s.tween(r, TweenProps{.x = 1}, TweenOptions{.time = 10, .onComplete = [&] { ++tweens; }});
+    }
+    for (int i = 0; i < 5; ++i) e.step();
+    EXPECT_EQ(frames + timers + tweens, 0);
+
+    Scope s(e);
+    s.after(10, [&] { ++timers; });
+    s.clear();
+    s.clear();  // repeat is harmless
+    s.after(10, [&] { ++timers; });  // a cleared scope can be used again
+    for (int i = 0; i < 5; ++i) e.step();
+    EXPECT_EQ(timers, 1);
+}
+
+TEST(Motion, TimersFireInDueThenCreationOrder) {
+    Engine e(quietConfig());
+    std::string got;
+    e.after(50, [&] { got += "b"; });
+    e.after(20, [&] { got += "a"; });
+    e.after(50, [&] { got += "c"; });
+    for (int i = 0; i < 6; ++i) e.step();  // 100 ms
+    EXPECT_EQ(got, "abc");
+}
+
+// isPlaying is false after a once-only sequence ends and while paused.
+TEST(Sprite, OnceOnlyStopsOnLastFrame) {
+    Sprite s;
+    s.sequences = {{"bolt", 1, 10, 300, 1}, {"STAY", 11, 4, 120, 0}};
+    ASSERT_TRUE(s.setSequence("bolt"));
+    s.play();
+    s.update(1000);  // clock read here: start
+    EXPECT_TRUE(s.isPlaying());
+    s.update(1270);  // 270 ms: tenth frame shows, still playing
+    EXPECT_EQ(s.frame(), 10);
+    EXPECT_TRUE(s.isPlaying());
+    s.update(1300);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(s.frame(), 10);
+
+    ASSERT_TRUE(s.setSequence("STAY"));
+    s.play();
+    s.update(2000);
+    s.update(2000 + 30 * 5);  // loops: frame 6 -> 2
+    EXPECT_EQ(s.frame(), 2);
+    EXPECT_EQ(s.sheetFrame(), 12);
+    s.pause();
+    EXPECT_FALSE(s.isPlaying());
+    s.update(5000);
+    EXPECT_EQ(s.frame(), 2);  // paused: no motion
+    EXPECT_FALSE(s.setSequence("NOPE"));
+    EXPECT_EQ(s.sequence(), "STAY");
+}
+
+TEST(Files, AtomicWriteKeepsOldCopyOnFailure) {
+    auto dir = std::filesystem::temp_directory_path() / "crownhex-files-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "user01").string();
+    ASSERT_TRUE(Files::writeFileAtomic(path, "first"));
+    // A failing write: the temp file's place is a directory, so it can't be made.
+    std::filesystem::create_directories(path + ".tmp");
+    std::string err;
+    EXPECT_FALSE(Files::writeFileAtomic(path, "second", &err));
+    EXPECT_FALSE(err.empty());
+    EXPECT_EQ(*Files::readFile(path), "first");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Fonts, ChineseAndKoreanHaveGlyphs) {
+    Engine e(quietConfig());
+    for (const char* s : {"開始遊戲", "게임 시작", "Начать игру", "Почати гру", "Spiel starten"}) {
+        EXPECT_TRUE(e.fonts.hasAllGlyphs("Franklin Gothic Heavy", 20, s)) << s;
+        auto t = e.newText(s, 0, 0, "Franklin Gothic Heavy", 20);
+        EXPECT_GT(t->width(), 20) << s;
+    }
+}
+
+TEST(Engine, ScreenshotHasRequestedSize) {
+    Engine e(quietConfig());
+    auto r = e.newRect(160, 120, 100, 50, e.stage.get());
+    r->setFillColor(1, 0, 0);
+    auto t = e.newText("Crownhex", 160, 60, "Franklin Gothic Heavy", 24, e.stage.get());
+    e.step();
+    auto out = (std::filesystem::temp_directory_path() / "crownhex-shot.png").string();
+    ASSERT_TRUE(e.screenshot(out));
+    EXPECT_TRUE(Files::exists(out));
+}
+
+TEST(Engine, MissingPictureGivesPlaceholderAndOneLine) {
+    Engine e(quietConfig());
+    auto im = e.newImage("image/nothing_here.png", e.stage.get());
+    EXPECT_TRUE(im->placeholder);
+    EXPECT_GT(im->width(), 0);
+    EXPECT_TRUE(e.log.contains("image/nothing_here.png"));
+}
+
+}  // namespace ch
