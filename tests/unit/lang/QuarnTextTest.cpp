@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "game/shell/QuarnText.h"
+
+namespace ch {
+namespace {
+
+// Every byte 10 units wide, as tall as the font size: widths are easy to add up by hand.
+TextSize fakeMeasure(const std::string& text, const std::string&, double size) {
+    return {10.0 * double(text.size()), size};
+}
+
+struct Fixture {
+    double scale = 1;
+    bool debug = false;
+    QuarnText text{fakeMeasure, [this] { return scale; }, debug};
+};
+
+std::vector<std::string> texts(const RichLayout& l) {
+    std::vector<std::string> out;
+    for (const auto& w : l.words) out.push_back(w.text);
+    return out;
+}
+std::vector<int> lineOf(const RichLayout& l) {
+    std::vector<int> out;
+    for (const auto& w : l.words) out.push_back(w.line);
+    return out;
+}
+
+TEST(QuarnText, LineHeightAndGapFollowTheSize) {
+    Fixture f;
+    // L = floor(size * 5 / 4), G = size / 4.
+    auto a = f.text.layout("x", 500, 20);
+    EXPECT_EQ(a.lineHeight, 25);
+    EXPECT_EQ(a.gap, 5);
+    auto b = f.text.layout("x", 500, 22);
+    EXPECT_EQ(b.lineHeight, 27);  // floor(27.5)
+    EXPECT_EQ(b.gap, 5.5);
+    // The first line's centre lies one line height below the origin.
+    ASSERT_EQ(a.words.size(), 1u);
+    EXPECT_EQ(a.words[0].y, 25);
+    EXPECT_EQ(a.words[0].x, 5);  // centre of a 10-wide word at x = 0
+}
+
+TEST(QuarnText, ColourMarkers) {
+    const RichColor black{0, 0, 0};
+    struct Case {
+        const char* name;
+        const char* text;
+        RichColor base;
+        std::vector<std::string> words;
+        std::vector<RichColor> colors;
+    };
+    const Case cases[] = {
+        {"middle word yellow", "one %y%two%y% three", kRichWhite, {"one", "two", "three"},
+         {kRichWhite, kRichYellow, kRichWhite}},
+        {"highlight spans words", "%y%one two%y%", kRichWhite, {"one", "two"}, {kRichYellow, kRichYellow}},
+        {"off is white, not the base", "one %r%two%r% three", black, {"one", "two", "three"},
+         {black, kRichRed, kRichWhite}},
+        {"brackets around a green word", "(%g%word%g%)", kRichWhite, {"(", "word", ")"},
+         {kRichWhite, kRichGreen, kRichWhite}},
+        {"blue", "%b%sky%b%", kRichWhite, {"sky"}, {kRichBlue}},
+        // Only yellow acts in a word holding both: the green markers are text, shown in yellow.
+        {"first kind only", "%y%a%g%b%g%c%y%", kRichWhite, {"a%g%b%g%c"}, {kRichYellow}},
+        // Toggling with another colour while one is on turns the highlight off.
+        {"second kind turns off", "%y%a %g%b c", kRichWhite, {"a", "b", "c"},
+         {kRichYellow, kRichWhite, kRichWhite}},
+    };
+    Fixture f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = f.text.layout(c.text, 1000, 20, false, false, "", c.base);
+        EXPECT_EQ(texts(l), c.words);
+        ASSERT_EQ(l.words.size(), c.colors.size());
+        for (size_t i = 0; i < c.colors.size(); ++i) {
+            EXPECT_EQ(l.words[i].color, c.colors[i]) << "word " << i;
+        }
+    }
+}
+
+TEST(QuarnText, BracketedWordKeepsGapsBetweenItsPieces) {
+    Fixture f;
+    // "(" 10 wide at 0..10, gap 5, "word" 40 wide at 15..55, gap 5, ")" at 60..70.
+    auto l = f.text.layout("(%g%word%g%)", 1000, 20);
+    ASSERT_EQ(l.words.size(), 3u);
+    EXPECT_EQ(l.words[0].x, 5);
+    EXPECT_EQ(l.words[1].x, 35);
+    EXPECT_EQ(l.words[2].x, 65);
+}
+
+TEST(QuarnText, LineBreakMarker) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> words;
+        std::vector<int> lines;
+        int lineCount;
+    };
+    const Case cases[] = {
+        {"inside a word", "first%esecond", {"first", "second"}, {0, 1}, 2},
+        {"alone between words", "first %e second", {"first", "second"}, {0, 1}, 2},
+        {"two in a row", "a%e%eb", {"a", "b"}, {0, 2}, 3},
+        {"inside a coloured piece", "%y%a%eb%y% c", {"a", "b", "c"}, {0, 1, 1}, 2},
+    };
+    Fixture f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = f.text.layout(c.text, 1000, 20);
+        EXPECT_EQ(texts(l), c.words);
+        EXPECT_EQ(lineOf(l), c.lines);
+        EXPECT_EQ(l.lineCount(), c.lineCount);
+    }
+    // The second line's words start again at the left edge, one line height lower.
+    auto l = f.text.layout("first%esecond", 1000, 20);
+    EXPECT_EQ(l.words[1].x, 30);
+    EXPECT_EQ(l.words[1].y, 50);
+}
+
+TEST(QuarnText, RunsOfBlanksActAsOne) {
+    Fixture f;
+    auto l = f.text.layout("  a   b ", 1000, 20);
+    EXPECT_EQ(texts(l), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(l.words[1].x, 20);  // a at 0..10, gap 5, b at 15..25
+    EXPECT_TRUE(f.text.layout("", 100, 20).words.empty());
+    EXPECT_EQ(f.text.layout("", 100, 20).lineCount(), 1);
+}
+
+TEST(QuarnText, WrapsWhenTheWordAndAGapDoNotFit) {
+    Fixture f;
+    // Width 100, size 20 (G 5): "aaaa" 40 -> x 45; "bbbb": 45 + 40 + 5 = 90 fits -> x 90;
+    // "cc": 90 + 20 + 5 = 115 > 100 -> line 2.
+    auto l = f.text.layout("aaaa bbbb cc", 100, 20);
+    EXPECT_EQ(lineOf(l), (std::vector<int>{0, 0, 1}));
+    // A first word wider than width - G leaves line 1 empty.
+    auto w = f.text.layout("abcdefghij", 100, 20);  // 0 + 100 + 5 > 100
+    ASSERT_EQ(w.lineCount(), 2);
+    EXPECT_TRUE(w.lines[0].empty());
+    EXPECT_EQ(lineOf(w), (std::vector<int>{1}));
+    EXPECT_EQ(w.words[0].y, 50);
+}
+
+TEST(QuarnText, JustifyAndCentre) {
+    Fixture f;
+    // Three words of 20 (S = 60) on a width of 120: justified gap (120 - 60) / 3 = 20,
+    // so the line ends one gap short: words at 0, 40, 80 (centres 10, 50, 90).
+    auto j = f.text.layout("aa bb cc", 120, 20, true, false);
+    EXPECT_EQ(j.words[0].x, 10);
+    EXPECT_EQ(j.words[1].x, 50);
+    EXPECT_EQ(j.words[2].x, 90);
+    // Justified and centred: start (120 - 60 - 20 * 2) / 2 = 10, half a gap each side.
+    auto jc = f.text.layout("aa bb cc", 120, 20, true, true);
+    EXPECT_EQ(jc.words[0].x, 20);
+    EXPECT_EQ(jc.words[2].x, 100);
+    // Centred: gap 5, start (120 - 60 - 10) / 2 = 25.
+    auto c = f.text.layout("aa bb cc", 120, 20, false, true);
+    EXPECT_EQ(c.words[0].x, 35);
+    EXPECT_EQ(c.words[1].x, 60);
+    // Neither flag: left-aligned with gap G.
+    auto n = f.text.layout("aa bb cc", 120, 20);
+    EXPECT_EQ(n.words[1].x, 35);
+}
+
+TEST(QuarnText, JustifiedShortLineStaysLeftAligned) {
+    Fixture f;
+    // One word of 20 on width 120: justified gap 100 >= 30 * scaleGraphics, left layout.
+    EXPECT_EQ(f.text.layout("aa", 120, 20, true, false).words[0].x, 10);
+    // Two words of 20: justified gap (120 - 40) / 2 = 40. At scale 1 that is >= 30, so the line
+    // keeps gap G: bb at 25..45, centre 35.
+    EXPECT_EQ(f.text.layout("aa bb", 120, 20, true, false).words[1].x, 35);
+    // At scale 4 the threshold is 120 and the gap of 40 is used: bb at 60..80, centre 70.
+    f.scale = 4;
+    EXPECT_EQ(f.text.layout("aa bb", 120, 20, true, false).words[1].x, 70);
+}
+
+TEST(QuarnText, DebugDiagonalsCrossTheBox) {
+    Fixture f;
+    QuarnText debugText{fakeMeasure, [] { return 1.0; }, true};
+    auto l = debugText.layout("a%eb%ec", 200, 20);  // three lines, L = 25
+    ASSERT_EQ(l.diagonals.size(), 2u);
+    EXPECT_EQ(l.diagonals[0].x1, 0);
+    EXPECT_EQ(l.diagonals[0].y1, 25);
+    EXPECT_EQ(l.diagonals[0].x2, 200);
+    EXPECT_EQ(l.diagonals[0].y2, 75);
+    EXPECT_EQ(l.diagonals[1].x1, 200);
+    EXPECT_EQ(l.diagonals[1].x2, 0);
+    EXPECT_TRUE(f.text.layout("a", 200, 20).diagonals.empty());
+}
+
+TEST(QuarnText, DefaultFontIsTheMainFont) {
+    std::string seen;
+    QuarnText t{[&](const std::string& s, const std::string& font, double size) {
+                    seen = font;
+                    return fakeMeasure(s, font, size);
+                },
+                [] { return 1.0; }, false};
+    t.layout("a", 100, 20);
+    EXPECT_EQ(seen, "Franklin Gothic Heavy");
+    t.layout("a", 100, 20, false, false, "BankGothic Md BT");
+    EXPECT_EQ(seen, "BankGothic Md BT");
+}
+
+}  // namespace
+}  // namespace ch
