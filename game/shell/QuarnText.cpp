@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/Fonts.h"
+
 namespace ch {
 
 namespace {
@@ -102,6 +104,54 @@ QuarnText::QuarnText(Measure measure, std::function<double()> scaleGraphics, boo
       scaleGraphics_(std::move(scaleGraphics)),
       debug_(debug),
       defaultFont_(std::move(defaultFont)) {}
+
+QuarnText::QuarnText(Fonts& fonts, std::function<double()> scaleGraphics, bool debug,
+                     std::string defaultFont)
+    : fonts_(&fonts),
+      scaleGraphics_(std::move(scaleGraphics)),
+      debug_(debug),
+      defaultFont_(std::move(defaultFont)) {
+    measure_ = [f = fonts_](const std::string& text, const std::string& font, double size) {
+        Text t(f);
+        t.text = text;
+        t.font = font;
+        t.fontSize = size;
+        auto [w, h] = f->measure(t);
+        return TextSize{w, h};
+    };
+}
+
+GroupPtr QuarnText::newText(const std::string& text, double width, double size, bool justify,
+                            bool center, const std::string& font, RichColor color) const {
+    const std::string& face = font.empty() ? defaultFont_ : font;
+    RichLayout l = layout(text, width, size, justify, center, face, color);
+    auto group = std::make_shared<Group>();
+    for (const auto& w : l.words) {
+        auto word = std::make_shared<RichWordGroup>();
+        auto t = std::make_shared<Text>(fonts_);
+        t->text = w.text;
+        t->font = face;
+        t->fontSize = size;
+        t->color = Color::rgb(w.color.r, w.color.g, w.color.b);
+        word->insert(t);
+        word->dtxt = t;
+        word->w = w.w;
+        word->h = w.h;
+        word->x = w.x;
+        word->y = w.y;
+        word->name = w.text;
+        group->insert(word);
+    }
+    for (const auto& d : l.diagonals) {
+        auto line = std::make_shared<Line>();
+        line->append(d.x1, d.y1);
+        line->append(d.x2, d.y2);
+        line->strokeWidth = 3;
+        line->alpha = 0.5;
+        group->insert(line);
+    }
+    return group;
+}
 
 std::vector<std::string> QuarnText::cutAll(const std::string& text, const std::string& sep) {
     std::vector<std::string> out;

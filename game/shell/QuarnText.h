@@ -1,9 +1,14 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Display.h"
+
 namespace ch {
+
+class Fonts;
 
 // Colour as the texts' markers give it, 0..255 per channel.
 struct RichColor {
@@ -45,6 +50,13 @@ struct TextSize {
     double w = 0, h = 0;
 };
 
+// One placed word in the display: a group at the word's centre holding its text object.
+class RichWordGroup : public Group {
+public:
+    std::shared_ptr<Text> dtxt;
+    double w = 0, h = 0;
+};
+
 // The rich-text layout: words flow into lines of a given width; "%y%", "%g%", "%b%", "%r%"
 // toggle a highlight colour, "%e" breaks the line. The measuring comes from the platform's text
 // rendering, injected so the layout is a plain function of the text.
@@ -55,10 +67,20 @@ public:
     // scaleGraphics is read at each layout (it changes when the window is resized).
     QuarnText(Measure measure, std::function<double()> scaleGraphics, bool debug,
               std::string defaultFont = "Franklin Gothic Heavy");
+    // Measures with the platform's fonts, as the text objects it builds will be drawn.
+    QuarnText(Fonts& fonts, std::function<double()> scaleGraphics, bool debug,
+              std::string defaultFont = "Franklin Gothic Heavy");
 
     RichLayout layout(const std::string& text, double width, double size, bool justify = false,
                       bool center = false, const std::string& font = "",
                       RichColor color = kRichWhite) const;
+
+    // The paragraph as display objects: one RichWordGroup per placed word, in placing order, then
+    // on debug builds the two diagonals. The group's origin is the box's top-left corner; the
+    // caller inserts and positions it.
+    GroupPtr newText(const std::string& text, double width, double size, bool justify = false,
+                     bool center = false, const std::string& font = "",
+                     RichColor color = kRichWhite) const;
 
     const std::string& defaultFont() const { return defaultFont_; }
     const Measure& measure() const { return measure_; }
@@ -70,6 +92,7 @@ public:
     static std::vector<std::string> words(const std::string& text);
 
 private:
+    Fonts* fonts_ = nullptr;
     Measure measure_;
     std::function<double()> scaleGraphics_;
     bool debug_;

@@ -199,5 +199,29 @@ TEST(QuarnText, DefaultFontIsTheMainFont) {
     EXPECT_EQ(seen, "BankGothic Md BT");
 }
 
+TEST(QuarnText, DisplayHoldsOneWordGroupPerPlacedWord) {
+    QuarnText t{fakeMeasure, [] { return 1.0; }, true};
+    auto g = t.newText("one %y%two%y% three", 1000, 20, false, false, "", RichColor{0, 0, 0});
+    // Three word groups, then the two debug diagonals.
+    ASSERT_EQ(g->numChildren(), 5);
+    auto two = as<RichWordGroup>(g->child(2));
+    ASSERT_TRUE(two);
+    ASSERT_TRUE(two->dtxt);
+    EXPECT_EQ(two->dtxt->text, "two");
+    EXPECT_EQ(two->dtxt->color, Color::rgb(200, 200, 0));
+    EXPECT_EQ(two->dtxt->font, "Franklin Gothic Heavy");
+    EXPECT_EQ(two->dtxt->fontSize, 20);
+    // "one" 0..30, gap 5, "two" 35..65: centre 50, first line at L = 25.
+    EXPECT_EQ(two->x, 50);
+    EXPECT_EQ(two->y, 25);
+    EXPECT_EQ(two->w, 30);
+    EXPECT_EQ(two->h, 20);
+    EXPECT_EQ(as<RichWordGroup>(g->child(1))->dtxt->color, Color::rgb(0, 0, 0));
+    auto diag = as<Line>(g->child(4));
+    ASSERT_TRUE(diag);
+    EXPECT_EQ(diag->strokeWidth, 3);
+    EXPECT_EQ(diag->alpha, 0.5);
+}
+
 }  // namespace
 }  // namespace ch
