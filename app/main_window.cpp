@@ -1,6 +1,41 @@
+// crownhex: the game in a window.
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
 
-int main() {
-    std::puts("Crownhex");
-    return 0;
+#include "engine/Engine.h"
+#include "game/shell/Main.h"
+
+namespace {
+std::string exeDir() {
+    std::error_code ec;
+    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : p.parent_path().string();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    ch::EngineConfig ec;
+    ec.headless = false;
+    ec.audioDevice = true;
+    ec.resDir = exeDir() + "/res";
+    ec.seed = static_cast<uint64_t>(std::time(nullptr));
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--res" && i + 1 < argc) ec.resDir = argv[++i];
+        else if (a == "--docs" && i + 1 < argc) ec.docsDir = argv[++i];
+        else if (a == "--mute") ec.audioDevice = false;
+    }
+    ch::Engine engine(ec);
+    if (!engine.ok()) {
+        std::fprintf(stderr, "Crownhex needs a graphical display to open its window and could not get one.\n");
+        return 1;
+    }
+    ch::BuildConfig bc;  // the shipped build
+    ch::Main game(engine, bc);
+    ch::registerScenes(game.director);
+    game.start();
+    return engine.run();
 }

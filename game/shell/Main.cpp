@@ -1,0 +1,200 @@
+#include "game/shell/Main.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ch {
+
+const std::vector<std::string>& knownBuilds() {
+    static const std::vector<std::string> builds = {"android", "ios", "windows", "amazon",
+                                                    "nook",    "ouya", "gamestick"};
+    return builds;
+}
+
+Main::Main(Engine& e, const BuildConfig& cfg)
+    : engine(e),
+      log(e.log),
+      director(*this),
+      xml(e.log, e.files),
+      dataImage(e),
+      cfg_(cfg),
+      scope_(e) {
+    optionsBuild = cfg.build;
+    if (std::find(knownBuilds().begin(), knownBuilds().end(), optionsBuild) == knownBuilds().end()) {
+        log.line("Main: unknown build \"" + optionsBuild + "\", using \"windows\"");
+        optionsBuild = "windows";
+    }
+    optionsPublisher = cfg.publisher;
+    options_debug = cfg.debug;
+    options_console = optionsBuild == "ouya" || optionsBuild == "gamestick";
+    options_gamecenter = optionsPublisher == cfg.makerPublisher && optionsBuild == "android";
+    // Text offset 2 on an ios device; this platform always reports a device.
+    options_txt_offset = optionsBuild == "ios" && engine.device.environment() == "device" ? 2 : 0;
+    if (options_console) {
+        options_save_border_w = 30;
+        options_save_border_h = 20;
+    }
+}
+
+Main::~Main() {
+    scope_.clear();
+    director.clear();
+}
+
+void Main::refreshScaleGraphics() {
+    _W = engine.contentWidth();
+    _H = engine.contentHeight();
+    scaleGraphics = 1;
+    minScale = std::min(_W / 1024.0, _H / 768.0);
+    log.line("WxH:\t" + std::to_string(int(_W)) + "x" + std::to_string(int(_H)));
+    const double m = std::min(_W, _H);
+    if (m >= 450) scaleGraphics = 1.5;
+    if (m >= 480) scaleGraphics = 1.6;
+    if (m >= 600) scaleGraphics = 2;
+    if (m >= 800) scaleGraphics = 2.5;
+    if (m >= 1000) scaleGraphics = 3;
+    if (m >= 1500) scaleGraphics = 4;
+    _WB = 0;
+    _HB = 0;
+    scaleOUYA = 1;
+    if (optionsBuild == "amazon") {
+        // After the scales, which keep using the full height.
+        if (_H == 1200) _H -= 40;
+        else if (_H == 800) _H -= 30;
+        else _H -= 20;
+    }
+    if (optionsBuild == "ouya") {
+        _WE = _W - 70 * scaleGraphics;
+        _HE = _H - 40 * scaleGraphics;
+        scaleOUYA = _WE / _W;
+        scaleGraphics = scaleGraphics * scaleOUYA;
+        if (options_debug) {
+            if (debugArea_) debugArea_->removeSelf();
+            debugArea_ = engine.newRect(_W / 2, _H / 2, _WE, _HE, engine.stage.get());
+            debugArea_->setFillColor(0, 1, 0, 1);
+            debugArea_->alpha = 0.3;
+            debugArea_->name = "usableArea";
+        }
+        _WB = (_W - _WE) / 2;
+        _HB = (_H - _HE) / 2;
+        _WE = _W - _WB;
+        _HE = _H - _HB;
+    } else {
+        _WE = _W;
+        _HE = _H;
+    }
+}
+
+std::string Main::get_txt(const std::string& key) const { return key; }
+
+void Main::start() {
+    // 1-2: metrics and the root group.
+    _W = engine.contentWidth();
+    _H = engine.contentHeight();
+    _WB = _HB = 0;
+    _WE = _W;
+    _HE = _H;
+    scaleGraphics = 1;
+    scaleOUYA = 1;
+    minScale = std::min(_W / 1024.0, _H / 768.0);
+    mainGroup = engine.newGroup(engine.stage.get());
+    mainGroup->name = "mainGroup";
+    // 3-6: services, languages, achievements (each module adds itself here as it lands).
+    // 7: metrics.
+    refreshScaleGraphics();
+    // 9: the hint bar's layer on top.
+    hintGroup = engine.newGroup(engine.stage.get());
+    hintGroup->name = "hintGroup";
+    // 10: the boot queue.
+    tasks_.clear();
+    tasks_.push_back([this] { data_xml = xml.loadFile("data/data.xml"); });
+    tasks_.push_back([this] { dataImage.loadAll(); });
+    tasks_.push_back([] {});  // music tracks
+    tasks_.push_back([] {});  // sounds
+    tasks_.push_back([] {});  // animation registry
+    tasks_.push_back([this] { showMenu(); });
+    bootTotal_ = int(tasks_.size()) + 1;
+    bootStart_ = engine.getTimer();
+    loaderShow();
+    scope_.onFrame([this](const FrameEvent& e) { bootFrame(e); });
+    if (optionsBuild == "windows") scope_.onResize([this](const ResizeEvent& e) { onResize(e); });
+}
+
+void Main::bootFrame(const FrameEvent&) {
+    if (booted_) return;
+    if (!tasks_.empty()) {
+        auto task = std::move(tasks_.front());
+        tasks_.pop_front();
+        task();
+        if (loaderText_) {
+            const int left = int(tasks_.size());
+            const int p = (bootTotal_ - left) * 100 / bootTotal_;
+            loaderText_->text = get_txt("loading") + ": " + std::to_string(p) + "%";
+        }
+        return;
+    }
+    loaderClose();
+    log.line("mainHandler:game loaded in " + std::to_string(engine.getTimer() - bootStart_) + "ms");
+    booted_ = true;
+}
+
+bool Main::loaderShow() {
+    if (loader_) return false;
+    loader_ = engine.newGroup(mainGroup.get());
+    loader_->name = "loader";
+    loader_->x = _W / 2;
+    loader_->y = _H / 2;
+    auto bg = engine.newRect(0, 0, _W, _H, loader_.get());
+    bg->setFillColor(0, 0, 0);
+    auto logo = engine.newImage("image/gui/logoGame.png", loader_.get());
+    logo->xScale = logo->yScale = 0.3 * scaleGraphics;
+    logo->y = -50 * scaleGraphics;
+    loaderText_ = engine.newText(get_txt("loading"), 0, 50 * scaleGraphics, "", 20 * scaleGraphics, loader_.get());
+    loaderText_->name = "loaderText";
+    loaderText_->anchorX = 0.5;
+    return true;
+}
+
+void Main::loaderClose() {
+    if (loader_) loader_->removeSelf();
+    loader_.reset();
+    loaderText_.reset();
+}
+
+void Main::show_fade_gfx(std::function<void()> fn) {
+    // Above every layer, so the loader, banners, messages and hints fade too.
+    auto first = engine.newRect(_W / 2, _H / 2, _W, _H, engine.stage.get());
+    first->setFillColor(0, 0, 0);
+    first->alpha = 0;
+    first->name = "fade";
+    scope_.tween(first, TweenProps{.alpha = 1},
+                 TweenOptions{.time = 400, .ease = Ease::OutQuad, .onComplete = [this, first, fn] {
+                                  if (fn) fn();
+                                  scope_.tween(first, TweenProps{.alpha = 1},
+                                               TweenOptions{.time = 100, .onComplete = [first] { first->removeSelf(); }});
+                                  auto second = engine.newRect(_W / 2, _H / 2, _W, _H, engine.stage.get());
+                                  second->setFillColor(0, 0, 0);
+                                  second->name = "fade";
+                                  scope_.tween(second, TweenProps{.alpha = 0},
+                                               TweenOptions{.time = 300, .ease = Ease::InQuad,
+                                                            .onComplete = [second] { second->removeSelf(); }});
+                              }});
+}
+
+void Main::showScene(const std::string& name) {
+    show_fade_gfx([this, name] { director.changeScene(name); });
+}
+
+void Main::showMenu() { showScene(optionsBuild == "windows" ? "ScreenMenuSteam" : "ScreenMenu"); }
+
+void Main::callbackServer(const std::string& msg) {
+    Scene* s = director.getCurrHandler();
+    if (s && s->offersResponse()) s->response(msg);
+}
+
+void Main::onResize(const ResizeEvent&) {
+    refreshScaleGraphics();
+    showMenu();
+}
+
+}  // namespace ch

@@ -1,0 +1,143 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "game/shell/Director.h"
+#include "game/shell/FrameRegistry.h"
+#include "game/shell/QuarnXml.h"
+
+#ifndef CROWNHEX_BUILD
+#define CROWNHEX_BUILD "windows"
+#endif
+#ifndef CROWNHEX_PUBLISHER
+#define CROWNHEX_PUBLISHER "quarnstudio"
+#endif
+
+namespace ch {
+
+// How this run was built: fixed before start-up, never changed by the game.
+struct BuildConfig {
+    std::string build = CROWNHEX_BUILD;          // optionsBuild
+    std::string publisher = CROWNHEX_PUBLISHER;  // optionsPublisher
+    std::string makerPublisher = "quarnstudio";  // the account the phone game services need
+    bool debug = false;                          // options_debug
+};
+
+// The seven builds the game knows.
+const std::vector<std::string>& knownBuilds();
+
+// The hub of the game: build flags, screen metrics, the shared services and the hand-over
+// state through which scenes pass a battle to each other. One per run (or per test).
+class Main {
+public:
+    Main(Engine& engine, const BuildConfig& cfg = BuildConfig{});
+    ~Main();
+    Main(const Main&) = delete;
+    Main& operator=(const Main&) = delete;
+
+    Engine& engine;
+    Log& log;
+
+    // ---- build flags
+    std::string optionsBuild;
+    std::string optionsPublisher;
+    bool options_debug = false;
+    bool options_ai = true;
+    bool options_grid = true;
+    bool options_immortality = false;
+    bool options_hotseat = false;
+    bool options_survival = false;
+    bool options_multiplayer = false;
+    bool options_console = false;
+    bool options_gamecenter = false;
+    int options_diff = 1;
+    double options_txt_offset = 0;
+    std::string options_save_fname = "user01";
+    double options_save_border_w = 0, options_save_border_h = 0;
+
+    // ---- screen metrics
+    double _W = 0, _H = 0, _WB = 0, _HB = 0, _WE = 0, _HE = 0;
+    double scaleGraphics = 1, scaleOUYA = 1, minScale = 1;
+    static constexpr int MAX_LEVEL = 22;
+    std::string fontMain = "Franklin Gothic Heavy";
+
+    // ---- display layers, bottom to top
+    GroupPtr mainGroup;
+    GroupPtr hintGroup;
+
+    // ---- services
+    Director director;
+    XmlParser xml;
+    XmlNodePtr data_xml;
+    FrameRegistry dataImage;
+
+    // ---- hand-over state
+    std::string race = "1";
+    std::string missionId = "0";
+    bool hotseatPlay = false;
+
+    void setRace(const std::string& r) { race = r; }
+    const std::string& getRace() const { return race; }
+    void setMissionId(const std::string& id) { missionId = id; }
+    const std::string& getMissionId() const { return missionId; }
+    void setHotseat(bool v) { options_hotseat = v; }
+    void setSurvival(bool v) { options_survival = v; }
+    void setGrid(bool v) { options_grid = v; }
+    void setSaveName(const std::string& n) { options_save_fname = n; }
+    void setHotseatPlay(bool v) { hotseatPlay = v; }
+    bool getHotseatPlay() const { return hotseatPlay; }
+
+    // ---- start-up
+    // Runs the start-up steps and queues the boot tasks; frames then run them one by one.
+    void start();
+    bool booted() const { return booted_; }
+    void refreshScaleGraphics();
+    bool loaderShow();
+    void loaderClose();
+    bool loaderShown() const { return loader_ != nullptr; }
+
+    // ---- scenes
+    void show_fade_gfx(std::function<void()> fn);
+    void showScene(const std::string& name);
+    void showMenu();
+    void showHeroes() { showScene("ScreenHeroes"); }
+    void showMap() { showScene("ScreenMap"); }
+    void showShop() { showScene("ScreenShop"); }
+    void showGame() { showScene("ScreenGame"); }
+    void showEnd() { showScene("ScreenEnd"); }
+    void showAchievements() { showScene("ScreenAchievements"); }
+    void showHotseat() { showScene("ScreenHotseat"); }
+    void showSurvival() { showScene("ScreenSurvival"); }
+    void showMultiplayer() { showScene("ScreenMultiplayer"); }
+    void callbackServer(const std::string& msg);
+
+    // ---- texts (the language registry answers once it is made)
+    std::string get_txt(const std::string& key) const;
+    std::string getText(const std::string& key) const { return get_txt(key); }
+
+    // ---- pictures
+    std::shared_ptr<Image> addObj(const std::string& name) { return dataImage.addObj(name); }
+
+private:
+    void bootFrame(const FrameEvent& e);
+    void onResize(const ResizeEvent& e);
+
+    BuildConfig cfg_;
+    Scope scope_;
+    bool booted_ = false;
+    int bootTotal_ = 0;
+    int64_t bootStart_ = 0;
+    std::deque<std::function<void()>> tasks_;
+    GroupPtr loader_;
+    std::shared_ptr<Text> loaderText_;
+    std::shared_ptr<Rect> debugArea_;
+};
+
+// Registers every scene module the game has with the director.
+void registerScenes(Director& d);
+
+}  // namespace ch

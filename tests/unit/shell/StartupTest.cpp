@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "tests/unit/shell/TestGame.h"
+
+namespace ch {
+
+using test::TestGame;
+
+TEST(Startup, ScreenMetrics) {
+    struct Case { const char* build; int w, h; double scale, minScale, H; };
+    for (Case c : {Case{"android", 800, 480, 1.6, 480.0 / 768, 480}, Case{"android", 2048, 1536, 4, 2, 1536},
+                   Case{"android", 320, 480, 1, 320.0 / 1024, 480},
+                   // amazon: scales from the full height, then 30 off an 800 high screen
+                   Case{"amazon", 1280, 800, 2.5, 800.0 / 768, 770}, Case{"amazon", 1920, 1200, 3, 1.5625, 1160},
+                   Case{"amazon", 1024, 600, 2, 0.78125, 580}}) {
+        TestGame t(c.build, c.w, c.h);
+        t.game->start();
+        EXPECT_DOUBLE_EQ(t.game->scaleGraphics, c.scale) << c.build << " " << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(t.game->minScale, c.minScale) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(t.game->_H, c.H) << c.w << "x" << c.h;
+    }
+}
+
+// ouya at 1920x1080: base scale 3, usable area 210 narrower and 120 lower, centred.
+TEST(Startup, OuyaUsableArea) {
+    TestGame t("ouya", 1920, 1080);
+    t.game->start();
+    auto& g = *t.game;
+    EXPECT_DOUBLE_EQ(g._WB, 105);
+    EXPECT_DOUBLE_EQ(g._HB, 60);
+    EXPECT_DOUBLE_EQ(g._WE, 1920 - 105);
+    EXPECT_DOUBLE_EQ(g._HE, 1080 - 60);
+    EXPECT_DOUBLE_EQ(g.scaleOUYA, 1710.0 / 1920);
+    EXPECT_DOUBLE_EQ(g.scaleGraphics, 3 * 1710.0 / 1920);
+    EXPECT_TRUE(g.options_console);
+    EXPECT_DOUBLE_EQ(g.options_save_border_w, 30);
+}
+
+TEST(Startup, DerivedFlags) {
+    struct Case { const char* build; const char* publisher; bool console, gamecenter; };
+    for (Case c : {Case{"android", "quarnstudio", false, true}, Case{"android", "other", false, false},
+                   Case{"ios", "quarnstudio", false, false}, Case{"ouya", "quarnstudio", true, false},
+                   Case{"gamestick", "x", true, false}, Case{"windows", "quarnstudio", false, false}}) {
+        EngineConfig ec;
+        ec.echoLog = false;
+        ec.docsDir = "/tmp/crownhex-flags-test";
+        Engine e(ec);
+        BuildConfig bc;
+        bc.build = c.build;
+        bc.publisher = c.publisher;
+        Main m(e, bc);
+        EXPECT_EQ(m.options_console, c.console) << c.build;
+        EXPECT_EQ(m.options_gamecenter, c.gamecenter) << c.build << " " << c.publisher;
+    }
+}
+
+// The loader shows "loading" alone, then 28, 42, 57, 71, 85, 100 per cent, and the load line comes
+// one frame after 100.
+TEST(Startup, BootQueueShowsEachStep) {
+    TestGame t;
+    t.game->start();
+    auto text = as<Text>(t.engine->stage->find("loaderText"));
+    ASSERT_TRUE(text);
+    std::vector<std::string> seen{text->text};
+    for (int i = 0; i < 6; ++i) {
+        t.frames(1);
+        seen.push_back(text->text);
+        EXPECT_FALSE(t.engine->log.contains("mainHandler:game loaded in")) << i;
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"loading", "loading: 28%", "loading: 42%", "loading: 57%",
+                                              "loading: 71%", "loading: 85%", "loading: 100%"}));
+    EXPECT_TRUE(t.game->loaderShown());
+    t.frames(1);
+    EXPECT_FALSE(t.game->loaderShown());
+    EXPECT_TRUE(t.engine->log.contains("mainHandler:game loaded in "));
+}
+
+TEST(Startup, SecondLoaderShowDoesNothing) {
+    TestGame t;
+    t.game->start();
+    EXPECT_FALSE(t.game->loaderShow());
+}
+
+namespace {
+struct ProbeScene : Scene {
+    ProbeScene(Main& m, std::vector<std::string>& events, const std::string& id, bool menu)
+        : Scene(m), events_(events), id_(id), menu_(menu) {
+        // Whoever is built must not see the old scene on screen.
+        events_.push_back("build " + id + " children=" + std::to_string(m.mainGroup->numChildren()));
+        scope.onFrame([this](const FrameEvent&) { ++frames; });
+    }
+    ~ProbeScene() override { events_.push_back("gone " + id_); }
+    bool offersRemoveAllListeners() const override { return menu_; }
+    void removeAllListeners() override {
+        events_.push_back("removeAllListeners " + id_);
+        scope.clear();
+    }
+    bool offersResponse() const override { return true; }
+    void response(const std::string& msg) override { events_.push_back(id_ + " got " + msg); }
+    std::vector<std::string>& events_;
+    std::string id_;
+    bool menu_;
+    int frames = 0;
+};
+}  // namespace
+
+TEST(Director, FadeSwitchesWithOldSceneGoneFirst) {
+    TestGame t;
+    std::vector<std::string> ev;
+    t.game->director.registerScene("ScreenMenuSteam", [&](Main& m, const SceneParams&) {
+        return std::make_shared<ProbeScene>(m, ev, "menu", true);
+    });
+    t.game->director.registerScene("ScreenMap", [&](Main& m, const SceneParams&) {
+        return std::make_shared<ProbeScene>(m, ev, "map", false);
+    });
+    t.game->start();
+    t.frames(7);  // boot; the last task starts the fade to the menu
+    t.waitMs(400);
+    ASSERT_EQ(t.game->director.currentName(), "ScreenMenuSteam");
+    // The first switch has no old scene; the loader is already gone, so the group is empty.
+    EXPECT_EQ(ev.front(), "build menu children=0");
+    t.game->callbackServer("v1:5");
+    t.game->showMap();
+    t.waitMs(200);
+    EXPECT_EQ(t.game->director.currentName(), "ScreenMenuSteam");  // still darkening
+    t.waitMs(250);
+    EXPECT_EQ(t.game->director.currentName(), "ScreenMap");
+    EXPECT_EQ(ev, (std::vector<std::string>{"build menu children=0", "menu got v1:5", "removeAllListeners menu",
+                                            "gone menu", "build map children=0"}));
+    // Both rectangles are gone 400 + 300 ms after the call.
+    t.waitMs(400);
+    EXPECT_FALSE(t.engine->stage->find("fade"));
+    // An unknown scene logs one line and keeps the current one.
+    t.game->director.changeScene("ScreenNowhere");
+    EXPECT_EQ(t.game->director.currentName(), "ScreenMap");
+    EXPECT_TRUE(t.engine->log.contains("ScreenNowhere"));
+}
+
+// A desktop resize rebuilds the menu from any scene, and the replaced scene's handlers stop.
+TEST(Director, ResizeReopensMenuAndSilencesOldScene) {
+    TestGame t;
+    std::vector<std::string> ev;
+    ProbeScene* map = nullptr;
+    t.game->director.registerScene("ScreenMenuSteam", [&](Main& m, const SceneParams&) {
+        return std::make_shared<ProbeScene>(m, ev, "menu", true);
+    });
+    t.game->director.registerScene("ScreenMap", [&](Main& m, const SceneParams&) {
+        auto s = std::make_shared<ProbeScene>(m, ev, "map", false);
+        map = s.get();
+        return s;
+    });
+    t.game->start();
+    t.frames(7);
+    t.waitMs(400);
+    t.game->director.changeScene("ScreenMap");
+    ASSERT_TRUE(map);
+    t.engine->queueResize(1024, 768);
+    t.frames(1);
+    EXPECT_DOUBLE_EQ(t.game->_W, 1024);
+    t.waitMs(450);
+    EXPECT_EQ(t.game->director.currentName(), "ScreenMenuSteam");
+    EXPECT_EQ(ev.back(), "build menu children=0");
+}
+
+}  // namespace ch
