@@ -16,6 +16,7 @@ Main::Main(Engine& e, const BuildConfig& cfg)
       log(e.log),
       director(*this),
       xml(e.log, e.files),
+      gameData(e.log),
       dataImage(e),
       cfg_(cfg),
       scope_(e) {
@@ -85,7 +86,9 @@ void Main::refreshScaleGraphics() {
     }
 }
 
-std::string Main::get_txt(const std::string& key) const { return key; }
+std::string Main::get_txt(const std::string& key) const {
+    return language ? language->get_txt(key) : key;
+}
 
 void Main::start() {
     // 1-2: metrics and the root group.
@@ -99,7 +102,12 @@ void Main::start() {
     minScale = std::min(_W / 1024.0, _H / 768.0);
     mainGroup = engine.newGroup(engine.stage.get());
     mainGroup->name = "mainGroup";
-    // 3-6: services, languages, achievements (each module adds itself here as it lands).
+    // 3: services in their order.
+    language = std::make_unique<QuarnLang>(log, engine.files, xml, options_debug);
+    quarnText = std::make_unique<QuarnText>(engine.fonts, [this] { return scaleGraphics; }, options_debug, fontMain);
+    // 4: languages, then the saved choice.
+    language->registerGameLanguages();
+    language->loadSettings("en");
     // 7: metrics.
     refreshScaleGraphics();
     // 9: the hint bar's layer on top.
@@ -107,7 +115,10 @@ void Main::start() {
     hintGroup->name = "hintGroup";
     // 10: the boot queue.
     tasks_.clear();
-    tasks_.push_back([this] { data_xml = xml.loadFile("data/data.xml"); });
+    tasks_.push_back([this] {
+        data_xml = xml.loadFile("data/data.xml");
+        gameData.setRoot(data_xml);
+    });
     tasks_.push_back([this] { dataImage.loadAll(); });
     tasks_.push_back([] {});  // music tracks
     tasks_.push_back([] {});  // sounds

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,9 @@
 #include "engine/Engine.h"
 #include "game/shell/Director.h"
 #include "game/shell/FrameRegistry.h"
+#include "game/shell/GameData.h"
+#include "game/shell/QuarnLang.h"
+#include "game/shell/QuarnText.h"
 #include "game/shell/QuarnXml.h"
 
 #ifndef CROWNHEX_BUILD
@@ -25,6 +29,14 @@ struct BuildConfig {
     std::string publisher = CROWNHEX_PUBLISHER;  // optionsPublisher
     std::string makerPublisher = "quarnstudio";  // the account the phone game services need
     bool debug = false;                          // options_debug
+};
+
+// A battle army: stacks by cell number 1..5 (the shop leaves gaps; other screens fill 1..n).
+using Army = std::map<int, UnitRecord>;
+// The battle set-up handed to the battle: its first entry is {ally army, enemy army}.
+struct ArmyPair {
+    Army ally;
+    Army enemy;
 };
 
 // The seven builds the game knows.
@@ -73,12 +85,17 @@ public:
     Director director;
     XmlParser xml;
     XmlNodePtr data_xml;
+    GameData gameData;  // lookups over data_xml
     FrameRegistry dataImage;
+    std::unique_ptr<QuarnLang> language;
+    std::unique_ptr<QuarnText> quarnText;
 
     // ---- hand-over state
     std::string race = "1";
     std::string missionId = "0";
     bool hotseatPlay = false;
+    std::vector<ArmyPair> arLevels;
+    std::vector<UnitRecord> arLevelEnemy;
 
     void setRace(const std::string& r) { race = r; }
     const std::string& getRace() const { return race; }
@@ -89,6 +106,9 @@ public:
     void setGrid(bool v) { options_grid = v; }
     void setSaveName(const std::string& n) { options_save_fname = n; }
     void setHotseatPlay(bool v) { hotseatPlay = v; }
+    void setArLevels(std::vector<ArmyPair> a) { arLevels = std::move(a); }
+    const std::vector<ArmyPair>& getArLevels() const { return arLevels; }
+    void setArLevelEnemy(std::vector<UnitRecord> a) { arLevelEnemy = std::move(a); }
     bool getHotseatPlay() const { return hotseatPlay; }
 
     // ---- start-up
