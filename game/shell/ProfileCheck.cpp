@@ -1,0 +1,264 @@
+#include "game/shell/ProfileCheck.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+namespace ch {
+
+using nlohmann::json;
+
+namespace {
+
+// Deeper than anything the game writes (an army stack's damage list sits at depth 5). The limit
+// also keeps the recursive writer clear of the stack on a hostile file.
+constexpr int kMaxDepth = 32;
+
+const char* const kHeroNumbers[] = {"money",       "level",       "exp",      "userAttack",
+                                    "userDefense", "userMagic",   "mana",     "manaMax",
+                                    "leadership",  "newLevelHero", "newMagic"};
+const char* const kHeroFlags[] = {"artifact1", "artifact2", "artifact3"};
+const char* const kTopFlags[] = {"overlord", "facebookGold", "tutor_1", "tutor_1_1",
+                                 "tutor_2",  "tutor_3",      "tutor_6", "tutor_8"};
+const char* const kTopNumbers[] = {"optionsDiff", "rich",      "dmg_ally",
+                                   "dmg_enemy_physic", "dmg_magic", "spent_mana"};
+const char* const kTopTexts[] = {"google_user_name", "google_user_id"};
+const char* const kStackTexts[] = {"id", "nick", "type"};
+const char* const kStackNumbers[] = {"count",  "arrow",   "speed", "health", "countCounterAttack",
+                                     "attack", "defense", "price", "cellId"};
+
+// Depth of v counted from 1, stopping as soon as `limit` is passed.
+int depthOf(const json& v, int limit) {
+    if (!v.is_structured() || limit <= 0) return 1;
+    int deepest = 0;
+    for (const auto& child : v) {
+        deepest = std::max(deepest, depthOf(child, limit - 1));
+        if (deepest >= limit) break;
+    }
+    return deepest + 1;
+}
+
+class Checker {
+public:
+    explicit Checker(std::vector<std::string>& dropped) : dropped_(dropped) {}
+
+    void top(json& obj) {
+        for (const char* race : {"1", "2", "3"}) {
+            auto it = obj.find(race);
+            if (it == obj.end()) continue;
+            if (!it->is_object()) {
+                drop(obj, race, race);
+                continue;
+            }
+            hero(*it, race);
+        }
+        for (const char* k : kTopFlags) expect(obj, k, k, &json::is_boolean);
+        for (const char* k : kTopNumbers) expectNumber(obj, k, k);
+        for (const char* k : kTopTexts) expect(obj, k, k, &json::is_string);
+        if (auto it = obj.find("dailyReward"); it != obj.end() && !isProfileNumber(*it) && !it->is_object())
+            drop(obj, "dailyReward", "dailyReward");
+        unlockList(obj);
+        deepMembers(obj, "", 1);
+    }
+
+private:
+    void hero(json& h, const std::string& race) {
+        const std::string at = race + ".";
+        for (const char* k : kHeroNumbers) expectNumber(h, k, at + k);
+        for (const char* k : kHeroFlags) expect(h, k, at + k, &json::is_boolean);
+        for (const char* k : {"magic", "skills"}) textList(h, k, at + k);
+        if (auto it = h.find("selectedSpell"); it != h.end() && !it->is_string() && !it->is_null())
+            drop(h, "selectedSpell", at + "selectedSpell");
+        army(h, at + "army");
+        stock(h, at + "stock");
+        units(h, at + "units");
+        // What is left and has a number for a name is a mission record.
+        std::vector<std::string> bad;
+        for (auto& [key, value] : h.items()) {
+            if (!missionIdNumber(key)) continue;
+            if (!value.is_object()) {
+                bad.push_back(key);
+                continue;
+            }
+            expect(value, "win", at + key + ".win", &json::is_boolean);
+            expectNumber(value, "diff", at + key + ".diff");
+        }
+        for (const auto& key : bad) drop(h, key, at + key);
+    }
+
+    void army(json& h, const std::string& at) {
+        auto it = h.find("army");
+        if (it == h.end()) return;
+        json& a = *it;
+        if (a.is_object()) {
+            std::vector<std::string> bad;
+            for (auto& [cell, stack] : a.items())
+                if (!stackOk(stack)) bad.push_back(cell);
+            for (const auto& cell : bad) drop(a, cell, at + "." + cell);
+        } else if (a.is_array()) {
+            // A list keeps its positions: a bad stack becomes a gap, not a shift of the others.
+            for (size_t i = 0; i < a.size(); ++i) {
+                if (a[i].is_null() || stackOk(a[i])) continue;
+                dropped_.push_back(at + "[" + std::to_string(i) + "]: wrong type");
+                a[i] = nullptr;
+            }
+        } else {
+            drop(h, "army", at);
+        }
+    }
+
+    // A stack the battle can place: it knows its unit and its count, and what it carries is typed.
+    static bool stackOk(const json& s) {
+        if (!s.is_object()) return false;
+        auto id = s.find("id");
+        auto count = s.find("count");
+        if (id == s.end() || !id->is_string() || count == s.end() || !isProfileNumber(*count)) return false;
+        for (const char* k : kStackTexts)
+            if (auto f = s.find(k); f != s.end() && !f->is_string()) return false;
+        for (const char* k : kStackNumbers)
+            if (auto f = s.find(k); f != s.end() && !isProfileNumber(*f)) return false;
+        if (auto d = s.find("damage"); d != s.end()) {
+            if (!d->is_array()) return false;
+            for (const auto& v : *d)
+                if (!v.is_string() && !isProfileNumber(v)) return false;
+        }
+        return true;
+    }
+
+    void stock(json& h, const std::string& at) {
+        auto it = h.find("stock");
+        if (it == h.end()) return;
+        if (!it->is_array()) {
+            drop(h, "stock", at);
+            return;
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            json& rec = (*it)[i];
+            if (rec.is_null()) continue;
+            bool ok = rec.is_object();
+            if (ok)
+                if (auto c = rec.find("count"); c != rec.end() && !isProfileNumber(*c)) ok = false;
+            if (ok)
+                if (auto n = rec.find("name"); n != rec.end() && !n->is_string()) ok = false;
+            if (!ok) {
+                dropped_.push_back(at + "[" + std::to_string(i) + "]: wrong type");
+                rec = nullptr;
+            }
+        }
+    }
+
+    void units(json& h, const std::string& at) {
+        auto it = h.find("units");
+        if (it == h.end()) return;
+        if (!it->is_object()) {
+            drop(h, "units", at);
+            return;
+        }
+        std::vector<std::string> bad;
+        for (auto& [id, met] : it->items())
+            if (!met.is_boolean()) bad.push_back(id);
+        for (const auto& id : bad) drop(*it, id, at + "." + id);
+    }
+
+    void textList(json& h, const char* key, const std::string& at) {
+        auto it = h.find(key);
+        if (it == h.end()) return;
+        if (!it->is_array()) {
+            drop(h, key, at);
+            return;
+        }
+        json kept = json::array();
+        for (const auto& v : *it) {
+            if (v.is_string())
+                kept.push_back(v);
+            else
+                dropped_.push_back(at + ": an entry of the wrong type");
+        }
+        *it = std::move(kept);
+    }
+
+    void unlockList(json& obj) {
+        auto it = obj.find("unlockAchievments");
+        if (it == obj.end()) return;
+        if (!it->is_array()) {
+            drop(obj, "unlockAchievments", "unlockAchievments");
+            return;
+        }
+        // Only a stored 1 counts as unlocked; anything else reads as locked.
+        for (auto& v : *it) {
+            if (isProfileNumber(v) && (v == 0 || v == 1)) continue;
+            dropped_.push_back("unlockAchievments: an entry that is not 0 or 1");
+            v = 0;
+        }
+    }
+
+    // Members this build doesn't know are kept as they are, within the depth any profile has:
+    // only the branches that go too deep are cut (a list keeps its positions with a null).
+    void deepMembers(json& v, const std::string& at, int depth) {
+        std::vector<std::string> cutKeys;
+        size_t index = 0;
+        for (auto it = v.begin(); it != v.end(); ++it, ++index) {
+            json& child = *it;
+            if (!child.is_structured() || depth + depthOf(child, kMaxDepth) <= kMaxDepth) continue;
+            const std::string name = v.is_object() ? it.key() : "[" + std::to_string(index) + "]";
+            if (depth + 1 < kMaxDepth) {
+                deepMembers(child, at + name + ".", depth + 1);
+            } else if (v.is_object()) {
+                cutKeys.push_back(it.key());
+            } else {
+                child = nullptr;
+                dropped_.push_back(at + name + ": nested too deep");
+            }
+        }
+        for (const auto& key : cutKeys) {
+            v.erase(key);
+            dropped_.push_back(at + key + ": nested too deep");
+        }
+    }
+
+    void expect(json& obj, const char* key, const std::string& at, bool (json::*ok)() const noexcept) {
+        auto it = obj.find(key);
+        if (it != obj.end() && !((*it).*ok)()) drop(obj, key, at);
+    }
+    void expectNumber(json& obj, const char* key, const std::string& at) {
+        auto it = obj.find(key);
+        if (it != obj.end() && !isProfileNumber(*it)) drop(obj, key, at);
+    }
+    void drop(json& obj, const std::string& key, const std::string& at) {
+        obj.erase(key);
+        dropped_.push_back(at + ": wrong type");
+    }
+
+    std::vector<std::string>& dropped_;
+};
+
+}  // namespace
+
+void checkProfile(json& obj, std::vector<std::string>& dropped) {
+    if (!obj.is_object()) return;
+    Checker(dropped).top(obj);
+}
+
+json profileNumber(double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9007199254740992.0)
+        return json(static_cast<std::int64_t>(v));
+    return json(v);
+}
+
+bool isProfileNumber(const json& v) {
+    if (v.is_number_float()) return std::isfinite(v.get<double>());
+    return v.is_number();
+}
+
+std::optional<double> missionIdNumber(const std::string& id) {
+    size_t b = id.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return std::nullopt;
+    size_t e = id.find_last_not_of(" \t\r\n");
+    std::string s = id.substr(b, e - b + 1);
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace ch

@@ -1,0 +1,206 @@
+// The profile's files: writing them safely and reading them without trusting them.
+#include <filesystem>
+
+#include "game/shell/Profile.h"
+#include "game/shell/ProfileCheck.h"
+
+namespace ch {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxDamagedCopies = 9;
+
+std::vector<int> unlockListOf(const json& list) {
+    std::vector<int> out;
+    for (const auto& v : list) out.push_back(v == 1 ? 1 : 0);
+    return out;
+}
+
+}  // namespace
+
+void Profile::refreshUnlockList() {
+    if (unlocks_.get) obj_["unlockAchievments"] = unlocks_.get();
+}
+
+bool Profile::writeProfile(const std::string& name, const json& record, const std::string& failLine) {
+    if (guarded_.count(name)) {
+        log_.line(failLine);
+        log_.line("Saving(" + name + "): the damaged file could not be kept aside, so it is not written over");
+        return false;
+    }
+    std::string text;
+    try {
+        // Texts from platform services may not be valid UTF-8; replace rather than fail the save.
+        text = record.dump(-1, ' ', false, json::error_handler_t::replace);
+    } catch (const json::exception& e) {
+        log_.line(failLine);
+        log_.line(std::string("Saving(") + name + "): " + e.what());
+        return false;
+    }
+    std::string error;
+    if (!files_.writeDoc(name, text, &error)) {
+        log_.line(failLine);
+        log_.line("Saving(" + name + "): " + error);
+        return false;
+    }
+    return true;
+}
+
+void Profile::saveData() {
+    if (st_.hotseat || st_.survival || st_.multiplayer) return;
+    refreshUnlockList();
+    writeProfile(st_.saveName, obj_, "Saving: fail!");
+}
+
+bool Profile::saveFile(const std::string& name) {
+    if (st_.multiplayer) return false;
+    // The unlock list is the registry's: write the live one, or a new profile saved here (the
+    // touch builds' campaign saves) would lose every achievement won since it was made.
+    refreshUnlockList();
+    return writeProfile(name, obj_, "Saving(" + name + "): fail!");
+}
+
+bool Profile::saveFile(const std::string& name, const json& record) {
+    if (st_.multiplayer) return false;
+    return writeProfile(name, record, "Saving(" + name + "): fail!");
+}
+
+ProfileRead Profile::readProfileFile(const std::string& name) const {
+    ProfileRead r;
+    const std::string path = files_.docPath(name);
+    if (!Files::exists(path)) return r;
+    auto data = Files::readFile(path, &r.error, kMaxFileBytes);
+    if (!data) {
+        r.status = ProfileRead::Unreadable;
+    } else if (data->empty()) {
+        r.status = ProfileRead::Empty;
+    } else {
+        r.status = ProfileRead::Ok;
+        r.text = std::move(*data);
+    }
+    return r;
+}
+
+std::optional<json> Profile::decodeProfile(const std::string& text, std::vector<std::string>* dropped) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    std::vector<std::string> lines;
+    checkProfile(j, lines);
+    if (dropped) *dropped = std::move(lines);
+    return j;
+}
+
+std::optional<std::string> Profile::loadFile(const std::string& name) {
+    ProfileRead r = readProfileFile(name);
+    if (r.status == ProfileRead::Unreadable) log_.line("Loading(" + name + "): " + r.error);
+    if (r.status != ProfileRead::Ok) return std::nullopt;
+    return std::move(r.text);
+}
+
+void Profile::loadData() {
+    if (st_.multiplayer) return;
+    const std::string name = st_.saveName;
+    ProfileRead r = readProfileFile(name);
+    switch (r.status) {
+        case ProfileRead::Missing:
+            guarded_.erase(name);
+            obj_ = json::object();
+            log_.line("Loading: fail!");
+            break;
+        case ProfileRead::Empty:
+            break;
+        case ProfileRead::Unreadable:
+            log_.line("Loading: fail!");
+            log_.line("Loading(" + name + "): " + r.error);
+            keepDamagedCopy(name);
+            obj_ = json::object();
+            break;
+        case ProfileRead::Ok:
+            adoptText(name, r.text);
+            break;
+    }
+}
+
+void Profile::loadSlot(const std::string& name) {
+    ProfileRead r = readProfileFile(name);
+    switch (r.status) {
+        case ProfileRead::Missing:
+            guarded_.erase(name);
+            obj_ = json::object();
+            break;
+        case ProfileRead::Empty:
+            obj_ = json::object();
+            break;
+        case ProfileRead::Unreadable:
+            log_.line("Loading: fail!");
+            log_.line("Loading(" + name + "): " + r.error);
+            keepDamagedCopy(name);
+            obj_ = json::object();
+            break;
+        case ProfileRead::Ok:
+            adoptText(name, r.text);
+            break;
+    }
+}
+
+void Profile::adoptText(const std::string& name, const std::string& text) {
+    std::vector<std::string> dropped;
+    auto decoded = decodeProfile(text, &dropped);
+    if (!decoded) {
+        log_.line("Loading: fail!");
+        log_.line("Loading(" + name + "): not a profile");
+        keepDamagedCopy(name);
+        obj_ = json::object();
+        return;
+    }
+    if (!dropped.empty()) {
+        log_.line("Loading: fail!");
+        for (const auto& d : dropped) log_.line("Loading(" + name + "): left out " + d);
+        keepDamagedCopy(name);
+    } else {
+        guarded_.erase(name);
+    }
+    obj_ = std::move(*decoded);
+    auto list = obj_.find("unlockAchievments");
+    if (list != obj_.end() && list->is_array() && unlocks_.set) {
+        unlocks_.set(unlockListOf(*list));
+        // The profile holds the registry's list from now on, padded as the registry padded it.
+        refreshUnlockList();
+    }
+}
+
+void Profile::keepDamagedCopy(const std::string& name) {
+    const std::string path = files_.docPath(name);
+    auto original = Files::readFile(path, nullptr, size_t(1) << 31);
+    std::string target;
+    for (int k = 1; k <= kMaxDamagedCopies; ++k) {
+        target = path + ".corrupt" + (k > 1 ? std::to_string(k) : "");
+        if (!Files::exists(target)) break;
+        auto kept = Files::readFile(target, nullptr, size_t(1) << 31);
+        if (original && kept && *kept == *original) {
+            guarded_.erase(name);
+            return;  // this very file is already kept
+        }
+    }
+    std::string error;
+    if (original && Files::writeFileAtomic(target, *original, &error)) {
+        guarded_.erase(name);
+        log_.line("Loading(" + name + "): the damaged file is kept as " + target);
+        return;
+    }
+    // A file that can't be read can still be moved aside whole.
+    std::error_code ec;
+    std::filesystem::rename(path, target, ec);
+    if (!ec) {
+        guarded_.erase(name);
+        log_.line("Loading(" + name + "): the damaged file is moved to " + target);
+        return;
+    }
+    guarded_.insert(name);
+    log_.line("Loading(" + name + "): the damaged file could not be kept aside (" +
+              (error.empty() ? ec.message() : error) + "); it will not be written over");
+}
+
+}  // namespace ch
