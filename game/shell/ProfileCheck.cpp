@@ -58,7 +58,7 @@ public:
         if (auto it = obj.find("dailyReward"); it != obj.end() && !isProfileNumber(*it) && !it->is_object())
             drop(obj, "dailyReward", "dailyReward");
         unlockList(obj);
-        deepMembers(obj, "", 1);
+        deepMembers(obj, "", 1, 0);
     }
 
 private:
@@ -192,17 +192,19 @@ private:
         }
     }
 
-    // Members this build doesn't know are kept as they are, within the depth any profile has:
-    // only the branches that go too deep are cut (a list keeps its positions with a null).
-    void deepMembers(json& v, const std::string& at, int depth) {
+    // Members this build doesn't know are kept as they are, within the depth any profile has.
+    // A member that goes deeper is left out whole, except that a hero and an army are entered so
+    // one bad member doesn't take the rest with it (a list keeps its positions with a null).
+    void deepMembers(json& v, const std::string& at, int depth, int level) {
         std::vector<std::string> cutKeys;
         size_t index = 0;
         for (auto it = v.begin(); it != v.end(); ++it, ++index) {
             json& child = *it;
             if (!child.is_structured() || depth + depthOf(child, kMaxDepth) <= kMaxDepth) continue;
             const std::string name = v.is_object() ? it.key() : "[" + std::to_string(index) + "]";
-            if (depth + 1 < kMaxDepth) {
-                deepMembers(child, at + name + ".", depth + 1);
+            const bool enter = (level == 0 && isRace(name) && child.is_object()) || (level == 1 && name == "army");
+            if (enter) {
+                deepMembers(child, at + name + ".", depth + 1, level + 1);
             } else if (v.is_object()) {
                 cutKeys.push_back(it.key());
             } else {
@@ -215,6 +217,8 @@ private:
             dropped_.push_back(at + key + ": nested too deep");
         }
     }
+
+    static bool isRace(const std::string& key) { return key == "1" || key == "2" || key == "3"; }
 
     void expect(json& obj, const char* key, const std::string& at, bool (json::*ok)() const noexcept) {
         auto it = obj.find(key);
