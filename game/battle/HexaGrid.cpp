@@ -2,17 +2,9 @@
 
 #include <cmath>
 
+#include "game/shell/Helpers.h"
+
 namespace ch {
-
-namespace {
-
-// An exact half goes up, also below zero (-2.5 gives -2), as the battle rounds everywhere.
-double roundHalfUp(double v) {
-    const double fl = std::floor(v);
-    return (v - fl >= 0.5) ? std::ceil(v) : fl;
-}
-
-}  // namespace
 
 void HexaGrid::init(int width, int height) {
     width_ = width > 0 ? width : 0;
@@ -29,11 +21,11 @@ FieldPoint HexaGrid::getCellCenter(int x, int y) {
 
 HexCell HexaGrid::getCellByCoords(double px, double py) {
     if (!std::isfinite(px) || !std::isfinite(py)) return HexCell::none();
-    const double row = roundHalfUp(py / HEX_ROW_STEP);
+    const double row = mathRound(py / HEX_ROW_STEP);
     if (row < 1 || row > MAP_H) return HexCell::none();
     const int y = static_cast<int>(row);
-    const double col = HexCell::evenRow(y) ? roundHalfUp((px - HEX_HALF_WIDTH) / HEX_CELL_WIDTH)
-                                           : roundHalfUp(px / HEX_CELL_WIDTH);
+    const double col = HexCell::evenRow(y) ? mathRound((px - HEX_HALF_WIDTH) / HEX_CELL_WIDTH)
+                                           : mathRound(px / HEX_CELL_WIDTH);
     if (col < 1 || col > MAP_W) return HexCell::none();
     return HexCell{static_cast<int>(col), y};
 }

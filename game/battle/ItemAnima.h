@@ -1,0 +1,137 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ch {
+
+class Files;
+class Log;
+
+// One rectangle of a sheet's frame table. A trimmed frame also carries its untrimmed size and
+// where the trimmed rectangle sits inside it.
+struct SheetFrame {
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool trimmed = false;
+    int sourceW = 0, sourceH = 0, offX = 0, offY = 0;
+    int fullW() const { return trimmed ? sourceW : w; }
+    int fullH() const { return trimmed ? sourceH : h; }
+};
+
+// A frame table as it lies beside its sheet picture; frame index = position + 1.
+struct FrameTable {
+    std::string image;
+    int width = 0;
+    int height = 0;
+    std::vector<SheetFrame> frames;
+};
+
+// Reads a frame table; nullopt with the reason in *error when the text is not a usable table.
+std::optional<FrameTable> parseFrameTable(const std::string& text, std::string* error);
+
+// A named run of frames played at 30 ms a frame.
+struct AnimSequence {
+    std::string name;
+    int start = 0;      // first frame, 1-based index in the sheet
+    int count = 0;      // frames
+    int time = 0;       // one pass in ms, 30 x count
+    int loopCount = 0;  // 0 repeats for ever, 1 plays once and stops on the last frame
+    friend bool operator==(const AnimSequence&, const AnimSequence&) = default;
+};
+
+inline constexpr int ANIM_FRAME_MS = 30;
+
+// The sheet picture as the engine loaded it. The rules never look inside.
+using SheetImage = std::shared_ptr<void>;
+// Loads the picture (a resource name such as "image/units/qz_bat.png") cut by its table; null
+// when it can't.
+using SheetLoader = std::function<SheetImage(const std::string& picture, const FrameTable& table)>;
+
+struct AnimSet {
+    std::string id;
+    std::string sprite_id;
+    SheetImage image;                    // empty until loaded
+    FrameTable table;                    // the frames as last loaded
+    std::vector<AnimSequence> sequences;  // built by the first load that finds frames, then kept
+    const AnimSequence* find(const std::string& name) const;
+    bool loaded() const { return image != nullptr; }
+};
+
+// The registry of the battle's sixteen animation sets. Only lists them at start; a set's frame
+// table and picture are read when it is first asked for.
+class ItemAnima {
+public:
+    // createdMs: the clock when the registry is made, for the debug report of the first frame.
+    // Without a loader (rules only, no display) a set counts as loaded once its table is read.
+    ItemAnima(const Files& files, Log& log, SheetLoader loader = {}, int64_t createdMs = 0);
+    ItemAnima(const ItemAnima&) = delete;
+    ItemAnima& operator=(const ItemAnima&) = delete;
+
+    AnimSet& iniSet(const std::string& id);
+    // Reads the set's table and picture; builds the sequences the first time. False when the
+    // set is unknown or its table can't be read (logged; the set stays as it was).
+    bool loadData(const std::string& id);
+    // The set, loaded first when its picture is still empty; null for an unknown id.
+    AnimSet* ensureLoaded(const std::string& id);
+
+    AnimSet* find(const std::string& id);
+    const std::map<std::string, std::unique_ptr<AnimSet>>& sets() const { return sets_; }
+    const std::vector<AnimSet*>& list() const { return list_; }
+
+    // "loading art: <ms>ms", for debug builds to show on the first frame.
+    std::string loadingReport(int64_t nowMs) const;
+
+    static std::string sequenceKey(const std::string& setId, const std::string& frameName);
+    static std::vector<AnimSequence> buildSequences(const std::string& setId, const FrameTable& table);
+    static const std::vector<std::string>& setIds();  // the sixteen, in registration order
+
+private:
+    const Files& files_;
+    Log& log_;
+    SheetLoader loader_;
+    int64_t createdMs_;
+    std::map<std::string, std::unique_ptr<AnimSet>> sets_;
+    std::vector<AnimSet*> list_;
+};
+
+// Plays sequences of one set on the battle clock, the way the engine's sprite does, so the rules
+// can tell when a once-only animation has ended without any display.
+class AnimPlayer {
+public:
+    AnimPlayer() = default;
+    explicit AnimPlayer(std::vector<AnimSequence> sequences) : sequences_(std::move(sequences)) {}
+
+    bool hasSequences() const { return !sequences_.empty(); }
+    bool has(const std::string& name) const;
+    // Selects a sequence at its first frame, stopped. False (and nothing changes) when absent.
+    bool setSequence(const std::string& name);
+    // Shows the first frame of a sequence, not playing. False when absent.
+    bool showStill(const std::string& name);
+    // Starts or resumes; an ended once-only sequence stays ended on its last frame.
+    void play();
+    void pause() { playing_ = false; }
+    // False while paused, after a once-only sequence ended, and with nothing selected.
+    bool isPlaying() const { return playing_; }
+    void advance(int64_t ms);
+
+    const AnimSequence* current() const { return hasCurrent_ ? &current_ : nullptr; }
+    const std::string& sequence() const;
+    int frameInSequence() const;  // 1..count, 0 with nothing selected
+    int frame() const;            // 1-based frame of the sheet shown, 0 with nothing selected
+    bool ended() const { return ended_; }
+
+private:
+    std::vector<AnimSequence> sequences_;
+    AnimSequence current_;
+    bool hasCurrent_ = false;
+    bool playing_ = false;
+    bool ended_ = false;
+    int64_t elapsed_ = 0;
+};
+
+}  // namespace ch
