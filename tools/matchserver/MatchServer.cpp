@@ -1,0 +1,455 @@
+#include "tools/matchserver/MatchServer.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace ch {
+
+namespace {
+
+// Battle messages go to the opponent exactly as they came.
+bool isRelayed(char letter) {
+    return std::strchr("udorhafty", letter) != nullptr;
+}
+
+// Cuts at maxBytes without splitting a UTF-8 sequence.
+std::string cutUtf8(std::string s, size_t maxBytes) {
+    if (s.size() <= maxBytes) return s;
+    size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    s.resize(cut);
+    return s;
+}
+
+std::string trimSpaces(const std::string& s) {
+    size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+MatchServer::MatchServer(Log& log, Random& random, MatchServerSettings settings)
+    : log_(log), random_(random), settings_(std::move(settings)), ratings_(log, settings_.statePath) {
+    ratings_.load();
+}
+
+MatchServer::~MatchServer() {
+    for (auto& [id, c] : clients_) {
+        if (c.fd >= 0) ::close(c.fd);
+    }
+    if (listenFd_ >= 0) ::close(listenFd_);
+}
+
+std::string MatchServer::cleanNick(const std::string& raw, size_t maxBytes) {
+    std::string out;
+    for (char ch : raw) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == ':' || ch == ';' || u < 0x20 || u == 0x7F) continue;
+        out += ch;
+    }
+    out = trimSpaces(cutUtf8(trimSpaces(out), maxBytes));
+    return out.empty() ? std::string("guest") : out;
+}
+
+std::string MatchServer::cleanUserId(const std::string& raw, size_t maxBytes) {
+    std::string out;
+    for (char ch : raw) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (std::isalnum(u) || ch == '-' || ch == '_' || ch == '.' || ch == '@') out += ch;
+    }
+    if (out.size() > maxBytes) out.resize(maxBytes);
+    return out;
+}
+
+bool MatchServer::listen() {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* list = nullptr;
+    const std::string service = std::to_string(settings_.port);
+    const int rc = getaddrinfo(settings_.host.c_str(), service.c_str(), &hints, &list);
+    if (rc != 0) {
+        log_.line("cannot resolve " + settings_.host + ": " + gai_strerror(rc));
+        return false;
+    }
+    std::string error = "no address";
+    for (addrinfo* ai = list; ai; ai = ai->ai_next) {
+        int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
+        if (fd < 0) {
+            error = std::strerror(errno);
+            continue;
+        }
+        const int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        if (::bind(fd, ai->ai_addr, ai->ai_addrlen) != 0 || ::listen(fd, 64) != 0) {
+            error = std::strerror(errno);
+            ::close(fd);
+            continue;
+        }
+        sockaddr_storage bound{};
+        socklen_t len = sizeof bound;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &len);
+        port_ = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
+                                            : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+        listenFd_ = fd;
+        break;
+    }
+    freeaddrinfo(list);
+    if (listenFd_ < 0) {
+        log_.line("cannot listen on " + settings_.host + ":" + service + ": " + error);
+        return false;
+    }
+    log_.line("listening on " + settings_.host + ":" + std::to_string(port_));
+    return true;
+}
+
+void MatchServer::run(const std::function<bool()>& keepGoing, int stepMs) {
+    while (keepGoing()) step(stepMs);
+    shutdown();
+}
+
+void MatchServer::shutdown() {
+    if (listenFd_ < 0 && clients_.empty()) return;
+    log_.line("stopping: " + std::to_string(clients_.size()) + " connections, " +
+              std::to_string(matches_.size()) + " matches open");
+    // Unfinished matches are dropped unrated: nobody left them.
+    matches_.clear();
+    queue_.clear();
+    for (auto& [id, c] : clients_) {
+        if (c.fd >= 0) ::close(c.fd);
+    }
+    clients_.clear();
+    if (listenFd_ >= 0) ::close(listenFd_);
+    listenFd_ = -1;
+}
+
+void MatchServer::step(int timeoutMs) {
+    if (listenFd_ < 0) return;
+    std::vector<pollfd> fds;
+    std::vector<uint64_t> ids;
+    fds.push_back({listenFd_, POLLIN, 0});
+    for (auto& [id, c] : clients_) {
+        short events = POLLIN;
+        if (c.outOff < c.out.size()) events |= POLLOUT;
+        fds.push_back({c.fd, events, 0});
+        ids.push_back(id);
+    }
+    const int rc = ::poll(fds.data(), fds.size(), timeoutMs);
+    if (rc <= 0) return;  // nothing, or a signal: the caller decides whether to go on
+    for (size_t i = 0; i < ids.size(); ++i) {
+        auto it = clients_.find(ids[i]);
+        if (it == clients_.end()) continue;
+        Client& c = it->second;
+        const short rev = fds[i + 1].revents;
+        if (!c.closing && (rev & POLLOUT)) flushTo(c);
+        if (!c.closing && (rev & (POLLIN | POLLHUP | POLLERR))) readFrom(c);
+    }
+    if (fds[0].revents & POLLIN) acceptAll();
+    reap();
+}
+
+void MatchServer::acceptAll() {
+    for (;;) {
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) log_.line(std::string("accept failed: ") + std::strerror(errno));
+            return;
+        }
+        char host[NI_MAXHOST] = "?";
+        char serv[NI_MAXSERV] = "?";
+        getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, serv, sizeof serv,
+                    NI_NUMERICHOST | NI_NUMERICSERV);
+        const std::string address = std::string(host) + ":" + serv;
+        if (clients_.size() >= settings_.maxClients) {
+            log_.line("refused connection from " + address + ": server full");
+            ::close(fd);
+            continue;
+        }
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+        Client c;
+        c.id = nextClientId_++;
+        c.fd = fd;
+        c.address = address;
+        log_.line("connection #" + std::to_string(c.id) + " from " + address);
+        clients_.emplace(c.id, std::move(c));
+    }
+}
+
+void MatchServer::readFrom(Client& c) {
+    char chunk[16384];
+    size_t total = 0;
+    while (!c.closing && total < settings_.maxReadBytesPerStep) {
+        const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+            kill(c, std::strerror(errno));
+            return;
+        }
+        if (n == 0) {
+            kill(c, "closed by peer");
+            return;
+        }
+        total += static_cast<size_t>(n);
+        for (ssize_t i = 0; i < n && !c.closing; ++i) {
+            const char ch = chunk[i];
+            if (ch == ';') {
+                std::string msg;
+                msg.swap(c.in);
+                const bool skipped = c.skipping;
+                c.skipping = false;
+                if (!skipped && !msg.empty()) handle(c, msg);
+            } else if (ch == '\n' || ch == '\r') {
+                // Not part of the protocol; a hand-typed session sends them.
+            } else if (c.in.size() >= settings_.maxMessageBytes) {
+                kill(c, "message over " + std::to_string(settings_.maxMessageBytes) + " bytes");
+            } else {
+                c.in += ch;
+            }
+        }
+    }
+}
+
+void MatchServer::flushTo(Client& c) {
+    while (c.outOff < c.out.size()) {
+        const ssize_t n = ::send(c.fd, c.out.data() + c.outOff, c.out.size() - c.outOff, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            c.outOff += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        kill(c, n == 0 ? std::string("write failed") : std::string(std::strerror(errno)));
+        return;
+    }
+    if (c.outOff == c.out.size()) {
+        c.out.clear();
+        c.outOff = 0;
+    } else if (c.outOff > c.out.size() / 2) {
+        c.out.erase(0, c.outOff);
+        c.outOff = 0;
+    }
+}
+
+void MatchServer::sendTo(Client& c, const std::string& msg) {
+    if (c.closing) return;
+    if (c.out.size() - c.outOff + msg.size() + 1 > settings_.maxPendingBytes) {
+        kill(c, "not reading its messages");
+        return;
+    }
+    c.out += msg;
+    c.out += ';';
+    flushTo(c);
+}
+
+void MatchServer::kill(Client& c, const std::string& reason) {
+    if (c.closing) return;
+    c.closing = true;
+    c.closeReason = reason;
+}
+
+void MatchServer::reap() {
+    // Leaving a match tells the opponent, which may fail and close it too: repeat until calm.
+    for (;;) {
+        auto it = std::find_if(clients_.begin(), clients_.end(), [](const auto& kv) { return kv.second.closing; });
+        if (it == clients_.end()) return;
+        Client& c = it->second;
+        if (c.searching) stopSearch(c);
+        if (c.matchId) leaveMatch(c, "dropped");
+        log_.line("connection #" + std::to_string(c.id) + " closed: " + c.closeReason);
+        ::close(c.fd);
+        clients_.erase(it);
+    }
+}
+
+bool MatchServer::isGuest(const Client& c) const { return c.userId.empty() || c.userId == kGuestId; }
+
+int MatchServer::ratingOf(const Client& c) const { return isGuest(c) ? Ratings::kStart : ratings_.rating(c.userId); }
+
+std::string MatchServer::label(const Client& c) const { return c.nick + " (#" + std::to_string(c.id) + ")"; }
+
+size_t MatchServer::onlineCount() const {
+    return static_cast<size_t>(std::count_if(clients_.begin(), clients_.end(),
+                                             [](const auto& kv) { return kv.second.greeted && !kv.second.closing; }));
+}
+
+std::string MatchServer::topList() const {
+    // Each score ends with the platform mark the lobby drops; this server speaks for the desktop.
+    std::string msg = "l";
+    bool first = true;
+    for (const auto& [nick, rating] : ratings_.top(settings_.topCount)) {
+        msg += first ? "" : ":";
+        msg += nick + ":" + std::to_string(rating) + "*";
+        first = false;
+    }
+    return msg;
+}
+
+void MatchServer::handle(Client& c, const std::string& msg) {
+    const char letter = msg[0];
+    const std::string rest = msg.substr(1);
+    if (msg == "v1") {
+        // A hello comes from the lobby: whoever sends it has left any battle.
+        if (c.matchId) leaveMatch(c, "went back to the lobby");
+        c.greeted = true;
+        sendTo(c, "i" + std::to_string(onlineCount()));
+    } else if (letter == 'i') {
+        c.userId = cleanUserId(rest, settings_.maxUserIdBytes);
+        sendTo(c, "x" + std::to_string(ratingOf(c)));
+        sendTo(c, "n");
+    } else if (letter == 'n') {
+        c.nick = cleanNick(rest, settings_.maxNickBytes);
+        if (!isGuest(c)) ratings_.setNick(c.userId, c.nick);
+    } else if (msg == "l") {
+        sendTo(c, topList());
+    } else if (letter == 'c') {
+        search(c, rest);
+    } else if (msg == "k") {
+        if (c.searching) stopSearch(c);
+        if (c.matchId) leaveMatch(c, "left for the menu");
+    } else if (msg == "q") {
+        if (c.matchId) leaveMatch(c, "quit");
+    } else if (letter == 'w') {
+        Client* other = opponentOf(c);
+        if (!other) return;
+        if (rest.size() != 1 || rest[0] != c.side) {
+            log_.line("match #" + std::to_string(c.matchId) + ": ignored \"w\" from " + label(c) + " for side \"" +
+                      cleanNick(rest, 8) + "\"");
+            return;
+        }
+        endMatch(c, *other, "won");
+    } else if (msg == "b+" || msg == "b-") {
+        // Only after a search, and once: a game against the computer ends a search that found nobody.
+        if (c.matchId || !c.searchedSinceResult) return;
+        rateVsComputer(c, msg == "b+");
+    } else if (msg == "p") {
+        Client* other = opponentOf(c);
+        if (other) sendTo(*other, "p" + c.nick + ":" + std::to_string(ratingOf(c)));
+    } else if (isRelayed(letter)) {
+        Client* other = opponentOf(c);
+        if (other) sendTo(*other, msg);
+    }
+    // Anything else is not ours to answer.
+}
+
+void MatchServer::search(Client& c, const std::string& arenaField) {
+    if (c.matchId) leaveMatch(c, "searched again");
+    c.searchedSinceResult = true;
+    if (c.searching) {
+        sendTo(c, "g");
+        return;
+    }
+    // The arena the client drew, when it is one; else one of ours.
+    c.arena = (arenaField.size() == 1 && arenaField[0] >= '1' && arenaField[0] <= '6')
+                  ? arenaField[0]
+                  : static_cast<char>('0' + random_.oneTo(6));
+    c.searching = true;
+    queue_.push_back(c.id);
+    sendTo(c, "g");
+    tryPair();
+}
+
+void MatchServer::stopSearch(Client& c) {
+    c.searching = false;
+    queue_.erase(std::remove(queue_.begin(), queue_.end(), c.id), queue_.end());
+}
+
+void MatchServer::tryPair() {
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        Client& a = clients_.at(queue_[i]);
+        if (a.closing) continue;
+        for (size_t j = i + 1; j < queue_.size(); ++j) {
+            Client& b = clients_.at(queue_[j]);
+            if (b.closing) continue;
+            // Two windows of one account would only trade rating with themselves.
+            if (!isGuest(a) && a.userId == b.userId) continue;
+            stopSearch(a);
+            stopSearch(b);
+            Match m{nextMatchId_++, a.id, b.id};
+            a.matchId = b.matchId = m.id;
+            a.side = 'l';
+            b.side = 'r';
+            matches_[m.id] = m;
+            const std::string arena(1, a.arena);
+            log_.line("match #" + std::to_string(m.id) + ": " + label(a) + " vs " + label(b) + ", arena " + arena);
+            sendTo(a, "s" + arena + ":l");
+            sendTo(b, "s" + arena + ":r");
+            tryPair();
+            return;
+        }
+    }
+}
+
+MatchServer::Client* MatchServer::opponentOf(const Client& c) {
+    if (!c.matchId) return nullptr;
+    auto m = matches_.find(c.matchId);
+    if (m == matches_.end()) return nullptr;
+    auto it = clients_.find(m->second.left == c.id ? m->second.right : m->second.left);
+    return it == clients_.end() ? nullptr : &it->second;
+}
+
+void MatchServer::endMatch(Client& winner, Client& loser, const std::string& how) {
+    const uint64_t matchId = winner.matchId;
+    matches_.erase(matchId);
+    winner.matchId = loser.matchId = 0;
+    winner.searchedSinceResult = loser.searchedSinceResult = false;
+    const int before[2] = {ratingOf(winner), ratingOf(loser)};
+    int after[2] = {before[0], before[1]};
+    if (!isGuest(winner)) after[0] = ratings_.record(winner.userId, winner.nick, before[1], 1.0);
+    if (!isGuest(loser)) after[1] = ratings_.record(loser.userId, loser.nick, before[0], 0.0);
+    if (!isGuest(winner) || !isGuest(loser)) ratings_.save();
+    log_.line("match #" + std::to_string(matchId) + " ended: " + label(winner) + " won " + std::to_string(before[0]) +
+              "->" + std::to_string(after[0]) + ", " + label(loser) + " " + how + " " + std::to_string(before[1]) +
+              "->" + std::to_string(after[1]));
+    sendTo(winner, "x" + std::to_string(after[0]));
+    sendTo(loser, "x" + std::to_string(after[1]));
+}
+
+void MatchServer::leaveMatch(Client& c, const std::string& how) {
+    Client* other = opponentOf(c);
+    if (!other) {
+        matches_.erase(c.matchId);
+        c.matchId = 0;
+        return;
+    }
+    // The one who stays is told first, then both hear their new rating: leaving is a loss.
+    sendTo(*other, "q");
+    endMatch(*other, c, how);
+}
+
+void MatchServer::rateVsComputer(Client& c, bool won) {
+    c.searchedSinceResult = false;
+    const int before = ratingOf(c);
+    int after = before;
+    if (!isGuest(c)) {
+        // The computer plays as a newcomer would.
+        after = ratings_.record(c.userId, c.nick, Ratings::kStart, won ? 1.0 : 0.0);
+        ratings_.save();
+    }
+    log_.line(label(c) + (won ? " beat" : " lost to") + " the computer " + std::to_string(before) + "->" +
+              std::to_string(after));
+    sendTo(c, "x" + std::to_string(after));
+}
+
+}  // namespace ch
