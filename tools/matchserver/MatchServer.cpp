@@ -338,7 +338,7 @@ void MatchServer::handle(Client& c, const std::string& msg) {
                       cleanNick(rest, 8) + "\"");
             return;
         }
-        endMatch(c, *other, "won");
+        endMatch(c, *other, "lost");
     } else if (msg == "b+" || msg == "b-") {
         // Only after a search, and once: a game against the computer ends a search that found nobody.
         if (c.matchId || !c.searchedSinceResult) return;

@@ -1,0 +1,379 @@
+#include "tools/matchserver/MatchServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "game/shell/ClientLib.h"
+#include "tests/unit/net/NetTestUtil.h"
+
+namespace ch {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One game client as the server sees it: a real connection and everything it received.
+struct Player {
+    std::shared_ptr<Connection> conn;
+    std::vector<std::string> got;
+    bool has(const std::string& msg) const { return std::find(got.begin(), got.end(), msg) != got.end(); }
+};
+
+class MatchServerTest : public ::testing::Test {
+protected:
+    MatchServerTest() {
+        log.setEcho(false);
+        clientLog.setEcho(false);
+        dir = fs::temp_directory_path() /
+              ("chmatch-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        statePath = (dir / "ratings.json").string();
+    }
+    ~MatchServerTest() override { fs::remove_all(dir); }
+
+    void startServer() {
+        MatchServerSettings s;
+        s.port = 0;
+        s.statePath = statePath;
+        server = std::make_unique<MatchServer>(log, random, s);
+        ASSERT_TRUE(server->listen());
+    }
+    Player& join(const std::string& name) {
+        Player& p = players[name];
+        p.conn = lib.newConnection("127.0.0.1", server->port(), [&p](const std::string& m) { p.got.push_back(m); });
+        EXPECT_TRUE(p.conn->start());
+        return p;
+    }
+    // Server and clients take turns until the condition holds; false when it never does.
+    template <class Pred>
+    bool pumpUntil(Pred done, int rounds = 1000) {
+        for (int i = 0; i < rounds; ++i) {
+            if (done()) return true;
+            server->step(1);
+            lib.poll();
+        }
+        return done();
+    }
+    void pumpIdle(int rounds = 30) {
+        for (int i = 0; i < rounds; ++i) {
+            server->step(1);
+            lib.poll();
+        }
+    }
+    // The lobby's opening: hello, id, top list request, nick.
+    Player& enterLobby(const std::string& name, const std::string& userId, std::string nick = "") {
+        Player& p = join(name);
+        p.conn->send("v1");
+        EXPECT_TRUE(pumpUntil([&] { return !p.got.empty(); }));
+        p.conn->send("i" + userId);
+        p.conn->send("l");
+        EXPECT_TRUE(pumpUntil([&] { return p.has("n"); }));
+        p.conn->send("n" + (nick.empty() ? name : nick));
+        pumpUntil([&] { return p.got.size() >= 4; });
+        p.got.clear();
+        return p;
+    }
+    // Two players in a match, a on the left.
+    void pair(Player& a, Player& b) {
+        a.conn->send("c3");
+        ASSERT_TRUE(pumpUntil([&] { return a.has("g"); }));
+        b.conn->send("c5");
+        ASSERT_TRUE(pumpUntil([&] { return a.has("s3:l") && b.has("s3:r"); }));
+        a.got.clear();
+        b.got.clear();
+    }
+
+    Log log, clientLog;
+    Random random{7};
+    ClientLib lib{clientLog};
+    std::unique_ptr<MatchServer> server;
+    std::map<std::string, Player> players;
+    fs::path dir;
+    std::string statePath;
+};
+
+TEST_F(MatchServerTest, LobbyOpeningIsAnswered) {
+    startServer();
+    Player& a = join("alice");
+    a.conn->send("v1");
+    ASSERT_TRUE(pumpUntil([&] { return a.got.size() == 1; }));
+    EXPECT_EQ(a.got[0], "i1");
+    a.conn->send("i76561190000000001");
+    a.conn->send("l");
+    ASSERT_TRUE(pumpUntil([&] { return a.got.size() == 4; }));
+    // A newcomer's rating, the nick request, and an empty top list.
+    EXPECT_EQ(a.got, (std::vector<std::string>{"i1", "x1600", "n", "l"}));
+    EXPECT_TRUE(log.contains("connection #1 from 127.0.0.1:"));
+
+    Player& b = join("bob");
+    b.conn->send("v1");
+    ASSERT_TRUE(pumpUntil([&] { return !b.got.empty(); }));
+    EXPECT_EQ(b.got[0], "i2");
+}
+
+TEST_F(MatchServerTest, PairsSearchersAndRelaysBattleMessagesInOrder) {
+    startServer();
+    Player& a = enterLobby("alice", "111");
+    Player& b = enterLobby("bob", "222");
+    a.conn->send("c3");
+    ASSERT_TRUE(pumpUntil([&] { return a.has("g"); }));
+    EXPECT_EQ(a.got, (std::vector<std::string>{"g"}));  // nobody to meet yet
+    b.conn->send("c5");
+    // The first to wait plays left, in the arena it drew.
+    ASSERT_TRUE(pumpUntil([&] { return a.has("s3:l") && b.has("s3:r"); }));
+    EXPECT_EQ(b.got, (std::vector<std::string>{"g", "s3:r"}));
+    EXPECT_EQ(server->matchCount(), 1u);
+    a.got.clear();
+    b.got.clear();
+
+    const std::vector<std::string> fromA = {"d2:5:4", "u1:r1_4:33:1_2", "u2:r1_2:111:1_4", "p",
+                                            "o1_2:11_3:1_4", "r1:3_2:RUN:0", "h1:3_2", "a1:4_2:ATTACK",
+                                            "f12:4_2:1", "t3:r2_5:4_2"};
+    for (const auto& m : fromA) a.conn->send(m);
+    b.conn->send("p");
+    b.conn->send("y");
+    ASSERT_TRUE(pumpUntil([&] { return b.got.size() == fromA.size() && a.got.size() == 2; }));
+    std::vector<std::string> wantB = fromA;
+    wantB[3] = "palice:1600";  // "p" carries the sender's nick and rating
+    EXPECT_EQ(b.got, wantB);
+    EXPECT_EQ(a.got, (std::vector<std::string>{"pbob:1600", "y"}));
+}
+
+// K = 32 and both at 1600: each expected half a win, so the winner gains 32 * 0.5 = 16.
+TEST_F(MatchServerTest, ResultIsKeptAndAnsweredWithNewRatings) {
+    startServer();
+    Player& a = enterLobby("alice", "111");
+    Player& b = enterLobby("bob", "222");
+    pair(a, b);
+    a.conn->send("wl");
+    ASSERT_TRUE(pumpUntil([&] { return !a.got.empty() && !b.got.empty(); }));
+    pumpIdle();
+    EXPECT_EQ(a.got, (std::vector<std::string>{"x1616"}));
+    EXPECT_EQ(b.got, (std::vector<std::string>{"x1584"}));  // the "w" itself never reaches bob
+    EXPECT_EQ(server->matchCount(), 0u);
+
+    a.got.clear();
+    a.conn->send("l");
+    ASSERT_TRUE(pumpUntil([&] { return !a.got.empty(); }));
+    EXPECT_EQ(a.got[0], "lalice:1616*:bob:1584*");
+
+    // The ratings outlive the server.
+    server.reset();
+    startServer();
+    Player& again = enterLobby("alice2", "111");
+    again.conn->send("i111");
+    ASSERT_TRUE(pumpUntil([&] { return again.has("x1616"); }));
+}
+
+// A "w" for the other side, or from someone in no match, changes nothing.
+TEST_F(MatchServerTest, StrayResultsAreIgnored) {
+    startServer();
+    Player& a = enterLobby("alice", "111");
+    Player& b = enterLobby("bob", "222");
+    a.conn->send("wl");
+    a.conn->send("b+");  // no search before it: not a game against the computer
+    pumpIdle();
+    pair(a, b);
+    a.conn->send("wr");
+    pumpIdle();
+    EXPECT_TRUE(a.got.empty());
+    EXPECT_TRUE(b.got.empty());
+    EXPECT_EQ(server->matchCount(), 1u);
+    EXPECT_FALSE(Files::exists(statePath));
+}
+
+TEST_F(MatchServerTest, OpponentIsToldWhenAPlayerLeaves) {
+    struct Case {
+        const char* name;
+        std::function<void(Player&)> leave;
+    };
+    const std::vector<Case> cases = {
+        {"quit from the pause window", [](Player& p) { p.conn->send("q"); }},
+        {"back to the menu", [](Player& p) { p.conn->send("k"); }},
+        {"connection dropped", [](Player& p) { p.conn->close(); }},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        players.clear();
+        startServer();
+        Player& a = enterLobby("alice", "111");
+        Player& b = enterLobby("bob", "222");
+        pair(a, b);
+        tc.leave(a);
+        ASSERT_TRUE(pumpUntil([&] { return b.got.size() >= 2; }));
+        // Leaving counts as a loss: the one who stays wins 16 (both at 1600, K = 32).
+        EXPECT_EQ(b.got, (std::vector<std::string>{"q", "x1616"}));
+        EXPECT_EQ(server->matchCount(), 0u);
+        server.reset();
+        fs::remove(statePath);
+    }
+}
+
+TEST_F(MatchServerTest, GuestsShareAnIdButAreNeitherPairedAsOneNorRated) {
+    startServer();
+    Player& a = enterLobby("a", MatchServer::kGuestId, "guest");
+    Player& b = enterLobby("b", MatchServer::kGuestId, "guest");
+    pair(a, b);
+    a.conn->send("p");
+    b.conn->send("wr");
+    ASSERT_TRUE(pumpUntil([&] { return !a.got.empty() && b.got.size() >= 2; }));
+    EXPECT_EQ(a.got, (std::vector<std::string>{"x1600"}));
+    EXPECT_EQ(b.got, (std::vector<std::string>{"pguest:1600", "x1600"}));
+    EXPECT_FALSE(Files::exists(statePath));
+}
+
+// One account in two windows would only trade rating with itself.
+TEST_F(MatchServerTest, SameAccountIsNotPairedWithItself) {
+    startServer();
+    Player& a = enterLobby("alice", "111");
+    Player& a2 = enterLobby("alice2", "111", "alice");
+    Player& b = enterLobby("bob", "222");
+    a.conn->send("c1");
+    ASSERT_TRUE(pumpUntil([&] { return a.has("g"); }));
+    a2.conn->send("c2");
+    ASSERT_TRUE(pumpUntil([&] { return a2.has("g"); }));
+    pumpIdle();
+    EXPECT_EQ(server->matchCount(), 0u);
+    b.conn->send("c4");
+    ASSERT_TRUE(pumpUntil([&] { return b.has("s1:r"); }));
+    EXPECT_TRUE(a.has("s1:l"));
+    EXPECT_EQ(a2.got, (std::vector<std::string>{"g"}));
+}
+
+TEST_F(MatchServerTest, CancelledSearchIsNotPaired) {
+    startServer();
+    Player& a = enterLobby("alice", "111");
+    Player& b = enterLobby("bob", "222");
+    a.conn->send("c1");
+    a.conn->send("k");
+    pumpIdle();
+    b.conn->send("c2");
+    ASSERT_TRUE(pumpUntil([&] { return b.has("g"); }));
+    pumpIdle();
+    EXPECT_EQ(server->matchCount(), 0u);
+    EXPECT_EQ(b.got, (std::vector<std::string>{"g"}));
+}
+
+// A search that found nobody ends in a game against the computer, rated as if against 1600.
+TEST_F(MatchServerTest, GameAgainstComputerIsRatedOncePerSearch) {
+    startServer();
+    Player& a = enterLobby("alice", "111");
+    a.conn->send("c6");
+    a.conn->send("k");
+    a.conn->send("b-");
+    a.conn->send("b-");  // a second report of the same game is ignored
+    ASSERT_TRUE(pumpUntil([&] { return !a.got.empty() && a.got.back() == "x1584"; }));
+    pumpIdle();
+    EXPECT_EQ(a.got, (std::vector<std::string>{"g", "x1584"}));
+}
+
+// The arena field must be one digit 1 to 6; anything else gets one of the server's draws.
+TEST_F(MatchServerTest, BadArenaFieldGetsADrawnArena) {
+    startServer();
+    Player& a = enterLobby("alice", "111");
+    Player& b = enterLobby("bob", "222");
+    a.conn->send("c9x");
+    b.conn->send("c1");
+    ASSERT_TRUE(pumpUntil([&] { return a.got.size() >= 2 && b.got.size() >= 2; }));
+    ASSERT_EQ(a.got[1].size(), 4u);
+    EXPECT_EQ(a.got[1][0], 's');
+    EXPECT_GE(a.got[1][1], '1');
+    EXPECT_LE(a.got[1][1], '6');
+    EXPECT_EQ(a.got[1].substr(2), ":l");
+}
+
+TEST_F(MatchServerTest, NickIsCleanedBeforeItTravels) {
+    startServer();
+    Player& a = enterLobby("x", "111");
+    Player& b = enterLobby("bob", "222");
+    a.conn->send("nEv:il\x01 One");
+    pair(a, b);
+    a.conn->send("p");
+    ASSERT_TRUE(pumpUntil([&] { return !b.got.empty(); }));
+    EXPECT_EQ(b.got[0], "pEvil One:1600");
+}
+
+TEST(MatchServerNames, CleanNick) {
+    struct Case {
+        std::string raw, want;
+    };
+    const std::vector<Case> cases = {
+        {"alice", "alice"},
+        {"a:b;c", "abc"},
+        {"  spaced  ", "spaced"},
+        {"", "guest"},
+        {":::", "guest"},
+        {std::string("tab\there\x7f"), "tabhere"},
+        {std::string(40, 'n'), std::string(24, 'n')},
+        // 23 ASCII bytes and a two-byte letter: cutting at 24 would split the letter, so it goes.
+        {std::string(23, 'n') + "\xc3\xa9", std::string(23, 'n')},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MatchServer::cleanNick(c.raw, 24), c.want) << c.raw;
+    EXPECT_EQ(MatchServer::cleanUserId("12:34;x y", 64), "1234xy");
+}
+
+// expected = 1 / (1 + 10^((opponent - own) / 400)), new = own + 32 * (score - expected), rounded.
+TEST(MatchServerRatings, EloUpdate) {
+    struct Case {
+        int own, opponent;
+        double score;
+        int want;
+    };
+    const std::vector<Case> cases = {
+        {1600, 1600, 1.0, 1616},  // expected 0.5: +16
+        {1600, 1600, 0.0, 1584},
+        {2000, 1600, 1.0, 2003},  // expected 0.909: +2.9
+        {1600, 2000, 1.0, 1629},  // expected 0.091: +29.1
+        {1600, 2000, 0.0, 1597},  // -2.9
+        {10, 2000, 0.0, 10},      // expected ~0: nothing to lose
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Ratings::eloUpdate(c.own, c.opponent, c.score), c.want) << c.own << " " << c.opponent;
+    }
+}
+
+TEST_F(MatchServerTest, UnreadableRatingsFileIsKeptAsideAndServerStarts) {
+    ASSERT_TRUE(Files::writeFileAtomic(statePath, "{ not json"));
+    startServer();
+    EXPECT_TRUE(log.contains("is unreadable"));
+    EXPECT_TRUE(Files::exists(statePath + ".bad"));
+    Player& a = enterLobby("alice", "111");
+    a.conn->send("i111");
+    ASSERT_TRUE(pumpUntil([&] { return a.has("x1600"); }));
+}
+
+TEST_F(MatchServerTest, BrokenEntriesAreSkipped) {
+    ASSERT_TRUE(Files::writeFileAtomic(
+        statePath, R"({"players":{"111":{"nick":"alice","rating":1700,"games":3},"222":{"rating":"lots"},"333":7}})"));
+    startServer();
+    EXPECT_TRUE(log.contains("ratings: 1 players from"));
+    EXPECT_EQ(server->ratings().rating("111"), 1700);
+    EXPECT_EQ(server->ratings().rating("222"), 1600);
+}
+
+// A peer that never ends its message is cut off instead of filling the server's memory.
+TEST_F(MatchServerTest, EndlessMessageClosesThatClientOnly) {
+    startServer();
+    Player& b = enterLobby("bob", "222");
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = nettest::loopback(server->port());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const std::string flood(8192, 'u');
+    ::send(fd, flood.data(), flood.size(), MSG_NOSIGNAL);
+    ASSERT_TRUE(pumpUntil([&] { return log.contains("message over 4096 bytes"); }));
+    ::close(fd);
+    b.conn->send("v1");
+    ASSERT_TRUE(pumpUntil([&] { return !b.got.empty(); }));
+    EXPECT_EQ(b.got[0], "i1");  // bob is the only one left
+}
+
+}  // namespace
+}  // namespace ch
