@@ -331,11 +331,11 @@ Stereo theme() {
     std::vector<Part> parts = {
         {padN, pad(padTable, 1400), 0.28f, 0.0f, 0.6f},
         {hornN, brass(0.08, 2.0, 0.3), 0.42f, -0.15f, 0.45f},
-        {harpN, harpNote, 0.30f, 0.35f, 0.5f},
-        {bassN, softBass, 0.45f, 0.0f, 0.15f},
-        {timpN, timpani, 0.5f, -0.2f, 0.4f},
-        {brushN, snare, 0.35f, 0.1f, 0.4f},
-        {shakeN, shaker, 0.25f, 0.4f, 0.3f},
+        {harpN, harpNote, 0.34f, 0.35f, 0.5f},
+        {bassN, softBass, 0.27f, 0.0f, 0.15f},
+        {timpN, timpani, 0.3f, -0.2f, 0.4f},
+        {brushN, snare, 1.1f, 0.1f, 0.4f},
+        {shakeN, shaker, 1.2f, 0.4f, 0.3f},
     };
     return renderLoop(parts, 24 * 4, bpm, 0.8, 0.4, 0.35f);
 }
@@ -403,15 +403,15 @@ Stereo battle() {
 
     auto saw = std::make_shared<const Wavetable>(sawHarmonics(24, 1.0));
     std::vector<Part> parts = {
-        {strN, staccatoStrings(saw), 0.28f, 0.3f, 0.25f},
-        {bassN, drivenBass(saw), 0.32f, 0.0f, 0.05f},
+        {strN, staccatoStrings(saw), 1.4f, 0.3f, 0.25f},
+        {bassN, drivenBass(saw), 0.23f, 0.0f, 0.05f},
         {leadN, brass(0.03, 3.0, 0.15), 0.40f, -0.2f, 0.35f},
-        {lowBrassN, brass(0.02, 2.5, 0.12), 0.35f, -0.35f, 0.3f},
-        {kickN, kick, 0.6f, 0.0f, 0.05f},
-        {snareN, snare, 0.42f, 0.05f, 0.25f},
-        {hatN, hat, 0.2f, 0.35f, 0.1f},
-        {tomN, tom, 0.5f, -0.1f, 0.25f},
-        {crashN, crash, 0.3f, 0.25f, 0.2f},
+        {lowBrassN, brass(0.02, 2.5, 0.12), 0.3f, -0.35f, 0.3f},
+        {kickN, kick, 0.48f, 0.0f, 0.05f},
+        {snareN, snare, 0.7f, 0.05f, 0.25f},
+        {hatN, hat, 0.7f, 0.35f, 0.1f},
+        {tomN, tom, 0.3f, -0.1f, 0.25f},
+        {crashN, crash, 0.67f, 0.25f, 0.2f},
     };
     return renderLoop(parts, nBars * 4.0, bpm, 0.6, 0.5, 0.22f);
 }
