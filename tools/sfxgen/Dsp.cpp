@@ -148,7 +148,8 @@ void fadeEdges(Buffer& b, double inSeconds, double outSeconds) {
     const size_t n = b.size();
     const size_t fin = std::min(n, samplesFor(inSeconds));
     const size_t fout = std::min(n, samplesFor(outSeconds));
-    for (size_t i = 0; i < fin; ++i) b[i] *= static_cast<float>(smoothStep(static_cast<double>(i), static_cast<double>(fin)));
+    for (size_t i = 0; i < fin; ++i)
+        b[i] *= static_cast<float>(smoothStep(static_cast<double>(i), static_cast<double>(fin)));
     for (size_t i = 0; i < fout; ++i)
         b[n - 1 - i] *= static_cast<float>(smoothStep(static_cast<double>(i), static_cast<double>(fout)));
 }

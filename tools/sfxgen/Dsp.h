@@ -15,12 +15,20 @@ constexpr double kTwoPi = 2.0 * kPi;
 
 using Buffer = std::vector<float>;
 
-inline size_t samplesFor(double seconds) { return static_cast<size_t>(std::lround(seconds * kRate)); }
-inline double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
-inline double dbToGain(double db) { return std::pow(10.0, db / 20.0); }
+inline size_t samplesFor(double seconds) {
+    return static_cast<size_t>(std::lround(seconds * kRate));
+}
+inline double midiHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
+inline double dbToGain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
 // Exponential fall to 1/e after tau seconds.
-inline double expDecay(double t, double tau) { return t < 0 ? 0.0 : std::exp(-t / tau); }
+inline double expDecay(double t, double tau) {
+    return t < 0 ? 0.0 : std::exp(-t / tau);
+}
 
 // Attack, decay to sustain, hold until len, then release; 0 outside.
 double adsr(double t, double attack, double decay, double sustain, double release, double len);
@@ -30,18 +38,18 @@ double smoothStep(double t, double width);
 
 // White noise from a fixed seed: every render of a sound is bit-identical.
 class Noise {
-public:
+  public:
     explicit Noise(uint64_t seed) : rng_(seed) {}
     float white() { return static_cast<float>(rng_.next() * 2.0 - 1.0); }
     double uniform() { return rng_.next(); }
 
-private:
+  private:
     Random rng_;
 };
 
 // Trapezoidal state-variable filter: stays stable while the cutoff is swept every sample.
 class Svf {
-public:
+  public:
     void set(double cutoffHz, double q);
     struct Out {
         float low, band, high;
@@ -51,19 +59,19 @@ public:
     float band(float x) { return process(x).band; }
     float high(float x) { return process(x).high; }
 
-private:
+  private:
     double g_ = 0, k_ = 1, a1_ = 0, a2_ = 0, a3_ = 0;
     double ic1_ = 0, ic2_ = 0;
 };
 
 // One-cycle band-limited table; notes read it with linear interpolation.
 class Wavetable {
-public:
+  public:
     // amps[h] is the amplitude of harmonic h + 1.
     explicit Wavetable(const std::vector<double>& amps, size_t size = 4096);
     float at(double phase) const;  // phase in cycles, any value
 
-private:
+  private:
     std::vector<float> table_;
 };
 
@@ -74,12 +82,12 @@ std::vector<double> squareHarmonics(int count);
 // Plate-like stereo reverb: parallel damped combs into series all-passes, the right channel's
 // delays spread a little so the tail is wide.
 class Reverb {
-public:
+  public:
     Reverb(double roomSize, double damping);
     // Adds the wet signal of the (mono) send into outL/outR.
     void process(const Buffer& send, Buffer& outL, Buffer& outR, float wet);
 
-private:
+  private:
     struct Comb {
         std::vector<float> line;
         size_t pos = 0;

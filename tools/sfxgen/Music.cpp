@@ -34,8 +34,12 @@ struct Chord {
 };
 
 // The chord's root placed in [lo, lo + 11].
-int place(int pc, int lo) { return lo + ((pc - lo) % 12 + 12) % 12; }
-int third(const Chord& c) { return c.minor ? 3 : 4; }
+int place(int pc, int lo) {
+    return lo + ((pc - lo) % 12 + 12) % 12;
+}
+int third(const Chord& c) {
+    return c.minor ? 3 : 4;
+}
 
 // Sine partials run as rotating phasors: exact pitch, cheap, no table.
 void addPartial(Buffer& b, double hz, double amp, const std::function<double(double)>& env, size_t n) {
@@ -74,7 +78,8 @@ Instrument pad(std::shared_ptr<const Wavetable> table, double cutoff) {
                 v += table->at(ph[k]);
                 ph[k] += hz * std::pow(2.0, cents[k] / 1200.0) / kRate;
             }
-            b[i] = static_cast<float>(f.low(static_cast<float>(v / 3.0)) * n.vel * adsr(t, 0.6, 0.8, 0.8, rel, len));
+            b[i] = static_cast<float>(f.low(static_cast<float>(v / 3.0)) * n.vel *
+                                      adsr(t, 0.6, 0.8, 0.8, rel, len));
         }
         return b;
     };
@@ -91,7 +96,8 @@ Instrument brass(double attack, double bright, double release) {
             const double t = static_cast<double>(i) / kRate;
             const double env = adsr(t, attack, 0.15, 0.8, release, len);
             const double vib = 1.0 + 0.004 * std::sin(kTwoPi * 5.0 * t) * smoothStep(t - 0.25, 0.3);
-            b[i] = static_cast<float>(n.vel * env * std::sin(kTwoPi * pc + (0.4 + bright * env) * std::sin(kTwoPi * pm)));
+            b[i] = static_cast<float>(n.vel * env *
+                                      std::sin(kTwoPi * pc + (0.4 + bright * env) * std::sin(kTwoPi * pm)));
             pc += hz * vib / kRate;
             pm += hz * vib / kRate;
             pc -= std::floor(pc);
@@ -108,9 +114,12 @@ Buffer harpNote(const Note& n, double, uint64_t) {
     const double hz = midiHz(n.midi);
     for (int h = 1; h <= 6; ++h) {
         const double tau = 1.3 / std::pow(h, 0.9);
-        addPartial(b, hz * h, n.vel / std::pow(h, 1.6),
-                   [tau, dur](double t) { return smoothStep(t, 0.002) * expDecay(t, tau) * smoothStep(dur - t, 0.05); },
-                   b.size());
+        addPartial(
+            b, hz * h, n.vel / std::pow(h, 1.6),
+            [tau, dur](double t) {
+                return smoothStep(t, 0.002) * expDecay(t, tau) * smoothStep(dur - t, 0.05);
+            },
+            b.size());
     }
     return b;
 }
@@ -155,7 +164,8 @@ Instrument staccatoStrings(std::shared_ptr<const Wavetable> saw) {
         for (size_t i = 0; i < b.size(); ++i) {
             const double t = static_cast<double>(i) / kRate;
             const double v = 0.5 * (saw->at(p1) + saw->at(p2));
-            b[i] = static_cast<float>(f.low(static_cast<float>(v)) * n.vel * adsr(t, 0.006, 0.08, 0.45, rel, len));
+            b[i] = static_cast<float>(f.low(static_cast<float>(v)) * n.vel *
+                                      adsr(t, 0.006, 0.08, 0.45, rel, len));
             p1 += hz * 1.003 / kRate;
             p2 += hz * 0.997 / kRate;
         }
@@ -208,7 +218,11 @@ Buffer tom(const Note& n, double, uint64_t seed) {
 Buffer timpani(const Note& n, double, uint64_t seed) {
     Buffer b;
     const double hz = midiHz(n.midi);
-    addModes(b, 0, {{hz, n.vel, 0.7}, {hz * 1.5, 0.45 * n.vel, 0.45}, {hz * 1.98, 0.3 * n.vel, 0.35}, {hz * 2.44, 0.15 * n.vel, 0.25}},
+    addModes(b, 0,
+             {{hz, n.vel, 0.7},
+              {hz * 1.5, 0.45 * n.vel, 0.45},
+              {hz * 1.98, 0.3 * n.vel, 0.35},
+              {hz * 2.44, 0.15 * n.vel, 0.25}},
              0.004);
     addNoise(b, 0, {0.06, 600, 300, 0.7, 0, 0.002, 0.02, 0.4 * n.vel}, seed);
     return b;
@@ -218,7 +232,8 @@ Buffer timpani(const Note& n, double, uint64_t seed) {
 
 // Renders two passes of the loop and keeps the second: it starts with the first pass's tails
 // (reverb, releases) exactly as it will when the player hears it wrap, so the seam is inaudible.
-Stereo renderLoop(const std::vector<Part>& parts, double loopBeats, double bpm, double room, double damp, float wet) {
+Stereo renderLoop(const std::vector<Part>& parts, double loopBeats, double bpm, double room, double damp,
+                  float wet) {
     const double spb = 60.0 / bpm;
     const size_t loop = samplesFor(loopBeats * spb);
     const size_t total = 2 * loop + samplesFor(6.0);
@@ -269,16 +284,18 @@ void addMelody(std::vector<Note>& out, int bar, const std::vector<MelodyNote>& n
     for (const auto& m : notes) out.push_back({bar * 4.0 + m.beat, m.len, double(m.midi), vel});
 }
 
-Chord C(int pc, bool minor = false) { return {pc, minor}; }
+Chord C(int pc, bool minor = false) {
+    return {pc, minor};
+}
 constexpr int kC = 0, kD = 2, kE = 4, kF = 5, kG = 7, kA = 9, kBb = 10, kB = 11;
 
 // ---- "music_theme": D major, 84 BPM, 24 bars, calm and heroic ----
 Stereo theme() {
     const double bpm = 84;  // 31500 samples a beat: the loop is a whole number of samples
     const std::vector<Chord> bars = {
-        C(kD), C(kA), C(kB, true), C(kG), C(kD), C(kG), C(kA), C(kA),                   // A
-        C(kB, true), C(kG), C(kD), C(kA), C(kB, true), C(kG), C(kE, true), C(kA),       // B
-        C(kD), C(kA), C(kB, true), C(kG), C(kE, true), C(kA), C(kD), C(kA),             // A'
+        C(kD),       C(kA), C(kB, true), C(kG), C(kD),       C(kG), C(kA),       C(kA),  // A
+        C(kB, true), C(kG), C(kD),       C(kA), C(kB, true), C(kG), C(kE, true), C(kA),  // B
+        C(kD),       C(kA), C(kB, true), C(kG), C(kE, true), C(kA), C(kD),       C(kA),  // A'
     };
     Random rng(84);
     auto human = [&](float v) { return v * static_cast<float>(0.9 + 0.1 * rng.next()); };
@@ -288,15 +305,30 @@ Stereo theme() {
 
     // The horn tune: A, a higher B, A again with a new close that turns back to the start.
     const std::vector<std::vector<MelodyNote>> tune = {
-        {{0, 2, 69}, {2, 1, 74}, {3, 1, 76}}, {{0, 3, 78}, {3, 1, 76}}, {{0, 2, 74}, {2, 1, 73}, {3, 1, 71}},
-        {{0, 3, 71}, {3, 1, 69}},             {{0, 2, 69}, {2, 1, 66}, {3, 1, 69}}, {{0, 2, 74}, {2, 2, 71}},
-        {{0, 2, 73}, {2, 2, 76}},             {{0, 3.5, 69}},
-        {{0, 2, 78}, {2, 1, 76}, {3, 1, 74}}, {{0, 2, 74}, {2, 2, 71}}, {{0, 1, 69}, {1, 1, 74}, {2, 2, 78}},
-        {{0, 3.5, 76}},                       {{0, 1.5, 78}, {1.5, 0.5, 79}, {2, 1, 78}, {3, 1, 76}},
-        {{0, 2, 74}, {2, 1, 71}, {3, 1, 74}}, {{0, 2, 76}, {2, 2, 79}}, {{0, 3, 76}},
-        {{0, 2, 69}, {2, 1, 74}, {3, 1, 76}}, {{0, 3, 78}, {3, 1, 76}}, {{0, 2, 74}, {2, 1, 73}, {3, 1, 71}},
-        {{0, 2, 71}, {2, 2, 74}},             {{0, 2, 76}, {2, 1, 79}, {3, 1, 78}}, {{0, 2, 76}, {2, 2, 73}},
-        {{0, 3.5, 74}},                       {},
+        {{0, 2, 69}, {2, 1, 74}, {3, 1, 76}},
+        {{0, 3, 78}, {3, 1, 76}},
+        {{0, 2, 74}, {2, 1, 73}, {3, 1, 71}},
+        {{0, 3, 71}, {3, 1, 69}},
+        {{0, 2, 69}, {2, 1, 66}, {3, 1, 69}},
+        {{0, 2, 74}, {2, 2, 71}},
+        {{0, 2, 73}, {2, 2, 76}},
+        {{0, 3.5, 69}},
+        {{0, 2, 78}, {2, 1, 76}, {3, 1, 74}},
+        {{0, 2, 74}, {2, 2, 71}},
+        {{0, 1, 69}, {1, 1, 74}, {2, 2, 78}},
+        {{0, 3.5, 76}},
+        {{0, 1.5, 78}, {1.5, 0.5, 79}, {2, 1, 78}, {3, 1, 76}},
+        {{0, 2, 74}, {2, 1, 71}, {3, 1, 74}},
+        {{0, 2, 76}, {2, 2, 79}},
+        {{0, 3, 76}},
+        {{0, 2, 69}, {2, 1, 74}, {3, 1, 76}},
+        {{0, 3, 78}, {3, 1, 76}},
+        {{0, 2, 74}, {2, 1, 73}, {3, 1, 71}},
+        {{0, 2, 71}, {2, 2, 74}},
+        {{0, 2, 76}, {2, 1, 79}, {3, 1, 78}},
+        {{0, 2, 76}, {2, 2, 73}},
+        {{0, 3.5, 74}},
+        {},
     };
     for (int b = 0; b < 24; ++b) addMelody(hornN, b, tune[static_cast<size_t>(b)], 0.55f);
 
@@ -308,9 +340,11 @@ Stereo theme() {
         // Flowing eighths in the outer sections, calmer quarters in the middle one.
         if (!middle) {
             const int order[] = {0, 1, 2, 3, 4, 3, 2, 1};
-            for (int k = 0; k < 8; ++k) harpN.push_back({b * 4.0 + k * 0.5, 0.5, double(tones[order[k]]), human(0.32f)});
+            for (int k = 0; k < 8; ++k)
+                harpN.push_back({b * 4.0 + k * 0.5, 0.5, double(tones[order[k]]), human(0.32f)});
         } else {
-            for (int k = 0; k < 4; ++k) harpN.push_back({b * 4.0 + k, 1, double(tones[k % 4 + (k == 3)]), human(0.3f)});
+            for (int k = 0; k < 4; ++k)
+                harpN.push_back({b * 4.0 + k, 1, double(tones[k % 4 + (k == 3)]), human(0.3f)});
         }
         const int low = place(c.pc, 38);
         bassN.push_back({b * 4.0, 2, double(low), human(0.7f)});
@@ -319,11 +353,13 @@ Stereo theme() {
 
         timpN.push_back({b * 4.0, 1, double(place(c.pc, 38)), human(0.55f)});
         if (b % 8 == 7)  // a swelling roll into the next phrase
-            for (int k = 0; k < 8; ++k) timpN.push_back({b * 4.0 + 2 + k * 0.25, 0.25, 45, 0.15f + 0.05f * k});
+            for (int k = 0; k < 8; ++k)
+                timpN.push_back({b * 4.0 + 2 + k * 0.25, 0.25, 45, 0.15f + 0.05f * k});
         if (b >= 8) {
             brushN.push_back({b * 4.0 + 1, 1, 0, human(0.22f)});
             brushN.push_back({b * 4.0 + 3, 1, 0, human(0.22f)});
-            for (int k = 0; k < 8; ++k) shakeN.push_back({b * 4.0 + k * 0.5, 0.5, 0, human(k % 2 ? 0.2f : 0.12f)});
+            for (int k = 0; k < 8; ++k)
+                shakeN.push_back({b * 4.0 + k * 0.5, 0.5, 0, human(k % 2 ? 0.2f : 0.12f)});
         }
     }
 
@@ -343,26 +379,37 @@ Stereo theme() {
 // ---- "music_battle": D minor, 140 BPM, 40 bars, driving ----
 Stereo battle() {
     const double bpm = 140;  // 18900 samples a beat
-    const std::vector<Chord> sectA = {C(kD, true), C(kD, true), C(kBb), C(kC), C(kD, true), C(kD, true), C(kBb), C(kA)};
-    const std::vector<Chord> sectB = {C(kG, true), C(kG, true), C(kD, true), C(kD, true), C(kBb), C(kC), C(kA), C(kA)};
+    const std::vector<Chord> sectA = {C(kD, true), C(kD, true), C(kBb), C(kC),
+                                      C(kD, true), C(kD, true), C(kBb), C(kA)};
+    const std::vector<Chord> sectB = {C(kG, true), C(kG, true), C(kD, true), C(kD, true),
+                                      C(kBb),      C(kC),       C(kA),       C(kA)};
     const std::vector<Chord> sectC = {C(kD, true), C(kBb), C(kF), C(kC), C(kG, true), C(kBb), C(kA), C(kA)};
     std::vector<Chord> bars;
-    for (const auto* s : {&sectA, &sectB, &sectA, &sectC, &sectB}) bars.insert(bars.end(), s->begin(), s->end());
+    for (const auto* s : {&sectA, &sectB, &sectA, &sectC, &sectB})
+        bars.insert(bars.end(), s->begin(), s->end());
     const int nBars = static_cast<int>(bars.size());
     Random rng(140);
     auto human = [&](float v) { return v * static_cast<float>(0.9 + 0.1 * rng.next()); };
 
     const std::vector<std::vector<MelodyNote>> tuneA = {
-        {{0, 1.5, 74}, {1.5, 0.5, 69}, {2, 1, 74}, {3, 1, 76}}, {{0, 2, 77}, {2, 1, 76}, {3, 1, 74}},
-        {{0, 1.5, 74}, {1.5, 0.5, 72}, {2, 2, 70}},             {{0, 1.5, 72}, {1.5, 0.5, 70}, {2, 1, 69}, {3, 1, 67}},
-        {{0, 1.5, 69}, {1.5, 0.5, 74}, {2, 1, 77}, {3, 1, 76}}, {{0, 3, 74}},
-        {{0, 1, 77}, {1, 1, 76}, {2, 1, 74}, {3, 1, 70}},       {{0, 2, 73}, {2, 2, 69}},
+        {{0, 1.5, 74}, {1.5, 0.5, 69}, {2, 1, 74}, {3, 1, 76}},
+        {{0, 2, 77}, {2, 1, 76}, {3, 1, 74}},
+        {{0, 1.5, 74}, {1.5, 0.5, 72}, {2, 2, 70}},
+        {{0, 1.5, 72}, {1.5, 0.5, 70}, {2, 1, 69}, {3, 1, 67}},
+        {{0, 1.5, 69}, {1.5, 0.5, 74}, {2, 1, 77}, {3, 1, 76}},
+        {{0, 3, 74}},
+        {{0, 1, 77}, {1, 1, 76}, {2, 1, 74}, {3, 1, 70}},
+        {{0, 2, 73}, {2, 2, 69}},
     };
     const std::vector<std::vector<MelodyNote>> tuneB = {
-        {{0, 1, 67}, {1, 1, 70}, {2, 2, 74}}, {{0, 1, 74}, {1, 1, 72}, {2, 1, 70}, {3, 1, 69}},
-        {{0, 1, 69}, {1, 1, 74}, {2, 2, 77}}, {{0, 2, 76}, {2, 2, 74}},
-        {{0, 2, 77}, {2, 2, 79}},             {{0, 2, 76}, {2, 2, 72}},
-        {{0, 1, 73}, {1, 1, 76}, {2, 2, 81}}, {{0, 3, 81}},
+        {{0, 1, 67}, {1, 1, 70}, {2, 2, 74}},
+        {{0, 1, 74}, {1, 1, 72}, {2, 1, 70}, {3, 1, 69}},
+        {{0, 1, 69}, {1, 1, 74}, {2, 2, 77}},
+        {{0, 2, 76}, {2, 2, 74}},
+        {{0, 2, 77}, {2, 2, 79}},
+        {{0, 2, 76}, {2, 2, 72}},
+        {{0, 1, 73}, {1, 1, 76}, {2, 2, 81}},
+        {{0, 3, 81}},
     };
 
     std::vector<Note> strN, bassN, leadN, lowBrassN, kickN, snareN, hatN, tomN, crashN;
@@ -372,19 +419,23 @@ Stereo battle() {
         const double at = b * 4.0;
         const int r3 = place(c.pc, 50);
         const int ost[] = {r3, r3 + 7, r3 + 12, r3 + 7, r3, r3 + 7, r3 + 12, r3 + third(c) + 12};
-        for (int k = 0; k < 8; ++k) strN.push_back({at + k * 0.5, 0.35, double(ost[k]), human(k % 2 ? 0.35f : 0.45f)});
+        for (int k = 0; k < 8; ++k)
+            strN.push_back({at + k * 0.5, 0.35, double(ost[k]), human(k % 2 ? 0.35f : 0.45f)});
         const int r2 = place(c.pc, 38);
         const int bassLine[] = {r2, r2, r2 + 12, r2, r2, r2, r2 + 12, r2 + 7};
-        for (int k = 0; k < 8; ++k) bassN.push_back({at + k * 0.5, 0.4, double(bassLine[k]), human(k == 0 ? 0.75f : 0.6f)});
+        for (int k = 0; k < 8; ++k)
+            bassN.push_back({at + k * 0.5, 0.4, double(bassLine[k]), human(k == 0 ? 0.75f : 0.6f)});
 
-        if (section == 0 || section == 2) addMelody(leadN, b, tuneA[static_cast<size_t>(inSect)], human(0.5f));
+        if (section == 0 || section == 2)
+            addMelody(leadN, b, tuneA[static_cast<size_t>(inSect)], human(0.5f));
         if (section == 1 || section == 4) {
             addMelody(leadN, b, tuneB[static_cast<size_t>(inSect)], human(0.5f));
             for (int m : {r3, r3 + third(c), r3 + 7}) lowBrassN.push_back({at, 3.8, double(m - 12), 0.2f});
         }
         if (section == 3)  // the break: syncopated brass stabs instead of the tune
             for (double s : {0.0, 1.5, 3.0})
-                for (int m : {r3, r3 + third(c), r3 + 7, r3 + 12}) lowBrassN.push_back({at + s, 0.45, double(m), 0.3f});
+                for (int m : {r3, r3 + third(c), r3 + 7, r3 + 12})
+                    lowBrassN.push_back({at + s, 0.45, double(m), 0.3f});
 
         kickN.push_back({at, 1, 0, 0.9f});
         kickN.push_back({at + 2, 1, 0, 0.85f});
@@ -396,7 +447,8 @@ Stereo battle() {
         if (fill) {  // toms down the kit into the next section
             const double steps[] = {3.0, 3.25, 3.5, 3.75};
             const int pitch[] = {55, 52, 48, 45};
-            for (int k = 0; k < 4; ++k) tomN.push_back({at + steps[k], 0.25, double(pitch[k]), 0.55f + 0.08f * k});
+            for (int k = 0; k < 4; ++k)
+                tomN.push_back({at + steps[k], 0.25, double(pitch[k]), 0.55f + 0.08f * k});
         }
         if (inSect == 0) crashN.push_back({at, 1, 0, 0.35f});
     }

@@ -65,7 +65,8 @@ bool encodeOggVorbis(const std::vector<const Buffer*>& channels, float quality, 
             vorbis_analysis_wrote(&vd, 0);
         } else {
             float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-            for (int c = 0; c < nch; ++c) std::copy_n(channels[static_cast<size_t>(c)]->data() + done, n, buf[c]);
+            for (int c = 0; c < nch; ++c)
+                std::copy_n(channels[static_cast<size_t>(c)]->data() + done, n, buf[c]);
             vorbis_analysis_wrote(&vd, static_cast<int>(n));
             done += n;
         }

@@ -7,13 +7,17 @@ namespace ch::sfx {
 
 namespace {
 
-Buffer silence(double seconds) { return Buffer(samplesFor(seconds), 0.f); }
+Buffer silence(double seconds) {
+    return Buffer(samplesFor(seconds), 0.f);
+}
 
 void ensure(Buffer& b, size_t n) {
     if (b.size() < n) b.resize(n, 0.f);
 }
 
-size_t startOf(double at) { return samplesFor(std::max(0.0, at)); }
+size_t startOf(double at) {
+    return samplesFor(std::max(0.0, at));
+}
 
 // A tone whose frequency and level follow functions of time; harmonics weights give the colour.
 void addTone(Buffer& b, double at, double len, const std::function<double(double)>& hz,
@@ -54,7 +58,8 @@ void addFm(Buffer& b, double at, double len, const std::function<double(double)>
 
 // A saw voice through a swept low-pass: growls and groans.
 void addGrowl(Buffer& b, double at, double len, const std::function<double(double)>& hz,
-              const std::function<double(double)>& cutoff, double q, const std::function<double(double)>& amp) {
+              const std::function<double(double)>& cutoff, double q,
+              const std::function<double(double)>& amp) {
     static const int kHarm = 40;
     const size_t s0 = startOf(at), n = samplesFor(len);
     ensure(b, s0 + n);
@@ -93,8 +98,9 @@ void addBrass(Buffer& b, double at, double len, double midi, double amp) {
     const double rel = 0.18;
     auto env = [=](double t) { return adsr(t, 0.035, 0.12, 0.78, rel, len); };
     addFm(
-        b, at, len + rel, [=](double t) { return hz * (1.0 + 0.004 * std::sin(kTwoPi * 5.2 * t) * smoothStep(t, 0.4)); },
-        1.0, [=](double t) { return 0.6 + 3.2 * env(t); }, [=](double t) { return amp * env(t); });
+        b, at, len + rel,
+        [=](double t) { return hz * (1.0 + 0.004 * std::sin(kTwoPi * 5.2 * t) * smoothStep(t, 0.4)); }, 1.0,
+        [=](double t) { return 0.6 + 3.2 * env(t); }, [=](double t) { return amp * env(t); });
 }
 
 // ---- the recipes ----
@@ -110,10 +116,12 @@ Buffer clickApprove() {
 Buffer clickDeny() {
     Buffer b = silence(0.072);
     const std::vector<double> hollow = {1.0, 0.0, 0.33, 0.0, 0.2};
-    addTone(b, 0.0, 0.030, [](double) { return 420.0; }, [](double t) { return adsr(t, 0.002, 0.01, 0.6, 0.006, 0.024); },
-            hollow);
-    addTone(b, 0.036, 0.034, [](double) { return 300.0; },
-            [](double t) { return adsr(t, 0.002, 0.01, 0.6, 0.008, 0.026); }, hollow);
+    addTone(
+        b, 0.0, 0.030, [](double) { return 420.0; },
+        [](double t) { return adsr(t, 0.002, 0.01, 0.6, 0.006, 0.024); }, hollow);
+    addTone(
+        b, 0.036, 0.034, [](double) { return 300.0; },
+        [](double t) { return adsr(t, 0.002, 0.01, 0.6, 0.008, 0.026); }, hollow);
     b.resize(samplesFor(0.072));
     return b;
 }
@@ -121,7 +129,10 @@ Buffer clickDeny() {
 Buffer death1() {
     Buffer b = silence(1.0);
     addGrowl(
-        b, 0.0, 0.62, [](double t) { return (90.0 + 170.0 * std::exp(-t / 0.22)) * (1.0 + 0.02 * std::sin(kTwoPi * 6 * t)); },
+        b, 0.0, 0.62,
+        [](double t) {
+            return (90.0 + 170.0 * std::exp(-t / 0.22)) * (1.0 + 0.02 * std::sin(kTwoPi * 6 * t));
+        },
         [](double t) { return 400.0 + 1500.0 * std::exp(-t / 0.25); }, 1.2,
         [](double t) { return 0.8 * adsr(t, 0.02, 0.1, 0.7, 0.15, 0.45); });
     addThud(b, 0.56, 95, 42, 0.04, 0.13, 1.0);
@@ -132,7 +143,10 @@ Buffer death1() {
 Buffer death2() {
     Buffer b = silence(1.1);
     addTone(
-        b, 0.0, 0.6, [](double t) { return (180.0 + 360.0 * std::exp(-t / 0.25)) * (1.0 + 0.035 * std::sin(kTwoPi * 7.5 * t)); },
+        b, 0.0, 0.6,
+        [](double t) {
+            return (180.0 + 360.0 * std::exp(-t / 0.25)) * (1.0 + 0.035 * std::sin(kTwoPi * 7.5 * t));
+        },
         [](double t) { return 0.55 * adsr(t, 0.03, 0.12, 0.7, 0.18, 0.4); }, {1.0, 0.45, 0.3, 0.12, 0.08});
     addThud(b, 0.58, 110, 48, 0.03, 0.1, 0.9);
     addNoise(b, 0.58, {0.15, 900, 400, 0.7, 0, 0.002, 0.04, 0.5}, 22);
@@ -144,7 +158,8 @@ Buffer death2() {
 Buffer deathBoss() {
     Buffer b = silence(2.4);
     addGrowl(
-        b, 0.0, 1.3, [](double t) { return (36.0 + 80.0 * std::exp(-t / 0.5)) * (1.0 + 0.03 * std::sin(kTwoPi * 9 * t)); },
+        b, 0.0, 1.3,
+        [](double t) { return (36.0 + 80.0 * std::exp(-t / 0.5)) * (1.0 + 0.03 * std::sin(kTwoPi * 9 * t)); },
         [](double t) { return 250.0 + 1400.0 * std::exp(-t / 0.45); }, 1.8,
         [](double t) { return adsr(t, 0.08, 0.3, 0.8, 0.25, 1.0); });
     addNoise(b, 0.0, {1.3, 300, 160, 0.7, 0, 0.2, 0.6, 0.5}, 31);
@@ -169,7 +184,8 @@ Buffer fanfare() {
     addBrass(b, chordAt, 1.7, 84, 0.3);
     // Timpani under the chord: a short roll into one stroke.
     for (int i = 0; i < 8; ++i)
-        addModes(b, chordAt - 0.4 + i * 0.05, {{98, 0.10 + 0.02 * i, 0.25}, {147, 0.05, 0.18}, {195, 0.03, 0.12}});
+        addModes(b, chordAt - 0.4 + i * 0.05,
+                 {{98, 0.10 + 0.02 * i, 0.25}, {147, 0.05, 0.18}, {195, 0.03, 0.12}});
     addModes(b, chordAt, {{98, 0.7, 0.8}, {147, 0.35, 0.5}, {195, 0.2, 0.35}, {239, 0.1, 0.25}});
     addNoise(b, chordAt, {1.6, 7000, 4000, 0.6, 2, 0.01, 0.6, 0.12}, 41);
     addRoom(b, 0.75, 0.35, 0.45f, 0.8);
@@ -183,8 +199,13 @@ Buffer gold() {
     for (double at : times) {
         const double k = 0.9 + 0.25 * rng.uniform();
         const double a = 0.6 + 0.4 * rng.uniform();
-        addModes(b, at, {{2800 * k, a, 0.12}, {4130 * k, 0.6 * a, 0.08}, {6320 * k, 0.4 * a, 0.05}, {8150 * k, 0.25 * a, 0.03}});
-        addNoise(b, at, {0.004, 6000, 6000, 0.8, 2, 0.0005, 0.001, 0.3 * a}, static_cast<uint64_t>(at * 1000) + 52);
+        addModes(b, at,
+                 {{2800 * k, a, 0.12},
+                  {4130 * k, 0.6 * a, 0.08},
+                  {6320 * k, 0.4 * a, 0.05},
+                  {8150 * k, 0.25 * a, 0.03}});
+        addNoise(b, at, {0.004, 6000, 6000, 0.8, 2, 0.0005, 0.001, 0.3 * a},
+                 static_cast<uint64_t>(at * 1000) + 52);
     }
     addRoom(b, 0.3, 0.3, 0.2f, 0.2);
     return b;
@@ -195,7 +216,9 @@ Buffer hitBat() {  // small and sharp: a leathery slap and a squeak
     Buffer b = silence(0.26);
     addNoise(b, 0.0, {0.08, 2600, 1800, 1.5, 1, 0.001, 0.022, 1.0}, 61);
     addThud(b, 0.0, 260, 180, 0.02, 0.04, 0.4);
-    addTone(b, 0.012, 0.07, [](double t) { return 3200 + 14000 * t; }, [](double t) { return 0.25 * adsr(t, 0.005, 0.02, 0.6, 0.03, 0.035); });
+    addTone(
+        b, 0.012, 0.07, [](double t) { return 3200 + 14000 * t; },
+        [](double t) { return 0.25 * adsr(t, 0.005, 0.02, 0.6, 0.03, 0.035); });
     return b;
 }
 
@@ -230,7 +253,8 @@ Buffer hitLion() {  // sharp: a claw swipe and a rasp
     Buffer b = silence(0.42);
     addNoise(b, 0.0, {0.14, 1500, 6000, 2.0, 1, 0.06, 0.03, 0.9}, 101);
     for (int i = 0; i < 3; ++i)
-        addNoise(b, 0.12 + 0.03 * i, {0.03, 3500, 3000, 1.0, 2, 0.001, 0.008, 0.7 - 0.15 * i}, 102 + static_cast<uint64_t>(i));
+        addNoise(b, 0.12 + 0.03 * i, {0.03, 3500, 3000, 1.0, 2, 0.001, 0.008, 0.7 - 0.15 * i},
+                 102 + static_cast<uint64_t>(i));
     addThud(b, 0.12, 180, 90, 0.02, 0.05, 0.45);
     return b;
 }
@@ -247,7 +271,8 @@ Buffer hitOverlord() {  // the boss: a dark slam with a metallic ring
     Buffer b = silence(1.1);
     addThud(b, 0.0, 72, 28, 0.06, 0.2, 1.0);
     addNoise(b, 0.0, {0.5, 1400, 250, 0.7, 0, 0.002, 0.12, 0.9}, 121);
-    addModes(b, 0.0, {{210, 0.3, 0.22}, {553, 0.22, 0.16}, {917, 0.15, 0.12}, {1390, 0.1, 0.09}, {2170, 0.05, 0.06}});
+    addModes(b, 0.0,
+             {{210, 0.3, 0.22}, {553, 0.22, 0.16}, {917, 0.15, 0.12}, {1390, 0.1, 0.09}, {2170, 0.05, 0.06}});
     drive(b, 1.8f);
     addRoom(b, 0.4, 0.6, 0.2f, 0.3);
     return b;
@@ -255,9 +280,11 @@ Buffer hitOverlord() {  // the boss: a dark slam with a metallic ring
 
 Buffer hitParrot() {  // two quick beak pecks and a squawk
     Buffer b = silence(0.24);
-    for (double at : {0.0, 0.055}) addModes(b, at, {{1900, 0.8, 0.012}, {3100, 0.45, 0.008}, {900, 0.5, 0.015}});
-    addFm(b, 0.1, 0.08, [](double t) { return 1800 - 4000 * t; }, 1.5, [](double) { return 2.0; },
-          [](double t) { return 0.3 * adsr(t, 0.008, 0.03, 0.5, 0.03, 0.05); });
+    for (double at : {0.0, 0.055})
+        addModes(b, at, {{1900, 0.8, 0.012}, {3100, 0.45, 0.008}, {900, 0.5, 0.015}});
+    addFm(
+        b, 0.1, 0.08, [](double t) { return 1800 - 4000 * t; }, 1.5, [](double) { return 2.0; },
+        [](double t) { return 0.3 * adsr(t, 0.008, 0.03, 0.5, 0.03, 0.05); });
     return b;
 }
 
@@ -280,7 +307,8 @@ Buffer hitSnake() {  // wet: a bite, a squelch and a hiss
 
 Buffer hitTreant() {  // wooden: a hollow knock and a crack
     Buffer b = silence(0.46);
-    addModes(b, 0.0, {{180, 0.9, 0.12}, {410, 0.7, 0.09}, {733, 0.5, 0.06}, {1150, 0.35, 0.04}, {1820, 0.2, 0.03}});
+    addModes(b, 0.0,
+             {{180, 0.9, 0.12}, {410, 0.7, 0.09}, {733, 0.5, 0.06}, {1150, 0.35, 0.04}, {1820, 0.2, 0.03}});
     addNoise(b, 0.0, {0.03, 2500, 2000, 1.2, 1, 0.0005, 0.008, 0.9}, 141);
     addNoise(b, 0.02, {0.02, 3500, 3000, 1.5, 1, 0.0005, 0.005, 0.5}, 142);
     return b;
@@ -301,8 +329,9 @@ Buffer hitVenom() {  // wet: a splat and bubbles
     for (int i = 0; i < 5; ++i) {
         const double at = 0.03 + 0.22 * rng.uniform();
         const double f0 = 380 + 300 * rng.uniform();
-        addTone(b, at, 0.03, [=](double t) { return f0 * std::exp(t / 0.025); },
-                [](double t) { return 0.35 * adsr(t, 0.002, 0.01, 0.6, 0.01, 0.018); });
+        addTone(
+            b, at, 0.03, [=](double t) { return f0 * std::exp(t / 0.025); },
+            [](double t) { return 0.35 * adsr(t, 0.002, 0.01, 0.6, 0.01, 0.018); });
     }
     addThud(b, 0.0, 200, 90, 0.02, 0.05, 0.5);
     return b;
@@ -315,8 +344,12 @@ Buffer spellAny() {
     int i = 0;
     for (double m : base) {
         const double hz = midiHz(m), trem = 11.0 + 1.3 * i;
-        addTone(b, 0.0, 1.1, [=](double t) { return hz * std::pow(2.0, t / 1.0); },
-                [=](double t) { return 0.22 * adsr(t, 0.35, 0.2, 0.8, 0.35, 0.75) * (0.75 + 0.25 * std::sin(kTwoPi * trem * t)); });
+        addTone(
+            b, 0.0, 1.1, [=](double t) { return hz * std::pow(2.0, t / 1.0); },
+            [=](double t) {
+                return 0.22 * adsr(t, 0.35, 0.2, 0.8, 0.35, 0.75) *
+                       (0.75 + 0.25 * std::sin(kTwoPi * trem * t));
+            });
         ++i;
     }
     Noise rng(171);
@@ -352,13 +385,15 @@ Buffer spellHealing() {
     const double notes[] = {72, 76, 79, 84, 88};
     for (int i = 0; i < 5; ++i) {
         const double hz = midiHz(notes[i]);
-        addFm(b, 0.12 * i, 0.9, [=](double) { return hz; }, 2.0,
-              [](double t) { return 1.2 * std::exp(-t / 0.2); },
-              [](double t) { return 0.35 * std::exp(-t / 0.4) * smoothStep(t, 0.003); });
+        addFm(
+            b, 0.12 * i, 0.9, [=](double) { return hz; }, 2.0,
+            [](double t) { return 1.2 * std::exp(-t / 0.2); },
+            [](double t) { return 0.35 * std::exp(-t / 0.4) * smoothStep(t, 0.003); });
     }
     for (double m : {60.0, 64.0, 67.0})
-        addTone(b, 0.0, 1.3, [=](double) { return midiHz(m); }, [](double t) { return 0.12 * adsr(t, 0.4, 0.2, 0.8, 0.5, 0.8); },
-                {1.0, 0.3, 0.1});
+        addTone(
+            b, 0.0, 1.3, [=](double) { return midiHz(m); },
+            [](double t) { return 0.12 * adsr(t, 0.4, 0.2, 0.8, 0.5, 0.8); }, {1.0, 0.3, 0.1});
     addRoom(b, 0.7, 0.3, 0.4f, 0.6);
     return b;
 }
@@ -391,17 +426,23 @@ Buffer spellResurrection() {
     for (double m : voices) {
         const double hz = midiHz(m);
         Buffer v = silence(2.0);
-        addTone(v, 0.0, 2.0,
-                [=](double t) { return hz * std::pow(2.0, 5.0 / 12.0 * smoothStep(t, 1.5)) * (1.0 + 0.006 * std::sin(kTwoPi * (5 + seed) * t)); },
-                [](double t) { return adsr(t, 0.6, 0.3, 0.85, 0.4, 1.6); }, sawHarmonics(30));
+        addTone(
+            v, 0.0, 2.0,
+            [=](double t) {
+                return hz * std::pow(2.0, 5.0 / 12.0 * smoothStep(t, 1.5)) *
+                       (1.0 + 0.006 * std::sin(kTwoPi * (5 + seed) * t));
+            },
+            [](double t) { return adsr(t, 0.6, 0.3, 0.85, 0.4, 1.6); }, sawHarmonics(30));
         Svf f1, f2;
         f1.set(800, 4);
         f2.set(1200, 5);
         for (size_t i = 0; i < v.size(); ++i) b[i] += 0.18f * (f1.band(v[i]) + 0.6f * f2.band(v[i]));
         ++seed;
     }
-    addFm(b, 1.4, 0.9, [](double) { return midiHz(93); }, 3.5, [](double t) { return 2.0 * std::exp(-t / 0.15); },
-          [](double t) { return 0.25 * std::exp(-t / 0.35) * smoothStep(t, 0.003); });
+    addFm(
+        b, 1.4, 0.9, [](double) { return midiHz(93); }, 3.5,
+        [](double t) { return 2.0 * std::exp(-t / 0.15); },
+        [](double t) { return 0.25 * std::exp(-t / 0.35) * smoothStep(t, 0.003); });
     addRoom(b, 0.8, 0.3, 0.45f, 0.8);
     return b;
 }
@@ -410,8 +451,10 @@ Buffer teleport() {
     Buffer b = silence(0.95);
     // Up and back down: out of one cell and into another.
     auto arc = [](double t) { return std::sin(kPi * std::min(t / 0.8, 1.0)); };
-    addFm(b, 0.0, 0.8, [=](double t) { return 300 + 1500 * arc(t); }, 1.5, [=](double t) { return 1.0 + 2.0 * arc(t); },
-          [=](double t) { return 0.45 * adsr(t, 0.05, 0.1, 0.8, 0.15, 0.65); });
+    addFm(
+        b, 0.0, 0.8, [=](double t) { return 300 + 1500 * arc(t); }, 1.5,
+        [=](double t) { return 1.0 + 2.0 * arc(t); },
+        [=](double t) { return 0.45 * adsr(t, 0.05, 0.1, 0.8, 0.15, 0.65); });
     {
         const size_t n = samplesFor(0.8);
         Noise nz(201);
@@ -423,7 +466,8 @@ Buffer teleport() {
         }
     }
     Noise rng(202);
-    for (int k = 0; k < 10; ++k) addModes(b, 0.1 + 0.6 * rng.uniform(), {{4000 + 3000 * rng.uniform(), 0.15, 0.04}});
+    for (int k = 0; k < 10; ++k)
+        addModes(b, 0.1 + 0.6 * rng.uniform(), {{4000 + 3000 * rng.uniform(), 0.15, 0.04}});
     addRoom(b, 0.5, 0.3, 0.3f, 0.3);
     return b;
 }
@@ -440,8 +484,8 @@ void addModes(Buffer& b, double at, const std::vector<Mode>& modes, double attac
         const double w = kTwoPi * m.hz / kRate;
         for (size_t i = 0; i < n; ++i) {
             const double t = static_cast<double>(i) / kRate;
-            b[s0 + i] += static_cast<float>(m.amp * std::sin(w * static_cast<double>(i)) * expDecay(t, m.tau) *
-                                            smoothStep(t, attack));
+            b[s0 + i] += static_cast<float>(m.amp * std::sin(w * static_cast<double>(i)) *
+                                            expDecay(t, m.tau) * smoothStep(t, attack));
         }
     }
 }
@@ -453,7 +497,8 @@ void addThud(Buffer& b, double at, double f0, double f1, double sweepTau, double
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double f = f1 + (f0 - f1) * std::exp(-t / sweepTau);
-        b[s0 + i] += static_cast<float>(amp * std::sin(kTwoPi * phase) * expDecay(t, decayTau) * smoothStep(t, 0.0015));
+        b[s0 + i] += static_cast<float>(amp * std::sin(kTwoPi * phase) * expDecay(t, decayTau) *
+                                        smoothStep(t, 0.0015));
         phase += f / kRate;
         phase -= std::floor(phase);
     }
@@ -479,14 +524,30 @@ void addNoise(Buffer& b, double at, const NoiseShape& s, uint64_t seed) {
 
 const std::vector<SoundRecipe>& soundRecipes() {
     static const std::vector<SoundRecipe> recipes = {
-        {"click_approve", clickApprove},   {"click_deny", clickDeny},       {"death_1", death1},
-        {"death_2", death2},               {"death_boss", deathBoss},       {"fanfare_01", fanfare},
-        {"gold", gold},                    {"hit_bat", hitBat},             {"hit_bull", hitBull},
-        {"hit_elephant", hitElephant},     {"hit_gorrila", hitGorrila},     {"hit_lion", hitLion},
-        {"hit_onhanger", hitOnhanger},     {"hit_overlord", hitOverlord},   {"hit_parrot", hitParrot},
-        {"hit_snake", hitSnake},           {"hit_treant", hitTreant},       {"hit_turtle", hitTurtle},
-        {"hit_venom", hitVenom},           {"spell_any", spellAny},         {"spell_fireball", spellFireball},
-        {"spell_healing", spellHealing},   {"spell_bolt", spellBolt},       {"spell_resurrection", spellResurrection},
+        {"click_approve", clickApprove},
+        {"click_deny", clickDeny},
+        {"death_1", death1},
+        {"death_2", death2},
+        {"death_boss", deathBoss},
+        {"fanfare_01", fanfare},
+        {"gold", gold},
+        {"hit_bat", hitBat},
+        {"hit_bull", hitBull},
+        {"hit_elephant", hitElephant},
+        {"hit_gorrila", hitGorrila},
+        {"hit_lion", hitLion},
+        {"hit_onhanger", hitOnhanger},
+        {"hit_overlord", hitOverlord},
+        {"hit_parrot", hitParrot},
+        {"hit_snake", hitSnake},
+        {"hit_treant", hitTreant},
+        {"hit_turtle", hitTurtle},
+        {"hit_venom", hitVenom},
+        {"spell_any", spellAny},
+        {"spell_fireball", spellFireball},
+        {"spell_healing", spellHealing},
+        {"spell_bolt", spellBolt},
+        {"spell_resurrection", spellResurrection},
         {"teleport", teleport},
     };
     return recipes;

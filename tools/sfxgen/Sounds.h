@@ -25,13 +25,13 @@ void addModes(Buffer& b, double at, const std::vector<Mode>& modes, double attac
 void addThud(Buffer& b, double at, double f0, double f1, double sweepTau, double decayTau, double amp);
 // A noise burst through a state-variable filter; mode 0 low, 1 band, 2 high pass.
 struct NoiseShape {
-    double len;         // seconds
-    double cutoff0;     // filter cutoff at the start (Hz)
-    double cutoff1;     // ... and at the end, swept exponentially
+    double len;      // seconds
+    double cutoff0;  // filter cutoff at the start (Hz)
+    double cutoff1;  // ... and at the end, swept exponentially
     double q;
     int mode;
-    double attack;      // seconds
-    double tau;         // exponential decay after the attack
+    double attack;  // seconds
+    double tau;     // exponential decay after the attack
     double amp;
 };
 void addNoise(Buffer& b, double at, const NoiseShape& s, uint64_t seed);

@@ -34,7 +34,8 @@ std::string dbText(double db) {
     return buf;
 }
 
-bool writeOgg(const std::string& path, const std::vector<const Buffer*>& channels, float quality, std::string& error) {
+bool writeOgg(const std::string& path, const std::vector<const Buffer*>& channels, float quality,
+              std::string& error) {
     std::string bytes;
     if (!encodeOggVorbis(channels, quality, bytes, error)) return false;
     return ch::Files::writeFileAtomic(path, bytes, &error);
@@ -52,7 +53,8 @@ Result makeSound(const SoundRecipe& recipe, const std::string& dir) {
     normalizePeak(b, kPeakDb);
     res.seconds = static_cast<double>(b.size()) / kRate;
     res.peakDb = 20.0 * std::log10(std::max(peakOf(b), 1e-9f));
-    if (!writeOgg(dir + "/" + recipe.stem + ".ogg", {&b}, 0.6f, res.error)) res.error = recipe.stem + ": " + res.error;
+    if (!writeOgg(dir + "/" + recipe.stem + ".ogg", {&b}, 0.6f, res.error))
+        res.error = recipe.stem + ": " + res.error;
     return res;
 }
 
@@ -105,7 +107,8 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        std::printf("%-20s %7.3f s  peak %s dBFS\n", (r.stem + ".ogg").c_str(), r.seconds, dbText(r.peakDb).c_str());
+        std::printf("%-20s %7.3f s  peak %s dBFS\n", (r.stem + ".ogg").c_str(), r.seconds,
+                    dbText(r.peakDb).c_str());
     }
     return failures == 0 ? 0 : 1;
 }

@@ -13,15 +13,17 @@ namespace {
 
 const char* const kMusic[] = {"music_battle", "music_theme"};
 const char* const kSounds[] = {
-    "click_approve", "click_deny",   "death_1",      "death_2",        "death_boss",    "fanfare_01",
-    "gold",          "hit_bat",      "hit_bull",     "hit_elephant",   "hit_gorrila",   "hit_lion",
-    "hit_onhanger",  "hit_overlord", "hit_parrot",   "hit_snake",      "hit_treant",    "hit_turtle",
-    "hit_venom",     "spell_any",    "spell_fireball", "spell_healing", "spell_bolt",   "spell_resurrection",
+    "click_approve", "click_deny",   "death_1",        "death_2",       "death_boss",  "fanfare_01",
+    "gold",          "hit_bat",      "hit_bull",       "hit_elephant",  "hit_gorrila", "hit_lion",
+    "hit_onhanger",  "hit_overlord", "hit_parrot",     "hit_snake",     "hit_treant",  "hit_turtle",
+    "hit_venom",     "spell_any",    "spell_fireball", "spell_healing", "spell_bolt",  "spell_resurrection",
     "teleport",
 };
 constexpr int kRate = 44100;
 
-std::string soundPath(const std::string& stem) { return std::string(CROWNHEX_RES_DIR) + "/sounds/" + stem + ".ogg"; }
+std::string soundPath(const std::string& stem) {
+    return std::string(CROWNHEX_RES_DIR) + "/sounds/" + stem + ".ogg";
+}
 
 // Decoded stereo float samples, interleaved L R; mono files come back with both sides equal.
 struct Decoded {
@@ -39,7 +41,7 @@ struct Decoded {
 // Opens the mixer on the dummy driver in exactly the files' format (44.1 kHz float stereo),
 // so what is decoded is what was written, without resampling.
 class SoundFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
@@ -65,11 +67,13 @@ protected:
         return d;
     }
 
-private:
+  private:
     bool opened_ = false;
 };
 
-double toDb(float v) { return 20.0 * std::log10(std::max(v, 1e-9f)); }
+double toDb(float v) {
+    return 20.0 * std::log10(std::max(v, 1e-9f));
+}
 
 TEST_F(SoundFiles, EveryStemExistsDecodesAndPeaksBetweenMinus6AndZeroDb) {
     std::vector<std::string> stems(std::begin(kMusic), std::end(kMusic));
