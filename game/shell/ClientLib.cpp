@@ -34,7 +34,11 @@ struct Connection::Attempt {
 
 Connection::Connection(Log& log, const ClientSettings& settings, std::string server, int port,
                        Callback callback)
-    : log_(log), settings_(settings), server_(std::move(server)), port_(port), callback_(std::move(callback)) {}
+    : log_(log),
+      settings_(settings),
+      server_(std::move(server)),
+      port_(port),
+      callback_(std::move(callback)) {}
 
 Connection::~Connection() {
     if (pendingSock_ >= 0) ::close(pendingSock_);
@@ -108,7 +112,8 @@ Connection::Step Connection::advanceConnect(bool wait) {
         int waitMs = 0;
         if (wait) {
             waitMs = static_cast<int>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - now).count()) + 1;
+                         std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - now).count()) +
+                     1;
         }
         pollfd p{pendingSock_, POLLOUT, 0};
         const int rc = ::poll(&p, 1, waitMs);
@@ -199,7 +204,8 @@ bool Connection::send(const std::string& msg) {
     size_t written = 0;
     if (flush(error, written)) return true;
     const size_t mine = written > before ? written - before : 0;
-    log_.line("ERROR TRYING TO SEND MESSAGE TO SERVER: " + error + "  SENT " + std::to_string(mine) + " BYTES");
+    log_.line("ERROR TRYING TO SEND MESSAGE TO SERVER: " + error + "  SENT " + std::to_string(mine) +
+              " BYTES");
     // Half a message on the wire would garble every one after it, so the socket goes.
     dropSocket();
     if (error == "closed") reconnect();
@@ -209,8 +215,8 @@ bool Connection::send(const std::string& msg) {
 bool Connection::flush(std::string& error, size_t& written) {
     written = 0;
     while (outOff_ < outBuf_.size()) {
-        const ssize_t n = ::send(sock_, outBuf_.data() + outOff_, outBuf_.size() - outOff_,
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            ::send(sock_, outBuf_.data() + outOff_, outBuf_.size() - outOff_, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             outOff_ += static_cast<size_t>(n);
             written += static_cast<size_t>(n);
@@ -265,8 +271,8 @@ int Connection::poll() {
         std::string error;
         size_t written = 0;
         if (!flush(error, written)) {
-            log_.line("ERROR TRYING TO SEND MESSAGE TO SERVER: " + error + "  SENT " + std::to_string(written) +
-                      " BYTES");
+            log_.line("ERROR TRYING TO SEND MESSAGE TO SERVER: " + error + "  SENT " +
+                      std::to_string(written) + " BYTES");
             dropSocket();
             return 0;
         }

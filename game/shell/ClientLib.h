@@ -15,16 +15,16 @@ class Log;
 struct ClientSettings {
     std::string host = "localhost";
     int port = 32200;
-    int connectTimeoutMs = 5000;              // a dead server must not hold the game for minutes
-    size_t maxMessageBytes = 64 * 1024;       // a peer that never sends ";" can't grow the buffer further
-    size_t maxReadBytesPerPoll = 256 * 1024;  // a flooding server can't starve the frame
-    size_t maxPendingSendBytes = 1024 * 1024; // unsent bytes held for a slow peer before giving up
+    int connectTimeoutMs = 5000;               // a dead server must not hold the game for minutes
+    size_t maxMessageBytes = 64 * 1024;        // a peer that never sends ";" can't grow the buffer further
+    size_t maxReadBytesPerPoll = 256 * 1024;   // a flooding server can't starve the frame
+    size_t maxPendingSendBytes = 1024 * 1024;  // unsent bytes held for a slow peer before giving up
 };
 
 // One text connection to the match server: messages are a letter and ":"-separated fields,
 // each ended by ";". Connecting aside, nothing waits: the owner polls it once per frame.
 class Connection {
-public:
+  public:
     using Callback = std::function<void(const std::string&)>;
 
     Connection(Log& log, const ClientSettings& settings, std::string server, int port, Callback callback);
@@ -54,7 +54,7 @@ public:
     // message that has arrived. Returns the number of messages delivered.
     int poll();
 
-private:
+  private:
     struct Attempt;
     enum class Step { pending, connected, failed };
     Step beginConnect();
@@ -90,7 +90,7 @@ private:
 
 // The client side of the online mode: makes connections and polls every one of them each frame.
 class ClientLib {
-public:
+  public:
     explicit ClientLib(Log& log, ClientSettings settings = {});
     ClientLib(const ClientLib&) = delete;
     ClientLib& operator=(const ClientLib&) = delete;
@@ -112,7 +112,7 @@ public:
     ClientSettings& settings() { return settings_; }
     size_t connectionCount() const { return connections_.size(); }
 
-private:
+  private:
     Log& log_;
     ClientSettings settings_;
     std::vector<std::shared_ptr<Connection>> connections_;

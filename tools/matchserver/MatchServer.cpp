@@ -168,10 +168,12 @@ void MatchServer::acceptAll() {
     for (;;) {
         sockaddr_storage addr{};
         socklen_t len = sizeof addr;
-        const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd =
+            ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) log_.line(std::string("accept failed: ") + std::strerror(errno));
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                log_.line(std::string("accept failed: ") + std::strerror(errno));
             return;
         }
         char host[NI_MAXHOST] = "?";
@@ -233,7 +235,8 @@ void MatchServer::readFrom(Client& c) {
 
 void MatchServer::flushTo(Client& c) {
     while (c.outOff < c.out.size()) {
-        const ssize_t n = ::send(c.fd, c.out.data() + c.outOff, c.out.size() - c.outOff, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            ::send(c.fd, c.out.data() + c.outOff, c.out.size() - c.outOff, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             c.outOff += static_cast<size_t>(n);
             continue;
@@ -272,7 +275,8 @@ void MatchServer::kill(Client& c, const std::string& reason) {
 void MatchServer::reap() {
     // Leaving a match tells the opponent, which may fail and close it too: repeat until calm.
     for (;;) {
-        auto it = std::find_if(clients_.begin(), clients_.end(), [](const auto& kv) { return kv.second.closing; });
+        auto it =
+            std::find_if(clients_.begin(), clients_.end(), [](const auto& kv) { return kv.second.closing; });
         if (it == clients_.end()) return;
         Client& c = it->second;
         if (c.searching) stopSearch(c);
@@ -283,15 +287,22 @@ void MatchServer::reap() {
     }
 }
 
-bool MatchServer::isGuest(const Client& c) const { return c.userId.empty() || c.userId == kGuestId; }
+bool MatchServer::isGuest(const Client& c) const {
+    return c.userId.empty() || c.userId == kGuestId;
+}
 
-int MatchServer::ratingOf(const Client& c) const { return isGuest(c) ? Ratings::kStart : ratings_.rating(c.userId); }
+int MatchServer::ratingOf(const Client& c) const {
+    return isGuest(c) ? Ratings::kStart : ratings_.rating(c.userId);
+}
 
-std::string MatchServer::label(const Client& c) const { return c.nick + " (#" + std::to_string(c.id) + ")"; }
+std::string MatchServer::label(const Client& c) const {
+    return c.nick + " (#" + std::to_string(c.id) + ")";
+}
 
 size_t MatchServer::onlineCount() const {
-    return static_cast<size_t>(std::count_if(clients_.begin(), clients_.end(),
-                                             [](const auto& kv) { return kv.second.greeted && !kv.second.closing; }));
+    return static_cast<size_t>(std::count_if(clients_.begin(), clients_.end(), [](const auto& kv) {
+        return kv.second.greeted && !kv.second.closing;
+    }));
 }
 
 std::string MatchServer::topList() const {
@@ -334,8 +345,8 @@ void MatchServer::handle(Client& c, const std::string& msg) {
         Client* other = opponentOf(c);
         if (!other) return;
         if (rest.size() != 1 || rest[0] != c.side) {
-            log_.line("match #" + std::to_string(c.matchId) + ": ignored \"w\" from " + label(c) + " for side \"" +
-                      cleanNick(rest, 8) + "\"");
+            log_.line("match #" + std::to_string(c.matchId) + ": ignored \"w\" from " + label(c) +
+                      " for side \"" + cleanNick(rest, 8) + "\"");
             return;
         }
         endMatch(c, *other, "lost");
@@ -392,7 +403,8 @@ void MatchServer::tryPair() {
             b.side = 'r';
             matches_[m.id] = m;
             const std::string arena(1, a.arena);
-            log_.line("match #" + std::to_string(m.id) + ": " + label(a) + " vs " + label(b) + ", arena " + arena);
+            log_.line("match #" + std::to_string(m.id) + ": " + label(a) + " vs " + label(b) + ", arena " +
+                      arena);
             sendTo(a, "s" + arena + ":l");
             sendTo(b, "s" + arena + ":r");
             tryPair();
@@ -419,18 +431,21 @@ void MatchServer::endMatch(Client& winner, Client& loser, const std::string& how
     if (!isGuest(winner)) after[0] = ratings_.record(winner.userId, winner.nick, before[1], 1.0);
     if (!isGuest(loser)) after[1] = ratings_.record(loser.userId, loser.nick, before[0], 0.0);
     if (!isGuest(winner) || !isGuest(loser)) ratings_.save();
-    log_.line("match #" + std::to_string(matchId) + " ended: " + label(winner) + " won " + std::to_string(before[0]) +
-              "->" + std::to_string(after[0]) + ", " + label(loser) + " " + how + " " + std::to_string(before[1]) +
-              "->" + std::to_string(after[1]));
+    log_.line("match #" + std::to_string(matchId) + " ended: " + label(winner) + " won " +
+              std::to_string(before[0]) + "->" + std::to_string(after[0]) + ", " + label(loser) + " " + how +
+              " " + std::to_string(before[1]) + "->" + std::to_string(after[1]));
     sendTo(winner, "x" + std::to_string(after[0]));
     sendTo(loser, "x" + std::to_string(after[1]));
 }
 
 void MatchServer::leaveMatch(Client& c, const std::string& how) {
     Client* other = opponentOf(c);
-    if (!other) {
+    if (!other || other->closing) {
+        // Both gone at once: nobody stayed to win.
+        log_.line("match #" + std::to_string(c.matchId) + " abandoned: " + label(c) + " " + how);
         matches_.erase(c.matchId);
         c.matchId = 0;
+        if (other) other->matchId = 0;
         return;
     }
     // The one who stays is told first, then both hear their new rating: leaving is a loss.

@@ -16,12 +16,12 @@ class Random;
 
 struct MatchServerSettings {
     std::string host = "127.0.0.1";
-    int port = 32200;                       // 0: any free port, read back with port()
-    std::string statePath;                  // the ratings file; empty keeps them in memory
+    int port = 32200;       // 0: any free port, read back with port()
+    std::string statePath;  // the ratings file; empty keeps them in memory
     size_t maxClients = 256;
-    size_t maxMessageBytes = 4096;          // the longest the game sends is far shorter
-    size_t maxPendingBytes = 256 * 1024;    // unsent bytes for a client that stopped reading
-    size_t maxReadBytesPerStep = 64 * 1024; // per client, so one flood can't starve the rest
+    size_t maxMessageBytes = 4096;           // the longest the game sends is far shorter
+    size_t maxPendingBytes = 256 * 1024;     // unsent bytes for a client that stopped reading
+    size_t maxReadBytesPerStep = 64 * 1024;  // per client, so one flood can't starve the rest
     size_t maxNickBytes = 24;
     size_t maxUserIdBytes = 64;
     size_t topCount = 10;
@@ -30,7 +30,7 @@ struct MatchServerSettings {
 // The match server: one thread, non-blocking sockets, many clients. Pairs searching players,
 // relays their battle messages and keeps the ratings.
 class MatchServer {
-public:
+  public:
     // Every guest shares this id, so nothing is kept per id for it.
     static constexpr const char* kGuestId = "100000000000000000001";
 
@@ -55,7 +55,7 @@ public:
     static std::string cleanNick(const std::string& raw, size_t maxBytes);
     static std::string cleanUserId(const std::string& raw, size_t maxBytes);
 
-private:
+  private:
     struct Client {
         uint64_t id = 0;
         int fd = -1;

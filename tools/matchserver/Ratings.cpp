@@ -50,7 +50,8 @@ void Ratings::load() {
         Player p;
         p.rating = std::clamp(entry["rating"].get<int>(), 0, kMaxRating);
         if (entry.contains("nick") && entry["nick"].is_string()) p.nick = entry["nick"].get<std::string>();
-        if (entry.contains("games") && entry["games"].is_number_integer()) p.games = std::max(0, entry["games"].get<int>());
+        if (entry.contains("games") && entry["games"].is_number_integer())
+            p.games = std::max(0, entry["games"].get<int>());
         players_[id] = std::move(p);
     }
     log_.line("ratings: " + std::to_string(players_.size()) + " players from " + path_ +
@@ -105,7 +106,8 @@ std::vector<std::pair<std::string, int>> Ratings::top(size_t count) const {
         return *a.first < *b.first;
     });
     std::vector<std::pair<std::string, int>> out;
-    for (size_t i = 0; i < all.size() && i < count; ++i) out.emplace_back(all[i].second->nick, all[i].second->rating);
+    for (size_t i = 0; i < all.size() && i < count; ++i)
+        out.emplace_back(all[i].second->nick, all[i].second->rating);
     return out;
 }
 

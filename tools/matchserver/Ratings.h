@@ -10,7 +10,7 @@ class Log;
 
 // Elo ratings by user id, kept in a small JSON file written atomically after every change.
 class Ratings {
-public:
+  public:
     static constexpr int kStart = 1600;
     static constexpr int kFactor = 32;  // K: the most one game can move a rating
 
@@ -32,7 +32,7 @@ public:
 
     static int eloUpdate(int own, int opponent, double score);
 
-private:
+  private:
     struct Player {
         std::string nick;
         int rating = kStart;

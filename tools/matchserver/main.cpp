@@ -14,7 +14,9 @@ namespace {
 // A signal handler can only set a flag; the loop reads it between rounds.
 volatile std::sig_atomic_t g_stop = 0;
 
-void onSignal(int) { g_stop = 1; }
+void onSignal(int) {
+    g_stop = 1;
+}
 
 int usage(const char* why) {
     std::fprintf(stderr, "%s\nusage: matchserver [--host HOST] [--port PORT] [--state FILE]\n", why);

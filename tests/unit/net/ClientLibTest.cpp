@@ -1,11 +1,10 @@
-#include "game/shell/ClientLib.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
+#include "game/shell/ClientLib.h"
 #include "tests/unit/net/NetTestUtil.h"
 
 namespace ch {
@@ -16,11 +15,12 @@ using nettest::nap;
 using nettest::RawServer;
 
 class ClientLibTest : public ::testing::Test {
-protected:
+  protected:
     ClientLibTest() { log.setEcho(false); }
 
     std::shared_ptr<Connection> connectTo(RawServer& server) {
-        auto c = lib.newConnection("127.0.0.1", server.port(), [this](const std::string& m) { got.push_back(m); });
+        auto c =
+            lib.newConnection("127.0.0.1", server.port(), [this](const std::string& m) { got.push_back(m); });
         EXPECT_TRUE(c->start());
         EXPECT_TRUE(server.accept());
         return c;
@@ -81,7 +81,9 @@ TEST_F(ClientLibTest, FramingOfHostileAndOddInput) {
         {"leading and doubled terminators give no empty message", ";;a;;;end;", {"a", "end"}},
         {"line feeds are dropped, not the bytes around them", "ab\ncd;\r\nend;", {"abcd", "end"}},
         {"an overlong message is dropped up to its terminator", overlong + ";end;", {"end"}, true},
-        {"binary bytes pass through", std::string("b\0\xff:", 4) + ";end;", {std::string("b\0\xff:", 4), "end"}},
+        {"binary bytes pass through",
+         std::string("b\0\xff:", 4) + ";end;",
+         {std::string("b\0\xff:", 4), "end"}},
         {"wrong field counts are the receiver's concern", "s:::::;end;", {"s:::::", "end"}},
     };
     lib.settings().maxMessageBytes = 64;
@@ -127,7 +129,8 @@ TEST_F(ClientLibTest, RefusedPortLogsAndHoldsNoSocket) {
 TEST_F(ClientLibTest, MissingServerOrPortGivesNoConnection) {
     EXPECT_EQ(lib.newConnection("127.0.0.1", 0), nullptr);
     EXPECT_EQ(lib.newConnection("", 32200), nullptr);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"SERVER OR PORT NOT SPECIFIED", "SERVER OR PORT NOT SPECIFIED"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"SERVER OR PORT NOT SPECIFIED", "SERVER OR PORT NOT SPECIFIED"}));
     EXPECT_EQ(lib.connectionCount(), 0u);
 }
 

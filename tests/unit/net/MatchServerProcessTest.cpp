@@ -24,10 +24,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // The executable sits at the top of the build tree, beside res/.
-std::string serverBinary() { return (fs::path(CROWNHEX_RES_DIR).parent_path() / "matchserver").string(); }
+std::string serverBinary() {
+    return (fs::path(CROWNHEX_RES_DIR).parent_path() / "matchserver").string();
+}
 
 class ServerProcess {
-public:
+  public:
     explicit ServerProcess(std::vector<std::string> args) {
         int out[2];
         if (::pipe(out) != 0) return;
@@ -57,7 +59,8 @@ public:
     bool waitFor(const std::string& text, int timeoutMs = 5000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (output_.find(text) == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             if (left.count() <= 0) return false;
             pollfd p{out_, POLLIN, 0};
             if (::poll(&p, 1, static_cast<int>(left.count())) != 1) return false;
@@ -89,7 +92,7 @@ public:
     void signal(int sig) { ::kill(pid_, sig); }
     const std::string& output() const { return output_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     int out_ = -1;
     bool exited_ = false;
@@ -98,7 +101,8 @@ private:
 
 TEST(MatchServerProcess, ServesOnAFreePortAndStopsCleanlyOnSignal) {
     if (!Files::exists(serverBinary())) GTEST_SKIP() << "matchserver not built";
-    const fs::path state = fs::temp_directory_path() / ("chmatch-proc-" + std::to_string(::getpid()) + ".json");
+    const fs::path state =
+        fs::temp_directory_path() / ("chmatch-proc-" + std::to_string(::getpid()) + ".json");
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
         ServerProcess server({"--host", "127.0.0.1", "--port", "0", "--state", state.string()});
@@ -111,7 +115,8 @@ TEST(MatchServerProcess, ServesOnAFreePortAndStopsCleanlyOnSignal) {
         log.setEcho(false);
         ClientLib lib(log);
         std::vector<std::string> got;
-        auto c = lib.newConnection("127.0.0.1", server.port(), [&](const std::string& m) { got.push_back(m); });
+        auto c =
+            lib.newConnection("127.0.0.1", server.port(), [&](const std::string& m) { got.push_back(m); });
         ASSERT_TRUE(c->start());
         c->send("v1");
         for (int i = 0; i < 1000 && got.empty(); ++i) {
@@ -131,8 +136,8 @@ TEST(MatchServerProcess, ServesOnAFreePortAndStopsCleanlyOnSignal) {
 
 TEST(MatchServerProcess, BadCommandLineIsRefused) {
     if (!Files::exists(serverBinary())) GTEST_SKIP() << "matchserver not built";
-    for (std::vector<std::string> args : {std::vector<std::string>{"--port", "70000"}, {"--port", "12x"},
-                                          {"--bogus", "1"}, {"--state"}}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--port", "70000"}, {"--port", "12x"}, {"--bogus", "1"}, {"--state"}}) {
         ServerProcess server(args);
         ASSERT_TRUE(server.running());
         EXPECT_EQ(server.waitExit(), 2) << args[0];

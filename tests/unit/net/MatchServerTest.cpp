@@ -1,5 +1,3 @@
-#include "tools/matchserver/MatchServer.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "engine/Random.h"
 #include "game/shell/ClientLib.h"
 #include "tests/unit/net/NetTestUtil.h"
+#include "tools/matchserver/MatchServer.h"
 
 namespace ch {
 namespace {
@@ -26,13 +25,12 @@ struct Player {
 };
 
 class MatchServerTest : public ::testing::Test {
-protected:
+  protected:
     MatchServerTest() {
         log.setEcho(false);
         clientLog.setEcho(false);
-        dir = fs::temp_directory_path() /
-              ("chmatch-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("chmatch-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         statePath = (dir / "ratings.json").string();
@@ -48,7 +46,8 @@ protected:
     }
     Player& join(const std::string& name) {
         Player& p = players[name];
-        p.conn = lib.newConnection("127.0.0.1", server->port(), [&p](const std::string& m) { p.got.push_back(m); });
+        p.conn = lib.newConnection("127.0.0.1", server->port(),
+                                   [&p](const std::string& m) { p.got.push_back(m); });
         EXPECT_TRUE(p.conn->start());
         return p;
     }
@@ -134,9 +133,9 @@ TEST_F(MatchServerTest, PairsSearchersAndRelaysBattleMessagesInOrder) {
     a.got.clear();
     b.got.clear();
 
-    const std::vector<std::string> fromA = {"d2:5:4", "u1:r1_4:33:1_2", "u2:r1_2:111:1_4", "p",
-                                            "o1_2:11_3:1_4", "r1:3_2:RUN:0", "h1:3_2", "a1:4_2:ATTACK",
-                                            "f12:4_2:1", "t3:r2_5:4_2"};
+    const std::vector<std::string> fromA = {
+        "d2:5:4",       "u1:r1_4:33:1_2", "u2:r1_2:111:1_4", "p",         "o1_2:11_3:1_4",
+        "r1:3_2:RUN:0", "h1:3_2",         "a1:4_2:ATTACK",   "f12:4_2:1", "t3:r2_5:4_2"};
     for (const auto& m : fromA) a.conn->send(m);
     b.conn->send("p");
     b.conn->send("y");
@@ -215,6 +214,21 @@ TEST_F(MatchServerTest, OpponentIsToldWhenAPlayerLeaves) {
         server.reset();
         fs::remove(statePath);
     }
+}
+
+// Both players gone in one round: nobody stayed to win, so nobody is rated.
+TEST_F(MatchServerTest, MatchLeftByBothAtOnceIsAbandonedUnrated) {
+    startServer();
+    Player& a = enterLobby("alice", "111");
+    Player& b = enterLobby("bob", "222");
+    pair(a, b);
+    a.conn->close();
+    b.conn->close();
+    nettest::nap(20);  // both ends' closes reach the server before its next round
+    ASSERT_TRUE(pumpUntil([&] { return server->clientCount() == 0; }));
+    EXPECT_EQ(server->matchCount(), 0u);
+    EXPECT_TRUE(log.contains("match #1 abandoned"));
+    EXPECT_FALSE(Files::exists(statePath));
 }
 
 TEST_F(MatchServerTest, GuestsShareAnIdButAreNeitherPairedAsOneNorRated) {
@@ -328,12 +342,11 @@ TEST(MatchServerRatings, EloUpdate) {
         int want;
     };
     const std::vector<Case> cases = {
-        {1600, 1600, 1.0, 1616},  // expected 0.5: +16
-        {1600, 1600, 0.0, 1584},
-        {2000, 1600, 1.0, 2003},  // expected 0.909: +2.9
-        {1600, 2000, 1.0, 1629},  // expected 0.091: +29.1
-        {1600, 2000, 0.0, 1597},  // -2.9
-        {10, 2000, 0.0, 10},      // expected ~0: nothing to lose
+        {1600, 1600, 1.0, 1616},                           // expected 0.5: +16
+        {1600, 1600, 0.0, 1584}, {2000, 1600, 1.0, 2003},  // expected 0.909: +2.9
+        {1600, 2000, 1.0, 1629},                           // expected 0.091: +29.1
+        {1600, 2000, 0.0, 1597},                           // -2.9
+        {10, 2000, 0.0, 10},                               // expected ~0: nothing to lose
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Ratings::eloUpdate(c.own, c.opponent, c.score), c.want) << c.own << " " << c.opponent;
@@ -352,7 +365,8 @@ TEST_F(MatchServerTest, UnreadableRatingsFileIsKeptAsideAndServerStarts) {
 
 TEST_F(MatchServerTest, BrokenEntriesAreSkipped) {
     ASSERT_TRUE(Files::writeFileAtomic(
-        statePath, R"({"players":{"111":{"nick":"alice","rating":1700,"games":3},"222":{"rating":"lots"},"333":7}})"));
+        statePath,
+        R"({"players":{"111":{"nick":"alice","rating":1700,"games":3},"222":{"rating":"lots"},"333":7}})"));
     startServer();
     EXPECT_TRUE(log.contains("ratings: 1 players from"));
     EXPECT_EQ(server->ratings().rating("111"), 1700);

@@ -31,7 +31,7 @@ inline int boundPort(int fd) {
 
 // A socket bound to a free port but not listening: connecting to it is refused.
 class DeadPort {
-public:
+  public:
     DeadPort() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a = loopback(0);
@@ -41,14 +41,14 @@ public:
     ~DeadPort() { ::close(fd_); }
     int port() const { return port_; }
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
 };
 
 // A listening socket with one accepted peer, driven by hand from the test.
 class RawServer {
-public:
+  public:
     explicit RawServer(int backlog = 8) {
         listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a = loopback(0);
@@ -96,12 +96,14 @@ public:
         closePeer();
     }
 
-private:
+  private:
     int listen_ = -1;
     int peer_ = -1;
     int port_ = 0;
 };
 
-inline void nap(int ms = 2) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+inline void nap(int ms = 2) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 }  // namespace ch::nettest
