@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Files.h"
+#include "engine/Texture.h"
 #include "engine/Log.h"
 #include "game/shell/Helpers.h"
 
@@ -31,7 +32,7 @@ bool loops(const std::string& key) {
 
 }  // namespace
 
-std::optional<FrameTable> parseFrameTable(const std::string& text, std::string* error) {
+std::optional<FrameTable> readFrameTable(const std::string& text, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<FrameTable> {
         if (error) *error = why;
         return std::nullopt;
@@ -138,18 +139,18 @@ bool ItemAnima::loadData(const std::string& id) {
         log_.line("ItemAnima: cannot read " + tableName + ": " + error);
         return false;
     }
-    auto table = parseFrameTable(*text, &error);
+    auto table = readFrameTable(*text, &error);
     if (!table) {
         log_.line("ItemAnima: bad frame table " + tableName + ": " + error);
         return false;
     }
     set->table = std::move(*table);
+    set->tableRead = true;
     const std::string picture = "image/units/" + id + ".png";
+    set->needsPicture = static_cast<bool>(loader_);  // no display: the table is all the rules need
     if (loader_) {
         set->image = loader_(picture, set->table);  // a fresh picture on every call
         if (!set->image) log_.line("ItemAnima: cannot load " + picture);
-    } else {
-        set->image = std::make_shared<int>(0);  // no display: the table is all the rules need
     }
     if (set->sequences.empty()) set->sequences = buildSequences(id, set->table);
     return true;
@@ -157,7 +158,7 @@ bool ItemAnima::loadData(const std::string& id) {
 
 AnimSet* ItemAnima::ensureLoaded(const std::string& id) {
     AnimSet* set = find(id);
-    if (set && !set->image) loadData(id);
+    if (set && !set->loaded()) loadData(id);
     return set;
 }
 

@@ -10,6 +10,7 @@
 namespace ch {
 
 class Files;
+class ImageSheet;
 class Log;
 
 // One rectangle of a sheet's frame table. A trimmed frame also carries its untrimmed size and
@@ -32,7 +33,7 @@ struct FrameTable {
 };
 
 // Reads a frame table; nullopt with the reason in *error when the text is not a usable table.
-std::optional<FrameTable> parseFrameTable(const std::string& text, std::string* error);
+std::optional<FrameTable> readFrameTable(const std::string& text, std::string* error);
 
 // A named run of frames played at 30 ms a frame.
 struct AnimSequence {
@@ -47,7 +48,7 @@ struct AnimSequence {
 inline constexpr int ANIM_FRAME_MS = 30;
 
 // The sheet picture as the engine loaded it. The rules never look inside.
-using SheetImage = std::shared_ptr<void>;
+using SheetImage = std::shared_ptr<ImageSheet>;
 // Loads the picture (a resource name such as "image/units/qz_bat.png") cut by its table; null
 // when it can't.
 using SheetLoader = std::function<SheetImage(const std::string& picture, const FrameTable& table)>;
@@ -55,11 +56,14 @@ using SheetLoader = std::function<SheetImage(const std::string& picture, const F
 struct AnimSet {
     std::string id;
     std::string sprite_id;
-    SheetImage image;                    // empty until loaded
+    SheetImage image;                    // empty until loaded, and with no display
     FrameTable table;                    // the frames as last loaded
     std::vector<AnimSequence> sequences;  // built by the first load that finds frames, then kept
+    bool tableRead = false;
+    bool needsPicture = true;  // false when the registry has no display to load pictures for
     const AnimSequence* find(const std::string& name) const;
-    bool loaded() const { return image != nullptr; }
+    // Loaded: its table was read and, when there is a display, its picture too.
+    bool loaded() const { return tableRead && (image != nullptr || !needsPicture); }
 };
 
 // The registry of the battle's sixteen animation sets. Only lists them at start; a set's frame

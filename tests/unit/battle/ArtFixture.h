@@ -11,6 +11,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Texture.h"
 #include "game/battle/ItemAnima.h"
 
 namespace ch {
@@ -28,7 +29,7 @@ struct ArtFixture {
           files("", dir.string()),
           art(files, log, [this](const std::string&, const FrameTable&) {
               ++loads;
-              return std::make_shared<int>(loads);  // each load a new picture
+              return std::make_shared<ImageSheet>();  // each load a new picture
           }) {
         log.setEcho(false);
     }

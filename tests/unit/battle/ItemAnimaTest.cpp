@@ -130,7 +130,7 @@ TEST(ItemAnima, BadTablesAreLoggedAndLeaveTheSetUnloaded) {
 
 TEST(ItemAnima, TrimmedFramesKeepTheirUntrimmedSize) {
     std::string error;
-    const auto t = parseFrameTable(R"({"image": "s.png", "width": 64, "height": 32, "frames": [
+    const auto t = readFrameTable(R"({"image": "s.png", "width": 64, "height": 32, "frames": [
         {"name": "a_STAY_0001", "x": 0, "y": 0, "w": 20, "h": 30, "sourceW": 32, "sourceH": 40, "offX": 6, "offY": 4},
         {"name": "a_STAY_0002", "x": 20, "y": 0, "w": 32.0, "h": 32}]})",
                                    &error);

@@ -1,0 +1,76 @@
+#include "game/battle/ItemUnitView.h"
+
+#include "engine/Engine.h"
+#include "engine/Texture.h"
+#include "game/battle/ItemUnit.h"
+
+namespace ch {
+
+namespace {
+
+const char* const BADGE_PICTURES[3] = {"image/gui/icoCount.png", "image/gui/icoCountGreen.png",
+                                       "image/gui/icoCountRed.png"};
+
+std::vector<SpriteSequence> spriteSequences(const AnimSet* set) {
+    std::vector<SpriteSequence> out;
+    if (!set) return out;
+    for (const AnimSequence& s : set->sequences)
+        out.push_back(SpriteSequence{s.name, s.start, s.count, double(s.time), s.loopCount});
+    return out;
+}
+
+}  // namespace
+
+SheetLoader ItemUnitView::sheetLoader(Engine& engine) {
+    return [&engine](const std::string& picture, const FrameTable&) -> SheetImage {
+        return engine.loadSheet(picture);
+    };
+}
+
+ItemUnitView::ItemUnitView(Engine& engine, const std::shared_ptr<const ItemUnit>& unit, Group* parent,
+                           const std::string& font)
+    : unit_(unit) {
+    group_ = engine.newGroup(parent);
+    if (!unit) return;
+    group_->name = "unit_" + unit->nick;
+    const AnimSet* set = unit->unitData();
+    sprite_ = engine.newSprite(set ? set->image : nullptr, spriteSequences(set), group_.get());
+    sprite_->name = "sprite";
+    for (int i = 0; i < 3; ++i) {
+        badge_[size_t(i)] = engine.newImage(BADGE_PICTURES[i], group_.get());
+        badge_[size_t(i)]->name = "icoCount";
+        badge_[size_t(i)]->x = 0;
+        badge_[size_t(i)]->y = 10;
+    }
+    text_ = engine.newText(unit->tfCount, 0, 10, font, 16, group_.get());
+    text_->name = "tfCount";
+    text_->color = Color::rgb(255, 255, 204);
+    sync();
+}
+
+int ItemUnitView::badgeShown() const {
+    for (int i = 0; i < 3; ++i)
+        if (badge_[size_t(i)] && badge_[size_t(i)]->isVisible) return i + 1;
+    return 0;
+}
+
+void ItemUnitView::sync() {
+    auto unit = unit_.lock();
+    if (!unit || !sprite_) return;
+    group_->x = unit->x;
+    group_->y = unit->y;
+    const UnitSprite& s = unit->sprite;
+    sprite_->x = s.x;
+    sprite_->y = s.y;
+    sprite_->xScale = s.xScale;
+    sprite_->color = Color::f(s.tint.r, s.tint.g, s.tint.b);
+    // The rules' player keeps the time; the engine sprite only shows the frame it names.
+    const std::string& seq = s.anim.sequence();
+    if (!seq.empty() && sprite_->sequence() != seq) sprite_->setSequence(seq);
+    if (s.anim.frameInSequence() > 0) sprite_->setFrame(s.anim.frameInSequence());
+    const int shown = (unit->icoCount >= 1 && unit->icoCount <= 3) ? unit->icoCount : BADGE_PLAIN;
+    for (int i = 0; i < 3; ++i) badge_[size_t(i)]->isVisible = (i + 1 == shown);
+    text_->text = unit->tfCount;
+}
+
+}  // namespace ch

@@ -1,0 +1,42 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/Display.h"
+#include "game/battle/ItemAnima.h"
+
+namespace ch {
+
+class Engine;
+class ItemUnit;
+
+// The picture of one stack: its sprite at the record's offset, mirrored when facing right, the
+// count badge and the number. It only copies the record (sync); the rules never read it back.
+class ItemUnitView {
+public:
+    // Builds the stack's group (sprite, badge, text, in that drawing order) inside parent.
+    ItemUnitView(Engine& engine, const std::shared_ptr<const ItemUnit>& unit, Group* parent,
+                 const std::string& font = "Franklin Gothic Heavy");
+
+    // Copies position, animation frame, facing, tint, badge and count. Nothing once the stack
+    // is gone.
+    void sync();
+
+    const GroupPtr& group() const { return group_; }
+    const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
+    const std::shared_ptr<Text>& countText() const { return text_; }
+    int badgeShown() const;  // 1..3
+
+    // The loader ItemAnima gets in the game: sheets as the engine cuts them.
+    static SheetLoader sheetLoader(Engine& engine);
+
+private:
+    std::weak_ptr<const ItemUnit> unit_;
+    GroupPtr group_;
+    std::shared_ptr<Sprite> sprite_;
+    std::array<std::shared_ptr<Image>, 3> badge_;
+    std::shared_ptr<Text> text_;
+};
+
+}  // namespace ch
