@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/shell/GameData.h"
 #include "game/shell/ProfileCheck.h"
 
 namespace ch {
@@ -39,30 +40,51 @@ void addTo(json& obj, const std::string& key, double n) {
         obj[key] = profileNumber(n);
 }
 
-bool given(std::optional<double> n) { return n && std::isfinite(*n); }
+bool given(std::optional<double> n) {
+    return n && std::isfinite(*n);
+}
 
 MissionRecord toRecord(const json& rec) {
     MissionRecord r;
     if (!rec.is_object()) return r;
     if (auto w = rec.find("win"); w != rec.end() && w->is_boolean()) r.win = w->get<bool>();
     if (auto d = rec.find("diff"); d != rec.end() && isProfileNumber(*d))
-        r.diff = static_cast<int>(std::lround(d->get<double>()));
+        r.diff =
+            static_cast<int>(std::lround(std::clamp(d->get<double>(), -1e6, 1e6)));  // sums stay in range
     return r;
 }
 
 }  // namespace
 
-Profile::Profile(Files& files, Log& log, ProfileState state, MissionIdsFn missionIds, UnlockListLink unlocks)
-    : files_(files), log_(log), st_(state), missionIds_(std::move(missionIds)), unlocks_(std::move(unlocks)) {}
+MissionIdsFn missionIdsFrom(const GameData& data) {
+    return [&data](const std::string& race) -> std::optional<std::vector<std::string>> {
+        XmlNodePtr section = data.get_missions_xml(race);
+        if (!section) return std::nullopt;
+        std::vector<std::string> ids;
+        for (const auto& m : section->child) ids.push_back(m->attr("id"));
+        return ids;
+    };
+}
 
-void Profile::setLoginObj(json record) { obj_ = record.is_object() ? std::move(record) : json::object(); }
+Profile::Profile(Files& files, Log& log, ProfileState state, MissionIdsFn missionIds, UnlockListLink unlocks)
+    : files_(files),
+      log_(log),
+      st_(state),
+      missionIds_(std::move(missionIds)),
+      unlocks_(std::move(unlocks)) {}
+
+void Profile::setLoginObj(json record) {
+    obj_ = record.is_object() ? std::move(record) : json::object();
+}
 
 json* Profile::heroFor(const std::string& race) {
     auto it = obj_.find(race);
     return it != obj_.end() && it->is_object() ? &*it : nullptr;
 }
 
-json* Profile::hero() { return heroFor(st_.race); }
+json* Profile::hero() {
+    return heroFor(st_.race);
+}
 
 const json* Profile::hero() const {
     auto it = obj_.find(st_.race);
@@ -92,7 +114,9 @@ void Profile::login_obj_set_item_count(const std::string& key, std::optional<dou
     if (h && given(n)) (*h)[key] = profileNumber(*n);
 }
 
-double Profile::login_obj_get_global_item_count(const std::string& key) const { return numberOr0(obj_, key); }
+double Profile::login_obj_get_global_item_count(const std::string& key) const {
+    return numberOr0(obj_, key);
+}
 
 void Profile::login_obj_add_global_item_ex(const std::string& key, std::optional<double> n) {
     if (given(n)) addTo(obj_, key, *n);
@@ -127,14 +151,30 @@ bool Profile::setHeroMember(const char* key, json value) {
     return true;
 }
 
-const json& Profile::login_obj_get_army() const { return heroList("army"); }
-void Profile::login_obj_set_army(json army) { setHeroMember("army", std::move(army)); }
-const json& Profile::login_obj_get_stock() const { return heroList("stock"); }
-void Profile::login_obj_set_stock(json stock) { setHeroMember("stock", std::move(stock)); }
-std::vector<std::string> Profile::login_obj_get_magic() const { return heroTexts("magic"); }
-void Profile::login_obj_set_magic(const std::vector<std::string>& magic) { setHeroMember("magic", magic); }
-std::vector<std::string> Profile::login_obj_get_skills() const { return heroTexts("skills"); }
-void Profile::login_obj_set_skills(const std::vector<std::string>& skills) { setHeroMember("skills", skills); }
+const json& Profile::login_obj_get_army() const {
+    return heroList("army");
+}
+void Profile::login_obj_set_army(json army) {
+    setHeroMember("army", std::move(army));
+}
+const json& Profile::login_obj_get_stock() const {
+    return heroList("stock");
+}
+void Profile::login_obj_set_stock(json stock) {
+    setHeroMember("stock", std::move(stock));
+}
+std::vector<std::string> Profile::login_obj_get_magic() const {
+    return heroTexts("magic");
+}
+void Profile::login_obj_set_magic(const std::vector<std::string>& magic) {
+    setHeroMember("magic", magic);
+}
+std::vector<std::string> Profile::login_obj_get_skills() const {
+    return heroTexts("skills");
+}
+void Profile::login_obj_set_skills(const std::vector<std::string>& skills) {
+    setHeroMember("skills", skills);
+}
 
 json& Profile::login_obj_get_units() {
     json& h = ensureHero(st_.race);
@@ -155,7 +195,9 @@ MissionRecord Profile::lvlFor(const std::string& race, const std::string& id) {
     return toRecord(rec);
 }
 
-MissionRecord Profile::login_obj_get_lvl(const std::string& id) { return lvlFor(st_.race, id); }
+MissionRecord Profile::login_obj_get_lvl(const std::string& id) {
+    return lvlFor(st_.race, id);
+}
 
 void Profile::login_obj_add_lvl(const std::string& id, const MissionRecord& record) {
     if (record.win && !*record.win) return;
@@ -167,15 +209,21 @@ void Profile::login_obj_add_lvl(const std::string& id, const MissionRecord& reco
 
 // ---- flags
 
-bool Profile::getFlag(const std::string& key) const { return isTrue(obj_, key); }
-void Profile::setFlag(const std::string& key, bool value) { obj_[key] = value; }
+bool Profile::getFlag(const std::string& key) const {
+    return isTrue(obj_, key);
+}
+void Profile::setFlag(const std::string& key, bool value) {
+    obj_[key] = value;
+}
 
 bool Profile::getHeroFlag(const std::string& key) const {
     const json* h = hero();
     return h && isTrue(*h, key);
 }
 
-void Profile::setHeroFlag(const std::string& key, bool value) { setHeroMember(key.c_str(), value); }
+void Profile::setHeroFlag(const std::string& key, bool value) {
+    setHeroMember(key.c_str(), value);
+}
 
 // ---- counters over the game data
 
@@ -266,11 +314,9 @@ int Profile::getSkillValue(const std::string& group) const {
     if (group == "education" || group == "gold") return 5 * n;
     if (group == "leadership") return 10 * n;
     if (group == "health") return n > 0 ? 5 + 5 * n : 0;
-    if (group == "magic")
-        return n + (getHeroFlag("artifact1") ? (race == "1" ? 3 : race == "2" ? 2 : 0) : 0);
+    if (group == "magic") return n + (getHeroFlag("artifact1") ? (race == "1" ? 3 : race == "2" ? 2 : 0) : 0);
     if (group == "attack") return n + (getHeroFlag("artifact2") ? 4 : 0);
-    if (group == "armor")
-        return n + (getHeroFlag("artifact3") ? (race == "1" ? 2 : race == "2" ? 3 : 0) : 0);
+    if (group == "armor") return n + (getHeroFlag("artifact3") ? (race == "1" ? 2 : race == "2" ? 3 : 0) : 0);
     return 0;
 }
 

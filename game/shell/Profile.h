@@ -1,12 +1,11 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -25,12 +24,16 @@ struct ProfileState {
 // The achievement registry's live unlock list as the profile reaches it. Either may be empty
 // (no registry yet): then saving leaves the stored list alone and loading adopts nothing.
 struct UnlockListLink {
-    std::function<std::vector<int>()> get;          // getAchievments
-    std::function<void(std::vector<int>)> set;      // setAchievments (pads to the registered count)
+    std::function<std::vector<int>()> get;      // getAchievments
+    std::function<void(std::vector<int>)> set;  // setAchievments (pads to the registered count)
 };
+
+class GameData;
 
 // The ids of a race's missions section in document order; nullopt when the data has no section.
 using MissionIdsFn = std::function<std::optional<std::vector<std::string>>(const std::string& race)>;
+// The missions sections of the game data as the counters read them (the data must outlive it).
+MissionIdsFn missionIdsFrom(const GameData& data);
 
 // {win, diff} of one mission; both absent in a record made by the first lookup.
 struct MissionRecord {
@@ -50,7 +53,7 @@ struct ProfileRead {
 // profile-wide counters and flags, kept as JSON so members this build doesn't know survive a
 // load and a save. Everything that reads a file checks it: a bad member is dropped, never trusted.
 class Profile {
-public:
+  public:
     Profile(Files& files, Log& log, ProfileState state, MissionIdsFn missionIds = {},
             UnlockListLink unlocks = {});
 
@@ -65,7 +68,7 @@ public:
 
     // ---- files (documents folder)
     void saveData();
-    bool saveFile(const std::string& name);                                  // record = login_obj
+    bool saveFile(const std::string& name);  // record = login_obj
     bool saveFile(const std::string& name, const nlohmann::json& record);
     void loadData();
     std::optional<std::string> loadFile(const std::string& name);
@@ -121,7 +124,7 @@ public:
     static std::map<int, nlohmann::json> armyCells(const nlohmann::json& army);
     static nlohmann::json armyByCell(const std::map<int, nlohmann::json>& cells);
 
-private:
+  private:
     nlohmann::json* heroFor(const std::string& race);
     nlohmann::json& ensureHero(const std::string& race);
     MissionRecord lvlFor(const std::string& race, const std::string& id);

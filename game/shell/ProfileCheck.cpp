@@ -1,8 +1,9 @@
 #include "game/shell/ProfileCheck.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <optional>
+
+#include "game/shell/GameData.h"
 
 namespace ch {
 
@@ -14,13 +15,13 @@ namespace {
 // also keeps the recursive writer clear of the stack on a hostile file.
 constexpr int kMaxDepth = 32;
 
-const char* const kHeroNumbers[] = {"money",       "level",       "exp",      "userAttack",
-                                    "userDefense", "userMagic",   "mana",     "manaMax",
+const char* const kHeroNumbers[] = {"money",       "level",        "exp",     "userAttack",
+                                    "userDefense", "userMagic",    "mana",    "manaMax",
                                     "leadership",  "newLevelHero", "newMagic"};
 const char* const kHeroFlags[] = {"artifact1", "artifact2", "artifact3"};
 const char* const kTopFlags[] = {"overlord", "facebookGold", "tutor_1", "tutor_1_1",
                                  "tutor_2",  "tutor_3",      "tutor_6", "tutor_8"};
-const char* const kTopNumbers[] = {"optionsDiff", "rich",      "dmg_ally",
+const char* const kTopNumbers[] = {"optionsDiff",      "rich",      "dmg_ally",
                                    "dmg_enemy_physic", "dmg_magic", "spent_mana"};
 const char* const kTopTexts[] = {"google_user_name", "google_user_id"};
 const char* const kStackTexts[] = {"id", "nick", "type"};
@@ -39,7 +40,7 @@ int depthOf(const json& v, int limit) {
 }
 
 class Checker {
-public:
+  public:
     explicit Checker(std::vector<std::string>& dropped) : dropped_(dropped) {}
 
     void top(json& obj) {
@@ -61,7 +62,7 @@ public:
         deepMembers(obj, "", 1, 0);
     }
 
-private:
+  private:
     void hero(json& h, const std::string& race) {
         const std::string at = race + ".";
         for (const char* k : kHeroNumbers) expectNumber(h, k, at + k);
@@ -202,7 +203,8 @@ private:
             json& child = *it;
             if (!child.is_structured() || depth + depthOf(child, kMaxDepth) <= kMaxDepth) continue;
             const std::string name = v.is_object() ? it.key() : "[" + std::to_string(index) + "]";
-            const bool enter = (level == 0 && isRace(name) && child.is_object()) || (level == 1 && name == "army");
+            const bool enter =
+                (level == 0 && isRace(name) && child.is_object()) || (level == 1 && name == "army");
             if (enter) {
                 deepMembers(child, at + name + ".", depth + 1, level + 1);
             } else if (v.is_object()) {
@@ -255,14 +257,7 @@ bool isProfileNumber(const json& v) {
 }
 
 std::optional<double> missionIdNumber(const std::string& id) {
-    size_t b = id.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return std::nullopt;
-    size_t e = id.find_last_not_of(" \t\r\n");
-    std::string s = id.substr(b, e - b + 1);
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
+    return toNumber(id);
 }
 
 }  // namespace ch

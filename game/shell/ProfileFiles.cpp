@@ -27,7 +27,8 @@ void Profile::refreshUnlockList() {
 bool Profile::writeProfile(const std::string& name, const json& record, const std::string& failLine) {
     if (guarded_.count(name)) {
         log_.line(failLine);
-        log_.line("Saving(" + name + "): the damaged file could not be kept aside, so it is not written over");
+        log_.line("Saving(" + name +
+                  "): the damaged file could not be kept aside, so it is not written over");
         return false;
     }
     std::string text;

@@ -148,7 +148,8 @@ TEST_F(ProfileTest, CountersWithoutAMissionsSectionLogAndStopThere) {
 TEST_F(ProfileTest, MissionIdsAreReadAsNumbers) {
     missionIds["1"] = {"0", "00", "1", "02", " 3 ", "x", "0.5"};
     profile->login_obj()["1"] = json::object();
-    for (const char* id : {"0", "00", "1", "02", " 3 ", "x", "0.5"}) profile->login_obj_add_lvl(id, {true, 1});
+    for (const char* id : {"0", "00", "1", "02", " 3 ", "x", "0.5"})
+        profile->login_obj_add_lvl(id, {true, 1});
     // "1", "02" and " 3 " are at least 1; "0", "00", "0.5" are below and "x" is no number.
     EXPECT_EQ(profile->login_obj_get_wins(), 4);
 }
@@ -189,10 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
         SkillCase{"warrior_artifact3_armor", "1", {"armor_1"}, {"artifact3"}, "armor", 3},
         SkillCase{"magician_artifact3_armor", "2", {"armor_1"}, {"artifact3"}, "armor", 4},
         SkillCase{"count_stops_at_three", "1", {"gold_1", "gold_2", "gold_3", "gold_3"}, {}, "gold", 15},
-        SkillCase{"health_one", "1", {"health_1"}, {}, "health", 10},       // 5 + 5 x 1
+        SkillCase{"health_one", "1", {"health_1"}, {}, "health", 10},  // 5 + 5 x 1
         SkillCase{"education_two", "1", {"education_1", "education_2"}, {}, "education", 10},
-        SkillCase{"leadership_three", "1", {"leadership_1", "leadership_2", "leadership_3"}, {}, "leadership",
-                  30},
+        SkillCase{
+            "leadership_three", "1", {"leadership_1", "leadership_2", "leadership_3"}, {}, "leadership", 30},
         SkillCase{"unknown_group", "1", {"attack_1"}, {}, "speed", 0},
         SkillCase{"no_hero_skills", "2", {}, {}, "magic", 0}),
     [](const auto& info) { return std::string(info.param.name); });

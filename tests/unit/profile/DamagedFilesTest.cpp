@@ -6,7 +6,9 @@ using nlohmann::json;
 
 namespace {
 
-std::string deepList(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string deepList(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 const char* const kWrongTypes = R"({
   "1": {"money": "lots", "level": 3, "magic": [1, "bolt", null], "skills": "attack_1",
@@ -21,17 +23,19 @@ const char* const kWrongTypes = R"({
 
 // What can be trusted of kWrongTypes. The unlock list is the registry's once adopted: 14 long.
 json wrongTypesKept() {
-    return json{{"1",
-                 {{"level", 3},
-                  {"magic", {"bolt"}},
-                  {"army", {{"1", {{"id", "r1_1"}, {"count", 4}}}}},
-                  {"stock", json::array({{{"count", 3}}, nullptr, nullptr})},
-                  {"units", {{"r1_1", true}}},
-                  {"4", {{"diff", 2}}}}},
-                {"3", {{"army", json::array({{{"id", "r3_1"}, {"count", 1}}, nullptr, {{"id", "r3_2"}, {"count", 5}}})}}},
-                {"unlockAchievments", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-                {"optionsDiff", 2},
-                {"keepMe", "yes"}};
+    return json{
+        {"1",
+         {{"level", 3},
+          {"magic", {"bolt"}},
+          {"army", {{"1", {{"id", "r1_1"}, {"count", 4}}}}},
+          {"stock", json::array({{{"count", 3}}, nullptr, nullptr})},
+          {"units", {{"r1_1", true}}},
+          {"4", {{"diff", 2}}}}},
+        {"3",
+         {{"army", json::array({{{"id", "r3_1"}, {"count", 1}}, nullptr, {{"id", "r3_2"}, {"count", 5}}})}}},
+        {"unlockAchievments", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"optionsDiff", 2},
+        {"keepMe", "yes"}};
 }
 
 struct DamagedCase {

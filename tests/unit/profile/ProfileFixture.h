@@ -12,7 +12,7 @@ namespace ch {
 // A fresh documents folder, the hub's state, a small missions table and a stand-in for the
 // achievement registry (fourteen registered achievements, shorter lists padded with zeros).
 class ProfileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
@@ -43,8 +43,8 @@ protected:
                                 if (l.size() < 14) l.resize(14, 0);
                                 registry = std::move(l);
                             }};
-        return std::make_unique<Profile>(*files, log, ProfileState{race, saveName, hotseat, survival, multiplayer},
-                                         ids, link);
+        return std::make_unique<Profile>(
+            *files, log, ProfileState{race, saveName, hotseat, survival, multiplayer}, ids, link);
     }
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
