@@ -12,7 +12,9 @@ void HexaGrid::init(int width, int height) {
     createGrid();
 }
 
-void HexaGrid::createGrid() { grid_ = std::make_shared<CostGrid>(width_, height_, 1); }
+void HexaGrid::createGrid() {
+    grid_ = std::make_shared<CostGrid>(width_, height_, 1);
+}
 
 FieldPoint HexaGrid::getCellCenter(int x, int y) {
     const double shift = HexCell::evenRow(y) ? HEX_HALF_WIDTH : 0;

@@ -13,7 +13,7 @@ inline constexpr int MAX_AVAILABLE = 10;
 inline constexpr double HEX_CELL_WIDTH = 72;
 inline constexpr double HEX_HALF_WIDTH = 36;
 inline constexpr double HEX_ROW_STEP = 35;  // body 24 + end 11
-inline constexpr double HEX_SIDE = 30.6;     // the path estimate's unit
+inline constexpr double HEX_SIDE = 30.6;    // the path estimate's unit
 
 struct FieldPoint {
     double x = 0;
@@ -24,7 +24,7 @@ struct FieldPoint {
 // Step costs per cell, columns of cells, addressed 1-based as (x, y). Columns may be ragged when
 // built from raw data; the path search refuses such a grid.
 class CostGrid {
-public:
+  public:
     CostGrid() = default;
     CostGrid(int width, int height, int value)
         : cols_(static_cast<size_t>(width > 0 ? width : 0),
@@ -41,7 +41,9 @@ public:
     }
     bool has(HexCell c) const { return has(c.x, c.y); }
     // Outside the grid reads as impassable and ignores writes, so a stray cell can't corrupt it.
-    int get(int x, int y) const { return has(x, y) ? cols_[size_t(x - 1)][size_t(y - 1)] : MAX_AVAILABLE + 1; }
+    int get(int x, int y) const {
+        return has(x, y) ? cols_[size_t(x - 1)][size_t(y - 1)] : MAX_AVAILABLE + 1;
+    }
     int get(HexCell c) const { return get(c.x, c.y); }
     void set(int x, int y, int value) {
         if (has(x, y)) cols_[size_t(x - 1)][size_t(y - 1)] = value;
@@ -52,14 +54,14 @@ public:
             for (int& v : col) v = value;
     }
 
-private:
+  private:
     std::vector<std::vector<int>> cols_;
 };
 
 // The battlefield's geometry and its grid of step costs. init() makes a fresh grid; whoever holds
 // the previous one (the path search until its next setMap) keeps it alive.
 class HexaGrid {
-public:
+  public:
     HexaGrid() = default;
 
     void init(int width, int height);
@@ -81,7 +83,7 @@ public:
     static HexCell getCellByCoords(double px, double py);
     static constexpr double getLength() { return HEX_SIDE; }
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::shared_ptr<CostGrid> grid_;

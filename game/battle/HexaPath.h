@@ -28,7 +28,7 @@ struct PathResult {
 // search runs nearly greedy and may return a longer path than the shortest. The battle's move
 // limits and the computer's comparisons count the path as it comes, so that is kept on purpose.
 class HexaPath {
-public:
+  public:
     explicit HexaPath(Log& log) : log_(log) {}
 
     // Keeps the grid for later searches when it is valid; otherwise logs "HexaPath error", keeps
@@ -44,7 +44,7 @@ public:
     int height() const { return height_; }
     const std::shared_ptr<const CostGrid>& grid() const { return grid_; }
 
-private:
+  private:
     Log& log_;
     std::shared_ptr<const CostGrid> grid_;
     int width_ = 0;

@@ -1,12 +1,11 @@
 #include "game/battle/ItemAnima.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Files.h"
-#include "engine/Texture.h"
 #include "engine/Log.h"
+#include "engine/Texture.h"
 #include "game/shell/Helpers.h"
 
 namespace ch {
@@ -75,9 +74,10 @@ const AnimSequence* AnimSet::find(const std::string& name) const {
 }
 
 const std::vector<std::string>& ItemAnima::setIds() {
-    static const std::vector<std::string> ids = {
-        "qz_bat",   "qz_boss",  "qz_bull",   "qz_cat",   "qz_elephant", "qz_gorrila", "qz_lion",     "qz_minion",
-        "qz_parrot", "qz_snake", "qz_treant", "qz_turtle", "qz_venom",   "qz_pumpkin", "crystals", "spells"};
+    static const std::vector<std::string> ids = {"qz_bat",      "qz_boss",    "qz_bull",   "qz_cat",
+                                                 "qz_elephant", "qz_gorrila", "qz_lion",   "qz_minion",
+                                                 "qz_parrot",   "qz_snake",   "qz_treant", "qz_turtle",
+                                                 "qz_venom",    "qz_pumpkin", "crystals",  "spells"};
     return ids;
 }
 

@@ -56,8 +56,8 @@ using SheetLoader = std::function<SheetImage(const std::string& picture, const F
 struct AnimSet {
     std::string id;
     std::string sprite_id;
-    SheetImage image;                    // empty until loaded, and with no display
-    FrameTable table;                    // the frames as last loaded
+    SheetImage image;                     // empty until loaded, and with no display
+    FrameTable table;                     // the frames as last loaded
     std::vector<AnimSequence> sequences;  // built by the first load that finds frames, then kept
     bool tableRead = false;
     bool needsPicture = true;  // false when the registry has no display to load pictures for
@@ -69,7 +69,7 @@ struct AnimSet {
 // The registry of the battle's sixteen animation sets. Only lists them at start; a set's frame
 // table and picture are read when it is first asked for.
 class ItemAnima {
-public:
+  public:
     // createdMs: the clock when the registry is made, for the debug report of the first frame.
     // Without a loader (rules only, no display) a set counts as loaded once its table is read.
     ItemAnima(const Files& files, Log& log, SheetLoader loader = {}, int64_t createdMs = 0);
@@ -94,7 +94,7 @@ public:
     static std::vector<AnimSequence> buildSequences(const std::string& setId, const FrameTable& table);
     static const std::vector<std::string>& setIds();  // the sixteen, in registration order
 
-private:
+  private:
     const Files& files_;
     Log& log_;
     SheetLoader loader_;
@@ -106,7 +106,7 @@ private:
 // Plays sequences of one set on the battle clock, the way the engine's sprite does, so the rules
 // can tell when a once-only animation has ended without any display.
 class AnimPlayer {
-public:
+  public:
     AnimPlayer() = default;
     explicit AnimPlayer(std::vector<AnimSequence> sequences) : sequences_(std::move(sequences)) {}
 
@@ -129,7 +129,7 @@ public:
     int frame() const;            // 1-based frame of the sheet shown, 0 with nothing selected
     bool ended() const { return ended_; }
 
-private:
+  private:
     std::vector<AnimSequence> sequences_;
     AnimSequence current_;
     bool hasCurrent_ = false;

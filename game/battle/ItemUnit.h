@@ -17,9 +17,9 @@ class Log;
 
 // What a stack calls back into the battle scene when its animations say an action is due.
 class UnitScene {
-public:
+  public:
     virtual ~UnitScene() = default;
-    virtual void createWeaponArcher() = 0;             // the thrown weapon leaves the hand
+    virtual void createWeaponArcher() = 0;              // the thrown weapon leaves the hand
     virtual void removeUnit(ItemUnit& unit) = 0;        // its fall has ended
     virtual void callApplyAbility(ItemUnit& unit) = 0;  // its strike or heal lands
     virtual void castWaveOfDeath(ItemUnit& unit) = 0;   // the pumpkin's strike lands on every foe
@@ -67,7 +67,7 @@ struct UnitSprite {
 // One stack of creatures on the field: the record every battle rule reads and writes, and the
 // rules of its animations. No display objects: ItemUnitView mirrors it on screen.
 class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
-public:
+  public:
     // Null (and a log line) for a nick without an animation set. Loads the set when needed.
     static std::shared_ptr<ItemUnit> create(const std::string& nick, ItemAnima& art, Log& log);
 
@@ -77,9 +77,9 @@ public:
     std::string type;  // "warrior", "archer", "mage", "priest", "fly", "teleport", "boss"
     bool ally = false;
     int xPos = 0, yPos = 0;
-    std::string cellID;           // "x_y"
-    double x = 0, y = 0;          // display position: its cell's centre, moved while walking
-    double depth = 0;             // drawing order, smallest first
+    std::string cellID;   // "x_y"
+    double x = 0, y = 0;  // display position: its cell's centre, moved while walking
+    double depth = 0;     // drawing order, smallest first
     std::variant<std::monostate, int, std::string> multID;  // online: own slot number, or the peer's text
     int idTurn = 0;
     int count = 0;
@@ -134,7 +134,7 @@ public:
     void pauseSprite() { sprite.anim.pause(); }
     void playSprite() { sprite.anim.play(); }
 
-private:
+  private:
     ItemUnit(const UnitArt& art, AnimSet* set, Log& log);
 
     const UnitArt* art_;

@@ -14,7 +14,7 @@ class ItemUnit;
 // The picture of one stack: its sprite at the record's offset, mirrored when facing right, the
 // count badge and the number. It only copies the record (sync); the rules never read it back.
 class ItemUnitView {
-public:
+  public:
     // Builds the stack's group (sprite, badge, text, in that drawing order) inside parent.
     ItemUnitView(Engine& engine, const std::shared_ptr<const ItemUnit>& unit, Group* parent,
                  const std::string& font = "Franklin Gothic Heavy");
@@ -31,7 +31,7 @@ public:
     // The loader ItemAnima gets in the game: sheets as the engine cuts them.
     static SheetLoader sheetLoader(Engine& engine);
 
-private:
+  private:
     std::weak_ptr<const ItemUnit> unit_;
     GroupPtr group_;
     std::shared_ptr<Sprite> sprite_;

@@ -44,7 +44,9 @@ PathStepPtr PathList::getElementWithMinF() const {
     return pick;
 }
 
-PathStepPtr PathList::getElement(const PathStep& step) const { return getByKey(step.key); }
+PathStepPtr PathList::getElement(const PathStep& step) const {
+    return getByKey(step.key);
+}
 
 PathStepPtr PathList::getByKey(const std::string& key) const {
     const int at = find(key);

@@ -11,9 +11,9 @@ namespace ch {
 // steps alive through these links, whatever later searches do.
 struct PathStep {
     HexCell coords;
-    int g = 0;       // sum of the grid values of the cells entered from the start
-    double h = 0;    // estimate to the goal
-    double f = 0;    // g + h
+    int g = 0;     // sum of the grid values of the cells entered from the start
+    double h = 0;  // estimate to the goal
+    double f = 0;  // g + h
     std::shared_ptr<PathStep> parent;
     std::string key;  // coords.pathKey()
 };
@@ -22,7 +22,7 @@ using PathStepPtr = std::shared_ptr<PathStep>;
 // A keyed set of steps with the f each was stored with. Steps stay in the order they were first
 // added, which is what makes the smallest-f pick deterministic: among equal f the earliest wins.
 class PathList {
-public:
+  public:
     void clear() { entries_.clear(); }
     void addElement(const PathStepPtr& step);     // count + 1
     void updateElement(const PathStepPtr& step);  // stores step and f again, keeps its place
@@ -34,7 +34,7 @@ public:
     PathStepPtr getByKey(const std::string& key) const;
     int numChildren() const { return static_cast<int>(entries_.size()); }
 
-private:
+  private:
     struct Entry {
         std::string key;
         PathStepPtr step;

@@ -3,11 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -58,7 +57,9 @@ struct ArtFixture {
             frames.push_back({{"name", n}, {"x", x}, {"y", 0}, {"w", 100}, {"h", 120}});
             x += 100;
         }
-        writeRaw(id, nlohmann::json{{"image", id + ".png"}, {"width", x}, {"height", 120}, {"frames", frames}}.dump());
+        writeRaw(
+            id,
+            nlohmann::json{{"image", id + ".png"}, {"width", x}, {"height", 120}, {"frames", frames}}.dump());
     }
 
     // "prefix_0001" .. "prefix_00NN".

@@ -23,15 +23,16 @@ TEST(HexaGrid, InitMakesAFreshGridOfOnes) {
 }
 
 TEST(HexaGrid, CellCentres) {
-    struct Case { const char* name; int x, y; double px, py; };
+    struct Case {
+        const char* name;
+        int x, y;
+        double px, py;
+    };
     // Odd rows at (72 x, 35 y); even rows half a cell (36) further right.
     const Case cases[] = {
-        {"first cell", 1, 1, 72, 35},
-        {"even row", 1, 2, 108, 70},
-        {"last cell", 11, 9, 792, 315},
-        {"border origin", 0, 0, 36, 0},  // row 0 counts as even
-        {"border right", 12, 11, 864, 385},
-        {"border bottom even", 0, 10, 36, 350},
+        {"first cell", 1, 1, 72, 35},          {"even row", 1, 2, 108, 70},
+        {"last cell", 11, 9, 792, 315},        {"border origin", 0, 0, 36, 0},  // row 0 counts as even
+        {"border right", 12, 11, 864, 385},    {"border bottom even", 0, 10, 36, 350},
         {"negative odd row", 2, -1, 144, -35},
     };
     for (const Case& c : cases) {
@@ -48,20 +49,24 @@ TEST(HexaGrid, EveryCentreMapsBackToItsCell) {
 }
 
 TEST(HexaGrid, PointToCellAtTheEdges) {
-    struct Case { const char* name; double px, py; HexCell want; };
+    struct Case {
+        const char* name;
+        double px, py;
+        HexCell want;
+    };
     const HexCell none = HexCell::none();
     const Case cases[] = {
-        {"half a column rounds up", 36, 35, {1, 1}},      // 36 / 72 = 0.5 -> 1
-        {"just left of the field", 35, 35, none},         // 35 / 72 = 0.486 -> 0
-        {"row rounds to 0", 100, 17, none},               // 17 / 35 = 0.486 -> 0
-        {"half a row rounds up", 100, 17.5, {1, 1}},      // 0.5 -> row 1
-        {"last row", 100, 332, {1, 9}},                   // 9.486 -> 9
-        {"row rounds to 10", 100, 332.5, none},           // 9.5 -> 10
-        {"column rounds to 12", 828, 35, none},           // 11.5 -> 12
-        {"column 11", 827, 35, {11, 1}},                  // 11.49 -> 11
-        {"even row left edge", 72, 70, {1, 2}},           // (72 - 36) / 72 = 0.5 -> 1
-        {"even row left of edge", 71, 70, none},          // 0.486 -> 0
-        {"even row column 12", 864, 70, none},            // (864 - 36) / 72 = 11.5 -> 12
+        {"half a column rounds up", 36, 35, {1, 1}},  // 36 / 72 = 0.5 -> 1
+        {"just left of the field", 35, 35, none},     // 35 / 72 = 0.486 -> 0
+        {"row rounds to 0", 100, 17, none},           // 17 / 35 = 0.486 -> 0
+        {"half a row rounds up", 100, 17.5, {1, 1}},  // 0.5 -> row 1
+        {"last row", 100, 332, {1, 9}},               // 9.486 -> 9
+        {"row rounds to 10", 100, 332.5, none},       // 9.5 -> 10
+        {"column rounds to 12", 828, 35, none},       // 11.5 -> 12
+        {"column 11", 827, 35, {11, 1}},              // 11.49 -> 11
+        {"even row left edge", 72, 70, {1, 2}},       // (72 - 36) / 72 = 0.5 -> 1
+        {"even row left of edge", 71, 70, none},      // 0.486 -> 0
+        {"even row column 12", 864, 70, none},        // (864 - 36) / 72 = 11.5 -> 12
         {"even row column 11", 863, 70, {11, 2}},
         {"negative point", -10, -10, none},
         {"not a number", std::nan(""), 35, none},
@@ -75,10 +80,14 @@ TEST(HexaGrid, PointToCellAtTheEdges) {
 TEST(HexaGrid, NeighboursInOrderAtTheBorders) {
     HexaGrid hex;
     hex.init(MAP_W, MAP_H);
-    struct Case { const char* name; HexCell c; std::vector<HexCell> want; };
+    struct Case {
+        const char* name;
+        HexCell c;
+        std::vector<HexCell> want;
+    };
     const Case cases[] = {
-        {"top left corner", {1, 1}, {{2, 1}, {1, 2}}},                         // right, lower right
-        {"right edge, even row", {11, 2}, {{11, 1}, {11, 3}, {10, 2}}},        // upper left, lower left, left
+        {"top left corner", {1, 1}, {{2, 1}, {1, 2}}},                   // right, lower right
+        {"right edge, even row", {11, 2}, {{11, 1}, {11, 3}, {10, 2}}},  // upper left, lower left, left
         {"bottom right corner", {11, 9}, {{10, 8}, {11, 8}, {10, 9}}},
         {"left edge, even row", {1, 8}, {{1, 7}, {2, 7}, {2, 8}, {2, 9}, {1, 9}}},
         {"inside, even row", {5, 4}, {{5, 3}, {6, 3}, {6, 4}, {6, 5}, {5, 5}, {4, 4}}},

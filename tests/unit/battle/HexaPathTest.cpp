@@ -66,14 +66,14 @@ TEST(HexaPath, RefusedSearches) {
     Field f;
     f.block({{6, 6}, {2, 2}});
     f.hex.grid()->set(7, 7, MAX_AVAILABLE);  // 10 already blocks
-    struct Case { const char* name; HexCell start, goal; };
+    struct Case {
+        const char* name;
+        HexCell start, goal;
+    };
     const Case cases[] = {
-        {"goal held by a stack", {1, 1}, {6, 6}},
-        {"start impassable", {2, 2}, {5, 5}},
-        {"goal at exactly 10", {1, 1}, {7, 7}},
-        {"start off the field", {0, 1}, {5, 5}},
-        {"goal off the field", {1, 1}, {12, 9}},
-        {"goal below the field", {1, 1}, {1, 10}},
+        {"goal held by a stack", {1, 1}, {6, 6}}, {"start impassable", {2, 2}, {5, 5}},
+        {"goal at exactly 10", {1, 1}, {7, 7}},   {"start off the field", {0, 1}, {5, 5}},
+        {"goal off the field", {1, 1}, {12, 9}},  {"goal below the field", {1, 1}, {1, 10}},
     };
     for (const Case& c : cases) {
         const PathResult r = f.path.createPath(c.start, c.goal);
@@ -154,7 +154,10 @@ TEST(HexaPath, SetMapRefusesBadGrids) {
     Log log;
     log.setEcho(false);
     HexaPath path(log);
-    struct Case { const char* name; std::shared_ptr<const CostGrid> grid; };
+    struct Case {
+        const char* name;
+        std::shared_ptr<const CostGrid> grid;
+    };
     const Case cases[] = {
         {"no grid", nullptr},
         {"no columns", std::make_shared<CostGrid>()},

@@ -24,9 +24,10 @@ void writeEffects(ArtFixture& f) {
 
 TEST(ItemAnima, ListsSixteenSetsAndLoadsNothing) {
     ArtFixture f;
-    const std::vector<std::string> want = {"qz_bat",    "qz_boss",  "qz_bull",   "qz_cat",    "qz_elephant", "qz_gorrila",
-                                           "qz_lion",   "qz_minion", "qz_parrot", "qz_snake", "qz_treant",   "qz_turtle",
-                                           "qz_venom",  "qz_pumpkin", "crystals", "spells"};
+    const std::vector<std::string> want = {"qz_bat",      "qz_boss",    "qz_bull",   "qz_cat",
+                                           "qz_elephant", "qz_gorrila", "qz_lion",   "qz_minion",
+                                           "qz_parrot",   "qz_snake",   "qz_treant", "qz_turtle",
+                                           "qz_venom",    "qz_pumpkin", "crystals",  "spells"};
     ASSERT_EQ(f.art.list().size(), want.size());
     EXPECT_EQ(f.art.sets().size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
@@ -49,33 +50,38 @@ TEST(ItemAnima, EffectSetsCutIntoTheirSequences) {
     EXPECT_EQ(f.art.find("crystals")->sequences,
               (std::vector<AnimSequence>{{"CrystalBlue", 1, 30, 900, 0}, {"CrystalRed", 31, 30, 900, 0}}));
     EXPECT_EQ(f.art.find("spells")->sequences,
-              (std::vector<AnimSequence>{{"bolt", 1, 10, 300, 1}, {"light", 11, 16, 480, 1}, {"treant", 27, 30, 900, 1}}));
+              (std::vector<AnimSequence>{
+                  {"bolt", 1, 10, 300, 1}, {"light", 11, 16, 480, 1}, {"treant", 27, 30, 900, 1}}));
 }
 
 TEST(ItemAnima, UnitSheetRunsByFrameOrder) {
     ArtFixture f;
     std::vector<std::string> names;
-    ArtFixture::run(names, "elephant_STAY", 4);      // 1..4
-    ArtFixture::run(names, "elephant_RUN", 3);       // 5..7
-    ArtFixture::run(names, "elephant_TP", 2);        // 8..9
-    ArtFixture::run(names, "elephant_TP2", 2);       // 10..11
+    ArtFixture::run(names, "elephant_STAY", 4);        // 1..4
+    ArtFixture::run(names, "elephant_RUN", 3);         // 5..7
+    ArtFixture::run(names, "elephant_TP", 2);          // 8..9
+    ArtFixture::run(names, "elephant_TP2", 2);         // 10..11
     ArtFixture::run(names, "elephant_ATTACK/x_y", 2);  // 12..13: the key comes from before the slash
-    names.push_back("elephant_ATTACK\\b_c_0003");    // 14: a backslash cuts as well
-    ArtFixture::run(names, "elephant_STAY", 1);      // 15: a key coming back makes a second run
+    names.push_back("elephant_ATTACK\\b_c_0003");      // 14: a backslash cuts as well
+    ArtFixture::run(names, "elephant_STAY", 1);        // 15: a key coming back makes a second run
     f.writeTable("qz_elephant", names);
     ASSERT_TRUE(f.art.loadData("qz_elephant"));
     EXPECT_EQ(f.art.find("qz_elephant")->sequences, (std::vector<AnimSequence>{
-                                                         {"STAY", 1, 4, 120, 0},
-                                                         {"RUN", 5, 3, 90, 0},
-                                                         {"TP", 8, 2, 60, 1},
-                                                         {"TP2", 10, 2, 60, 1},
-                                                         {"ATTACK", 12, 3, 90, 1},
-                                                         {"STAY", 15, 1, 30, 0},
-                                                     }));
+                                                        {"STAY", 1, 4, 120, 0},
+                                                        {"RUN", 5, 3, 90, 0},
+                                                        {"TP", 8, 2, 60, 1},
+                                                        {"TP2", 10, 2, 60, 1},
+                                                        {"ATTACK", 12, 3, 90, 1},
+                                                        {"STAY", 15, 1, 30, 0},
+                                                    }));
 }
 
 TEST(ItemAnima, SequenceKeys) {
-    struct Case { const char* set; const char* name; const char* want; };
+    struct Case {
+        const char* set;
+        const char* name;
+        const char* want;
+    };
     const Case cases[] = {
         {"qz_bat", "bat_STAY_0001", "STAY"},
         {"qz_bat", "bat_DIE/frames_0001", "DIE"},
@@ -104,14 +110,19 @@ TEST(ItemAnima, SecondLoadReplacesThePictureAndKeepsTheSequences) {
 
 TEST(ItemAnima, BadTablesAreLoggedAndLeaveTheSetUnloaded) {
     ArtFixture f;
-    struct Case { const char* name; const char* text; };
+    struct Case {
+        const char* name;
+        const char* text;
+    };
     const Case cases[] = {
         {"not json", "{\"frames\": ["},
         {"no frames", "{\"image\": \"a.png\"}"},
         {"frame without a name", "{\"frames\": [{\"x\": 0, \"y\": 0, \"w\": 1, \"h\": 1}]}"},
-        {"text for a number", "{\"frames\": [{\"name\": \"a_STAY\", \"x\": \"0\", \"y\": 0, \"w\": 1, \"h\": 1}]}"},
+        {"text for a number",
+         "{\"frames\": [{\"name\": \"a_STAY\", \"x\": \"0\", \"y\": 0, \"w\": 1, \"h\": 1}]}"},
         {"negative size", "{\"frames\": [{\"name\": \"a_STAY\", \"x\": 0, \"y\": 0, \"w\": -1, \"h\": 1}]}"},
-        {"half an untrimmed size", "{\"frames\": [{\"name\": \"a_STAY\", \"x\": 0, \"y\": 0, \"w\": 1, \"h\": 1, \"sourceW\": 3}]}"},
+        {"half an untrimmed size",
+         "{\"frames\": [{\"name\": \"a_STAY\", \"x\": 0, \"y\": 0, \"w\": 1, \"h\": 1, \"sourceW\": 3}]}"},
     };
     for (const Case& c : cases) {
         f.log.clear();
@@ -133,7 +144,7 @@ TEST(ItemAnima, TrimmedFramesKeepTheirUntrimmedSize) {
     const auto t = readFrameTable(R"({"image": "s.png", "width": 64, "height": 32, "frames": [
         {"name": "a_STAY_0001", "x": 0, "y": 0, "w": 20, "h": 30, "sourceW": 32, "sourceH": 40, "offX": 6, "offY": 4},
         {"name": "a_STAY_0002", "x": 20, "y": 0, "w": 32.0, "h": 32}]})",
-                                   &error);
+                                  &error);
     ASSERT_TRUE(t) << error;
     EXPECT_EQ(t->width, 64);
     EXPECT_EQ(t->frames[0].fullH(), 40);
@@ -238,7 +249,8 @@ TEST(ItemAnima, RealSheetsHoldWhatTheBattlePlays) {
         for (const AnimSequence& s : set->sequences) {
             EXPECT_TRUE(names.insert(s.name).second) << set->id << " repeats " << s.name;
             EXPECT_EQ(s.time, 30 * s.count);
-            const bool loops = s.name == "STAY" || s.name == "RUN" || s.name == "CrystalBlue" || s.name == "CrystalRed";
+            const bool loops =
+                s.name == "STAY" || s.name == "RUN" || s.name == "CrystalBlue" || s.name == "CrystalRed";
             EXPECT_EQ(s.loopCount, loops ? 0 : 1) << set->id << " " << s.name;
         }
         if (set->id.rfind("qz_", 0) == 0) {

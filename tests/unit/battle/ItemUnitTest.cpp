@@ -91,20 +91,27 @@ TEST(ItemUnit, OnlyKnownNicksMakeStacks) {
     UnitFixture f;
     EXPECT_EQ(ItemUnit::create("dragon", f.art, f.log), nullptr);
     EXPECT_TRUE(f.log.contains("ItemUnit: no animation set for nick dragon"));
-    for (const char* nick : {"bat", "overlord", "bull", "cat", "elephant", "gorrila", "lion", "onhanger", "parrot",
-                             "pumpkin", "snake", "treant", "turtle", "venom"})
+    for (const char* nick : {"bat", "overlord", "bull", "cat", "elephant", "gorrila", "lion", "onhanger",
+                             "parrot", "pumpkin", "snake", "treant", "turtle", "venom"})
         EXPECT_NE(findUnitArt(nick), nullptr) << nick;
     EXPECT_EQ(findUnitArt("onhanger")->setId, "qz_minion");
     EXPECT_EQ(findUnitArt("overlord")->setId, "qz_boss");
 }
 
 TEST(ItemUnit, FacingForEachDirectionAndRowParity) {
-    struct Case { const char* name; int yPos; bool startRight; int dx; std::optional<int> dy; bool wantRight; };
+    struct Case {
+        const char* name;
+        int yPos;
+        bool startRight;
+        int dx;
+        std::optional<int> dy;
+        bool wantRight;
+    };
     const Case cases[] = {
         {"step right", 5, false, 1, std::nullopt, true},
         {"two columns right", 5, false, 2, 0, true},
         {"step left", 5, true, -1, std::nullopt, false},
-        {"straight up from odd row 3", 3, false, 0, -1, true},  // the cell above lies half a column right
+        {"straight up from odd row 3", 3, false, 0, -1, true},   // the cell above lies half a column right
         {"straight up from even row 4", 4, true, 0, -1, false},  // ... and from an even row half left
         {"straight down from odd row", 7, false, 0, 1, true},
         {"straight down from even row", 8, true, 0, 1, false},
@@ -165,15 +172,17 @@ TEST(ItemUnit, AskingForTheSameAnimationNeverRestartsIt) {
 }
 
 TEST(ItemUnit, ThrownWeaponFliesOnceAtTheRightUpdate) {
-    struct Case { const char* nick; const char* type; int throwFrames; int fireAt; };
+    struct Case {
+        const char* nick;
+        const char* type;
+        int throwFrames;
+        int fireAt;
+    };
     // The count drops by one per update and fires when it reaches 1: 20 -> 1 takes 19 updates.
     const Case cases[] = {
-        {"bull", "archer", 20, 19},
-        {"venom", "archer", 20, 19},
-        {"cat", "priest", 13, 12},
-        {"onhanger", "archer", 13, 12},
-        {"bull", "archer", 0, 0},    // nothing set, nothing thrown
-        {"lion", "warrior", 20, 0},  // only archers and priests throw
+        {"bull", "archer", 20, 19},     {"venom", "archer", 20, 19}, {"cat", "priest", 13, 12},
+        {"onhanger", "archer", 13, 12}, {"bull", "archer", 0, 0},  // nothing set, nothing thrown
+        {"lion", "warrior", 20, 0},                                // only archers and priests throw
     };
     for (const Case& c : cases) {
         UnitFixture f;
@@ -194,7 +203,12 @@ TEST(ItemUnit, ThrownWeaponFliesOnceAtTheRightUpdate) {
 }
 
 TEST(ItemUnit, EndOfAOnceOnlyAnimation) {
-    struct Case { const char* nick; const char* anim; std::vector<std::string> calls; const char* actAfter; };
+    struct Case {
+        const char* nick;
+        const char* anim;
+        std::vector<std::string> calls;
+        const char* actAfter;
+    };
     const Case cases[] = {
         {"bat", "ATTACK", {"callApplyAbility bat"}, "STAY"},
         {"pumpkin", "ATTACK", {"castWaveOfDeath pumpkin"}, "STAY"},

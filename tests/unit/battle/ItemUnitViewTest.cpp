@@ -36,7 +36,7 @@ TEST(ItemUnitView, MirrorsTheRecord) {
     EXPECT_EQ(view.group()->x, 144);
     EXPECT_EQ(view.group()->y, 70);
     EXPECT_EQ(view.sprite()->xScale, -1);  // facing right
-    EXPECT_EQ(view.sprite()->x, 25);        // ATTACK offset -25, mirrored
+    EXPECT_EQ(view.sprite()->x, 25);       // ATTACK offset -25, mirrored
     EXPECT_EQ(view.sprite()->y, -58);
     EXPECT_EQ(view.sprite()->sequence(), "ATTACK");
     EXPECT_EQ(view.sprite()->frame(), 3);
