@@ -34,7 +34,8 @@ XmlNodePtr GameData::get_xml_by_cname(const XmlNodePtr& node, const std::string&
     return nullptr;
 }
 
-XmlNodePtr GameData::get_xml_by_attr(const XmlNodePtr& node, const std::string& attr, const std::string& value) {
+XmlNodePtr GameData::get_xml_by_attr(const XmlNodePtr& node, const std::string& attr,
+                                     const std::string& value) {
     if (!node) return nullptr;
     for (const auto& c : node->child) {
         const std::string* v = c->properties.find(attr);
@@ -53,9 +54,13 @@ XmlNodePtr GameData::findSection(const std::string& tag, const std::string& type
     return nullptr;
 }
 
-XmlNodePtr GameData::get_missions_xml(const std::string& race) const { return findSection("missions", race); }
+XmlNodePtr GameData::get_missions_xml(const std::string& race) const {
+    return findSection("missions", race);
+}
 
-XmlNodePtr GameData::getRaceXml(const std::string& type) const { return findSection("race", type); }
+XmlNodePtr GameData::getRaceXml(const std::string& type) const {
+    return findSection("race", type);
+}
 
 XmlNodePtr GameData::getRacesXml(const std::string& unitId) const {
     if (!root_ || unitId.size() < 2) return nullptr;
@@ -99,7 +104,8 @@ int GameData::battleBackground(const std::string& race, const std::string& missi
     XmlNodePtr mission = get_xml_by_attr(get_missions_xml(race), "id", missionId);
     if (mission) {
         auto frame = toNumber(mission->attr("frame"));
-        if (frame && *frame >= 1 && *frame <= 6 && std::floor(*frame) == *frame) return static_cast<int>(*frame);
+        if (frame && *frame >= 1 && *frame <= 6 && std::floor(*frame) == *frame)
+            return static_cast<int>(*frame);
     }
     log_.line("GameData: no background for mission " + missionId + " of race " + race + ", using 1");
     return 1;

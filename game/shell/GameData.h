@@ -33,7 +33,7 @@ std::optional<double> toNumber(const std::string& text);
 // Lookups over the game-data tree (data/data.xml). All read-only; each returns the first match
 // in document order, or null.
 class GameData {
-public:
+  public:
     explicit GameData(Log& log, XmlNodePtr root = nullptr) : log_(log), root_(std::move(root)) {}
 
     void setRoot(XmlNodePtr root) { root_ = std::move(root); }
@@ -42,7 +42,8 @@ public:
     // First child of node named tag (null for a null node).
     static XmlNodePtr get_xml_by_cname(const XmlNodePtr& node, const std::string& tag);
     // First child of node whose attribute attr equals value as text ("01" is not "1").
-    static XmlNodePtr get_xml_by_attr(const XmlNodePtr& node, const std::string& attr, const std::string& value);
+    static XmlNodePtr get_xml_by_attr(const XmlNodePtr& node, const std::string& attr,
+                                      const std::string& value);
 
     // The missions section of race (compared as text).
     XmlNodePtr get_missions_xml(const std::string& race) const;
@@ -58,7 +59,7 @@ public:
     // overlord has no tutorial): a missing mission or frame gives background 1.
     int battleBackground(const std::string& race, const std::string& missionId) const;
 
-private:
+  private:
     XmlNodePtr findSection(const std::string& tag, const std::string& type) const;
 
     Log& log_;

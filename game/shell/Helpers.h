@@ -7,11 +7,10 @@
 // hold (engine/Random.h).
 #include <cmath>
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace ch {
 
@@ -90,8 +89,12 @@ inline bool hit_test(const std::optional<Point>& obj, double rr, double x, doubl
 }
 
 // Whether a stored value (profile and settings are JSON) is a number; a numeric text is not.
-inline bool isNumber(const nlohmann::json& v) { return v.is_number(); }
-inline bool isNaN(const nlohmann::json& v) { return !isNumber(v); }
+inline bool isNumber(const nlohmann::json& v) {
+    return v.is_number();
+}
+inline bool isNaN(const nlohmann::json& v) {
+    return !isNumber(v);
+}
 
 // Nearest whole number, an exact half going up: -2.5 gives -2.
 inline double mathRound(double x) {
@@ -116,12 +119,15 @@ size_t tablelength(const Container& t) {
 std::string get_normal_time(double ms);
 
 // -1 for a negative x, else 1 (also for 0).
-inline int sign(double x) { return x < 0 ? -1 : 1; }
+inline int sign(double x) {
+    return x < 0 ? -1 : 1;
+}
 
 // One step of a rolling counter: reads the number shown in currentText (a leading "+" is
 // accepted; a text that is no number counts as 0), moves it towards target by 1000, 100, 10 or
 // 1 by the distance, and returns prefix + the new number; returns currentText unchanged when it
 // is already at target. Run once per frame.
-std::string top_mc_count_one(long long target, const std::string& currentText, const std::string& prefix = "");
+std::string top_mc_count_one(long long target, const std::string& currentText,
+                             const std::string& prefix = "");
 
 }  // namespace ch

@@ -34,11 +34,21 @@ namespace {
 bool isAsciiAlnum(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
-bool isNameChar(char c) { return isAsciiAlnum(c) || c == '_' || c == ':'; }
-bool isArgNameChar(char c) { return isAsciiAlnum(c) || c == '_'; }
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isNameChar(char c) {
+    return isAsciiAlnum(c) || c == '_' || c == ':';
+}
+bool isArgNameChar(char c) {
+    return isAsciiAlnum(c) || c == '_';
+}
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool isHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool hasNonSpace(const std::string& s, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i)

@@ -14,7 +14,7 @@ class Files;
 // Attributes of one element: document order kept (a rewritten attribute keeps its first place),
 // looked up by name.
 class XmlProperties {
-public:
+  public:
     using Entry = std::pair<std::string, std::string>;
 
     // Adds or replaces; a repeated name replaces the earlier value.
@@ -31,7 +31,7 @@ public:
     auto begin() const { return entries_.begin(); }
     auto end() const { return entries_.end(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 
@@ -61,7 +61,7 @@ struct XmlParseResult {
 // A small forgiving reader for the game's own files: elements, quoted attributes, text and a few
 // character references. It does not validate and knows no comments, CDATA or declarations.
 class XmlParser {
-public:
+  public:
     // Called with the message when a shipped file is malformed. The default logs the message and
     // ends the program: the game cannot run on broken data. Tests inject their own.
     using FatalHandler = std::function<void(const std::string& message)>;
@@ -77,7 +77,7 @@ public:
     static XmlProperties parseArgs(const std::string& text);
     static std::string fromXmlString(const std::string& text);
 
-private:
+  private:
     Log& log_;
     const Files& files_;
     FatalHandler onFatal_;

@@ -25,20 +25,21 @@ bool isWhole(const std::string& text, double min) {
 
 // The unit ids, nicks and kinds the art and the rules are built around.
 const std::map<std::string, std::pair<std::string, std::string>> kUnits = {
-    {"r1_1", {"lion", "warrior"}},   {"r1_2", {"bull", "archer"}},       {"r1_3", {"parrot", "fly"}},
-    {"r1_4", {"elephant", "teleport"}}, {"r1_5", {"cat", "priest"}},     {"r1_6", {"treant", "warrior"}},
-    {"r2_1", {"snake", "warrior"}},  {"r2_2", {"venom", "archer"}},      {"r2_3", {"bat", "fly"}},
-    {"r2_4", {"turtle", "warrior"}}, {"r2_5", {"gorrila", "warrior"}},   {"r2_6", {"pumpkin", "mage"}},
-    {"r3_1", {"overlord", "boss"}},  {"r3_2", {"onhanger", "archer"}},
+    {"r1_1", {"lion", "warrior"}},      {"r1_2", {"bull", "archer"}},     {"r1_3", {"parrot", "fly"}},
+    {"r1_4", {"elephant", "teleport"}}, {"r1_5", {"cat", "priest"}},      {"r1_6", {"treant", "warrior"}},
+    {"r2_1", {"snake", "warrior"}},     {"r2_2", {"venom", "archer"}},    {"r2_3", {"bat", "fly"}},
+    {"r2_4", {"turtle", "warrior"}},    {"r2_5", {"gorrila", "warrior"}}, {"r2_6", {"pumpkin", "mage"}},
+    {"r3_1", {"overlord", "boss"}},     {"r3_2", {"onhanger", "archer"}},
 };
 
-const char* kUnitAttrs[] = {"r",     "name",  "type",  "health",             "attack", "defense",
-                            "damage", "arrow", "speed", "countCounterAttack", "count",  "price"};
+const char* kUnitAttrs[] = {"r",       "name",   "type",  "health", "attack",
+                            "defense", "damage", "arrow", "speed",  "countCounterAttack",
+                            "count",   "price"};
 
 }  // namespace
 
 class DataXml : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         log_.setEcho(false);
         auto text = Files::readFile(kPath);
@@ -197,8 +198,8 @@ TEST_F(DataXml, CampaignMissions) {
             if (id >= 1) parent[id] = static_cast<int>(*p);
         }
         // The tutorial battle and the battles of every mission need their background.
-        for (const auto& m : missions->child) EXPECT_EQ(data_.battleBackground(race, m->attr("id")),
-                                                       toNumber(m->attr("frame")).value_or(0));
+        for (const auto& m : missions->child)
+            EXPECT_EQ(data_.battleBackground(race, m->attr("id")), toNumber(m->attr("frame")).value_or(0));
         // Parents form a tree rooted at 1, mission 1 being its own parent.
         EXPECT_EQ(parent[1], 1);
         for (const auto& [id, p] : parent) {
@@ -220,9 +221,10 @@ TEST_F(DataXml, CampaignMissions) {
 
 TEST_F(DataXml, Spells) {
     // The fifteen spell pictures of the skills atlas.
-    const std::set<std::string> atlas = {"acceleration", "blessing", "blindness", "bolt", "counterblow",
-                                         "curse", "deceleration", "fireball", "healing", "onhanger_",
-                                         "plague", "resurrection", "rust", "shield", "wave_of_death"};
+    const std::set<std::string> atlas = {"acceleration", "blessing",  "blindness",    "bolt",
+                                         "counterblow",  "curse",     "deceleration", "fireball",
+                                         "healing",      "onhanger_", "plague",       "resurrection",
+                                         "rust",         "shield",    "wave_of_death"};
     auto magic = GameData::get_xml_by_cname(data_.root(), "magic");
     ASSERT_TRUE(magic);
     ASSERT_EQ(magic->child.size(), 15u);
@@ -282,7 +284,8 @@ TEST_F(DataXml, HotseatAndSurvivalPresets) {
 TEST_F(DataXml, GoldAndBalanceUnits) {
     auto gold = GameData::get_xml_by_cname(data_.root(), "gold");
     ASSERT_TRUE(gold);
-    for (const char* a : {"addGoldFirst", "addGoldSecond", "addMission"}) EXPECT_TRUE(isWhole(gold->attr(a), 1)) << a;
+    for (const char* a : {"addGoldFirst", "addGoldSecond", "addMission"})
+        EXPECT_TRUE(isWhole(gold->attr(a), 1)) << a;
 
     auto units = GameData::get_xml_by_cname(data_.root(), "units");
     ASSERT_TRUE(units);

@@ -32,7 +32,7 @@ const char* kFixture = R"(<data>
 }  // namespace
 
 class GameDataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         log_.setEcho(false);
         auto r = XmlParser::parseXmlText(kFixture);
@@ -99,10 +99,10 @@ TEST_F(GameDataTest, BattleBackgroundFallsBackTo1) {
         const char* mission;
         int want;
     };
-    for (Case c : {Case{"1", "1", 2}, Case{"3", "1", 5},
-                   Case{"3", "0", 1},    // the overlord has no tutorial mission
-                   Case{"1", "2", 1},    // frame out of range
-                   Case{"2", "1", 1}}) { // race without missions
+    for (Case c :
+         {Case{"1", "1", 2}, Case{"3", "1", 5}, Case{"3", "0", 1},  // the overlord has no tutorial mission
+          Case{"1", "2", 1},                                        // frame out of range
+          Case{"2", "1", 1}}) {                                     // race without missions
         EXPECT_EQ(data_.battleBackground(c.race, c.mission), c.want) << c.race << "/" << c.mission;
     }
     EXPECT_TRUE(log_.contains("using 1"));

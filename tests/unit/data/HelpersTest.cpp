@@ -128,12 +128,9 @@ TEST(Helpers, NormalTime) {
         const char* want;
     };
     for (Case c : {
-             Case{-1, "00:00"},
-             Case{0, "00:00"},
-             Case{60500, "01:01"},    // 60.5 s rounds up to 61 s
-             Case{599600, "10:00"},   // 599.6 s rounds up to 600 s: a whole ten minutes
-             Case{9.5, "00:00"},
-             Case{6000000, "100:00"}, // 100 minutes show three digits
+             Case{-1, "00:00"}, Case{0, "00:00"}, Case{60500, "01:01"},  // 60.5 s rounds up to 61 s
+             Case{599600, "10:00"},                        // 599.6 s rounds up to 600 s: a whole ten minutes
+             Case{9.5, "00:00"}, Case{6000000, "100:00"},  // 100 minutes show three digits
          }) {
         EXPECT_EQ(get_normal_time(c.ms), c.want) << c.ms;
     }

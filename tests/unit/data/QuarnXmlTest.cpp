@@ -68,18 +68,14 @@ TEST(QuarnXml, CharacterReferences) {
         const char* want;
     };
     for (Case c : {
-             Case{"&#x41;", "A"},
-             Case{"&#66;", "B"},
-             Case{"&quot;&apos;&gt;&lt;", "\"'><"},
+             Case{"&#x41;", "A"}, Case{"&#66;", "B"}, Case{"&quot;&apos;&gt;&lt;", "\"'><"},
              // "&amp;" is decoded last, so an escaped "&" before "amp;" decodes only once.
-             Case{"&amp;amp;", "&amp;"},
-             Case{"&amp;lt;", "&lt;"},
+             Case{"&amp;amp;", "&amp;"}, Case{"&amp;lt;", "&lt;"},
              // Numeric references run first: a reference to "&" then "lt;" ends as "<".
-             Case{"&#38;lt;", "<"},
-             Case{"&#x26;lt;", "<"},
-             Case{"&nbsp;", "&nbsp;"},       // other named references stay
-             Case{"&#;&#x;", "&#;&#x;"},     // no digits: not a reference
-             Case{"&#xe9;", "\xe9"},         // one byte, as written
+             Case{"&#38;lt;", "<"}, Case{"&#x26;lt;", "<"},
+             Case{"&nbsp;", "&nbsp;"},          // other named references stay
+             Case{"&#;&#x;", "&#;&#x;"},        // no digits: not a reference
+             Case{"&#xe9;", "\xe9"},            // one byte, as written
              Case{"&#x20AC;", "\xe2\x82\xac"},  // above 255: UTF-8
              Case{"&#99999999999999999999;", "&#99999999999999999999;"},
              Case{"caf\xc3\xa9", "caf\xc3\xa9"},  // UTF-8 passes through
@@ -144,7 +140,7 @@ TEST(QuarnXml, Errors) {
 }
 
 class QuarnXmlFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("quarnxml_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
