@@ -102,6 +102,12 @@ Engine::~Engine() {
 
 // ---- factories
 
+size_t Engine::textureBytes() const {
+    size_t n = 0;
+    for (auto& [k, t] : textures_) n += size_t(t->width()) * t->height() * 4;
+    return n;
+}
+
 GroupPtr Engine::newGroup(Group* parent) {
     auto g = std::make_shared<Group>();
     if (parent) parent->insert(g);

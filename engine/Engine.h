@@ -98,6 +98,8 @@ public:
     // Whole picture; cached by path. Missing: one log line and a visible placeholder.
     std::shared_ptr<Texture> loadTexture(const std::string& path, bool* missing = nullptr);
     void forgetTexture(const std::string& path) { textures_.erase(path); }
+    // Bytes of the pictures the engine holds (cached files), for the debug overlay.
+    size_t textureBytes() const;
 
     // ---- motion on the engine clock
     Cancel tween(const DisplayPtr& target, const TweenProps& to, TweenOptions opts) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/shell/Helpers.h"
+
 namespace ch {
 
 const std::vector<std::string>& knownBuilds() {
@@ -18,6 +20,7 @@ Main::Main(Engine& e, const BuildConfig& cfg)
       xml(e.log, e.files),
       gameData(e.log),
       dataImage(e),
+      hints(*this),
       cfg_(cfg),
       scope_(e) {
     optionsBuild = cfg.build;
@@ -108,8 +111,11 @@ void Main::start() {
     // 4: languages, then the saved choice.
     language->registerGameLanguages();
     language->loadSettings("en");
+    quarnMsgsIns = std::make_unique<QuarnMsgs>(*this, engine.stage.get());
     // 7: metrics.
     refreshScaleGraphics();
+    // 8: the debug overlay at the top-left corner.
+    if (options_debug) profiling = std::make_unique<QuarnProfiling>(*this, engine.stage.get());
     // 9: the hint bar's layer on top.
     hintGroup = engine.newGroup(engine.stage.get());
     hintGroup->name = "hintGroup";
@@ -197,6 +203,14 @@ void Main::showScene(const std::string& name) {
 }
 
 void Main::showMenu() { showScene(optionsBuild == "windows" ? "ScreenMenuSteam" : "ScreenMenu"); }
+
+void Main::playSound(const std::string& name) { (void)name; }
+
+void Main::show_msg(const std::string& text) {
+    if (!quarnMsgsIns) return;
+    quarnMsgsIns->group->toFront();
+    quarnMsgsIns->show_msg(text);
+}
 
 void Main::callbackServer(const std::string& msg) {
     Scene* s = director.getCurrHandler();

@@ -10,6 +10,7 @@
 #include "game/shell/Director.h"
 #include "game/shell/FrameRegistry.h"
 #include "game/shell/GameData.h"
+#include "game/shell/QuarnMsgs.h"
 #include "game/shell/QuarnLang.h"
 #include "game/shell/QuarnText.h"
 #include "game/shell/QuarnXml.h"
@@ -89,6 +90,9 @@ public:
     FrameRegistry dataImage;
     std::unique_ptr<QuarnLang> language;
     std::unique_ptr<QuarnText> quarnText;
+    std::unique_ptr<QuarnMsgs> quarnMsgsIns;
+    std::unique_ptr<QuarnProfiling> profiling;
+    HintBar hints;
 
     // ---- hand-over state
     std::string race = "1";
@@ -138,6 +142,15 @@ public:
     // ---- texts (the language registry answers once it is made)
     std::string get_txt(const std::string& key) const;
     std::string getText(const std::string& key) const { return get_txt(key); }
+
+    // ---- sound (the sound registry answers once it is made)
+    void playSound(const std::string& name);
+
+    // ---- overlays
+    void addHint(const std::string& key) { hints.addHint(key); }
+    void removeHint() { hints.removeHint(); }
+    // Raises the message column above everything, then adds a row.
+    void show_msg(const std::string& text);
 
     // ---- pictures
     std::shared_ptr<Image> addObj(const std::string& name) { return dataImage.addObj(name); }
