@@ -21,6 +21,7 @@ Main::Main(Engine& e, const BuildConfig& cfg)
       gameData(e.log),
       dataImage(e),
       hints(*this),
+      clientLib(e.log, cfg.server),
       cfg_(cfg),
       scope_(e) {
     optionsBuild = cfg.build;
@@ -105,6 +106,9 @@ void Main::start() {
     minScale = std::min(_W / 1024.0, _H / 768.0);
     mainGroup = engine.newGroup(engine.stage.get());
     mainGroup->name = "mainGroup";
+    profile = std::make_unique<Profile>(
+        engine.files, log, ProfileState{race, options_save_fname, options_hotseat, options_survival, options_multiplayer},
+        missionIdsFrom(gameData));
     // 3: services in their order.
     language = std::make_unique<QuarnLang>(log, engine.files, xml, options_debug);
     quarnText = std::make_unique<QuarnText>(engine.fonts, [this] { return scaleGraphics; }, options_debug, fontMain);
@@ -129,11 +133,17 @@ void Main::start() {
     tasks_.push_back([] {});  // music tracks
     tasks_.push_back([] {});  // sounds
     tasks_.push_back([] {});  // animation registry
-    tasks_.push_back([this] { showMenu(); });
+    tasks_.push_back([this] {
+        if (optionsBuild == "windows") profile->loadData();
+        profile->login_obj_get_units();
+        showMenu();
+    });
     bootTotal_ = int(tasks_.size()) + 1;
     bootStart_ = engine.getTimer();
     loaderShow();
     scope_.onFrame([this](const FrameEvent& e) { bootFrame(e); });
+    // The match-server connection is polled once a frame, for the whole run.
+    scope_.onFrame([this](const FrameEvent&) { clientLib.poll(); });
     if (optionsBuild == "windows") scope_.onResize([this](const ResizeEvent& e) { onResize(e); });
 }
 

@@ -8,7 +8,9 @@
 
 #include "engine/Engine.h"
 #include "game/shell/Director.h"
+#include "game/shell/ClientLib.h"
 #include "game/shell/FrameRegistry.h"
+#include "game/shell/Profile.h"
 #include "game/shell/GameData.h"
 #include "game/shell/QuarnMsgs.h"
 #include "game/shell/QuarnLang.h"
@@ -30,6 +32,7 @@ struct BuildConfig {
     std::string publisher = CROWNHEX_PUBLISHER;  // optionsPublisher
     std::string makerPublisher = "quarnstudio";  // the account the phone game services need
     bool debug = false;                          // options_debug
+    ClientSettings server;                       // the match server (a setting, not a flag)
 };
 
 // A battle army: stacks by cell number 1..5 (the shop leaves gaps; other screens fill 1..n).
@@ -93,6 +96,9 @@ public:
     std::unique_ptr<QuarnMsgs> quarnMsgsIns;
     std::unique_ptr<QuarnProfiling> profiling;
     HintBar hints;
+    std::unique_ptr<Profile> profile;  // login_obj and its files
+    ClientLib clientLib;
+    std::shared_ptr<Connection> client;  // none until the lobby makes it
 
     // ---- hand-over state
     std::string race = "1";
@@ -113,6 +119,7 @@ public:
     void setArLevels(std::vector<ArmyPair> a) { arLevels = std::move(a); }
     const std::vector<ArmyPair>& getArLevels() const { return arLevels; }
     void setArLevelEnemy(std::vector<UnitRecord> a) { arLevelEnemy = std::move(a); }
+    void setLoginObj(const nlohmann::json& record) { profile->setLoginObj(record); }
     bool getHotseatPlay() const { return hotseatPlay; }
 
     // ---- start-up
