@@ -264,6 +264,13 @@ TEST(ItemAnima, RealSheetsHoldWhatTheBattlePlays) {
     EXPECT_NE(art.find("qz_cat")->find("HEAL"), nullptr);
     EXPECT_NE(art.find("qz_boss")->find("SUMMONING"), nullptr);
     EXPECT_NE(art.find("qz_minion")->find("BORN"), nullptr);
+    // A thrower's weapon leaves at the 19th frame of its ATTACK (throw 20; 13 gives the 12th), and
+    // only while ATTACK still plays: at 60 frames a second that needs more than 19 x 17 ms.
+    for (const char* thrower : {"qz_bull", "qz_venom", "qz_cat", "qz_minion"}) {
+        const AnimSequence* attack = art.find(thrower)->find("ATTACK");
+        ASSERT_NE(attack, nullptr) << thrower;
+        EXPECT_GT(attack->time, 19 * 17) << thrower;
+    }
 }
 
 }  // namespace ch

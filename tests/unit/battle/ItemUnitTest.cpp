@@ -243,15 +243,17 @@ TEST(ItemUnit, EndOfDieRemovesTheStackOnThatFrame) {
 }
 
 TEST(ItemUnit, WithoutParentNothingIsCalledBack) {
-    UnitFixture f;
-    auto u = f.make("bull", "archer");
-    u->setParent(nullptr);
-    u->setAct("ATTACK");
-    u->throwFrames = 20;
-    for (int i = 0; i < 120; ++i) UnitFixture::frame(*u);
-    EXPECT_TRUE(f.scene.calls.empty());
-    EXPECT_EQ(u->act(), "ATTACK");
-    EXPECT_EQ(u->throwFrames, 20);
+    for (const char* anim : {"ATTACK", "HEAL", "DIE", "DAMAGE"}) {
+        UnitFixture f;
+        auto u = f.make("cat", "priest");
+        u->setParent(nullptr);
+        u->setAct(anim);
+        u->throwFrames = 13;
+        for (int i = 0; i < 120; ++i) UnitFixture::frame(*u);
+        EXPECT_TRUE(f.scene.calls.empty()) << anim;
+        EXPECT_EQ(u->act(), anim);
+        EXPECT_EQ(u->throwFrames, 13) << anim;  // the countdown is part of the step that never runs
+    }
 }
 
 // The scene pauses every sprite behind an open pause window, yet an online battle's loop goes on:
