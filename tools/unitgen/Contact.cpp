@@ -69,7 +69,8 @@ bool writeContact(const std::vector<PackFrame>& frames, const std::vector<Contac
                 cairo_line_to(cr, ax, ay + 4);
                 cairo_stroke(cr);
             }
-            std::string text = r.label + " " + std::to_string(k + 1);
+            // Narrow frames get the number only; the row's first frame names the sequence.
+            std::string text = (k == 0 || fw >= 96) ? r.label + " " + std::to_string(k + 1) : std::to_string(k + 1);
             cairo_set_source_rgb(cr, 1, 1, 0.8);
             cairo_move_to(cr, x + 2, y + label - 3);
             cairo_show_text(cr, text.c_str());

@@ -60,12 +60,12 @@ bool finish(Sheet& sheet, const std::string& id, int w, int h, const std::string
 void drawCrystal(cairo_t* cr, int frame, const Rgb& base) {
     Painter p(cr);
     const double t = frame / 30.0;
-    const double cx = 30, cy = 26 + 1.5 * std::sin(2 * kPi * t);
+    const double cx = 30, cy = 27 + 1.5 * std::sin(2 * kPi * t);
     double pulse = 0.5 + 0.5 * std::sin(2 * kPi * t);
     // Shadow on the ground 20 pixels below the centre: the cell centre.
-    p.shadow(30, 49, 11 - 1.5 * std::sin(2 * kPi * t), 3.5, 0.35);
+    p.shadow(30, 51, 13 - 1.5 * std::sin(2 * kPi * t), 4, 0.35);
     p.glow(cx, cy, 20 + 4 * pulse, base.lighter(0.3), 0.35 + 0.2 * pulse);
-    const double top = cy - 17, bot = cy + 15, mid = cy - 4, r = 10;
+    const double top = cy - 21, bot = cy + 17, mid = cy - 5, r = 13;
     double spin = t * kPi / 3;
     struct V {
         double x, z;
@@ -213,23 +213,53 @@ void drawRoots(cairo_t* cr, int frame, const std::vector<Root>& roots) {
     double alpha = 1 - smooth(0.8, 1.0, t);
     Rgb bark = hex(0x7a5030), leaf = hex(0x6ab040);
     // Cracked earth.
-    p.ellipse(65, gy, 44 * smooth(0.0, 0.2, t) + 2, 9 * smooth(0.0, 0.2, t) + 1);
+    p.ellipse(70, gy, 44 * smooth(0.0, 0.2, t) + 2, 9 * smooth(0.0, 0.2, t) + 1);
     cairo_set_source_rgba(cr, 0.28, 0.18, 0.1, 0.75 * alpha);
     cairo_fill(cr);
     cairo_push_group(cr);
     for (const Root& r : roots) {
-        double L = r.len * std::max(0.0, grow) * (1 + 0.05 * std::sin(t * 20 + r.phase));
+        double L = r.len * std::max(0.0, grow) * (1 + 0.04 * std::sin(t * 18 + r.phase));
         if (L < 2) continue;
-        double tipX = r.x + r.lean * L, tipY = gy - L;
+        // Centre line bends like a grasping finger; width tapers to a point.
+        auto at = [&](double u) {
+            return std::pair<double, double>{r.x + r.lean * L * u * u + std::sin(u * kPi * 1.3 + r.phase) * 4 * u,
+                                             gy + 2 - L * u};
+        };
+        const int n = 14;
+        std::vector<std::pair<double, double>> left, right;
+        for (int i = 0; i <= n; ++i) {
+            double u = double(i) / n;
+            auto [x0, y0] = at(std::max(0.0, u - 0.02));
+            auto [x1, y1] = at(std::min(1.0, u + 0.02));
+            double dx = x1 - x0, dy = y1 - y0, len = std::max(1e-6, std::hypot(dx, dy));
+            double nx = -dy / len, ny = dx / len;
+            double w = r.width * std::pow(1 - u, 0.8) + 0.4;
+            auto [cx, cy] = at(u);
+            left.push_back({cx + nx * w, cy + ny * w});
+            right.push_back({cx - nx * w, cy - ny * w});
+        }
         cairo_new_path(cr);
-        double w = r.width;
-        cairo_move_to(cr, r.x - w, gy + 2);
-        cairo_curve_to(cr, r.x - w, gy - L * 0.5, tipX + r.lean * -10 - 2, tipY + L * 0.3, tipX, tipY);
-        cairo_curve_to(cr, tipX + r.lean * -10 + 2, tipY + L * 0.3, r.x + w, gy - L * 0.5, r.x + w, gy + 2);
+        cairo_move_to(cr, left[0].first, left[0].second);
+        for (const auto& q : left) cairo_line_to(cr, q.first, q.second);
+        for (auto it = right.rbegin(); it != right.rend(); ++it) cairo_line_to(cr, it->first, it->second);
         cairo_close_path(cr);
-        p.shade(bark, 2.0, 0.3);
-        if (L > r.len * 0.6) {
-            p.ellipse(tipX + 3, tipY + L * 0.3, 4, 2, 0.5);
+        p.shade(bark, 2.0, 0.35);
+        // Thorns on alternate sides.
+        for (int k = 0; k < 2; ++k) {
+            double u = 0.35 + k * 0.25;
+            auto [cx, cy] = at(u);
+            double side = k ? 1 : -1;
+            double w = r.width * std::pow(1 - u, 0.8);
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx + side * w * 0.8, cy - 2);
+            cairo_line_to(cr, cx + side * (w + 5), cy - 5);
+            cairo_line_to(cr, cx + side * w * 0.8, cy + 2);
+            cairo_close_path(cr);
+            p.flat(bark.darker(0.2), 1.2);
+        }
+        if (L > r.len * 0.55) {
+            auto [lx, ly] = at(0.75);
+            p.ellipse(lx + 5, ly, 5, 2.4, -0.5);
             p.shade(leaf, 1.4);
         }
     }
@@ -237,7 +267,7 @@ void drawRoots(cairo_t* cr, int frame, const std::vector<Root>& roots) {
     for (int k = 0; k < 8; ++k) {
         double ph = std::fmod(t * 2.4 + k * 0.13, 1.0);
         if (t > 0.6) break;
-        double x = 65 + (k - 3.5) * 9 * (0.6 + ph), y = gy - 40 * ph + 50 * ph * ph;
+        double x = 70 + (k - 3.5) * 9 * (0.6 + ph), y = gy - 40 * ph + 50 * ph * ph;
         p.circle(x, y, 2.2);
         p.flat(hex(0x5a3a20), 1);
     }
@@ -277,17 +307,18 @@ bool buildSpells(const std::string& unitsDir, const std::string& contactDir) {
         }
     }
     std::vector<Root> roots;
-    for (int k = 0; k < 7; ++k) {
-        double rx = 30 + k * 11 + (rnd.next() - 0.5) * 6;
-        roots.push_back({rx, (rx - 65) / 60 + (rnd.next() - 0.5) * 0.3, 30 + rnd.next() * 35 - std::fabs(rx - 65) * 0.3,
-                         4 + rnd.next() * 2.5, rnd.next() * 6});
+    for (int k = 0; k < 5; ++k) {
+        double rx = 34 + k * 18 + (rnd.next() - 0.5) * 6;
+        double lean = (rx - 70) / 110 + (rnd.next() - 0.5) * 0.2;
+        double len = 50 + rnd.next() * 22 - std::fabs(rx - 70) * 0.35;
+        roots.push_back({rx, lean, len, 5.5 + rnd.next() * 2.5, rnd.next() * 6});
     }
     Sheet sheet;
     // Bolt and light stand on the target (frame bottom on its origin); the treant frame's
     // centre sits 30 above it, which puts the ground 80 down a 100-high frame.
     addFrames(sheet, "spell_bolt", 10, 90, 232, [&](cairo_t* cr, int f) { drawBolt(cr, f, paths); });
     addFrames(sheet, "spell_light", 16, 140, 146, drawLight);
-    addFrames(sheet, "spell_treant", 30, 130, 100, [&](cairo_t* cr, int f) { drawRoots(cr, f, roots); });
+    addFrames(sheet, "spell_treant", 30, 140, 100, [&](cairo_t* cr, int f) { drawRoots(cr, f, roots); });
     return finish(sheet, "spells", 1020, 1020, unitsDir, contactDir,
                   {{"bolt", 10}, {"light", 16}, {"treant", 30}});
 }

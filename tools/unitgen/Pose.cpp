@@ -88,7 +88,7 @@ Pose makePose(const CreatureDef& def, Anim anim, int frame) {
             p.rot = lean;
             if (def.build == Build::Quad) p.pivotX = 18;  // rear up about the hind feet
             if (flyer) {
-                p.wing = std::sin(2 * kPi * 2 * t) * (1 - p.strike) + p.strike;
+                p.wing = std::sin(2 * kPi * 2 * t) * (1 - p.strike) - 0.3 * p.strike;
                 p.ty = -4 * p.windup + 6 * p.strike;
             }
             p.breathe = std::sin(2 * kPi * t) * 0.3;
@@ -101,7 +101,7 @@ Pose makePose(const CreatureDef& def, Anim anim, int frame) {
             p.closed = p.flinch > 0.45 ? 1 : 0;
             p.flash = 0.4 * p.flinch * (1 - smooth(0.2, 0.6, t));
             p.mouth = 0.5 * p.flinch;
-            if (flyer) p.wing = 0.8 * p.flinch;
+            if (flyer) p.wing = 0.3 * p.flinch;
             break;
         case Anim::Die: {
             p.flinch = t < 0.12 ? smooth(0, 0.12, t) : 1 - smooth(0.12, 0.5, t);

@@ -171,7 +171,8 @@ void drawBat(Painter& p, const Pose& q) {
         cairo_save(cr);
         cairo_translate(cr, bx, by);
         cairo_rotate(cr, ang);
-        cairo_scale(cr, spread, 1);
+        // Mirrored so the membrane trails behind the bones, away from the face.
+        cairo_scale(cr, spread, -1);
         // A membrane wing with three finger bones, scalloped trailing edge.
         cairo_new_path(cr);
         cairo_move_to(cr, 0, 0);
@@ -197,7 +198,7 @@ void drawBat(Painter& p, const Pose& q) {
         cairo_restore(cr);
     };
     double up = -1.2 * w;
-    wingAt(4, -24, up - kPi * 0.55 - 0.2, false, 0.9);
+    wingAt(7, -25, up - kPi * 0.5 - 0.1, false, 0.9);
     // Feet.
     p.limb(0, -12, 0, -6, 2.5, 2);
     p.shade(hex(0x3a2a4a), 1.2);
@@ -249,7 +250,7 @@ void drawBat(Painter& p, const Pose& q) {
         p.eye(-3.5, -2, 2, hex(0xff5070), 1);
     }
     cairo_restore(cr);
-    wingAt(2, -24, up - kPi * 0.5 + 0.35, true, 1.0);
+    wingAt(5, -23, up - kPi * 0.5 + 0.45, true, 1.0);
 }
 
 void drawTurtle(Painter& p, const Pose& q) {

@@ -70,7 +70,8 @@ void drawBehind(Painter& p, const CreatureDef& def, const Pose& pose) {
     if (pose.anim == Anim::Born && pose.glow > 0) {
         double g = pose.glow;
         p.glow(0, -2, 40, hex(0x9a3cff), 0.5 * g);
-        p.ellipse(0, -2, 26 + 6 * (1 - g), 7 + 2 * (1 - g));
+        // Flat enough to stay inside a frame whose edge is 5 below the feet.
+        p.ellipse(0, -1.5, 24 + 6 * (1 - g), 4.5 + 1.5 * (1 - g));
         cairo_set_source_rgba(cr, 0.12, 0.02, 0.18, 0.85 * g);
         cairo_fill_preserve(cr);
         p.stroke(hex(0xc070ff), 2, g);
@@ -274,7 +275,7 @@ bool writeLineup(const std::vector<SetResult>& sets, const std::string& path) {
     const double sc = 0.9375 / 0.85;
     const int cols = 7;
     const double cellW = 96, cellH = 150;
-    int W = int(cols * cellW * sc + 40), H = int(2 * cellH * sc + 60);
+    int W = int(cols * cellW * sc + 40), H = int(2 * cellH * sc + 90);
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
     cairo_t* cr = cairo_create(s);
     cairo_set_source_rgb(cr, 0.42, 0.62, 0.28);
@@ -283,7 +284,7 @@ bool writeLineup(const std::vector<SetResult>& sets, const std::string& path) {
     for (size_t i = 0; i < sets.size(); ++i) {
         const auto& r = sets[i];
         if (!r.stay1) continue;
-        double ox = 20 + (i % cols + 0.5) * cellW * sc, oy = 30 + (i / cols) * cellH * sc + 115 * sc;
+        double ox = 20 + (i % cols + 0.5) * cellW * sc, oy = 60 + (i / cols) * cellH * sc + 115 * sc;
         cairo_save(cr);
         cairo_translate(cr, ox, oy);
         cairo_scale(cr, sc, sc);
