@@ -67,8 +67,10 @@ TEST(Startup, BootQueueShowsEachStep) {
         seen.push_back(text->text);
         EXPECT_FALSE(t.engine->log.contains("mainHandler:game loaded in")) << i;
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"loading", "loading: 28%", "loading: 42%", "loading: 57%",
-                                              "loading: 71%", "loading: 85%", "loading: 100%"}));
+    const std::string L = t.game->get_txt("loading");  // "Loading" in the English table
+    EXPECT_EQ(L, "Loading");
+    EXPECT_EQ(seen, (std::vector<std::string>{L, L + ": 28%", L + ": 42%", L + ": 57%", L + ": 71%",
+                                              L + ": 85%", L + ": 100%"}));
     EXPECT_TRUE(t.game->loaderShown());
     t.frames(1);
     EXPECT_FALSE(t.game->loaderShown());
