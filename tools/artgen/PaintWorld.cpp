@@ -1,0 +1,686 @@
+// The world: six battlefields, the menu and screen backdrops, the two campaign maps, the
+// obstacles that stand on the fields, and the spell pictures and effects.
+#include <cmath>
+#include <string>
+
+#include "tools/artgen/Painters.h"
+
+namespace ch::art {
+namespace {
+
+struct TerrainLook {
+    Rgb skyTop, skyLow, far, ground, groundDark, groundLight, accent;
+};
+
+TerrainLook look(int t) {
+    switch (t) {
+    case 2: return {rgb(120, 160, 190), rgb(200, 214, 200), rgb(34, 66, 40), rgb(92, 116, 54),
+                    rgb(62, 82, 38), rgb(130, 150, 70), rgb(170, 110, 50)};
+    case 3: return {rgb(130, 180, 220), rgb(250, 230, 190), rgb(214, 170, 110), rgb(222, 190, 128),
+                    rgb(190, 150, 92), rgb(240, 214, 160), rgb(170, 120, 70)};
+    case 4: return {rgb(150, 170, 200), rgb(224, 230, 240), rgb(170, 184, 210), rgb(226, 232, 242),
+                    rgb(180, 194, 220), rgb(250, 252, 255), rgb(120, 140, 170)};
+    case 5: return {rgb(110, 128, 118), rgb(180, 190, 168), rgb(60, 76, 60), rgb(86, 98, 58),
+                    rgb(58, 70, 42), rgb(110, 120, 72), rgb(60, 110, 100)};
+    case 6: return {rgb(60, 24, 22), rgb(170, 70, 40), rgb(50, 34, 34), rgb(74, 64, 62),
+                    rgb(46, 38, 38), rgb(100, 88, 82), rgb(255, 110, 30)};
+    default: return {rgb(110, 170, 230), rgb(220, 236, 244), rgb(100, 150, 110), rgb(112, 160, 66),
+                     rgb(82, 128, 48), rgb(150, 190, 84), rgb(240, 220, 90)};
+    }
+}
+
+void blob(cairo_t* cr, double x, double y, double rx, double ry, Rgb c, double a) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, rx, ry);
+    fillRadial(cr, circle(0, 0, 1), 0, 0, 1, c, c, a, 0);
+    cairo_restore(cr);
+}
+
+// A far horizon silhouette made of bumps.
+void ridge(cairo_t* cr, double w, double y, double amp, double period, Rgb c, double alpha, unsigned seed,
+           bool peaks) {
+    Noise n(seed);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, y + amp * 4);
+    double ph = n.range(0, 6);
+    for (double x = 0; x <= w + 8; x += 8) {
+        double v = std::sin(x / period + ph) * 0.5 + std::sin(x / (period * 0.37) + ph * 2) * 0.3;
+        if (peaks) v = std::fabs(std::sin(x / period + ph)) * 1.4 - 0.4;
+        cairo_line_to(cr, x, y - v * amp);
+    }
+    cairo_line_to(cr, w, y + amp * 4);
+    cairo_close_path(cr);
+    setRgb(cr, c, alpha);
+    cairo_fill(cr);
+}
+
+void treeLine(cairo_t* cr, double w, double y, double size, Rgb c, unsigned seed) {
+    Noise n(seed);
+    for (double x = -size; x < w + size; x += size * n.range(0.35, 0.6)) {
+        double hh = size * n.range(0.8, 1.5), ww = size * n.range(0.45, 0.6);
+        Rgb cc = shade(c, n.range(0.85, 1.15));
+        fillFlat(cr, polygon({x, y - hh, x + ww, y + size * 0.1, x - ww, y + size * 0.1}), cc);
+        fillFlat(cr, polygon({x, y - hh * 0.7, x + ww * 1.15, y + size * 0.35, x - ww * 1.15, y + size * 0.35}), cc);
+    }
+}
+
+void vignette(cairo_t* cr, double w, double h, double a) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h * 0.55, std::min(w, h) * 0.35, w / 2, h * 0.55,
+                                                     std::hypot(w, h) * 0.62);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.05, 0.02, 0, a);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+}
+
+void grassTuft(cairo_t* cr, double x, double y, double s, Rgb c) {
+    for (int i = -2; i <= 2; ++i) curve(cr, x + i * s * 0.12, y, x + i * s * 0.15, y - s * 0.4, x + i * s * 0.3,
+                                        y - s * 0.7, x + i * s * 0.4, y - s * (0.9 - std::abs(i) * 0.15), c,
+                                        std::max(1.0, s * 0.08));
+}
+
+}  // namespace
+
+void paintTerrain(cairo_t* cr, int t, double w, double h, bool withSky) {
+    TerrainLook L = look(t);
+    double horizon = withSky ? h * 0.2 : 0;
+    // Sky.
+    fillVertical(cr, roundRect(0, 0, w, horizon + 4, 0), L.skyTop, L.skyLow, 0, horizon);
+    unsigned seed = unsigned(t * 1000 + 7);
+    Noise n(seed);
+    if (withSky) {
+        if (t == 6) {  // a smoking volcano on the horizon
+            fillFlat(cr, polygon({w * 0.62, horizon, w * 0.72, horizon * 0.35, w * 0.76, horizon * 0.35, w * 0.88,
+                                  horizon}), rgb(40, 26, 26));
+            blob(cr, w * 0.74, horizon * 0.3, w * 0.05, horizon * 0.15, rgb(255, 120, 40), 0.8);
+            for (int i = 0; i < 8; ++i)
+                blob(cr, w * (0.74 + i * 0.02), horizon * (0.25 - i * 0.03), w * 0.05, horizon * 0.12,
+                     rgb(70, 50, 50), 0.5);
+        }
+        bool peaks = t == 4 || t == 6;
+        ridge(cr, w, horizon * 0.8, h * 0.03, w * 0.08, shade(L.far, 1.2), 0.6, seed + 1, peaks);
+        if (t == 4) ridge(cr, w, horizon * 0.8, h * 0.03, w * 0.08, rgb(250, 252, 255), 0.5, seed + 1, true);
+        ridge(cr, w, horizon * 0.95, h * 0.02, w * 0.05, L.far, 0.9, seed + 2, false);
+        if (t == 2) treeLine(cr, w, horizon + h * 0.02, h * 0.09, rgb(30, 60, 36), seed + 3);
+        if (t == 1) treeLine(cr, w, horizon + h * 0.005, h * 0.03, rgb(60, 110, 70), seed + 3);
+        if (t == 5) treeLine(cr, w, horizon + h * 0.01, h * 0.05, rgb(50, 66, 52), seed + 3);
+    }
+    // Ground: a gradient from the horizon down, lighter in the middle where the field lies.
+    double gy = withSky ? horizon + (t == 2 ? h * 0.02 : 0) : 0;
+    fillVertical(cr, roundRect(0, gy, w, h - gy, 0), shade(L.ground, 0.9), shade(L.ground, 0.8), gy, h);
+    blob(cr, w / 2, h * 0.58, w * 0.55, h * 0.42, L.groundLight, 0.35);
+    // Soft patches.
+    for (int i = 0; i < 160; ++i) {
+        double x = n.range(0, w), y = n.range(gy, h), r = n.range(0.02, 0.09) * w;
+        blob(cr, x, y, r, r * 0.4, n.next() < 0.5 ? L.groundDark : L.groundLight, n.range(0.12, 0.3));
+    }
+    double s = w / 1920.0;
+    switch (t) {
+    case 1:  // meadow: tufts and a few flowers
+        for (int i = 0; i < 220; ++i) {
+            double x = n.range(0, w), y = n.range(gy + 10 * s, h);
+            grassTuft(cr, x, y, n.range(10, 20) * s, shade(L.groundDark, n.range(0.8, 1.1)));
+            if (n.next() < 0.25)
+                fillFlat(cr, circle(x + 5 * s, y - 10 * s, 2.5 * s), n.next() < 0.5 ? rgb(250, 240, 120) : rgb(250, 250, 250));
+        }
+        break;
+    case 2:  // forest edge: leaves and roots, darker shade from the trees
+        fillVertical(cr, roundRect(0, gy, w, h * 0.15, 0), rgb(20, 40, 20), L.ground, gy, gy + h * 0.15, 0.5);
+        for (int i = 0; i < 260; ++i) {
+            double x = n.range(0, w), y = n.range(gy, h);
+            Rgb c = n.next() < 0.5 ? L.accent : rgb(190, 150, 60);
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, n.range(0, 6.28));
+            fillFlat(cr, ellipse(0, 0, 6 * s, 3 * s), c, 0.7);
+            cairo_restore(cr);
+        }
+        break;
+    case 3:  // desert: wind ripples
+        for (int i = 0; i < 90; ++i) {
+            double x = n.range(-100, w), y = n.range(gy, h), len = n.range(120, 320) * s;
+            curve(cr, x, y, x + len * 0.3, y - 8 * s, x + len * 0.7, y + 8 * s, x + len, y, L.groundDark, 2.5 * s, 0.35);
+            curve(cr, x, y - 3 * s, x + len * 0.3, y - 11 * s, x + len * 0.7, y + 5 * s, x + len, y - 3 * s,
+                  L.groundLight, 1.5 * s, 0.5);
+        }
+        break;
+    case 4:  // snow: blue shadows and sparkles
+        for (int i = 0; i < 60; ++i)
+            blob(cr, n.range(0, w), n.range(gy, h), n.range(60, 200) * s, n.range(15, 40) * s, rgb(160, 180, 220), 0.25);
+        for (int i = 0; i < 300; ++i) fillFlat(cr, circle(n.range(0, w), n.range(gy, h), 1.5 * s), rgb(255, 255, 255), 0.8);
+        break;
+    case 5:  // swamp: pools at the edges, reeds and mist
+        for (int i = 0; i < 14; ++i) {
+            double x = n.next() < 0.5 ? n.range(0, w * 0.18) : n.range(w * 0.82, w), y = n.range(gy + h * 0.1, h);
+            double r = n.range(60, 150) * s;
+            fillRadial(cr, ellipse(x, y, r, r * 0.35), x, y, r, rgb(70, 110, 100), rgb(40, 70, 60), 0.9, 0.8);
+            strokeShape(cr, ellipse(x, y, r, r * 0.35), rgb(40, 50, 30), 3 * s, 0.6);
+            for (int k = 0; k < 6; ++k) {
+                double rx = x + n.range(-r, r);
+                line(cr, rx, y - r * 0.2, rx + n.range(-4, 4) * s, y - r * 0.2 - n.range(30, 60) * s, rgb(70, 80, 40), 3 * s);
+            }
+        }
+        for (int i = 0; i < 12; ++i)
+            blob(cr, n.range(0, w), n.range(gy, h), n.range(200, 400) * s, n.range(30, 60) * s, rgb(220, 230, 220), 0.12);
+        break;
+    case 6:  // volcanic: cracks glowing near the edges, ash
+        for (int i = 0; i < 40; ++i) {
+            double x = n.range(0, w), y = n.range(gy, h);
+            if (std::fabs(x - w / 2) < w * 0.28 && std::fabs(y - h * 0.58) < h * 0.26) continue;
+            double len = n.range(40, 120) * s, a = n.range(0, 6.28);
+            double x1 = x + std::cos(a) * len, y1 = y + std::sin(a) * len * 0.5;
+            line(cr, x, y, x1, y1, rgb(255, 120, 30), 6 * s, 0.35);
+            line(cr, x, y, x1, y1, rgb(255, 200, 80), 2 * s, 0.9);
+        }
+        for (int i = 0; i < 200; ++i) fillFlat(cr, circle(n.range(0, w), n.range(0, h), 1.6 * s), rgb(200, 190, 180), 0.4);
+        break;
+    }
+    vignette(cr, w, h, 0.45);
+}
+
+namespace {
+
+void menuBackdrop(cairo_t* cr, double w, double h) {
+    fillVertical(cr, roundRect(0, 0, w, h, 0), rgb(40, 40, 90), rgb(240, 150, 80), 0, h * 0.62);
+    blob(cr, w * 0.5, h * 0.58, w * 0.35, h * 0.12, rgb(255, 210, 120), 0.7);
+    ridge(cr, w, h * 0.52, h * 0.05, w * 0.1, rgb(90, 70, 110), 1, 11, true);
+    ridge(cr, w, h * 0.6, h * 0.03, w * 0.07, rgb(60, 60, 80), 1, 12, false);
+    // The castle on its hill.
+    fillFlat(cr, ellipse(w * 0.5, h * 0.72, w * 0.4, h * 0.14), rgb(40, 50, 40));
+    Rgb stone = rgb(50, 44, 60);
+    fillFlat(cr, roundRect(w * 0.38, h * 0.46, w * 0.24, h * 0.18, 0), stone);
+    for (int i = 0; i < 4; ++i) {
+        double tx = w * (0.36 + i * 0.085);
+        double th = i == 1 || i == 2 ? 0.34 : 0.42;
+        fillFlat(cr, roundRect(tx, h * th, w * 0.05, h * (0.64 - th), 0), stone);
+        fillFlat(cr, polygon({tx - w * 0.008, h * th, tx + w * 0.025, h * (th - 0.08), tx + w * 0.058, h * th}),
+                 rgb(120, 40, 40));
+        fillFlat(cr, roundRect(tx + w * 0.019, h * (th + 0.06), w * 0.012, h * 0.025, 3), rgb(255, 210, 110));
+    }
+    // Two banners: warm gold and red for one army, cool green and purple for the other.
+    Shape left = polygon({w * 0.06, h * 0.1, w * 0.2, h * 0.1, w * 0.2, h * 0.6, w * 0.13, h * 0.54, w * 0.06, h * 0.6});
+    Shape right = polygon({w * 0.8, h * 0.1, w * 0.94, h * 0.1, w * 0.94, h * 0.6, w * 0.87, h * 0.54, w * 0.8, h * 0.6});
+    dropShadow(cr, left, 4, 6, 6, 0.5);
+    dropShadow(cr, right, 4, 6, 6, 0.5);
+    paintBody(cr, left, rgb(180, 50, 36), 3);
+    paintBody(cr, right, rgb(60, 120, 70), 3);
+    symbol(cr, "crown", w * 0.13, h * 0.26, w * 0.09);
+    symbol(cr, "magic", w * 0.87, h * 0.26, w * 0.09);
+    strokeShape(cr, left, rgb(240, 196, 80), 2, 0.8);
+    strokeShape(cr, right, rgb(170, 120, 220), 2, 0.8);
+    // Foreground: a hex-tiled ground fading out.
+    fillVertical(cr, roundRect(0, h * 0.7, w, h * 0.3, 0), rgb(50, 70, 40), rgb(24, 30, 20), h * 0.7, h);
+    for (int row = 0; row < 6; ++row)
+        for (int col = -1; col < 16; ++col) {
+            double cx = col * 72 * w / 1024 + (row % 2) * 36 * w / 1024, cy = h * 0.74 + row * 35 * h / 768;
+            strokeShape(cr, hexagon(cx, cy, 35 * w / 1024, 11, 24), rgb(200, 230, 170), 1.2, 0.18 - row * 0.025);
+        }
+    vignette(cr, w, h, 0.55);
+}
+
+void screenBackdrop(cairo_t* cr, double w, double h) {
+    // A dark tapestry of hexes behind the campaign windows.
+    fillRadial(cr, roundRect(0, 0, w, h, 0), w / 2, h / 2, std::hypot(w, h) / 2, rgb(96, 46, 34), rgb(30, 14, 10));
+    double sz = 60;
+    for (int row = 0; row * sz * 0.87 < h + sz; ++row)
+        for (int col = 0; col * sz * 1.5 < w + sz * 2; ++col) {
+            double cx = col * sz * 1.5 * 1.0 + (row % 2) * sz * 0.75, cy = row * sz * 0.87;
+            strokeShape(cr, hexagon(cx, cy, sz * 0.7, sz * 0.2, sz * 0.4), rgb(230, 180, 100), 1.5, 0.08);
+        }
+    Noise n(5);
+    for (int i = 0; i < 40; ++i) blob(cr, n.range(0, w), n.range(0, h), n.range(100, 300), n.range(60, 200), rgb(0, 0, 0), 0.15);
+    vignette(cr, w, h, 0.6);
+}
+
+void mountain(cairo_t* cr, double x, double y, double s) {
+    Shape m = polygon({x - s, y, x, y - s * 1.2, x + s, y});
+    paintBody(cr, m, rgb(150, 130, 110), std::max(1.0, s * 0.08));
+    fillFlat(cr, polygon({x - s * 0.3, y - s * 0.84, x, y - s * 1.2, x + s * 0.3, y - s * 0.84, x, y - s * 0.7}),
+             rgb(250, 250, 250), 0.9);
+}
+
+void mapTree(cairo_t* cr, double x, double y, double s, Rgb c) {
+    line(cr, x, y, x, y - s * 0.4, rgb(90, 60, 30), std::max(1.0, s * 0.15));
+    paintBody(cr, circle(x, y - s * 0.7, s * 0.45), c, std::max(1.0, s * 0.08));
+}
+
+void campaignMap(cairo_t* cr, double w, double h, bool painted) {
+    // Sea, then land masses, then the details; sizes scale with the map.
+    double s = w / 1186.0;
+    Rgb sea = painted ? rgb(70, 130, 170) : rgb(170, 190, 170);
+    fillFlat(cr, roundRect(0, 0, w, h, 0), sea);
+    Noise n(painted ? 21 : 22);
+    for (int i = 0; i < 120; ++i) {  // little wave marks on the sea
+        double x = n.range(0, w), y = n.range(0, h), l = n.range(10, 22) * s;
+        curve(cr, x, y, x + l * 0.3, y - l * 0.3, x + l * 0.7, y - l * 0.3, x + l, y, shade(sea, 1.3), 1.5 * s, 0.6);
+    }
+    Shape land = [=](cairo_t* c) {
+        cairo_new_sub_path(c);
+        Noise m(9);
+        const int N = 64;
+        for (int i = 0; i < N; ++i) {
+            double a = i * 2 * M_PI / N;
+            double r = 0.86 + 0.08 * std::sin(a * 3 + 1) + 0.05 * std::sin(a * 7) + m.range(-0.03, 0.03);
+            cairo_line_to(c, w / 2 + std::cos(a) * w * 0.46 * r, h / 2 + std::sin(a) * h * 0.44 * r);
+        }
+        cairo_close_path(c);
+    };
+    dropShadow(cr, land, 0, 0, 14 * s, 0.3);
+    Rgb landC = painted ? rgb(140, 170, 90) : rgb(226, 204, 156);
+    fillRadial(cr, land, w * 0.45, h * 0.45, w * 0.55, shade(landC, 1.1), shade(landC, 0.85));
+    strokeShape(cr, land, painted ? rgb(60, 80, 50) : rgb(120, 90, 60), 3 * s);
+    // Regions: desert in the south-east, snow in the north, swamp in the west, volcano in the east.
+    cairo_save(cr);
+    cairo_new_path(cr);
+    land(cr);
+    cairo_clip(cr);
+    blob(cr, w * 0.72, h * 0.75, w * 0.2, h * 0.2, painted ? rgb(230, 200, 130) : rgb(236, 210, 150), 0.8);
+    blob(cr, w * 0.45, h * 0.12, w * 0.3, h * 0.14, rgb(250, 252, 255), painted ? 0.9 : 0.6);
+    blob(cr, w * 0.16, h * 0.55, w * 0.14, h * 0.2, painted ? rgb(90, 110, 70) : rgb(190, 180, 130), 0.8);
+    blob(cr, w * 0.86, h * 0.35, w * 0.1, h * 0.14, painted ? rgb(90, 60, 50) : rgb(170, 140, 110), 0.8);
+    for (int i = 0; i < 9; ++i) mountain(cr, w * (0.3 + i * 0.05), h * (0.2 + (i % 2) * 0.03), (18 + (i % 3) * 6) * s);
+    mountain(cr, w * 0.86, h * 0.38, 36 * s);
+    fillFlat(cr, circle(w * 0.86, h * 0.32, 6 * s), rgb(255, 110, 40));
+    for (int i = 0; i < 70; ++i) {
+        double x = w * n.range(0.2, 0.6), y = h * n.range(0.35, 0.62);
+        mapTree(cr, x, y, n.range(12, 18) * s, painted ? rgb(60, 120, 60) : rgb(120, 140, 90));
+    }
+    // A river and a few roads.
+    curve(cr, w * 0.5, h * 0.2, w * 0.45, h * 0.45, w * 0.6, h * 0.6, w * 0.55, h * 0.95, rgb(80, 140, 190), 7 * s);
+    for (int i = 0; i < 5; ++i)
+        curve(cr, w * (0.15 + i * 0.16), h * 0.8, w * (0.2 + i * 0.1), h * 0.5, w * (0.3 + i * 0.1), h * 0.4,
+              w * (0.35 + i * 0.1), h * 0.25, rgb(140, 100, 60), 2.5 * s, 0.6);
+    cairo_restore(cr);
+    // Compass rose.
+    double cx = w * 0.08, cy = h * 0.14, r = 50 * s;
+    paintBody(cr, star(cx, cy, r, r * 0.25, 4), rgb(240, 220, 170), 2 * s);
+    paintBody(cr, star(cx, cy, r * 0.6, r * 0.18, 4, M_PI / 4), rgb(180, 60, 40), 1.5 * s);
+    // Aged edges.
+    if (!painted) vignette(cr, w, h, 0.5);
+    else vignette(cr, w, h, 0.3);
+}
+
+// --- Obstacles (drawn standing, the base near the bottom edge) ---
+
+void rockShape(cairo_t* cr, double w, double h, Rgb c, unsigned seed) {
+    Noise n(seed);
+    fillRadial(cr, ellipse(w / 2, h - 7, w * 0.44, 6), w / 2, h - 7, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0), 0.45, 0);
+    Shape r = [=](cairo_t* c) {
+        Noise m(seed);
+        cairo_new_sub_path(c);
+        const int N = 12;
+        for (int i = 0; i < N; ++i) {
+            double a = M_PI + i * M_PI / (N - 1);
+            double rr = m.range(0.85, 1.05);
+            cairo_line_to(c, w / 2 + std::cos(a) * w * 0.44 * rr, h - 8 + std::sin(a) * (h - 12) * rr);
+        }
+        cairo_close_path(c);
+    };
+    paintBody(cr, r, c, 2.5);
+    line(cr, w * 0.35, h * 0.45, w * 0.5, h * 0.7, shade(c, 0.5), 1.5, 0.6);
+    gloss(cr, r, 0, 0, w * 0.5, h * 0.6, 0.25);
+    (void)n;
+}
+
+void stumpShape(cairo_t* cr, double w, double h, bool mossy) {
+    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.44, 5), w / 2, h - 6, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0), 0.45, 0);
+    Shape body = polygon({w * 0.18, h - 8, w * 0.24, h * 0.28, w * 0.76, h * 0.28, w * 0.82, h - 8});
+    paintBody(cr, body, rgb(120, 78, 44), 2.5);
+    paintBody(cr, polygon({w * 0.04, h - 6, w * 0.2, h - 16, w * 0.26, h - 6}), rgb(110, 70, 40), 2);
+    paintBody(cr, polygon({w * 0.96, h - 6, w * 0.8, h - 18, w * 0.74, h - 6}), rgb(110, 70, 40), 2);
+    paintBody(cr, ellipse(w / 2, h * 0.28, w * 0.27, h * 0.08), rgb(210, 170, 110), 2);
+    strokeShape(cr, ellipse(w / 2, h * 0.28, w * 0.15, h * 0.045), rgb(150, 110, 60), 1.2);
+    for (int i = 0; i < 3; ++i) line(cr, w * (0.32 + i * 0.14), h * 0.4, w * (0.3 + i * 0.15), h * 0.85, rgb(80, 50, 26), 1.3, 0.7);
+    if (mossy) blob(cr, w * 0.35, h * 0.55, w * 0.16, h * 0.1, rgb(90, 150, 60), 0.8);
+}
+
+void bushShape(cairo_t* cr, double w, double h, Rgb c) {
+    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.44, 5), w / 2, h - 6, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0), 0.45, 0);
+    const double pts[][3] = {{0.3, 0.62, 0.24}, {0.7, 0.62, 0.24}, {0.5, 0.45, 0.28}, {0.5, 0.7, 0.26}};
+    for (auto& p : pts) paintBody(cr, circle(w * p[0], h * p[1], w * p[2]), c, 2);
+    for (int i = 0; i < 5; ++i) fillFlat(cr, circle(w * (0.3 + i * 0.1), h * (0.5 + (i % 2) * 0.12), 2.5), rgb(200, 40, 40));
+}
+
+void pineShape(cairo_t* cr, double w, double h, Rgb c) {
+    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.4, 5), w / 2, h - 6, w * 0.4, rgb(0, 0, 0), rgb(0, 0, 0), 0.45, 0);
+    paintBody(cr, roundRect(w * 0.44, h * 0.75, w * 0.12, h * 0.22, 2), rgb(100, 64, 34), 2);
+    for (int i = 0; i < 3; ++i) {
+        double top = h * (0.04 + i * 0.2), bot = h * (0.42 + i * 0.17), half = w * (0.26 + i * 0.1);
+        paintBody(cr, polygon({w / 2, top, w / 2 + half, bot, w / 2 - half, bot}), shade(c, 1.0 - i * 0.08), 2.2);
+    }
+}
+
+void cactusShape(cairo_t* cr, double w, double h, bool tall) {
+    Rgb c = rgb(90, 150, 80);
+    fillRadial(cr, ellipse(w / 2, h - 5, w * 0.4, 4), w / 2, h - 5, w * 0.4, rgb(0, 0, 0), rgb(0, 0, 0), 0.4, 0);
+    paintBody(cr, roundRect(w * 0.38, h * 0.06, w * 0.24, h * 0.9, w * 0.12), c, 2.2);
+    paintBody(cr, roundRect(w * 0.1, h * (tall ? 0.3 : 0.35), w * 0.18, h * 0.3, w * 0.09), c, 2);
+    paintBody(cr, roundRect(w * 0.1, h * 0.55, w * 0.34, w * 0.14, w * 0.07), c, 2);
+    paintBody(cr, roundRect(w * 0.72, h * 0.22, w * 0.18, h * 0.28, w * 0.09), c, 2);
+    paintBody(cr, roundRect(w * 0.56, h * 0.44, w * 0.34, w * 0.14, w * 0.07), c, 2);
+    if (!tall) paintBody(cr, circle(w / 2, h * 0.07, w * 0.08), rgb(240, 110, 150), 1.5);
+}
+
+void deadTree(cairo_t* cr, double w, double h) {
+    Rgb c = rgb(130, 110, 90);
+    fillRadial(cr, ellipse(w / 2, h - 5, w * 0.4, 4), w / 2, h - 5, w * 0.4, rgb(0, 0, 0), rgb(0, 0, 0), 0.4, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        Rgb cc = pass ? c : shade(c, 0.35);
+        double k = pass ? 1.0 : 1.6;
+        line(cr, w / 2, h - 5, w * 0.48, h * 0.2, cc, 7 * k);
+        line(cr, w * 0.48, h * 0.5, w * 0.2, h * 0.3, cc, 4 * k);
+        line(cr, w * 0.2, h * 0.3, w * 0.12, h * 0.12, cc, 2.5 * k);
+        line(cr, w * 0.49, h * 0.38, w * 0.8, h * 0.2, cc, 4 * k);
+        line(cr, w * 0.8, h * 0.2, w * 0.86, h * 0.06, cc, 2.5 * k);
+        line(cr, w * 0.48, h * 0.2, w * 0.58, h * 0.04, cc, 2.5 * k);
+    }
+}
+
+void bonesShape(cairo_t* cr, double w, double h) {
+    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.45, 5), w / 2, h - 6, w * 0.45, rgb(0, 0, 0), rgb(0, 0, 0), 0.4, 0);
+    Rgb bone = rgb(236, 228, 204);
+    for (int i = 0; i < 3; ++i) {
+        double y = h * (0.55 + i * 0.12);
+        curve(cr, w * 0.16, y, w * 0.4, y - 12, w * 0.6, y - 12, w * 0.84, y, shade(bone, 0.5), 6);
+        curve(cr, w * 0.16, y, w * 0.4, y - 12, w * 0.6, y - 12, w * 0.84, y, bone, 3.5);
+    }
+    symbol(cr, "skull", w * 0.3, h * 0.5, h * 0.5);
+}
+
+void ventShape(cairo_t* cr, double w, double h) {
+    rockShape(cr, w, h * 0.6 + 0, rgb(60, 52, 50), 47);
+    cairo_save(cr);
+    cairo_translate(cr, 0, h * 0.4);
+    cairo_restore(cr);
+    fillRadial(cr, ellipse(w / 2, h * 0.3, w * 0.1, h * 0.06), w / 2, h * 0.3, w * 0.1, rgb(255, 200, 80), rgb(255, 90, 20), 1, 0.8);
+    for (int i = 0; i < 4; ++i) blob(cr, w * (0.5 + i * 0.05), h * (0.25 - i * 0.06), w * 0.16, h * 0.08, rgb(120, 110, 110), 0.5);
+}
+
+void lavaRock(cairo_t* cr, double w, double h) {
+    rockShape(cr, w, h, rgb(62, 52, 52), 16);
+    line(cr, w * 0.3, h * 0.4, w * 0.45, h * 0.6, rgb(255, 120, 30), 4, 0.5);
+    line(cr, w * 0.3, h * 0.4, w * 0.45, h * 0.6, rgb(255, 210, 90), 1.5);
+    line(cr, w * 0.45, h * 0.6, w * 0.7, h * 0.55, rgb(255, 120, 30), 4, 0.5);
+    line(cr, w * 0.45, h * 0.6, w * 0.7, h * 0.55, rgb(255, 210, 90), 1.5);
+}
+
+void obsidian(cairo_t* cr, double w, double h) {
+    fillRadial(cr, ellipse(w / 2, h - 5, w * 0.44, 4), w / 2, h - 5, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0), 0.45, 0);
+    Rgb c = rgb(50, 40, 64);
+    paintBody(cr, polygon({w * 0.15, h - 6, w * 0.3, h * 0.3, w * 0.42, h - 6}), c, 2);
+    paintBody(cr, polygon({w * 0.32, h - 6, w * 0.52, h * 0.04, w * 0.72, h - 6}), shade(c, 1.2), 2);
+    paintBody(cr, polygon({w * 0.62, h - 6, w * 0.78, h * 0.4, w * 0.9, h - 6}), c, 2);
+    line(cr, w * 0.52, h * 0.1, w * 0.56, h * 0.8, rgb(200, 170, 255), 1.2, 0.5);
+}
+
+void mushrooms(cairo_t* cr, double w, double h) {
+    const double m[][3] = {{0.3, 0.75, 0.22}, {0.66, 0.8, 0.17}, {0.5, 0.55, 0.28}};
+    for (auto& p : m) {
+        double x = w * p[0], y = h * p[1], r = w * p[2];
+        paintBody(cr, roundRect(x - r * 0.25, y - r * 0.2, r * 0.5, h - 6 - y + r * 0.2, 3), rgb(240, 230, 210), 1.5);
+        Shape cap = [=](cairo_t* c) {
+            cairo_new_sub_path(c);
+            cairo_arc(c, x, y, r, M_PI, 2 * M_PI);
+            cairo_close_path(c);
+        };
+        paintBody(cr, cap, rgb(200, 50, 40), 2);
+        fillFlat(cr, circle(x - r * 0.4, y - r * 0.45, r * 0.15), rgb(255, 255, 255));
+        fillFlat(cr, circle(x + r * 0.3, y - r * 0.6, r * 0.12), rgb(255, 255, 255));
+    }
+}
+
+void fernShape(cairo_t* cr, double w, double h, Rgb c) {
+    for (int i = -2; i <= 2; ++i) {
+        double tx = w / 2 + i * w * 0.18, ty = h * (0.1 + std::abs(i) * 0.15);
+        curve(cr, w / 2, h - 6, w / 2 + i * w * 0.05, h * 0.6, tx, ty + h * 0.2, tx, ty, shade(c, 0.5), 4.5);
+        curve(cr, w / 2, h - 6, w / 2 + i * w * 0.05, h * 0.6, tx, ty + h * 0.2, tx, ty, c, 2.5);
+        for (int k = 1; k < 5; ++k) {
+            double t = k / 5.0, px = w / 2 + (tx - w / 2) * t, py = h - 6 + (ty - (h - 6)) * t;
+            fillFlat(cr, ellipse(px - 4, py, 4, 2), c);
+            fillFlat(cr, ellipse(px + 4, py, 4, 2), c);
+        }
+    }
+}
+
+void pebbles(cairo_t* cr, double w, double h, Rgb c) {
+    const double p[][3] = {{0.3, 0.7, 0.2}, {0.62, 0.74, 0.16}, {0.48, 0.52, 0.14}, {0.78, 0.56, 0.1}};
+    for (auto& q : p) {
+        fillRadial(cr, ellipse(w * q[0] + 2, h * q[1] + w * q[2] * 0.55, w * q[2], 3), w * q[0], h * q[1], w * q[2],
+                   rgb(0, 0, 0), rgb(0, 0, 0), 0.35, 0);
+        paintBody(cr, ellipse(w * q[0], h * q[1], w * q[2], w * q[2] * 0.7), c, 2);
+    }
+}
+
+void decor(cairo_t* cr, std::string_view key, double w, double h) {
+    if (key == "boulder") rockShape(cr, w, h, rgb(150, 146, 140), 1);
+    else if (key == "stones") pebbles(cr, w, h, rgb(160, 156, 150));
+    else if (key == "stump") stumpShape(cr, w, h, false);
+    else if (key == "oldstump") stumpShape(cr, w, h, true);
+    else if (key == "bush") bushShape(cr, w, h, rgb(70, 130, 56));
+    else if (key == "deadtree") deadTree(cr, w, h);
+    else if (key == "rock") rockShape(cr, w, h, rgb(140, 118, 96), 12);
+    else if (key == "bones") bonesShape(cr, w, h);
+    else if (key == "lavarock") lavaRock(cr, w, h);
+    else if (key == "obsidian") obsidian(cr, w, h);
+    else if (key == "grass") {
+        for (int i = 0; i < 3; ++i) grassTuft(cr, w * (0.3 + i * 0.2), h - 6 - (i % 2) * 4, h * 0.8, rgb(80, 140, 50));
+    } else if (key == "pebbles") pebbles(cr, w, h, rgb(170, 166, 160));
+    else if (key == "fern") fernShape(cr, w, h, rgb(80, 150, 60));
+    else if (key == "mushrooms") mushrooms(cr, w, h);
+    else if (key == "shrub") bushShape(cr, w, h, rgb(50, 100, 50));
+    else if (key == "pine") pineShape(cr, w, h, rgb(40, 100, 56));
+    else if (key == "cactus") cactusShape(cr, w, h, false);
+    else if (key == "tallcactus") cactusShape(cr, w, h, true);
+    else if (key == "ashrock") rockShape(cr, w, h, rgb(80, 72, 70), 46);
+    else if (key == "vent") ventShape(cr, w, h);
+    else if (key == "deadshrub") {
+        for (int i = -3; i <= 3; ++i)
+            curve(cr, w / 2, h - 6, w / 2 + i * 4, h * 0.6, w / 2 + i * 8, h * 0.4, w / 2 + i * 10, h * (0.15 + std::abs(i) * 0.08),
+                  rgb(110, 80, 60), 2.2);
+    }
+}
+
+// --- Spell pictures: a coloured disc and an emblem ---
+
+void lightning(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    Shape b = polygon({cx + s * 0.1, cy - s * 0.45, cx - s * 0.22, cy + s * 0.05, cx - s * 0.02, cy + s * 0.05,
+                       cx - s * 0.12, cy + s * 0.45, cx + s * 0.24, cy - s * 0.08, cx + s * 0.04, cy - s * 0.08});
+    paintBody(cr, b, c, std::max(1.2, s * 0.04));
+}
+
+void flame(cairo_t* cr, double cx, double cy, double s, Rgb outer, Rgb inner) {
+    auto f = [=](double k) {
+        return [=](cairo_t* c) {
+            cairo_new_sub_path(c);
+            cairo_move_to(c, cx, cy - s * 0.5 * k);
+            cairo_curve_to(c, cx + s * 0.15 * k, cy - s * 0.2 * k, cx + s * 0.4 * k, cy, cx + s * 0.3 * k, cy + s * 0.25 * k);
+            cairo_curve_to(c, cx + s * 0.2 * k, cy + s * 0.45 * k, cx - s * 0.2 * k, cy + s * 0.45 * k, cx - s * 0.3 * k,
+                           cy + s * 0.25 * k);
+            cairo_curve_to(c, cx - s * 0.4 * k, cy, cx - s * 0.15 * k, cy - s * 0.2 * k, cx, cy - s * 0.5 * k);
+            cairo_close_path(c);
+        };
+    };
+    paintBody(cr, f(1.0), outer, std::max(1.2, s * 0.04));
+    paintBody(cr, f(0.55), inner, 0);
+}
+
+void eye(cairo_t* cr, double cx, double cy, double s, bool crossed) {
+    Shape e = [=](cairo_t* c) {
+        cairo_new_sub_path(c);
+        cairo_move_to(c, cx - s * 0.42, cy);
+        cairo_curve_to(c, cx - s * 0.2, cy - s * 0.3, cx + s * 0.2, cy - s * 0.3, cx + s * 0.42, cy);
+        cairo_curve_to(c, cx + s * 0.2, cy + s * 0.3, cx - s * 0.2, cy + s * 0.3, cx - s * 0.42, cy);
+        cairo_close_path(c);
+    };
+    paintBody(cr, e, rgb(240, 236, 220), 2);
+    paintBody(cr, circle(cx, cy, s * 0.13), rgb(60, 40, 80), 1.2);
+    if (crossed) line(cr, cx - s * 0.4, cy + s * 0.3, cx + s * 0.4, cy - s * 0.3, rgb(40, 20, 30), s * 0.08);
+}
+
+void hourglass(cairo_t* cr, double cx, double cy, double s) {
+    paintBody(cr, polygon({cx - s * 0.28, cy - s * 0.4, cx + s * 0.28, cy - s * 0.4, cx + s * 0.04, cy, cx + s * 0.28,
+                           cy + s * 0.4, cx - s * 0.28, cy + s * 0.4, cx - s * 0.04, cy}),
+              rgb(220, 236, 250), 2);
+    fillFlat(cr, polygon({cx - s * 0.18, cy + s * 0.36, cx + s * 0.18, cy + s * 0.36, cx, cy + s * 0.14}), rgb(230, 190, 90));
+    paintBody(cr, roundRect(cx - s * 0.34, cy - s * 0.46, s * 0.68, s * 0.1, 2), rgb(140, 90, 50), 1.5);
+    paintBody(cr, roundRect(cx - s * 0.34, cy + s * 0.36, s * 0.68, s * 0.1, 2), rgb(140, 90, 50), 1.5);
+}
+
+void ankh(cairo_t* cr, double cx, double cy, double s) {
+    Rgb c = rgb(255, 226, 120);
+    strokeShape(cr, ellipse(cx, cy - s * 0.22, s * 0.14, s * 0.18), shade(c, 0.4), s * 0.13);
+    strokeShape(cr, ellipse(cx, cy - s * 0.22, s * 0.14, s * 0.18), c, s * 0.08);
+    paintBody(cr, roundRect(cx - s * 0.05, cy - s * 0.06, s * 0.1, s * 0.5, 2), c, 1.6);
+    paintBody(cr, roundRect(cx - s * 0.3, cy - s * 0.04, s * 0.6, s * 0.1, 2), c, 1.6);
+}
+
+Rgb spellColour(std::string_view k) {
+    if (k == "acceleration") return rgb(90, 200, 230);
+    if (k == "blessing") return rgb(250, 210, 90);
+    if (k == "blindness") return rgb(110, 90, 140);
+    if (k == "bolt") return rgb(80, 120, 230);
+    if (k == "counterblow") return rgb(220, 120, 50);
+    if (k == "curse") return rgb(140, 60, 170);
+    if (k == "deceleration") return rgb(90, 110, 160);
+    if (k == "fireball") return rgb(230, 80, 30);
+    if (k == "healing") return rgb(90, 200, 90);
+    if (k == "onhanger_") return rgb(120, 40, 130);
+    if (k == "plague") return rgb(120, 150, 40);
+    if (k == "resurrection") return rgb(250, 240, 200);
+    if (k == "rust") return rgb(180, 100, 50);
+    if (k == "shield") return rgb(80, 140, 220);
+    return rgb(60, 40, 70);  // wave of death
+}
+
+void spellEmblem(cairo_t* cr, std::string_view k, double cx, double cy, double s) {
+    if (k == "acceleration") symbol(cr, "speed", cx, cy, s);
+    else if (k == "blessing") {
+        paintBody(cr, star(cx, cy, s * 0.45, s * 0.3, 12), rgb(255, 230, 120), 1.5);
+        paintBody(cr, circle(cx, cy, s * 0.22), rgb(255, 250, 220), 1.5);
+    } else if (k == "blindness") eye(cr, cx, cy, s, true);
+    else if (k == "bolt") lightning(cr, cx, cy, s, rgb(250, 240, 120));
+    else if (k == "counterblow") {
+        symbol(cr, "sword", cx - s * 0.1, cy, s * 0.8);
+        cairo_save(cr);
+        cairo_translate(cr, 2 * cx, 0);
+        cairo_scale(cr, -1, 1);
+        symbol(cr, "sword", cx - s * 0.1, cy, s * 0.8);
+        cairo_restore(cr);
+    } else if (k == "curse") symbol(cr, "skull", cx, cy, s * 0.8);
+    else if (k == "deceleration") hourglass(cr, cx, cy, s);
+    else if (k == "fireball") flame(cr, cx, cy, s, rgb(240, 90, 30), rgb(255, 220, 90));
+    else if (k == "healing") symbol(cr, "health", cx, cy, s * 0.8);
+    else if (k == "onhanger_") {
+        paintBody(cr, circle(cx, cy + s * 0.05, s * 0.3), rgb(120, 60, 160), 2);
+        fillFlat(cr, ellipse(cx - s * 0.1, cy, s * 0.06, s * 0.08), rgb(255, 220, 60));
+        fillFlat(cr, ellipse(cx + s * 0.1, cy, s * 0.06, s * 0.08), rgb(255, 220, 60));
+        paintBody(cr, polygon({cx - s * 0.25, cy - s * 0.15, cx - s * 0.32, cy - s * 0.45, cx - s * 0.1, cy - s * 0.25}),
+                  rgb(90, 40, 120), 1.5);
+        paintBody(cr, polygon({cx + s * 0.25, cy - s * 0.15, cx + s * 0.32, cy - s * 0.45, cx + s * 0.1, cy - s * 0.25}),
+                  rgb(90, 40, 120), 1.5);
+    } else if (k == "plague") {
+        flame(cr, cx, cy, s * 0.9, rgb(130, 180, 40), rgb(200, 240, 100));
+        symbol(cr, "skull", cx, cy + s * 0.08, s * 0.4);
+    } else if (k == "resurrection") ankh(cr, cx, cy, s);
+    else if (k == "rust") {
+        symbol(cr, "shield", cx, cy, s * 0.8);
+        for (int i = 0; i < 5; ++i) fillFlat(cr, circle(cx + (i - 2) * s * 0.08, cy + ((i * 7) % 5 - 2) * s * 0.06, s * 0.06), rgb(170, 80, 30));
+    } else if (k == "shield") symbol(cr, "shield", cx, cy, s * 0.85);
+    else {  // wave of death
+        for (int i = 0; i < 3; ++i)
+            curve(cr, cx - s * 0.42, cy + s * (0.2 - i * 0.16), cx - s * 0.15, cy + s * (0.0 - i * 0.16), cx + s * 0.15,
+                  cy + s * (0.4 - i * 0.16), cx + s * 0.42, cy + s * (0.1 - i * 0.16), rgb(170, 120, 220), s * 0.08);
+        symbol(cr, "skull", cx, cy - s * 0.05, s * 0.35);
+    }
+}
+
+void spellIcon(cairo_t* cr, std::string_view k, double w, double h) {
+    double s = std::min(w, h), cx = w / 2, cy = h / 2;
+    Rgb c = spellColour(k);
+    Shape d = circle(cx, cy, s / 2 - 2);
+    fillRadial(cr, d, cx - s * 0.12, cy - s * 0.14, s * 0.6, shade(c, 1.3), shade(c, 0.45));
+    strokeShape(cr, d, shade(c, 0.3), 2);
+    spellEmblem(cr, k, cx, cy, s * 0.8);
+}
+
+void skillIcon(cairo_t* cr, std::string_view group, int level, double w, double h) {
+    static const std::pair<const char*, const char*> syms[] = {
+        {"armor", "def"}, {"attack", "atk"}, {"education", "book"}, {"gold", "coins"},
+        {"health", "health"}, {"leadership", "crown"}, {"magic", "magic"}};
+    const char* sym = "star";
+    for (auto& p : syms)
+        if (group == p.first) sym = p.second;
+    Rgb metal = level == 1 ? rgb(190, 120, 64) : level == 2 ? rgb(200, 206, 214) : rgb(240, 196, 80);
+    double cx = w / 2, cy = h / 2;
+    Shape plate = roundRect(4, 4, w - 8, h - 8, 14);
+    dropShadow(cr, plate, 1.5, 2.5, 2, 0.4);
+    paintBody(cr, plate, metal, 2.5);
+    fillRadial(cr, roundRect(10, 10, w - 20, h - 20, 10), cx - 10, cy - 12, w * 0.6, rgb(96, 62, 40), rgb(32, 18, 10));
+    symbol(cr, sym, cx, cy - 5, w * 0.58);
+    for (int i = 0; i < level; ++i)
+        paintBody(cr, star(cx + (i - (level - 1) / 2.0) * 16, h - 18, 7, 3, 5), metal, 1.2);
+}
+
+void particle(cairo_t* cr, std::string_view k, double w, double h) {
+    double cx = w / 2, cy = h / 2, s = std::min(w, h);
+    if (k == "meteor_body") {
+        fillRadial(cr, circle(cx, cy, s / 2), cx, cy, s / 2, rgb(255, 160, 60), rgb(255, 80, 20), 0.7, 0);
+        rockShape(cr, w, h * 0.8, rgb(90, 60, 50), 3);
+        fillRadial(cr, circle(cx, cy, s * 0.3), cx, cy, s * 0.3, rgb(255, 230, 120), rgb(255, 120, 30), 0.6, 0);
+    } else if (k == "meteor_fire") {
+        for (int i = 0; i < 3; ++i)
+            fillRadial(cr, star(cx, cy, s * (0.5 - i * 0.1), s * (0.25 - i * 0.04), 12, i * 0.3), cx, cy, s * 0.5,
+                       rgb(255, 240, 150), rgb(240, 80, 20), 0.9, 0.2);
+    } else if (k == "healing") {
+        fillRadial(cr, circle(cx, cy, s / 2), cx, cy, s / 2, rgb(200, 255, 160), rgb(90, 220, 90), 0.8, 0);
+        paintBody(cr, star(cx, cy, s * 0.42, s * 0.12, 4), rgb(230, 255, 200), 1.2);
+    } else {
+        // A glowing rune ring with the spell's emblem, growing and fading over the target.
+        Rgb c = spellColour(k);
+        fillRadial(cr, circle(cx, cy, s / 2), cx, cy, s / 2, shade(c, 1.4), c, 0.55, 0);
+        strokeShape(cr, circle(cx, cy, s * 0.4), shade(c, 1.5), 3, 0.8);
+        for (int i = 0; i < 8; ++i) {
+            double a = i * M_PI / 4;
+            paintBody(cr, star(cx + std::cos(a) * s * 0.4, cy + std::sin(a) * s * 0.4, s * 0.05, s * 0.02, 4),
+                      shade(c, 1.6), 0);
+        }
+        cairo_push_group(cr);
+        spellEmblem(cr, k, cx, cy, s * 0.55);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.85);
+    }
+}
+
+}  // namespace
+
+void paintWorld(cairo_t* cr, Kind kind, std::string_view key, int arg, double w, double h) {
+    switch (kind) {
+    case Kind::Terrain: paintTerrain(cr, arg, w, h, true); break;
+    case Kind::MenuBg: menuBackdrop(cr, w, h); break;
+    case Kind::ScreenBg: screenBackdrop(cr, w, h); break;
+    case Kind::MapOld: campaignMap(cr, w, h, false); break;
+    case Kind::MapNew: campaignMap(cr, w, h, true); break;
+    case Kind::MissionPic: {
+        Shape s = roundRect(3, 3, w - 6, h - 6, 10);
+        dropShadow(cr, s, 1.5, 2.5, 2.5, 0.45);
+        cairo_save(cr);
+        cairo_new_path(cr);
+        s(cr);
+        cairo_clip(cr);
+        paintTerrain(cr, arg, w, h, true);
+        cairo_restore(cr);
+        strokeShape(cr, s, rgb(214, 168, 72), 4);
+        strokeShape(cr, roundRect(7, 7, w - 14, h - 14, 7), rgb(60, 36, 12), 1.5);
+        break;
+    }
+    case Kind::Decor: decor(cr, key, w, h); break;
+    case Kind::Spell: spellIcon(cr, key, w, h); break;
+    case Kind::Skill: skillIcon(cr, key, arg, w, h); break;
+    case Kind::Particle: particle(cr, key, w, h); break;
+    default: break;
+    }
+}
+
+}  // namespace ch::art
