@@ -2,6 +2,10 @@
 // battle asks for, and every rectangle must lie on its sheet.
 #include <gtest/gtest.h>
 
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "game/battle/ItemAnima.h"
+
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -183,13 +187,27 @@ TEST(UnitArt, EffectSheetsMatchTheRegistryTables) {
     }
 }
 
-// The rule the test applies, pinned on a name with a folder part.
-TEST(UnitArt, SequenceKeyIgnoresFolderPart) {
-    auto frames = nlohmann::json::array({{{"name", "bat_TP_0001/x_RUN"}}, {{"name", "bat_TP2_0001"}}});
-    auto seqs = cutSequences(frames, 1);
-    ASSERT_EQ(seqs.size(), 2u);
-    EXPECT_EQ(seqs[0].name, "TP");
-    EXPECT_EQ(seqs[1].name, "TP2");
+// The battle's own registry reads every generated table and cuts it into the sequences the
+// stacks and effects play: STAY and RUN loop, every other creature animation plays once.
+TEST(UnitArt, BattleRegistryLoadsEveryGeneratedSet) {
+    ch::Files files(::testing::TempDir(), CROWNHEX_RES_DIR);
+    ch::Log log;
+    ch::ItemAnima art(files, log);
+    for (const auto& c : creatureCases()) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(art.loadData(c.id));
+        const ch::AnimSet* set = art.find(c.id);
+        ASSERT_NE(set, nullptr);
+        for (const auto& need : c.needs) {
+            const ch::AnimSequence* s = set->find(need);
+            ASSERT_NE(s, nullptr) << need;
+            EXPECT_EQ(s->loopCount, need == "STAY" || need == "RUN" ? 0 : 1) << need;
+            EXPECT_EQ(s->time, 30 * s->count);
+        }
+    }
+    for (const char* id : {"crystals", "spells"}) EXPECT_TRUE(art.loadData(id)) << id;
+    EXPECT_EQ(art.find("crystals")->find("CrystalRed")->loopCount, 0);
+    EXPECT_EQ(art.find("spells")->find("bolt")->count, 10);
 }
 
 }  // namespace
