@@ -272,7 +272,7 @@ void drawParrot(Painter& p, const Pose& q) {
 
 void drawElephant(Painter& p, const Pose& q) {
     cairo_t* cr = p.cr();
-    Rgb skin = hex(0xa89a90), skinD = skin.darker(0.25), cloth = hex(0xc8302a), gold = hex(0xf2c23c);
+    Rgb skin = hex(0xb4a08c), skinD = skin.darker(0.25), cloth = hex(0xc8302a), gold = hex(0xf2c23c);
     double drop = q.fall * 14, br = q.breathe;
     double hipY = -24 + drop;
     auto legAt = [&](double hx, double phase, bool near) {

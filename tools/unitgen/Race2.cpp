@@ -273,8 +273,8 @@ void drawTurtle(Painter& p, const Pose& q) {
     p.shade(skin.darker(0.15), 1.6);
     // Neck and head: thrust out at the bite, pulled in at the wind-up and at death.
     double out = 1 - 0.6 * q.windup + 0.9 * q.strike - 0.7 * q.fall;
-    double hx = -24 - 10 * (out - 1), hy = -26 + drop + 6 * q.fall + 2 * q.strike;
-    p.limb(-14, -22 + drop, hx + 4, hy + 2, 11, 9);
+    double hx = -30 - 10 * (out - 1), hy = -27 + drop + 6 * q.fall + 2 * q.strike;
+    p.limb(-12, -18 + drop, hx + 4, hy + 2, 10, 8);
     p.shade(skin);
     cairo_save(cr);
     cairo_translate(cr, hx, hy);
@@ -319,6 +319,17 @@ void drawTurtle(Painter& p, const Pose& q) {
     }
     p.limb(-21, sy + 6, 33, sy + 6, 6, 6);
     p.shade(rim, 1.8, 0.3);
+    // Horn spikes along the ridge: the tough one.
+    for (int k = 0; k < 4; ++k) {
+        double a = kPi * (0.22 + 0.19 * k);
+        double bx = 6 - std::cos(a) * 24, by = sy + 7 - std::sin(a) * 16.5;
+        cairo_new_path(cr);
+        cairo_move_to(cr, bx - 3.5, by + 1);
+        cairo_line_to(cr, bx - std::cos(a) * 7, by - std::sin(a) * 7);
+        cairo_line_to(cr, bx + 3.5, by + 1);
+        cairo_close_path(cr);
+        p.shade(hex(0xe8e0c8), 1.5, 0.3);
+    }
     legAt(14, q.walk, true);
     legAt(-18, q.walk + kPi, true);
 }

@@ -15,6 +15,8 @@ void drawOverlord(Painter& p, const Pose& q) {
         horn = hex(0xd8c8b0), red = hex(0xff3020), gold = hex(0xc8a040);
     double br = q.breathe;
     double raise = std::max(q.glow, q.windup);
+    // A dark aura he carries everywhere.
+    p.glow(2, -66, 62, hex(0x5a0a3a), 0.3 + 0.06 * br);
     // Cape behind, billowing.
     double bil = std::sin(2 * kPi * q.t) * 3 + q.stride * std::sin(q.walk) * 4 + 6 * q.glow;
     cairo_new_path(cr);
