@@ -30,7 +30,9 @@ void QuarnLang::registerGameLanguages() {
     for (auto id : kGameLanguages) add_lang_xml(std::string(id));
 }
 
-bool QuarnLang::isRegistered(const std::string& id) const { return langs_obj(id) != nullptr; }
+bool QuarnLang::isRegistered(const std::string& id) const {
+    return langs_obj(id) != nullptr;
+}
 
 const LangRecord* QuarnLang::langs_obj(const std::string& id) const {
     for (const auto& rec : langsList_)

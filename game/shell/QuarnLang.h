@@ -27,7 +27,7 @@ inline constexpr std::array<std::string_view, 9> kGameLanguages = {"en", "zh_tw"
 // The language registry: the English table, the current table, the player's choice on disk.
 // Lookups fall back to English, then to the key itself, so a missing text shows its key.
 class QuarnLang {
-public:
+  public:
     // Loads data/lang_en.xml at once. debug adds the file of untranslated texts per language.
     QuarnLang(Log& log, const Files& files, const XmlParser& xml, bool debug = false);
 
@@ -59,7 +59,7 @@ public:
 
     static constexpr const char* kSettingsFile = "lang.settings";
 
-private:
+  private:
     bool writeDoc(const std::string& name, const std::string& data) const;
 
     Log& log_;

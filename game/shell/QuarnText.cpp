@@ -19,7 +19,7 @@ constexpr Marker kMarkers[] = {
 
 // The flow of one paragraph while words are placed.
 class Flow {
-public:
+  public:
     Flow(const QuarnText::Measure& measure, const std::string& font, double width, double size,
          RichColor base, RichLayout& out)
         : measure_(measure), font_(font), width_(width), size_(size), color_(base), out_(out) {
@@ -42,7 +42,7 @@ public:
         piece(w);
     }
 
-private:
+  private:
     void toggle(RichColor c) {
         highlight_ = !highlight_;
         // Turning it off always gives white, whatever the paragraph's base colour.
@@ -105,8 +105,7 @@ QuarnText::QuarnText(Measure measure, std::function<double()> scaleGraphics, boo
       debug_(debug),
       defaultFont_(std::move(defaultFont)) {}
 
-QuarnText::QuarnText(Fonts& fonts, std::function<double()> scaleGraphics, bool debug,
-                     std::string defaultFont)
+QuarnText::QuarnText(Fonts& fonts, std::function<double()> scaleGraphics, bool debug, std::string defaultFont)
     : fonts_(&fonts),
       scaleGraphics_(std::move(scaleGraphics)),
       debug_(debug),
@@ -121,8 +120,8 @@ QuarnText::QuarnText(Fonts& fonts, std::function<double()> scaleGraphics, bool d
     };
 }
 
-GroupPtr QuarnText::newText(const std::string& text, double width, double size, bool justify,
-                            bool center, const std::string& font, RichColor color) const {
+GroupPtr QuarnText::newText(const std::string& text, double width, double size, bool justify, bool center,
+                            const std::string& font, RichColor color) const {
     const std::string& face = font.empty() ? defaultFont_ : font;
     RichLayout l = layout(text, width, size, justify, center, face, color);
     auto group = std::make_shared<Group>();
@@ -173,8 +172,8 @@ std::vector<std::string> QuarnText::words(const std::string& text) {
     return out;
 }
 
-RichLayout QuarnText::layout(const std::string& text, double width, double size, bool justify,
-                             bool center, const std::string& font, RichColor color) const {
+RichLayout QuarnText::layout(const std::string& text, double width, double size, bool justify, bool center,
+                             const std::string& font, RichColor color) const {
     RichLayout out;
     const std::string& face = font.empty() ? defaultFont_ : font;
     Flow flow(measure_, face, width, size, color, out);

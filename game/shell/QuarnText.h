@@ -52,7 +52,7 @@ struct TextSize {
 
 // One placed word in the display: a group at the word's centre holding its text object.
 class RichWordGroup : public Group {
-public:
+  public:
     std::shared_ptr<Text> dtxt;
     double w = 0, h = 0;
 };
@@ -61,7 +61,7 @@ public:
 // toggle a highlight colour, "%e" breaks the line. The measuring comes from the platform's text
 // rendering, injected so the layout is a plain function of the text.
 class QuarnText {
-public:
+  public:
     using Measure = std::function<TextSize(const std::string& text, const std::string& font, double size)>;
 
     // scaleGraphics is read at each layout (it changes when the window is resized).
@@ -72,15 +72,13 @@ public:
               std::string defaultFont = "Franklin Gothic Heavy");
 
     RichLayout layout(const std::string& text, double width, double size, bool justify = false,
-                      bool center = false, const std::string& font = "",
-                      RichColor color = kRichWhite) const;
+                      bool center = false, const std::string& font = "", RichColor color = kRichWhite) const;
 
     // The paragraph as display objects: one RichWordGroup per placed word, in placing order, then
     // on debug builds the two diagonals. The group's origin is the box's top-left corner; the
     // caller inserts and positions it.
     GroupPtr newText(const std::string& text, double width, double size, bool justify = false,
-                     bool center = false, const std::string& font = "",
-                     RichColor color = kRichWhite) const;
+                     bool center = false, const std::string& font = "", RichColor color = kRichWhite) const;
 
     const std::string& defaultFont() const { return defaultFont_; }
     const Measure& measure() const { return measure_; }
@@ -91,7 +89,7 @@ public:
     // trailing empty rest are dropped; empty pieces between blanks stay and place nothing).
     static std::vector<std::string> words(const std::string& text);
 
-private:
+  private:
     Fonts* fonts_ = nullptr;
     Measure measure_;
     std::function<double()> scaleGraphics_;

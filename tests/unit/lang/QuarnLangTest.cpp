@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,10 +17,12 @@ namespace fs = std::filesystem;
 
 // A resource folder with small text tables and an empty documents folder per test.
 class QuarnLangTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
+        // Unique per process: other checkouts may run the same tests at the same time.
         root_ = fs::temp_directory_path() /
-                ("ch_lang_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("ch_lang_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "_" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "res" / "data");
         fs::create_directories(root_ / "docs");

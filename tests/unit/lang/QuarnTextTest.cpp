@@ -52,18 +52,30 @@ TEST(QuarnText, ColourMarkers) {
         std::vector<RichColor> colors;
     };
     const Case cases[] = {
-        {"middle word yellow", "one %y%two%y% three", kRichWhite, {"one", "two", "three"},
+        {"middle word yellow",
+         "one %y%two%y% three",
+         kRichWhite,
+         {"one", "two", "three"},
          {kRichWhite, kRichYellow, kRichWhite}},
         {"highlight spans words", "%y%one two%y%", kRichWhite, {"one", "two"}, {kRichYellow, kRichYellow}},
-        {"off is white, not the base", "one %r%two%r% three", black, {"one", "two", "three"},
+        {"off is white, not the base",
+         "one %r%two%r% three",
+         black,
+         {"one", "two", "three"},
          {black, kRichRed, kRichWhite}},
-        {"brackets around a green word", "(%g%word%g%)", kRichWhite, {"(", "word", ")"},
+        {"brackets around a green word",
+         "(%g%word%g%)",
+         kRichWhite,
+         {"(", "word", ")"},
          {kRichWhite, kRichGreen, kRichWhite}},
         {"blue", "%b%sky%b%", kRichWhite, {"sky"}, {kRichBlue}},
         // Only yellow acts in a word holding both: the green markers are text, shown in yellow.
         {"first kind only", "%y%a%g%b%g%c%y%", kRichWhite, {"a%g%b%g%c"}, {kRichYellow}},
         // Toggling with another colour while one is on turns the highlight off.
-        {"second kind turns off", "%y%a %g%b c", kRichWhite, {"a", "b", "c"},
+        {"second kind turns off",
+         "%y%a %g%b c",
+         kRichWhite,
+         {"a", "b", "c"},
          {kRichYellow, kRichWhite, kRichWhite}},
     };
     Fixture f;

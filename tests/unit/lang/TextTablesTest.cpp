@@ -35,7 +35,6 @@ struct Tables {
     }
 };
 
-
 std::string join(const std::vector<std::string>& v) {
     std::string out;
     for (const auto& s : v) out += (out.empty() ? "" : ", ") + s;
@@ -59,8 +58,8 @@ const char* const kScreenKeys[] = {
     "hint_defense", "encyclopedia", "magic_book", "change_bookmark", "select_spell", "spells_buff",
     "spells_attack", "spells_curse",
     // result and pause windows
-    "win", "lose", "level", "battle_time", "gold", "exp", "rating", "player_left", "repeat", "grid",
-    "sound", "music", "resume", "quit", "restart", "site",
+    "win", "lose", "level", "battle_time", "gold", "exp", "rating", "player_left", "repeat", "grid", "sound",
+    "music", "resume", "quit", "restart", "site",
     // heroes, map, briefing, level-up
     "choose_your_hero", "warrior", "magician", "overlord", "pick", "locked_lord", "descript_war",
     "descript_mag", "descript_lord", "map", "game_saved", "achievements", "facebook", "reward",
@@ -121,9 +120,9 @@ std::set<std::string> builtKeys(std::vector<std::string>& notes) {
             keys.insert(nick);
             keys.insert(std::string("descript_") + nick);
         }
-        for (const char* s : {"acceleration", "deceleration", "shield", "blessing", "curse", "rust",
-                              "counterblow", "healing", "resurrection", "bolt", "fireball",
-                              "wave_of_death", "plague", "blindness", "onhanger_"}) {
+        for (const char* s :
+             {"acceleration", "deceleration", "shield", "blessing", "curse", "rust", "counterblow", "healing",
+              "resurrection", "bolt", "fireball", "wave_of_death", "plague", "blindness", "onhanger_"}) {
             keys.insert(s);
             keys.insert(std::string("descript_spell_") + s);
         }
@@ -250,8 +249,8 @@ TEST(TextTables, CjkParagraphsBreakIntoShortRuns) {
         for (const char* p : {"level_descript_", "descript_", "tutorial_2_", "tutorial_3_", "tutorial_6_",
                               "ach_desc_", "hotseat_war_", "hotseat_mag_", "artifact"})
             if (k.rfind(p, 0) == 0) return true;
-        return k.find("_descript_") != std::string::npos || k == "remove_unit" ||
-               k == "dont_remove_unit" || k == "exit_game" || k == "restart_game";
+        return k.find("_descript_") != std::string::npos || k == "remove_unit" || k == "dont_remove_unit" ||
+               k == "exit_game" || k == "restart_game";
     };
     auto codePoints = [](const std::string& s) {
         size_t n = 0;
