@@ -161,6 +161,12 @@ int Driver::runLine(const std::string& raw, int number, const std::string& sourc
     } else if (cmd == "suspend" || cmd == "resume") {
         e_.queueSystem(cmd == "suspend" ? SystemEvent::Type::ApplicationSuspend : SystemEvent::Type::ApplicationResume);
         frames(1);
+    } else if (cmd == "scene") {
+        // Switches straight to a scene, as a show function would after its fade.
+        if (rest.empty()) return bad("scene takes a scene name");
+        m_.show_fade_gfx([this, rest] { m_.director.changeScene(rest); });
+        const int64_t until = e_.getTimer() + 800;
+        while (e_.getTimer() < until) e_.step();
     } else if (cmd == "shot") {
         if (rest.empty()) return bad("shot takes a file name");
         if (!e_.screenshot(out_ + "/" + rest)) return fail("screenshot not written");

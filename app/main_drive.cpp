@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Driver.h"
+#include "app/KitScene.h"
 #include "engine/Engine.h"
 #include "game/shell/Main.h"
 
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         ch::Engine engine(ec);
         ch::Main game(engine, bc);
         ch::registerScenes(game.director);
+        ch::registerKitScene(game.director);
         game.start();
         ch::Driver driver(engine, game, out);
         rc = driver.runFile(script);
