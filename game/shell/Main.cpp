@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/battle/ItemUnitView.h"
 #include "game/shell/Helpers.h"
 
 namespace ch {
@@ -21,6 +22,7 @@ Main::Main(Engine& e, const BuildConfig& cfg)
       gameData(e.log),
       dataImage(e),
       hints(*this),
+      hexaPath(e.log),
       clientLib(e.log, cfg.server),
       cfg_(cfg),
       scope_(e) {
@@ -132,7 +134,18 @@ void Main::start() {
     tasks_.push_back([this] { dataImage.loadAll(); });
     tasks_.push_back([] {});  // music tracks
     tasks_.push_back([] {});  // sounds
-    tasks_.push_back([] {});  // animation registry
+    tasks_.push_back([this] {
+        game_art = std::make_unique<ItemAnima>(engine.files, log, ItemUnitView::sheetLoader(engine), engine.getTimer());
+        if (options_debug) {
+            // The registry's report, on the first frame after it was made.
+            auto once = std::make_shared<bool>(false);
+            scope_.onFrame([this, once](const FrameEvent&) {
+                if (*once) return;
+                *once = true;
+                show_msg(game_art->loadingReport(engine.getTimer()));
+            });
+        }
+    });
     tasks_.push_back([this] {
         if (optionsBuild == "windows") profile->loadData();
         profile->login_obj_get_units();

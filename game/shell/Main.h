@@ -8,6 +8,9 @@
 
 #include "engine/Engine.h"
 #include "game/shell/Director.h"
+#include "game/battle/HexaGrid.h"
+#include "game/battle/HexaPath.h"
+#include "game/battle/ItemAnima.h"
 #include "game/shell/ClientLib.h"
 #include "game/shell/FrameRegistry.h"
 #include "game/shell/Profile.h"
@@ -97,6 +100,9 @@ public:
     std::unique_ptr<QuarnProfiling> profiling;
     HintBar hints;
     std::unique_ptr<Profile> profile;  // login_obj and its files
+    HexaGrid hexaGrid;
+    HexaPath hexaPath;
+    std::unique_ptr<ItemAnima> game_art;  // made by boot task 5
     ClientLib clientLib;
     std::shared_ptr<Connection> client;  // none until the lobby makes it
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,7 +41,7 @@ struct ArtFixture {
     static std::filesystem::path makeDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         auto d = std::filesystem::path(::testing::TempDir()) /
-                 ("crownhex_art_" + std::string(info->test_suite_name()) + "_" + info->name());
+                 ("crownhex_art_" + std::to_string(::getpid()) + "_" + std::string(info->test_suite_name()) + "_" + info->name());
         std::filesystem::remove_all(d);
         std::filesystem::create_directories(d / "image" / "units");
         return d;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -143,7 +144,7 @@ class QuarnXmlFile : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("quarnxml_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ("quarnxml_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_ / "data");
         log_.setEcho(false);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -12,7 +13,7 @@ EngineConfig quietConfig() {
     c.width = 320;
     c.height = 240;
     c.echoLog = false;
-    c.docsDir = (std::filesystem::temp_directory_path() / "crownhex-engine-test").string();
+    c.docsDir = (std::filesystem::temp_directory_path() / ("crownhex-engine-test-" + std::to_string(::getpid()))).string();
     c.resDir = CROWNHEX_RES_DIR;
     return c;
 }
@@ -193,7 +194,7 @@ TEST(Sprite, OnceOnlyStopsOnLastFrame) {
 }
 
 TEST(Files, AtomicWriteKeepsOldCopyOnFailure) {
-    auto dir = std::filesystem::temp_directory_path() / "crownhex-files-test";
+    auto dir = std::filesystem::temp_directory_path() / ("crownhex-files-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "user01").string();
@@ -222,7 +223,7 @@ TEST(Engine, ScreenshotHasRequestedSize) {
     r->setFillColor(1, 0, 0);
     auto t = e.newText("Crownhex", 160, 60, "Franklin Gothic Heavy", 24, e.stage.get());
     e.step();
-    auto out = (std::filesystem::temp_directory_path() / "crownhex-shot.png").string();
+    auto out = (std::filesystem::temp_directory_path() / ("crownhex-shot-" + std::to_string(::getpid()) + ".png")).string();
     ASSERT_TRUE(e.screenshot(out));
     EXPECT_TRUE(Files::exists(out));
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/unit/shell/TestGame.h"
 
@@ -43,7 +44,7 @@ TEST(Startup, DerivedFlags) {
                    Case{"gamestick", "x", true, false}, Case{"windows", "quarnstudio", false, false}}) {
         EngineConfig ec;
         ec.echoLog = false;
-        ec.docsDir = "/tmp/crownhex-flags-test";
+        ec.docsDir = "/tmp/crownhex-flags-test-" + std::to_string(::getpid());
         Engine e(ec);
         BuildConfig bc;
         bc.build = c.build;
