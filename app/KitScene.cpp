@@ -19,14 +19,14 @@ public:
         for (int i = 0; i < 3; ++i) {
             std::string act = acts[i];
             auto b = newMenuButton(m, MenuButtonSpec{.act = act, .x = m._W / 2, .y = m._H * (0.3 + 0.15 * i),
-                                                     .picture = "image/buttons/btnMenu.png",
+                                                     .picture = "image/buttons/btnText.png",
                                                      .onRelease = [&m, act] { m.log.line("kit: pressed " + act); },
                                                      .labelSize = 14 * sg, .padIcon = "_btnO", .scale = 0.5 * sg},
                                    view.get());
             buttons_.add(b);
         }
         auto ask = newMenuButton(m, MenuButtonSpec{.act = "exit_game", .x = m._W / 2, .y = m._H * 0.8,
-                                                   .picture = "image/buttons/btnMenu.png",
+                                                   .picture = "image/buttons/btnText.png",
                                                    .onRelease = [this] { openDialog(); }, .labelSize = 14 * sg,
                                                    .scale = 0.5 * sg},
                                  view.get());

@@ -27,7 +27,7 @@ TEST(MenuButton, HoverHighlightsAndReleaseFiresOnce) {
     ButtonSet set(*t.game, HintRule::Always);
     int fired = 0;
     auto b = newMenuButton(*t.game, MenuButtonSpec{.act = "start", .x = 300, .y = 200,
-                                                   .picture = "image/buttons/btnMenu.png",
+                                                   .picture = "image/buttons/btnText.png",
                                                    .onRelease = [&] { ++fired; }, .labelSize = 20},
                            t.game->mainGroup.get());
     set.add(b);
@@ -51,7 +51,7 @@ TEST(MenuButton, SlidingOffCancels) {
     ButtonSet set(*t.game);
     int fired = 0;
     auto b = newMenuButton(*t.game, MenuButtonSpec{.act = "start", .x = 300, .y = 200,
-                                                   .picture = "image/buttons/btnMenu.png",
+                                                   .picture = "image/buttons/btnText.png",
                                                    .onRelease = [&] { ++fired; }},
                            t.game->mainGroup.get());
     set.add(b);
@@ -72,7 +72,7 @@ TEST(MenuButton, HintRuleByScene) {
         t.game->start();
         ButtonSet set(*t.game, c.rule);
         auto b = newMenuButton(*t.game, MenuButtonSpec{.act = c.act, .x = 300, .y = 200,
-                                                       .picture = "image/buttons/btnMenu.png"},
+                                                       .picture = "image/buttons/btnText.png"},
                                t.game->mainGroup.get());
         set.add(b);
         auto [x, y] = centre(b);
