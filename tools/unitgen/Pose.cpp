@@ -114,13 +114,17 @@ Pose makePose(const CreatureDef& def, Anim anim, int frame) {
             p.mouth = t > 0.35 ? 0.3 : p.flinch;
             switch (def.build) {
                 case Build::Biped:
-                case Build::Flyer:
-                    p.rot = 1.42 * f;
-                    p.tx = -0.5 * def.height * f;
+                case Build::Flyer: {
+                    // Walkers topple backwards; flyers nose-dive onto their fronts, so a long
+                    // tail ends up in the air rather than under the ground.
+                    double dir = flyer ? -1 : 1;
+                    p.rot = dir * 1.42 * f;
+                    p.tx = -dir * 0.5 * def.height * f;
                     p.ty = -def.thick * f - bounce;
                     p.hover = def.hover * (1 - smooth(0.05, 0.55, t));
                     if (flyer) p.wing = 0.9 * (1 - f) - 0.2 * f;
                     break;
+                }
                 case Build::Spider:
                 case Build::Quad:
                 case Build::Serpent:

@@ -29,7 +29,7 @@ void renderCreature(cairo_t* cr, const CreatureDef& def, const Pose& pose);
 // Key poses drawn large, for judging the art.
 bool writeCloseup(const CreatureDef& def, const std::string& path);
 
-// Draws every frame of a set, writes image/units/<id>.png and .json under resDir and the
+// Draws every frame of a set, writes <id>.png and <id>.json into unitsDir and the
 // labelled contact sheet under contactDir.
 SetResult buildCreatureSet(const CreatureDef& def, const std::string& unitsDir,
                            const std::string& contactDir);
