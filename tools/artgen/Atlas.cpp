@@ -47,12 +47,21 @@ void split(std::vector<Rect>& free, const Rect& used) {
 
 }  // namespace
 
-std::optional<std::vector<Rect>> packRects(const std::vector<Rect>& sizes, int sheetW, int sheetH, int pad) {
+std::optional<std::vector<Rect>> packRects(const std::vector<Rect>& sizes, int sheetW, int sheetH, int pad,
+                                           int mode) {
     std::vector<size_t> order(sizes.size());
     std::iota(order.begin(), order.end(), 0);
+    auto key = [&](size_t i) {
+        const Rect& r = sizes[i];
+        switch (mode) {
+        case 1: return r.h;
+        case 2: return r.w;
+        case 3: return r.w * r.h;
+        default: return std::max(r.w, r.h);
+        }
+    };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        int ma = std::max(sizes[a].w, sizes[a].h), mb = std::max(sizes[b].w, sizes[b].h);
-        if (ma != mb) return ma > mb;
+        if (key(a) != key(b)) return key(a) > key(b);
         return sizes[a].w * sizes[a].h > sizes[b].w * sizes[b].h;
     });
     // The sheet grows by the padding so a frame may touch the right and bottom edges.

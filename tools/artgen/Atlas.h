@@ -13,7 +13,9 @@ struct Rect {
 // Max-rects packing (best short side fit), deterministic: frames are placed largest first with
 // ties broken by input position. Each size gets `pad` free pixels to its right and below so
 // filtering never bleeds a neighbour in. nullopt when they don't fit the sheet.
-std::optional<std::vector<Rect>> packRects(const std::vector<Rect>& sizes, int sheetW, int sheetH, int pad);
+// order: 0 longest side first, 1 tallest first, 2 widest first, 3 largest area first.
+std::optional<std::vector<Rect>> packRects(const std::vector<Rect>& sizes, int sheetW, int sheetH, int pad,
+                                           int order = 0);
 
 struct TableFrame {
     std::string name;

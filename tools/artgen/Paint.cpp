@@ -225,7 +225,7 @@ void woodFill(cairo_t* cr, const Shape& s, double x, double y, double w, double 
     fillVertical(cr, roundRect(x - 2, y - 2, w + 4, h + 4, 0), shade(base, 1.18), shade(base, 0.78), y,
                  y + h);
     Noise n(seed);
-    int streaks = int(h / 5) + 3;
+    int streaks = int(h / 3) + 4;
     for (int i = 0; i < streaks; ++i) {
         double yy = y + n.range(0, h);
         double amp = n.range(0.5, 2.5), ph = n.range(0, 6.28), len = n.range(w * 0.3, w);
@@ -233,7 +233,7 @@ void woodFill(cairo_t* cr, const Shape& s, double x, double y, double w, double 
         cairo_new_path(cr);
         for (double xx = x0; xx < x0 + len; xx += 4)
             cairo_line_to(cr, xx, yy + amp * std::sin(ph + xx * 0.03));
-        setRgb(cr, shade(base, n.next() < 0.5 ? 0.62 : 1.25), n.range(0.15, 0.35));
+        setRgb(cr, shade(base, n.next() < 0.6 ? 0.55 : 1.3), n.range(0.2, 0.45));
         cairo_set_line_width(cr, n.range(0.6, 1.8));
         cairo_stroke(cr);
     }

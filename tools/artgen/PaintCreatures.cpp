@@ -308,6 +308,16 @@ HeadFn headOf(std::string_view id) {
     return it == ids.end() ? lion : it->second;
 }
 
+// The shoulders under a portrait's head, in the creature's main colour.
+Rgb bodyColour(std::string_view id) {
+    static const std::map<std::string_view, unsigned> c = {
+        {"r1_1", 0xe8b04a}, {"r1_2", 0xb0502a}, {"r1_3", 0xe0302a}, {"r1_4", 0xa89a90}, {"r1_5", 0xb02838},
+        {"r1_6", 0x8a5a32}, {"r2_1", 0x3a9a4a}, {"r2_2", 0x5a2a7a}, {"r2_3", 0x5a3a7a}, {"r2_4", 0x2a7a6a},
+        {"r2_5", 0x4a3a6a}, {"r2_6", 0x4a2a6a}, {"r3_1", 0x8a1a2a}, {"r3_2", 0x4a3a4a}};
+    auto it = c.find(id);
+    return hex(it == c.end() ? 0x808080 : it->second);
+}
+
 Rgb raceGlow(std::string_view id) {
     if (id.substr(0, 2) == "r1") return rgb(255, 190, 90);
     if (id.substr(0, 2) == "r2") return rgb(120, 220, 150);
@@ -377,14 +387,24 @@ void paintCreature(cairo_t* cr, Kind kind, std::string_view key, int arg, double
         double s = std::min(w, h);
         fillRadial(cr, ellipse(w / 2, h * 0.88, w * 0.42, h * 0.1), w / 2, h * 0.88, w * 0.42, rgb(0, 0, 0),
                    rgb(0, 0, 0), 0.35, 0);
-        creatureHead(cr, key, w / 2, h / 2, s * 0.96);
+        creatureHead(cr, key, w / 2, h / 2, s * 1.2);
     } else if (kind == Kind::Portrait) {
         // A soft halo in the race's colour behind a big head; the screens fade it to half.
         Rgb g = raceGlow(key);
         fillRadial(cr, ellipse(w / 2, h * 0.5, w * 0.5, h * 0.5), w / 2, h * 0.45, std::max(w, h) * 0.5, g, g, 0.55, 0);
         fillRadial(cr, ellipse(w / 2, h * 0.93, w * 0.42, h * 0.06), w / 2, h * 0.93, w * 0.42, rgb(0, 0, 0),
                    rgb(0, 0, 0), 0.4, 0);
-        creatureHead(cr, key, w / 2, h * 0.52, std::min(w, h) * 0.96);
+        Rgb b = bodyColour(key);
+        Shape shoulders = [=](cairo_t* c) {
+            cairo_new_sub_path(c);
+            cairo_move_to(c, w * 0.08, h - 2);
+            cairo_curve_to(c, w * 0.1, h * 0.7, w * 0.3, h * 0.62, w * 0.5, h * 0.62);
+            cairo_curve_to(c, w * 0.7, h * 0.62, w * 0.9, h * 0.7, w * 0.92, h - 2);
+            cairo_close_path(c);
+        };
+        paintBody(cr, shoulders, b, 2.5);
+        gloss(cr, shoulders, 0, h * 0.6, w * 0.5, h, 0.2);
+        creatureHead(cr, key, w / 2, h * 0.44, std::min(w, h) * 1.02);
     } else if (kind == Kind::Avatar) {
         Rgb bg = key == "warrior" ? rgb(150, 50, 36) : key == "magician" ? rgb(70, 60, 150)
                : key == "overlord" ? rgb(60, 20, 40) : rgb(70, 90, 120);

@@ -8,7 +8,7 @@
 namespace ch::art {
 namespace {
 
-const Rgb kWood = rgb(128, 80, 42), kDarkWood = rgb(72, 44, 24), kBrass = rgb(214, 168, 72),
+const Rgb kWood = rgb(122, 74, 38), kDarkWood = rgb(72, 44, 24), kBrass = rgb(214, 168, 72),
           kVellum = rgb(104, 72, 46), kGold = rgb(240, 196, 80);
 
 unsigned seedOf(std::string_view s) {
@@ -105,7 +105,7 @@ void roundButton(cairo_t* cr, std::string_view sym, int arg, double w, double h)
     cairo_restore(cr);
     fillRadial(cr, circle(cx, cy, r * 0.8), cx - r * 0.2, cy - r * 0.25, r, rgb(110, 70, 38), rgb(50, 30, 16));
     strokeShape(cr, disc, rgb(40, 22, 10), std::max(1.5, r * 0.06));
-    symbol(cr, sym, cx, cy, r * 1.25);
+    symbol(cr, sym, cx, cy, r * 1.4);
     if (arg == 1) symbol(cr, "cross", cx, cy, r * 1.3);  // switched off
     gloss(cr, ellipse(cx - r * 0.15, cy - r * 0.45, r * 0.6, r * 0.3), cx, cy - r, cx, cy - r * 0.1, 0.35);
 }
@@ -353,7 +353,10 @@ void paintWindow(cairo_t* cr, std::string_view key, int style, double w, double 
     woodFrame(cr, x, y, ww, hh, fw, rad, seedOf(key));
     double ix = x + fw, iy = y + fw, iw = ww - 2 * fw, ih = hh - 2 * fw;
     vellum(cr, roundRect(ix, iy, iw, ih, rad * 0.4), ix, iy, iw, ih, seedOf(key) + 1);
-    strokeShape(cr, roundRect(ix, iy, iw, ih, rad * 0.4), rgb(30, 16, 8), 2);
+    // A brass trim between the wood and the panel.
+    strokeShape(cr, roundRect(ix - 2, iy - 2, iw + 4, ih + 4, rad * 0.45), rgb(40, 22, 10), 5);
+    strokeShape(cr, roundRect(ix - 2, iy - 2, iw + 4, ih + 4, rad * 0.45), kBrass, 2.5);
+    strokeShape(cr, roundRect(ix - 3, iy - 3, iw + 2, ih + 2, rad * 0.45), rgb(255, 240, 180), 0.8, 0.6);
     if (style == 3) {  // books: a gilded inner border
         strokeShape(cr, roundRect(ix + 12, iy + 12, iw - 24, ih - 24, 8), kGold, 2, 0.55);
         strokeShape(cr, roundRect(ix + 18, iy + 18, iw - 36, ih - 36, 6), kGold, 1, 0.35);
@@ -430,7 +433,7 @@ void paintGui(cairo_t* cr, Kind kind, std::string_view key, int arg, double w, d
                        rgb(86, 56, 32), rgb(36, 22, 12));
             strokeShape(cr, circle(w / 2, h / 2, std::min(w, h) / 2 - 12), rgb(60, 36, 12), 2);
         } else {
-            symbol(cr, key, w / 2, h / 2, std::min(w, h) * 0.92);
+            symbol(cr, key, w / 2, h / 2, std::min(w, h) * 1.08);
         }
         break;
     case Kind::Badge: badge(cr, arg, w, h); break;

@@ -48,7 +48,7 @@ void moneyBag(cairo_t* cr, double cx, double cy, double s) {
 void artifact(cairo_t* cr, int code, double w, double h) {
     double cx = w / 2, cy = h / 2, s = std::min(w, h);
     switch (code) {
-    case 11: symbol(cr, "sword", cx, cy, s * 0.9); break;  // the warrior's blade
+    case 11: symbol(cr, "atk", cx, cy, s * 0.95); break;  // the warrior's blade
     case 12: {  // a crested helm
         Shape helm = [=](cairo_t* c) {
             cairo_new_sub_path(c);
@@ -73,8 +73,8 @@ void artifact(cairo_t* cr, int code, double w, double h) {
         gloss(cr, circle(cx - s * 0.04, cy + s * 0.12, s * 0.05), cx - s * 0.1, cy, cx, cy + s * 0.2, 0.9);
         break;
     }
-    case 21: symbol(cr, "typeM", cx, cy, s * 0.9); break;  // the magician's staff
-    case 22: symbol(cr, "book", cx, cy, s * 0.8); break;
+    case 21: symbol(cr, "typeM", cx, cy, s * 1.05); break;  // the magician's staff
+    case 22: symbol(cr, "book", cx, cy, s * 0.95); break;
     default: {  // a seeing orb on a claw stand
         paintBody(cr, polygon({cx - s * 0.2, cy + s * 0.38, cx + s * 0.2, cy + s * 0.38, cx + s * 0.1,
                                cy + s * 0.18, cx - s * 0.1, cy + s * 0.18}),
@@ -117,13 +117,13 @@ void bigBanner(cairo_t* cr, bool win, double w, double h) {
     if (win) {
         // Laurel wreath, crossed swords, a crown and a golden ribbon (the game writes the word).
         for (int side : {-1, 1}) {
-            for (int i = 0; i < 9; ++i) {
-                double a = M_PI * (0.62 + i * 0.075), r = h * 0.4;
-                double lx = cx + side * std::cos(a) * r * -1.0 * 1.25, ly = h * 0.48 - std::sin(a) * r * -1.0;
+            for (int i = 0; i < 10; ++i) {  // leaves along an arc from the bottom to the top
+                double a = M_PI * (0.18 + 0.07 * i), r = h * 0.36;
+                double lx = cx + side * r * 1.25 * std::sin(a), ly = h * 0.45 + r * std::cos(a);
                 cairo_save(cr);
                 cairo_translate(cr, lx, ly);
-                cairo_rotate(cr, side * (a - M_PI / 2));
-                paintBody(cr, ellipse(0, 0, h * 0.035, h * 0.07), rgb(120, 170, 60), 1.5);
+                cairo_rotate(cr, side * (M_PI - a) + (side < 0 ? 0 : 0));
+                paintBody(cr, ellipse(side * h * 0.03, 0, h * 0.06, h * 0.028), rgb(120, 170, 60), 1.5);
                 cairo_restore(cr);
             }
         }
@@ -311,7 +311,7 @@ void paintGuiFrame(cairo_t* cr, std::string_view key, int arg, double w, double 
         paint(cr, Kind::Icon, "amount", 0, w, h);
     } else if (key == "icoAtk" || key == "icoDef" || key == "icoHealth" || key == "icoDamage") {
         std::string_view sym = key == "icoAtk" ? "atk" : key == "icoDef" ? "def" : key == "icoHealth" ? "health" : "damage";
-        symbol(cr, sym, w / 2, h / 2, std::min(w, h) * 0.98);
+        symbol(cr, sym, w / 2, h / 2, std::min(w, h) * 1.1);
     } else if (key == "icoCountUnit") {
         symbol(cr, "person", w / 2, h / 2, std::min(w, h));
     } else if (key == "icoBtnBattle") {

@@ -1,5 +1,6 @@
 // Symbols drawn in a 100 x 100 box centred on the origin, then scaled to the icon's size, so
 // the same sword or heart reads alike on a 32 px icon and on an 80 px button.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -27,12 +28,12 @@ void sword(Ctx& c, double angle, double len = 1.0) {
     cairo_save(c.cr);
     cairo_rotate(c.cr, angle);
     cairo_scale(c.cr, len, len);
-    Shape blade = polygon({-5, 20, -5, -34, 0, -46, 5, -34, 5, 20});
+    Shape blade = polygon({-7, 20, -7, -32, 0, -46, 7, -32, 7, 20});
     shadowed(c, blade, kSteel);
     line(c.cr, 0, -38, 0, 16, shade(kSteel, 1.4), 1.6);
-    body(c, roundRect(-17, 18, 34, 7, 3), kGold);
-    body(c, roundRect(-4, 25, 8, 15, 2), rgb(110, 62, 30));
-    body(c, circle(0, 43, 5), kGold);
+    body(c, roundRect(-19, 17, 38, 9, 3), kGold);
+    body(c, roundRect(-5, 25, 10, 15, 2), rgb(110, 62, 30));
+    body(c, circle(0, 43, 6), kGold);
     cairo_restore(c.cr);
 }
 
@@ -407,7 +408,7 @@ bool symbol(cairo_t* cr, std::string_view name, double cx, double cy, double s) 
     using Fn = void (*)(Ctx&);
     static const std::map<std::string_view, Fn> table = {
         {"sword", [](Ctx& c) { sword(c, M_PI / 4); }},
-        {"atk", [](Ctx& c) { sword(c, M_PI / 4, 1.05); }},
+        {"atk", [](Ctx& c) { sword(c, M_PI / 4, 1.2); }},
         {"def", [](Ctx& c) { shield(c, kBlue); }},
         {"shield", [](Ctx& c) { shield(c, kBlue); }},
         {"health", [](Ctx& c) { heart(c, kRed); }},

@@ -8,6 +8,8 @@
 namespace ch::art {
 namespace {
 
+void decor(cairo_t* cr, std::string_view key, double w, double h);
+
 struct TerrainLook {
     Rgb skyTop, skyLow, far, ground, groundDark, groundLight, accent;
 };
@@ -114,7 +116,7 @@ void paintTerrain(cairo_t* cr, int t, double w, double h, bool withSky) {
     // Soft patches.
     for (int i = 0; i < 160; ++i) {
         double x = n.range(0, w), y = n.range(gy, h), r = n.range(0.02, 0.09) * w;
-        blob(cr, x, y, r, r * 0.4, n.next() < 0.5 ? L.groundDark : L.groundLight, n.range(0.12, 0.3));
+        blob(cr, x, y, r, r * 0.4, n.next() < 0.5 ? L.groundDark : L.groundLight, n.range(0.18, 0.4));
     }
     double s = w / 1920.0;
     switch (t) {
@@ -176,6 +178,35 @@ void paintTerrain(cairo_t* cr, int t, double w, double h, bool withSky) {
         }
         for (int i = 0; i < 200; ++i) fillFlat(cr, circle(n.range(0, w), n.range(0, h), 1.6 * s), rgb(200, 190, 180), 0.4);
         break;
+    }
+    // Light from the top left.
+    cairo_pattern_t* light = cairo_pattern_create_linear(0, 0, w * 0.7, h);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.95, 0.8, t == 6 ? 0.05 : 0.16);
+    cairo_pattern_add_color_stop_rgba(light, 1, 1, 0.95, 0.8, 0);
+    cairo_set_source(cr, light);
+    cairo_paint(cr);
+    cairo_pattern_destroy(light);
+    // Scenery along the two sides, outside the field, in the terrain's own kind.
+    if (withSky) {
+        static const char* kinds[6][4] = {{"bush", "boulder", "grass", "bush"},
+                                          {"pine", "oldstump", "pine", "mushrooms"},
+                                          {"tallcactus", "rock", "cactus", "bones"},
+                                          {"pine", "boulder", "pine", "stones"},
+                                          {"deadtree", "fern", "deadtree", "mushrooms"},
+                                          {"obsidian", "lavarock", "vent", "ashrock"}};
+        Noise d(seed + 9);
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < 5; ++i) {
+                double y = h * (0.3 + i * 0.16) + d.range(-20, 20) * s;
+                double x = side ? w - d.range(0.02, 0.12) * w : d.range(0.02, 0.12) * w;
+                std::string_view kind = kinds[t - 1][(i + side) % 4];
+                bool tall = kind == "pine" || kind == "deadtree" || kind == "tallcactus" || kind == "obsidian";
+                double sz = d.range(110, 170) * s * (0.7 + 0.3 * i / 4.0) * (tall ? 1.0 : 0.6);
+                cairo_save(cr);
+                cairo_translate(cr, x - sz / 2, y - sz);
+                decor(cr, kind, sz, sz);
+                cairo_restore(cr);
+            }
     }
     vignette(cr, w, h, 0.45);
 }
@@ -276,10 +307,18 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
     cairo_new_path(cr);
     land(cr);
     cairo_clip(cr);
-    blob(cr, w * 0.72, h * 0.75, w * 0.2, h * 0.2, painted ? rgb(230, 200, 130) : rgb(236, 210, 150), 0.8);
-    blob(cr, w * 0.45, h * 0.12, w * 0.3, h * 0.14, rgb(250, 252, 255), painted ? 0.9 : 0.6);
-    blob(cr, w * 0.16, h * 0.55, w * 0.14, h * 0.2, painted ? rgb(90, 110, 70) : rgb(190, 180, 130), 0.8);
-    blob(cr, w * 0.86, h * 0.35, w * 0.1, h * 0.14, painted ? rgb(90, 60, 50) : rgb(170, 140, 110), 0.8);
+    for (int k = 0; k < 2; ++k) {
+        blob(cr, w * 0.72, h * 0.75, w * 0.22, h * 0.22, painted ? rgb(236, 204, 120) : rgb(240, 214, 140), 1);
+        blob(cr, w * 0.45, h * 0.12, w * 0.32, h * 0.16, rgb(250, 252, 255), painted ? 1 : 0.8);
+        blob(cr, w * 0.16, h * 0.55, w * 0.16, h * 0.22, painted ? rgb(80, 100, 60) : rgb(170, 170, 120), 1);
+        blob(cr, w * 0.86, h * 0.38, w * 0.12, h * 0.16, painted ? rgb(90, 56, 46) : rgb(160, 120, 100), 1);
+    }
+    for (int i = 0; i < 24; ++i) {  // swamp reeds and desert dunes
+        double rx = w * n.range(0.08, 0.24), ry = h * n.range(0.42, 0.68);
+        line(cr, rx, ry, rx + 2 * s, ry - 10 * s, rgb(70, 90, 50), 1.5 * s);
+        double dx = w * n.range(0.6, 0.84), dy = h * n.range(0.64, 0.86);
+        curve(cr, dx, dy, dx + 8 * s, dy - 6 * s, dx + 16 * s, dy - 6 * s, dx + 24 * s, dy, rgb(190, 150, 90), 1.5 * s);
+    }
     for (int i = 0; i < 9; ++i) mountain(cr, w * (0.3 + i * 0.05), h * (0.2 + (i % 2) * 0.03), (18 + (i % 3) * 6) * s);
     mountain(cr, w * 0.86, h * 0.38, 36 * s);
     fillFlat(cr, circle(w * 0.86, h * 0.32, 6 * s), rgb(255, 110, 40));
@@ -627,7 +666,10 @@ void particle(cairo_t* cr, std::string_view k, double w, double h) {
     double cx = w / 2, cy = h / 2, s = std::min(w, h);
     if (k == "meteor_body") {
         fillRadial(cr, circle(cx, cy, s / 2), cx, cy, s / 2, rgb(255, 160, 60), rgb(255, 80, 20), 0.7, 0);
-        rockShape(cr, w, h * 0.8, rgb(90, 60, 50), 3);
+        Shape rock = star(cx, cy, s * 0.32, s * 0.27, 9, 0.2);
+        paintBody(cr, rock, rgb(96, 66, 54), 2.5);
+        fillFlat(cr, circle(cx - s * 0.08, cy + s * 0.05, s * 0.06), rgb(60, 40, 30), 0.8);
+        fillFlat(cr, circle(cx + s * 0.1, cy - s * 0.08, s * 0.04), rgb(60, 40, 30), 0.8);
         fillRadial(cr, circle(cx, cy, s * 0.3), cx, cy, s * 0.3, rgb(255, 230, 120), rgb(255, 120, 30), 0.6, 0);
     } else if (k == "meteor_fire") {
         for (int i = 0; i < 3; ++i)

@@ -97,8 +97,9 @@ bool buildAtlas(const AtlasInfo& atlas, const fs::path& res, std::vector<Shown>&
     std::vector<Rect> sizes;
     for (const Frame* f : frames) sizes.push_back({0, 0, f->w, f->h});
     std::optional<std::vector<Rect>> placed;
+    // The widest gap between frames that some packing order achieves.
     for (int pad : {2, 1, 0}) {
-        placed = packRects(sizes, atlas.w, atlas.h, pad);
+        for (int order = 0; order < 4 && !placed; ++order) placed = packRects(sizes, atlas.w, atlas.h, pad, order);
         if (placed) break;
     }
     if (!placed) {
@@ -168,8 +169,9 @@ void contactSheet(const std::vector<Shown>& items, const fs::path& path, int cel
         cairo_paint(cr);
         cairo_restore(cr);
         cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr, 11);
-        std::string text = items[i].name + " " + std::to_string(int(pw)) + "x" + std::to_string(int(ph));
+        std::string base = items[i].name.substr(items[i].name.find_last_of('/') + 1);
+        std::string text = base + " " + std::to_string(int(pw)) + "x" + std::to_string(int(ph));
+        cairo_set_font_size(cr, cell < 200 ? 10 : 12);
         cairo_text_extents_t e;
         cairo_text_extents(cr, text.c_str(), &e);
         cairo_set_source_rgb(cr, 0.95, 0.93, 0.85);
