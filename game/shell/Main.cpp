@@ -111,13 +111,14 @@ void Main::start() {
     profile = std::make_unique<Profile>(
         engine.files, log, ProfileState{race, options_save_fname, options_hotseat, options_survival, options_multiplayer},
         missionIdsFrom(gameData));
-    // 3: services in their order.
+    // 3: services in their order: (achievement registry, grid and path search, sound registry,)
+    // the message column, the XML reader, the language registry, the rich-text layout.
+    quarnMsgsIns = std::make_unique<QuarnMsgs>(*this, engine.stage.get());
     language = std::make_unique<QuarnLang>(log, engine.files, xml, options_debug);
     quarnText = std::make_unique<QuarnText>(engine.fonts, [this] { return scaleGraphics; }, options_debug, fontMain);
     // 4: languages, then the saved choice.
     language->registerGameLanguages();
     language->loadSettings("en");
-    quarnMsgsIns = std::make_unique<QuarnMsgs>(*this, engine.stage.get());
     // 7: metrics.
     refreshScaleGraphics();
     // 8: the debug overlay at the top-left corner.
