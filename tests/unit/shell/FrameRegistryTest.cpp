@@ -39,3 +39,24 @@ TEST(FrameRegistry, PicturesAreIndependentButShareTheAtlas) {
 }
 
 }  // namespace ch
+
+#include "game/shell/MultiStateImage.h"
+
+namespace ch {
+
+TEST(MultiStateImage, ExactlyOneVisible) {
+    test::TestGame t;
+    auto m = MultiStateImage::create(*t.engine, {"image/units/HEX_EMPTY.png", "image/units/HEX_MOVE.png",
+                                                 "image/units/HEX_ATTACK.png"});
+    EXPECT_EQ(m->state(), 1);
+    m->setState(3);
+    m->setState(0);  // out of range: unchanged
+    m->setState(4);
+    EXPECT_EQ(m->state(), 3);
+    int visible = 0;
+    for (int i = 1; i <= m->count(); ++i) visible += m->picture(i)->isVisible ? 1 : 0;
+    EXPECT_EQ(visible, 1);
+    EXPECT_TRUE(m->picture(3)->isVisible);
+}
+
+}  // namespace ch
