@@ -218,27 +218,42 @@ void menuBackdrop(cairo_t* cr, double w, double h) {
     blob(cr, w * 0.5, h * 0.58, w * 0.35, h * 0.12, rgb(255, 210, 120), 0.7);
     ridge(cr, w, h * 0.52, h * 0.05, w * 0.1, rgb(90, 70, 110), 1, 11, true);
     ridge(cr, w, h * 0.6, h * 0.03, w * 0.07, rgb(60, 60, 80), 1, 12, false);
-    // The castle on its hill.
-    fillFlat(cr, ellipse(w * 0.5, h * 0.72, w * 0.4, h * 0.14), rgb(40, 50, 40));
-    Rgb stone = rgb(50, 44, 60);
-    fillFlat(cr, roundRect(w * 0.38, h * 0.46, w * 0.24, h * 0.18, 0), stone);
-    for (int i = 0; i < 4; ++i) {
-        double tx = w * (0.36 + i * 0.085);
-        double th = i == 1 || i == 2 ? 0.34 : 0.42;
-        fillFlat(cr, roundRect(tx, h * th, w * 0.05, h * (0.64 - th), 0), stone);
-        fillFlat(cr, polygon({tx - w * 0.008, h * th, tx + w * 0.025, h * (th - 0.08), tx + w * 0.058, h * th}),
-                 rgb(120, 40, 40));
-        fillFlat(cr, roundRect(tx + w * 0.019, h * (th + 0.06), w * 0.012, h * 0.025, 3), rgb(255, 210, 110));
-    }
+    // A far castle on its hill, hazy with distance so the menu buttons stand out over it.
+    fillFlat(cr, ellipse(w * 0.5, h * 0.7, w * 0.36, h * 0.12), rgb(52, 60, 62));
+    Rgb stone = rgb(96, 84, 112), lit = rgb(255, 214, 120);
+    auto tower = [&](double tx, double top, double tw) {
+        Shape t = roundRect(tx - tw / 2, top, tw, h * 0.62 - top, 0);
+        fillVertical(cr, t, shade(stone, 1.15), shade(stone, 0.8), top, h * 0.62);
+        for (int i = 0; i < 3; ++i)  // crenels
+            fillFlat(cr, roundRect(tx - tw / 2 + i * tw * 0.4, top - tw * 0.18, tw * 0.2, tw * 0.2, 0), stone);
+        fillFlat(cr, polygon({tx - tw * 0.62, top - tw * 0.15, tx, top - tw * 1.1, tx + tw * 0.62, top - tw * 0.15}),
+                 rgb(140, 50, 50));
+        fillFlat(cr, roundRect(tx - tw * 0.1, top + tw * 0.5, tw * 0.2, tw * 0.35, tw * 0.1), lit);
+        line(cr, tx, top - tw * 1.1, tx, top - tw * 1.5, rgb(60, 50, 50), 1.5);
+        fillFlat(cr, polygon({tx, top - tw * 1.5, tx + tw * 0.45, top - tw * 1.38, tx, top - tw * 1.26}), rgb(200, 60, 40));
+    };
+    fillVertical(cr, roundRect(w * 0.4, h * 0.5, w * 0.2, h * 0.12, 0), shade(stone, 1.1), shade(stone, 0.8), h * 0.5, h * 0.62);
+    for (int i = 0; i < 9; ++i) fillFlat(cr, roundRect(w * 0.4 + i * w * 0.0235, h * 0.49, w * 0.012, h * 0.012, 0), stone);
+    tower(w * 0.4, h * 0.42, w * 0.045);
+    tower(w * 0.6, h * 0.42, w * 0.045);
+    tower(w * 0.47, h * 0.36, w * 0.04);
+    tower(w * 0.53, h * 0.36, w * 0.04);
+    tower(w * 0.5, h * 0.3, w * 0.05);
+    fillFlat(cr, roundRect(w * 0.485, h * 0.56, w * 0.03, h * 0.06, w * 0.015), rgb(40, 30, 40));
+    for (int i = 0; i < 6; ++i) fillFlat(cr, roundRect(w * (0.42 + i * 0.032), h * 0.53, w * 0.008, h * 0.018, 2), lit, 0.9);
+    curve(cr, w * 0.5, h * 0.62, w * 0.46, h * 0.68, w * 0.56, h * 0.74, w * 0.5, h * 0.8, rgb(150, 120, 90), 10, 0.6);
+    // Evening haze over the castle.
+    blob(cr, w * 0.5, h * 0.48, w * 0.42, h * 0.26, rgb(240, 170, 120), 0.3);
     // Two banners: warm gold and red for one army, cool green and purple for the other.
-    Shape left = polygon({w * 0.06, h * 0.1, w * 0.2, h * 0.1, w * 0.2, h * 0.6, w * 0.13, h * 0.54, w * 0.06, h * 0.6});
-    Shape right = polygon({w * 0.8, h * 0.1, w * 0.94, h * 0.1, w * 0.94, h * 0.6, w * 0.87, h * 0.54, w * 0.8, h * 0.6});
+    Shape left = polygon({w * 0.07, h * 0.08, w * 0.17, h * 0.08, w * 0.17, h * 0.5, w * 0.12, h * 0.45, w * 0.07, h * 0.5});
+    Shape right = polygon({w * 0.83, h * 0.08, w * 0.93, h * 0.08, w * 0.93, h * 0.5, w * 0.88, h * 0.45, w * 0.83, h * 0.5});
+    for (double x : {w * 0.06, w * 0.82}) paintBody(cr, roundRect(x, h * 0.06, w * 0.12, h * 0.022, 4), rgb(120, 80, 40), 2);
     dropShadow(cr, left, 4, 6, 6, 0.5);
     dropShadow(cr, right, 4, 6, 6, 0.5);
     paintBody(cr, left, rgb(180, 50, 36), 3);
     paintBody(cr, right, rgb(60, 120, 70), 3);
-    symbol(cr, "crown", w * 0.13, h * 0.26, w * 0.09);
-    symbol(cr, "magic", w * 0.87, h * 0.26, w * 0.09);
+    symbol(cr, "crown", w * 0.12, h * 0.22, w * 0.07);
+    symbol(cr, "magic", w * 0.88, h * 0.22, w * 0.07);
     strokeShape(cr, left, rgb(240, 196, 80), 2, 0.8);
     strokeShape(cr, right, rgb(170, 120, 220), 2, 0.8);
     // Foreground: a hex-tiled ground fading out.

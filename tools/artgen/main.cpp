@@ -17,6 +17,7 @@
 
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Inventory.h"
+#include "tools/artgen/Mock.h"
 #include "tools/artgen/Painters.h"
 
 namespace fs = std::filesystem;
@@ -264,6 +265,18 @@ int main(int argc, char** argv) {
                          kAtlases[a].name == "GuiTexture" ? 280 : 170);
         });
     for (auto& t : contactThreads) t.join();
+
+    Pictures all;
+    for (size_t i = 0; i < work.size(); ++i) all[std::string(work[i]->path)] = pics[i];
+    for (const auto& shown : atlasShown)
+        for (const Shown& s : shown) all[s.name] = s.pic;
+    for (const char* which : {"battle", "options", "menu", "map"}) {
+        Surface m = makeSurface(1280, 720);
+        cairo_t* cr = cairo_create(m.get());
+        drawMock(cr, which, all);
+        cairo_destroy(cr);
+        save(m.get(), res / "contact" / (std::string("gui_mock_") + which + ".png"));
+    }
     if (failed) return 1;
     std::printf("artgen: %zu files and %zu atlas frames in %s\n", kFileCount, kFrameCount, res.string().c_str());
     return 0;

@@ -1,0 +1,156 @@
+// Review mock-ups: a few screens put together from the generated pictures at 1280 x 720 the way
+// the scenes lay them out, so the look can be judged in place, not only picture by picture.
+#include "tools/artgen/Mock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/artgen/Paint.h"
+
+namespace ch::art {
+namespace {
+
+constexpr double W = 1280, H = 720, SG = 2;  // at 1280 x 720 scaleGraphics is 2
+constexpr double MIN_SCALE = 720.0 / 768;
+
+struct Canvas {
+    cairo_t* cr;
+    const Pictures& pics;
+    // Draws a picture centred on (x, y) at scale (sx, sy); a negative sx mirrors it.
+    void put(const std::string& name, double x, double y, double sx, double sy = 0, double alpha = 1) const {
+        auto it = pics.find(name);
+        if (it == pics.end()) return;
+        if (sy == 0) sy = std::fabs(sx);
+        cairo_surface_t* s = it->second.get();
+        double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, sx, sy);
+        cairo_set_source_surface(cr, s, -w / 2, -h / 2);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    }
+    void label(const std::string& text, double x, double y, double size, Rgb c) const {
+        outlinedText(cr, text, x, y, size, c, rgb(30, 16, 8), "C059", true);
+    }
+};
+
+void battle(Canvas& c) {
+    double k = std::max(W / 1920, H / 1080);
+    c.put("image/gui/level_2.jpg", W / 2, 1080 * k / 2, k);
+    // The field: cells 72 apart, rows 35 apart, even rows shifted by 36, scaled to fit.
+    double sc = 1.2, fieldW = 12 * 72 * sc, ox = (W - fieldW) / 2, oy = (H - 10 * 35 * sc) / 2 + 44 * sc;
+    for (int y = 1; y <= 9; ++y)
+        for (int x = 1; x <= 11; ++x) {
+            double px = ox + (72 * x + (y % 2 == 0 ? 36 : 0)) * sc, py = oy + 35 * y * sc;
+            std::string cell = (x <= 3 && y % 2) ? "MOVE" : (x == 2 && y == 5) ? "CUR" : "EMPTY";
+            if (x == 9 && y == 5) cell = "TARGET";
+            c.put("image/units/HEX_" + cell + ".png", px, py, sc);
+        }
+    auto at = [&](int x, int y) { return std::pair{ox + (72 * x + (y % 2 == 0 ? 36 : 0)) * sc, oy + 35 * y * sc}; };
+    for (auto [x, y, f] : {std::tuple{6, 3, 6}, {5, 6, 7}, {7, 8, 6}}) {
+        auto [px, py] = at(x, y);
+        c.put("decor_" + std::to_string(f), px, py - 11 * sc - 20, sc);
+    }
+    const char* ally[] = {"d_r1_1", "d_r1_2", "d_r1_4"};
+    const char* enemy[] = {"d_r2_1", "d_r2_5", "d_r2_3"};
+    for (int i = 0; i < 3; ++i) {
+        auto [ax, ay] = at(1, 1 + i * 4);
+        c.put(ally[i], ax, ay - 30, -0.45, 0.45);
+        c.put("image/gui/icoCount.png", ax + 20, ay + 8, 0.8);
+        auto [ex, ey] = at(11, 1 + i * 4);
+        c.put(enemy[i], ex, ey - 30, 0.45);
+        c.put("image/gui/icoCount.png", ex - 20, ey + 8, 0.8);
+    }
+    // HUD at scaleGraphics / 2.
+    double hs = SG / 2;
+    c.put("icoHeroChar", 262 * hs / 2 + 5, 144 * hs / 2 + 5, hs);
+    c.put("icoHeroWar", 70, 72, hs * 0.9);
+    c.put("icoDescBattle", 370 * hs / 2 + 5 * SG, H - 82 * hs / 2 - 5 * SG, hs);
+    c.put("icoDescBattle", W - 370 * hs / 2 - 5 * SG, H - 82 * hs / 2 - 5 * SG, hs);
+    c.put("icoBtnBattle", W / 2, H - 110 * hs / 2, hs);
+    c.put("image/buttons/btnDefense.png", W / 2, H - 33 * SG, hs);
+    c.put("image/buttons/btnEncyclop.png", W / 2 - 36.5 * SG, H - 24.5 * SG, hs);
+    c.put("image/buttons/btnMagic.png", W / 2 + 36.5 * SG, H - 24.5 * SG, hs);
+    c.put("image/buttons/btnOptions.png", W - 50, 50, hs);
+    c.put("image/buttons/btnUp.png", 380, H - 41 - 16, hs);
+    c.put("image/buttons/btnDown.png", 380, H - 41 + 12, hs);
+    double sx = 40, sy = H - 60;
+    const char* icons[] = {"image/gui/icoSpeed.png", "icoAtk", "image/gui/icoArrow.png", "icoDef", "icoHealth", "icoDamage"};
+    for (int i = 0; i < 6; ++i) c.put(icons[i], sx + (i / 2) * 80, sy + (i % 2) * 26, icons[i][0] == 'i' && icons[i][1] == 'm' ? SG / 3 : 0.7);
+}
+
+void options(Canvas& c) {
+    battle(c);
+    cairo_set_source_rgba(c.cr, 0, 0, 0, 0.5);
+    cairo_paint(c.cr);
+    double s = MIN_SCALE, cx = W / 2, cy = H / 2;
+    c.put("image/windows/wndOptions.png", cx, cy, s);
+    c.label("Pause", cx, cy - 250 * s, 44 * s, rgb(192, 123, 46));
+    const char* texts[] = {"Resume", "Quit", "Restart"};
+    for (int i = 0; i < 3; ++i) {
+        c.put("image/buttons/btnText.png", cx, cy - 150 * s + i * 100 * s, s);
+        c.label(texts[i], cx, cy - 150 * s + i * 100 * s, 28 * s, rgb(192, 123, 46));
+    }
+    const char* sw[] = {"Grid", "Sound", "Music"};
+    for (int i = 0; i < 3; ++i) {
+        double y = cy + 150 * s + i * 50 * s;
+        c.label(sw[i], cx - 150 * s, y, 24 * s, rgb(255, 255, 255));
+        c.put(i == 1 ? "image/buttons/btnBoxOk.png" : "image/buttons/btnBoxOkS.png", cx + 40 * s, y, s * 0.8);
+        c.put(i == 1 ? "image/buttons/btnBoxCancelS.png" : "image/buttons/btnBoxCancel.png", cx + 110 * s, y, s * 0.8);
+    }
+    c.put("image/gui/logoGame.png", cx + 190 * s, cy - 250 * s, 0.2 * s);
+}
+
+void menu(Canvas& c) {
+    double k = std::max(W / 1024, H / 768);
+    c.put("image/gui/bgMenu.jpg", W / 2, 768 * k / 2, k);
+    c.put("image/gui/logoGame.png", W / 2, 120, 0.8);
+    const char* texts[] = {"Start", "Hot seat", "Multiplayer"};
+    for (int i = 0; i < 3; ++i) {
+        c.put("image/buttons/btnText.png", W / 2, 330 + i * 90, i ? 0.8 : 1);
+        c.label(texts[i], W / 2, 330 + i * 90, i ? 26 : 32, rgb(192, 123, 46));
+    }
+    const char* langs[] = {"En", "De", "ZhTw", "Kr", "Nl", "Ru", "Es", "Pt", "Ua"};
+    for (int i = 0; i < 9; ++i) {
+        double x = W - 250 + (i % 3) * 80, y = H - 190 + (i / 3) * 60;
+        std::string base = std::string("image/buttons/btnLang") + langs[i];
+        c.put(base + ".png", x, y, 1);
+        if (i == 0) c.put(base + "O.png", x, y, 1);
+    }
+    const char* round[] = {"btnMusic", "btnSound", "btnCredits", "btnFace", "btnTwitter", "btnCancel"};
+    for (int i = 0; i < 6; ++i) c.put(std::string("image/buttons/") + round[i] + ".png", 60 + i * 90, H - 60, 1);
+    c.put("image/buttons/btnClose.png", 150, H - 60, 1);
+}
+
+void map(Canvas& c) {
+    double k = std::max(W / 1920, H / 1080);
+    c.put("image/gui/bgScreen.jpg", W / 2, 1080 * k / 2, k);
+    double s = std::min(W / (1374 * 1.1), H / (984 * 1.1));
+    c.put("image/windows/wndMap.png", W / 2, H / 2, s);
+    c.put("image/windows/mapOld.png", W / 2, H / 2 + 70 * s, s);
+    const double spots[][2] = {{-300, 40}, {-180, -40}, {-60, 60}, {80, -20}, {200, 90}, {330, 0}};
+    for (int i = 0; i < 6; ++i) {
+        double x = W / 2 + spots[i][0] * s * 1.4, y = H / 2 + 70 * s + spots[i][1] * s * 1.4;
+        c.put("image/buttons/btnMap.png", x, y, 0.65);
+        c.put("flag_" + std::to_string(i < 3 ? i + 1 : i == 5 ? 5 : 4), x, y - 4, 0.65);
+    }
+    c.put("guiMoney", 150, 40, 0.6);
+    c.put("guiLevel", W - 150, 40, 0.6);
+    c.put("flag_3", W / 2 - 40, 40, 0.6);
+    c.label("12/120", W / 2 + 10, 40, 20, rgb(255, 255, 255));
+}
+
+}  // namespace
+
+void drawMock(cairo_t* cr, const std::string& which, const Pictures& pics) {
+    Canvas c{cr, pics};
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    if (which == "battle") battle(c);
+    else if (which == "options") options(c);
+    else if (which == "menu") menu(c);
+    else map(c);
+}
+
+}  // namespace ch::art
