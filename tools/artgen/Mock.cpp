@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "tools/artgen/Paint.h"
+#include "tools/artgen/Painters.h"
 
 namespace ch::art {
 namespace {
@@ -141,6 +142,52 @@ void map(Canvas& c) {
     c.label("12/120", W / 2 + 10, 40, 20, rgb(255, 255, 255));
 }
 
+void book(Canvas& c) {
+    battle(c);
+    cairo_set_source_rgba(c.cr, 0, 0, 0, 0.5);
+    cairo_paint(c.cr);
+    double s = MIN_SCALE, cx = W / 2, cy = H / 2;
+    c.put("image/windows/wndMagic.png", cx, cy, s);
+    c.label("Spell book", cx, cy - 250 * s, 40 * s, rgb(93, 201, 236));
+    const char* tabs[] = {"image/buttons/btnMBuff.png", "image/buttons/btnMAttackS.png", "image/buttons/btnMCurseD.png"};
+    for (int i = 0; i < 3; ++i) c.put(tabs[i], cx + 300 * s + i * 52 * s, cy - 270 * s, s);
+    const char* spells[] = {"bolt", "fireball", "wave_of_death", "plague", "blindness", "resurrection"};
+    for (int n = 0; n < 6; ++n) {
+        double x = cx + ((n % 2) * (360 + 30) - 400 + 180 + 20) * s, y = cy + (-100 + 100 * (n / 2)) * s;
+        c.put("image/buttons/btnSpell.png", x, y, s);
+        c.put(spells[n], x - 180 * s + 46 * s, y, s, s, 0.7);
+        outlinedText(c.cr, spells[n], x + 20 * s, y - 22 * s, 18 * s, rgb(255, 255, 204), rgb(32, 21, 0), "C059", true);
+        if (n == 0) c.put("borderSpell", x, y, s);
+    }
+    c.put("image/buttons/btnText.png", cx, cy + 250 * s, 0.8 * s);
+    c.label("Back", cx, cy + 250 * s, 40 * s * 0.8, rgb(192, 123, 46));
+}
+
+void result(Canvas& c) {
+    battle(c);
+    cairo_set_source_rgba(c.cr, 0, 0, 0, 0.5);
+    cairo_paint(c.cr);
+    double s = MIN_SCALE, cx = W / 2, cy = H / 2;
+    c.put("image/windows/wndResult.png", cx, cy, s);
+    c.put("icoWin", cx, cy - 170 * s, s);
+    c.label("Victory!", cx, cy - 105 * s, 44 * s, rgb(255, 236, 160));
+    c.put("guiLevel", cx - 250 * s, cy + 10 * s, s * 0.8);
+    c.put("guiMoney", cx + 250 * s, cy + 10 * s, s * 0.8);
+    c.put("expBar", cx, cy + 90 * s, s * 0.9);
+    cairo_save(c.cr);
+    cairo_rectangle(c.cr, cx - 380 * s * 0.9, 0, 759 * s * 0.9 * 0.6, H);
+    cairo_clip(c.cr);
+    c.put("expBar_bar", cx, cy + 90 * s, s * 0.9);
+    cairo_restore(c.cr);
+    c.put("expBar_point", cx - 380 * s * 0.9 + 759 * s * 0.9 * 0.6, cy + 90 * s, s * 0.9);
+    for (int i = 0; i < 3; ++i) c.put(std::string("h_r1_") + std::to_string(i + 1), cx - 330 * s + i * 70 * s, cy + 160 * s, -s, s);
+    for (int i = 0; i < 3; ++i) c.put(std::string("h_r2_") + std::to_string(i + 1), cx + 330 * s - i * 70 * s, cy + 160 * s, s);
+    c.put("image/buttons/btnReset.png", cx - 160 * s, cy + 250 * s, s);
+    c.put("image/buttons/btnOk.png", cx + 160 * s, cy + 250 * s, s);
+    c.label("Repeat", cx - 140 * s, cy + 250 * s, 30 * s, rgb(192, 123, 46));
+    c.label("Next", cx + 180 * s, cy + 250 * s, 30 * s, rgb(192, 123, 46));
+}
+
 }  // namespace
 
 void drawMock(cairo_t* cr, const std::string& which, const Pictures& pics) {
@@ -150,6 +197,8 @@ void drawMock(cairo_t* cr, const std::string& which, const Pictures& pics) {
     if (which == "battle") battle(c);
     else if (which == "options") options(c);
     else if (which == "menu") menu(c);
+    else if (which == "book") book(c);
+    else if (which == "result") result(c);
     else map(c);
 }
 
