@@ -212,16 +212,18 @@ void turtle(P& p) {
 
 void gorilla(P& p) {
     Rgb fur = hex(0x4a3a6a), skin = hex(0x8a8aa0), band = hex(0x40c080);
-    p.body(ellipse(10, 30, 40, 22), fur);  // shoulders
-    p.body(ellipse(2, -4, 28, 28), fur);
-    p.body(ellipse(-6, 6, 20, 17), skin);
-    p.body(roundRect(-26, -20, 52, 8, 3), band);
-    line(p.cr, -20, -6, 4, -6, shade(fur, 0.6), 5);
-    fillFlat(p.cr, circle(-14, 6, 2), rgb(20, 14, 20));
-    fillFlat(p.cr, circle(-6, 6, 2), rgb(20, 14, 20));
-    fillFlat(p.cr, ellipse(-10, 16, 7, 3), hex(0x3a0a1a));
-    p.eye(-14, -1, 3.8, hex(0xc09020));
-    p.eye(-2, -1, 3.8, hex(0xc09020));
+    p.body(circle(24, 0, 7), skin);  // ear
+    p.body(ellipse(4, -6, 27, 28), fur);
+    p.body(ellipse(2, -30, 14, 8), shade(fur, 1.2));  // crest
+    p.body(ellipse(-8, 8, 20, 18), skin);
+    p.body(ellipse(-8, -8, 22, 7), shade(fur, 0.8));  // heavy brow
+    p.body(roundRect(-14, -22, 40, 7, 3), band);
+    p.eye(-15, -2, 3.6, hex(0xc09020));
+    p.eye(-2, -2, 3.6, hex(0xc09020));
+    p.body(ellipse(-14, 10, 9, 6), shade(skin, 1.15));  // muzzle
+    fillFlat(p.cr, ellipse(-18, 9, 1.8, 1.4), rgb(20, 14, 20));
+    fillFlat(p.cr, ellipse(-11, 9, 1.8, 1.4), rgb(20, 14, 20));
+    curve(p.cr, -22, 19, -16, 22, -8, 22, -2, 19, hex(0x3a0a1a), 2.5);
 }
 
 void pumpkin(P& p) {
@@ -387,7 +389,7 @@ void paintCreature(cairo_t* cr, Kind kind, std::string_view key, int arg, double
         double s = std::min(w, h);
         fillRadial(cr, ellipse(w / 2, h * 0.88, w * 0.42, h * 0.1), w / 2, h * 0.88, w * 0.42, rgb(0, 0, 0),
                    rgb(0, 0, 0), 0.35, 0);
-        creatureHead(cr, key, w / 2, h / 2, s * 1.2);
+        creatureHead(cr, key, w / 2, h / 2, s * 1.1);
     } else if (kind == Kind::Portrait) {
         // A soft halo in the race's colour behind a big head; the screens fade it to half.
         Rgb g = raceGlow(key);
