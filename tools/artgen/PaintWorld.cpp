@@ -2,6 +2,7 @@
 // obstacles that stand on the fields, and the spell pictures and effects.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tools/artgen/Painters.h"
 
@@ -168,17 +169,35 @@ void paintTerrain(cairo_t* cr, int t, double w, double h, bool withSky) {
             blob(cr, n.range(0, w), n.range(gy, h), n.range(200, 400) * s, n.range(30, 60) * s, rgb(220, 230, 220), 0.12);
         break;
     case 6:  // volcanic: cracks glowing near the edges, ash
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 50; ++i)  // darker basalt slabs
+            blob(cr, n.range(0, w), n.range(gy, h), n.range(60, 140) * s, n.range(20, 40) * s, rgb(34, 28, 28), 0.35);
+        for (int i = 0; i < 26; ++i) {  // jagged glowing cracks, kept off the middle of the field
             double x = n.range(0, w), y = n.range(gy, h);
             if (std::fabs(x - w / 2) < w * 0.28 && std::fabs(y - h * 0.58) < h * 0.26) continue;
-            double len = n.range(40, 120) * s, a = n.range(0, 6.28);
-            double x1 = x + std::cos(a) * len, y1 = y + std::sin(a) * len * 0.5;
-            line(cr, x, y, x1, y1, rgb(255, 120, 30), 6 * s, 0.35);
-            line(cr, x, y, x1, y1, rgb(255, 200, 80), 2 * s, 0.9);
+            double a = n.range(0, 6.28);
+            std::vector<std::pair<double, double>> pts{{x, y}};
+            for (int k = 0; k < 6; ++k) {
+                a += n.range(-0.9, 0.9);
+                x += std::cos(a) * n.range(14, 30) * s;
+                y += std::sin(a) * n.range(7, 15) * s;
+                pts.push_back({x, y});
+            }
+            for (int pass = 0; pass < 3; ++pass) {
+                cairo_new_path(cr);
+                for (auto [px, py] : pts) cairo_line_to(cr, px, py);
+                Rgb c = pass == 0 ? rgb(255, 90, 20) : pass == 1 ? rgb(255, 150, 40) : rgb(255, 230, 140);
+                setRgb(cr, c, pass == 0 ? 0.18 : pass == 1 ? 0.5 : 0.95);
+                cairo_set_line_width(cr, (pass == 0 ? 14 : pass == 1 ? 6 : 2) * s);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_stroke(cr);
+            }
         }
         for (int i = 0; i < 200; ++i) fillFlat(cr, circle(n.range(0, w), n.range(0, h), 1.6 * s), rgb(200, 190, 180), 0.4);
         break;
     }
+    // Haze where the ground meets the sky.
+    if (withSky) fillVertical(cr, roundRect(0, gy, w, h * 0.1, 0), L.skyLow, L.ground, gy, gy + h * 0.1, 0.45);
     // Light from the top left.
     cairo_pattern_t* light = cairo_pattern_create_linear(0, 0, w * 0.7, h);
     cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.95, 0.8, t == 6 ? 0.05 : 0.16);
