@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "tools/artgen/Paint.h"
 #include "tools/artgen/Painters.h"
@@ -188,6 +189,78 @@ void result(Canvas& c) {
     c.label("Next", cx + 180 * s, cy + 250 * s, 30 * s, rgb(192, 123, 46));
 }
 
+void screenBack(Canvas& c) {
+    double k = std::max(W / 1920, H / 1080);
+    c.put("image/gui/bgScreen.jpg", W / 2, 1080 * k / 2, k);
+}
+
+void heroes(Canvas& c) {
+    screenBack(c);
+    double s = std::min(W / 1024, H / 768), cx = W / 2, cy = H / 2;
+    c.put("image/windows/wndHeroes.png", cx, cy, s);
+    c.label("Choose your hero", cx, cy - 290 * s, 36 * s, rgb(192, 123, 46));
+    const char* names[] = {"Warrior", "Magician", "Overlord"};
+    for (int i = 0; i < 3; ++i) {
+        double x = cx + (i - 1) * 280 * s;
+        c.label(names[i], x, cy - 215 * s, 24 * s, rgb(255, 255, 255));
+        c.put("image/gui/avaHero_" + std::to_string(i + 1) + ".png", x, cy - 60 * s, s);
+        c.put("image/buttons/btnText.png", x, cy + 120 * s, s * 0.8);
+        c.label("Pick", x, cy + 120 * s, 24 * s, rgb(192, 123, 46));
+    }
+    c.put("image/buttons/btnText.png", cx, cy + 280 * s, s * 0.8);
+    c.label("Back", cx, cy + 280 * s, 24 * s, rgb(192, 123, 46));
+}
+
+void achievements(Canvas& c) {
+    screenBack(c);
+    double s = std::min(W / 1024, H / 768), cx = W / 2, cy = H / 2;
+    c.put("image/windows/wndAchievments.png", cx, cy, s);
+    c.label("Achievements", cx, cy - 280 * s, 34 * s, rgb(227, 196, 31));
+    int rows = int((H - 300 * s) / (90 * s));
+    for (int i = 0; i < 2 * rows && i < 14; ++i) {
+        double x = cx + ((i % 2) ? 190 : -190) * s, y = cy - 150 * s + (i / 2) * 90 * s;
+        c.put("achievement/image/achievmentO.png", x, y, s, s, i < 5 ? 1 : 0.8);
+        char num[8];
+        std::snprintf(num, sizeof num, "%02d", i + 1);
+        c.put(std::string("achievement/image/achievement_") + num + ".png", x - 117 * s, y, 0.6 * s, 0.6 * s, i < 5 ? 1 : 0.5);
+        if (i < 5) outlinedText(c.cr, "Achievement", x + 10 * s, y - 20 * s, 18 * s, rgb(255, 255, 204), rgb(30, 16, 8), "DejaVu Sans", true);
+    }
+    for (int p = 1; p <= 2; ++p) c.put(p == 1 ? "achievement/image/page.png" : "achievement/image/page_l.png", W / 2 - 40 * s + 20 * s * p, H - 110 * s, s);
+    c.put("image/buttons/btnText.png", cx, cy + 330 * s, s * 0.8);
+    c.label("Back", cx, cy + 330 * s, 24 * s, rgb(192, 123, 46));
+}
+
+void shop(Canvas& c) {
+    screenBack(c);
+    double s = std::min(W / 1024, H / 768), cx = W / 2, cy = H / 2;
+    c.put("image/windows/wndShop.png", cx, cy, s);
+    c.put("image/gui/bgDescShop.png", cx - 300 * s, cy + 10 * s, s);
+    c.put("d_r1_1", cx - 300 * s, cy - 120 * s, s, s, 0.5);
+    c.put("image/gui/icoAmount.png", cx - 300 * s, cy + 150 * s, s * 0.7);
+    c.put("image/gui/icoAmount.png", cx - 380 * s, cy + 150 * s, s * 0.3);
+    c.put("image/gui/icoAmount.png", cx - 220 * s, cy + 150 * s, s * 0.3);
+    for (int i = 0; i < 6; ++i) {
+        double y = cy - 250 * s + 165 * s + i * (400.0 / 6) * s;
+        c.put("image/buttons/btnInset.png", cx - 60 * s + (i == 0 ? 26 * s : 0), y, s * 0.6);
+        c.put("h_r1_" + std::to_string(i + 1), cx - 60 * s + (i == 0 ? 26 * s : 0), y, s * 0.9, s * 0.9, 0.7);
+    }
+    const double rows[] = {-120, -40, 35, 115, 190};
+    for (int i = 0; i < 5; ++i) {
+        c.put("image/gui/icoAmount.png", cx + 100 * s, cy + rows[i] * s, 0.7 * s);
+        if (i < 3) c.put("h_r1_" + std::to_string(i + 1), cx + 100 * s, cy + rows[i] * s, -s * 0.9, s * 0.9);
+        c.put("h_r2_" + std::to_string(i + 1), cx + 300 * s, cy + rows[i] * s, s * 0.8);
+        c.put("image/gui/icoCount.png", cx + 345 * s, cy + rows[i] * s, s * 0.9);
+    }
+    c.put("guiMoney", cx - 380 * s, cy - 320 * s, s * 0.7);
+    c.put("guiLevel", cx + 380 * s, cy - 320 * s, s * 0.7);
+    c.label("Shop", cx, cy - 320 * s, 40 * s, rgb(192, 123, 46));
+    const char* b[] = {"Back", "Buy", "Battle", "Hero"};
+    for (int i = 0; i < 4; ++i) {
+        c.put("image/buttons/btnText.png", cx + (i - 1.5) * 230 * s, cy + 300 * s, s * 0.7);
+        c.label(b[i], cx + (i - 1.5) * 230 * s, cy + 300 * s, 22 * s, i == 2 ? rgb(173, 167, 34) : rgb(192, 123, 46));
+    }
+}
+
 }  // namespace
 
 void drawMock(cairo_t* cr, const std::string& which, const Pictures& pics) {
@@ -199,6 +272,9 @@ void drawMock(cairo_t* cr, const std::string& which, const Pictures& pics) {
     else if (which == "menu") menu(c);
     else if (which == "book") book(c);
     else if (which == "result") result(c);
+    else if (which == "heroes") heroes(c);
+    else if (which == "achievements") achievements(c);
+    else if (which == "shop") shop(c);
     else map(c);
 }
 

@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < work.size(); ++i) all[std::string(work[i]->path)] = pics[i];
     for (const auto& shown : atlasShown)
         for (const Shown& s : shown) all[s.name] = s.pic;
-    for (const char* which : {"battle", "options", "menu", "map", "book", "result"}) {
+    for (const char* which : {"battle", "options", "menu", "map", "book", "result", "heroes", "achievements", "shop"}) {
         Surface m = makeSurface(1280, 720);
         cairo_t* cr = cairo_create(m.get());
         drawMock(cr, which, all);
