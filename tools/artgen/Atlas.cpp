@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <numeric>
-
 #include <nlohmann/json.hpp>
+#include <numeric>
 
 namespace ch::art {
 namespace {
@@ -26,9 +25,11 @@ void split(std::vector<Rect>& free, const Rect& used) {
             continue;
         }
         if (used.x > f.x) next.push_back({f.x, f.y, used.x - f.x, f.h});
-        if (used.x + used.w < f.x + f.w) next.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
+        if (used.x + used.w < f.x + f.w)
+            next.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
         if (used.y > f.y) next.push_back({f.x, f.y, f.w, used.y - f.y});
-        if (used.y + used.h < f.y + f.h) next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
+        if (used.y + used.h < f.y + f.h)
+            next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
     }
     std::vector<Rect> pruned;
     for (size_t i = 0; i < next.size(); ++i) {
@@ -54,10 +55,14 @@ std::optional<std::vector<Rect>> packRects(const std::vector<Rect>& sizes, int s
     auto key = [&](size_t i) {
         const Rect& r = sizes[i];
         switch (mode) {
-        case 1: return r.h;
-        case 2: return r.w;
-        case 3: return r.w * r.h;
-        default: return std::max(r.w, r.h);
+            case 1:
+                return r.h;
+            case 2:
+                return r.w;
+            case 3:
+                return r.w * r.h;
+            default:
+                return std::max(r.w, r.h);
         }
     };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {

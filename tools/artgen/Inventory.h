@@ -8,9 +8,9 @@ namespace ch::art {
 
 // How a picture is drawn (the painter that makes it).
 enum class Kind {
-    Terrain,      // battlefield background, arg = terrain 1..6
-    MenuBg,       // main menu backdrop
-    ScreenBg,     // backdrop behind the campaign screens and windows
+    Terrain,   // battlefield background, arg = terrain 1..6
+    MenuBg,    // main menu backdrop
+    ScreenBg,  // backdrop behind the campaign screens and windows
     Logo,
     Window,       // carved wood frame around a parchment panel, arg = style
     MapOld,       // classic campaign map painting
@@ -32,11 +32,11 @@ enum class Kind {
     MissionPic,   // briefing picture, arg = terrain 1..6
     Hex,          // field cell, key = state
     AchFrame,
-    AchPicture,   // arg = achievement number
-    PageDot,      // arg = 1 current page
-    MapMarker,    // round seal the flags stand on
+    AchPicture,  // arg = achievement number
+    PageDot,     // arg = 1 current page
+    MapMarker,   // round seal the flags stand on
     SpellCard,
-    Atlas,        // a whole atlas sheet with its frame table
+    Atlas,  // a whole atlas sheet with its frame table
     // Atlas frames.
     Spell,     // key = spell
     Skill,     // key = group, arg = level
@@ -59,9 +59,9 @@ struct Entry {
 struct Frame {
     std::string_view atlas;
     std::string_view name;
-    int w, h;            // the rectangle in the sheet
-    int srcW, srcH;      // untrimmed size (0 when not trimmed)
-    int offX, offY;      // where the trimmed rectangle sits inside it
+    int w, h;        // the rectangle in the sheet
+    int srcW, srcH;  // untrimmed size (0 when not trimmed)
+    int offX, offY;  // where the trimmed rectangle sits inside it
     Kind kind;
     std::string_view key;
     int arg;

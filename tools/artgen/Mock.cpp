@@ -49,7 +49,9 @@ void battle(Canvas& c) {
             if (x == 9 && y == 5) cell = "TARGET";
             c.put("image/units/HEX_" + cell + ".png", px, py, sc);
         }
-    auto at = [&](int x, int y) { return std::pair{ox + (72 * x + (y % 2 == 0 ? 36 : 0)) * sc, oy + 35 * y * sc}; };
+    auto at = [&](int x, int y) {
+        return std::pair{ox + (72 * x + (y % 2 == 0 ? 36 : 0)) * sc, oy + 35 * y * sc};
+    };
     for (auto [x, y, f] : {std::tuple{6, 3, 6}, {5, 6, 7}, {7, 8, 6}}) {
         auto [px, py] = at(x, y);
         c.put("decor_" + std::to_string(f), px, py - 11 * sc - 20, sc);
@@ -78,8 +80,11 @@ void battle(Canvas& c) {
     c.put("image/buttons/btnUp.png", 380, H - 41 - 16, hs);
     c.put("image/buttons/btnDown.png", 380, H - 41 + 12, hs);
     double sx = 40, sy = H - 60;
-    const char* icons[] = {"image/gui/icoSpeed.png", "icoAtk", "image/gui/icoArrow.png", "icoDef", "icoHealth", "icoDamage"};
-    for (int i = 0; i < 6; ++i) c.put(icons[i], sx + (i / 2) * 80, sy + (i % 2) * 26, icons[i][0] == 'i' && icons[i][1] == 'm' ? SG / 3 : 0.7);
+    const char* icons[] = {
+        "image/gui/icoSpeed.png", "icoAtk", "image/gui/icoArrow.png", "icoDef", "icoHealth", "icoDamage"};
+    for (int i = 0; i < 6; ++i)
+        c.put(icons[i], sx + (i / 2) * 80, sy + (i % 2) * 26,
+              icons[i][0] == 'i' && icons[i][1] == 'm' ? SG / 3 : 0.7);
 }
 
 void options(Canvas& c) {
@@ -99,7 +104,8 @@ void options(Canvas& c) {
         double y = cy + 150 * s + i * 50 * s;
         c.label(sw[i], cx - 150 * s, y, 24 * s, rgb(255, 255, 255));
         c.put(i == 1 ? "image/buttons/btnBoxOk.png" : "image/buttons/btnBoxOkS.png", cx + 40 * s, y, s * 0.8);
-        c.put(i == 1 ? "image/buttons/btnBoxCancelS.png" : "image/buttons/btnBoxCancel.png", cx + 110 * s, y, s * 0.8);
+        c.put(i == 1 ? "image/buttons/btnBoxCancelS.png" : "image/buttons/btnBoxCancel.png", cx + 110 * s, y,
+              s * 0.8);
     }
     c.put("image/gui/logoGame.png", cx + 190 * s, cy - 250 * s, 0.2 * s);
 }
@@ -121,7 +127,8 @@ void menu(Canvas& c) {
         if (i == 0) c.put(base + "O.png", x, y, 1);
     }
     const char* round[] = {"btnMusic", "btnSound", "btnCredits", "btnFace", "btnTwitter", "btnCancel"};
-    for (int i = 0; i < 6; ++i) c.put(std::string("image/buttons/") + round[i] + ".png", 60 + i * 90, H - 60, 1);
+    for (int i = 0; i < 6; ++i)
+        c.put(std::string("image/buttons/") + round[i] + ".png", 60 + i * 90, H - 60, 1);
     c.put("image/buttons/btnClose.png", 150, H - 60, 1);
 }
 
@@ -150,14 +157,16 @@ void book(Canvas& c) {
     double s = MIN_SCALE, cx = W / 2, cy = H / 2;
     c.put("image/windows/wndMagic.png", cx, cy, s);
     c.label("Spell book", cx, cy - 250 * s, 40 * s, rgb(93, 201, 236));
-    const char* tabs[] = {"image/buttons/btnMBuff.png", "image/buttons/btnMAttackS.png", "image/buttons/btnMCurseD.png"};
+    const char* tabs[] = {"image/buttons/btnMBuff.png", "image/buttons/btnMAttackS.png",
+                          "image/buttons/btnMCurseD.png"};
     for (int i = 0; i < 3; ++i) c.put(tabs[i], cx + 300 * s + i * 52 * s, cy - 270 * s, s);
     const char* spells[] = {"bolt", "fireball", "wave_of_death", "plague", "blindness", "resurrection"};
     for (int n = 0; n < 6; ++n) {
         double x = cx + ((n % 2) * (360 + 30) - 400 + 180 + 20) * s, y = cy + (-100 + 100 * (n / 2)) * s;
         c.put("image/buttons/btnSpell.png", x, y, s);
         c.put(spells[n], x - 180 * s + 46 * s, y, s, s, 0.7);
-        outlinedText(c.cr, spells[n], x + 20 * s, y - 22 * s, 18 * s, rgb(255, 255, 204), rgb(32, 21, 0), "C059", true);
+        outlinedText(c.cr, spells[n], x + 20 * s, y - 22 * s, 18 * s, rgb(255, 255, 204), rgb(32, 21, 0),
+                     "C059", true);
         if (n == 0) c.put("borderSpell", x, y, s);
     }
     c.put("image/buttons/btnText.png", cx, cy + 250 * s, 0.8 * s);
@@ -181,8 +190,10 @@ void result(Canvas& c) {
     c.put("expBar_bar", cx, cy + 90 * s, s * 0.9);
     cairo_restore(c.cr);
     c.put("expBar_point", cx - 380 * s * 0.9 + 759 * s * 0.9 * 0.6, cy + 90 * s, s * 0.9);
-    for (int i = 0; i < 3; ++i) c.put(std::string("h_r1_") + std::to_string(i + 1), cx - 330 * s + i * 70 * s, cy + 160 * s, -s, s);
-    for (int i = 0; i < 3; ++i) c.put(std::string("h_r2_") + std::to_string(i + 1), cx + 330 * s - i * 70 * s, cy + 160 * s, s);
+    for (int i = 0; i < 3; ++i)
+        c.put(std::string("h_r1_") + std::to_string(i + 1), cx - 330 * s + i * 70 * s, cy + 160 * s, -s, s);
+    for (int i = 0; i < 3; ++i)
+        c.put(std::string("h_r2_") + std::to_string(i + 1), cx + 330 * s - i * 70 * s, cy + 160 * s, s);
     c.put("image/buttons/btnReset.png", cx - 160 * s, cy + 250 * s, s);
     c.put("image/buttons/btnOk.png", cx + 160 * s, cy + 250 * s, s);
     c.label("Repeat", cx - 140 * s, cy + 250 * s, 30 * s, rgb(192, 123, 46));
@@ -222,10 +233,15 @@ void achievements(Canvas& c) {
         c.put("achievement/image/achievmentO.png", x, y, s, s, i < 5 ? 1 : 0.8);
         char num[8];
         std::snprintf(num, sizeof num, "%02d", i + 1);
-        c.put(std::string("achievement/image/achievement_") + num + ".png", x - 117 * s, y, 0.6 * s, 0.6 * s, i < 5 ? 1 : 0.5);
-        if (i < 5) outlinedText(c.cr, "Achievement", x + 10 * s, y - 20 * s, 18 * s, rgb(255, 255, 204), rgb(30, 16, 8), "DejaVu Sans", true);
+        c.put(std::string("achievement/image/achievement_") + num + ".png", x - 117 * s, y, 0.6 * s, 0.6 * s,
+              i < 5 ? 1 : 0.5);
+        if (i < 5)
+            outlinedText(c.cr, "Achievement", x + 10 * s, y - 20 * s, 18 * s, rgb(255, 255, 204),
+                         rgb(30, 16, 8), "DejaVu Sans", true);
     }
-    for (int p = 1; p <= 2; ++p) c.put(p == 1 ? "achievement/image/page.png" : "achievement/image/page_l.png", W / 2 - 40 * s + 20 * s * p, H - 110 * s, s);
+    for (int p = 1; p <= 2; ++p)
+        c.put(p == 1 ? "achievement/image/page.png" : "achievement/image/page_l.png",
+              W / 2 - 40 * s + 20 * s * p, H - 110 * s, s);
     c.put("image/buttons/btnText.png", cx, cy + 330 * s, s * 0.8);
     c.label("Back", cx, cy + 330 * s, 24 * s, rgb(192, 123, 46));
 }
@@ -257,7 +273,8 @@ void shop(Canvas& c) {
     const char* b[] = {"Back", "Buy", "Battle", "Hero"};
     for (int i = 0; i < 4; ++i) {
         c.put("image/buttons/btnText.png", cx + (i - 1.5) * 230 * s, cy + 300 * s, s * 0.7);
-        c.label(b[i], cx + (i - 1.5) * 230 * s, cy + 300 * s, 22 * s, i == 2 ? rgb(173, 167, 34) : rgb(192, 123, 46));
+        c.label(b[i], cx + (i - 1.5) * 230 * s, cy + 300 * s, 22 * s,
+                i == 2 ? rgb(173, 167, 34) : rgb(192, 123, 46));
     }
 }
 
@@ -267,15 +284,24 @@ void drawMock(cairo_t* cr, const std::string& which, const Pictures& pics) {
     Canvas c{cr, pics};
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
-    if (which == "battle") battle(c);
-    else if (which == "options") options(c);
-    else if (which == "menu") menu(c);
-    else if (which == "book") book(c);
-    else if (which == "result") result(c);
-    else if (which == "heroes") heroes(c);
-    else if (which == "achievements") achievements(c);
-    else if (which == "shop") shop(c);
-    else map(c);
+    if (which == "battle")
+        battle(c);
+    else if (which == "options")
+        options(c);
+    else if (which == "menu")
+        menu(c);
+    else if (which == "book")
+        book(c);
+    else if (which == "result")
+        result(c);
+    else if (which == "heroes")
+        heroes(c);
+    else if (which == "achievements")
+        achievements(c);
+    else if (which == "shop")
+        shop(c);
+    else
+        map(c);
 }
 
 }  // namespace ch::art

@@ -11,7 +11,8 @@ namespace ch::art {
 // Rendered pictures by resource path or atlas frame name.
 using Pictures = std::map<std::string, std::shared_ptr<cairo_surface_t>>;
 
-// which: "battle", "options", "menu", "map", "book", "result", "heroes", "achievements" or "shop"; draws a 1280 x 720 screen.
+// which: "battle", "options", "menu", "map", "book", "result", "heroes", "achievements" or "shop"; draws a
+// 1280 x 720 screen.
 void drawMock(cairo_t* cr, const std::string& which, const Pictures& pics);
 
 }  // namespace ch::art

@@ -16,7 +16,9 @@ Rgb mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-void setRgb(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setRgb(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 Shape roundRect(double x, double y, double w, double h, double r) {
     return [=](cairo_t* cr) {
@@ -43,7 +45,9 @@ Shape ellipse(double cx, double cy, double rx, double ry) {
     };
 }
 
-Shape circle(double cx, double cy, double r) { return ellipse(cx, cy, r, r); }
+Shape circle(double cx, double cy, double r) {
+    return ellipse(cx, cy, r, r);
+}
 
 Shape polygon(std::initializer_list<double> xy) {
     std::vector<double> p(xy);
@@ -137,8 +141,8 @@ void fillVertical(cairo_t* cr, const Shape& s, Rgb top, Rgb bottom, double y0, d
     cairo_pattern_destroy(g);
 }
 
-void fillRadial(cairo_t* cr, const Shape& s, double cx, double cy, double r, Rgb inner, Rgb outer,
-                double aIn, double aOut) {
+void fillRadial(cairo_t* cr, const Shape& s, double cx, double cy, double r, Rgb inner, Rgb outer, double aIn,
+                double aOut) {
     cairo_new_path(cr);
     s(cr);
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
@@ -216,8 +220,7 @@ void outlinedText(cairo_t* cr, const std::string& text, double cx, double cy, do
     cairo_restore(cr);
 }
 
-void woodFill(cairo_t* cr, const Shape& s, double x, double y, double w, double h, Rgb base,
-              unsigned seed) {
+void woodFill(cairo_t* cr, const Shape& s, double x, double y, double w, double h, Rgb base, unsigned seed) {
     cairo_save(cr);
     cairo_new_path(cr);
     s(cr);

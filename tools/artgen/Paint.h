@@ -12,9 +12,11 @@ struct Rgb {
     double r = 0, g = 0, b = 0;
 };
 
-constexpr Rgb rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
-Rgb shade(Rgb c, double f);           // f < 1 darkens, f > 1 lightens toward white
-Rgb mix(Rgb a, Rgb b, double t);      // t = 0 gives a, 1 gives b
+constexpr Rgb rgb(int r, int g, int b) {
+    return {r / 255.0, g / 255.0, b / 255.0};
+}
+Rgb shade(Rgb c, double f);       // f < 1 darkens, f > 1 lightens toward white
+Rgb mix(Rgb a, Rgb b, double t);  // t = 0 gives a, 1 gives b
 
 // A path builder: appends a closed shape to the current cairo path.
 using Shape = std::function<void(cairo_t*)>;
@@ -37,8 +39,7 @@ void paintBody(cairo_t* cr, const Shape& s, Rgb base, double outline = 2.5, doub
 // Fill with a flat colour (optionally translucent), no outline.
 void fillFlat(cairo_t* cr, const Shape& s, Rgb c, double alpha = 1.0);
 // Vertical gradient fill between two colours over [y0, y1].
-void fillVertical(cairo_t* cr, const Shape& s, Rgb top, Rgb bottom, double y0, double y1,
-                  double alpha = 1.0);
+void fillVertical(cairo_t* cr, const Shape& s, Rgb top, Rgb bottom, double y0, double y1, double alpha = 1.0);
 void fillRadial(cairo_t* cr, const Shape& s, double cx, double cy, double r, Rgb inner, Rgb outer,
                 double aIn = 1.0, double aOut = 1.0);
 void strokeShape(cairo_t* cr, const Shape& s, Rgb c, double width, double alpha = 1.0);
@@ -54,8 +55,7 @@ void outlinedText(cairo_t* cr, const std::string& text, double cx, double cy, do
                   double maxWidth = 0);
 
 // Woodgrain inside a shape: base gradient plus wavy darker streaks (deterministic from seed).
-void woodFill(cairo_t* cr, const Shape& s, double x, double y, double w, double h, Rgb base,
-              unsigned seed);
+void woodFill(cairo_t* cr, const Shape& s, double x, double y, double w, double h, Rgb base, unsigned seed);
 // Parchment inside a shape: warm paper with soft blotches and darker edges.
 void parchmentFill(cairo_t* cr, const Shape& s, double x, double y, double w, double h, unsigned seed);
 // A brass corner piece (a rounded leaf) at (x, y), pointing into the frame by (sx, sy) = +-1.
@@ -64,7 +64,7 @@ void brassRivet(cairo_t* cr, double x, double y, double r);
 
 // Small deterministic generator for textures (never the game's random source).
 class Noise {
-public:
+  public:
     explicit Noise(unsigned seed) : s_(seed * 2654435761u + 12345u) {}
     double next() {  // [0, 1)
         s_ ^= s_ << 13;
@@ -74,7 +74,7 @@ public:
     }
     double range(double a, double b) { return a + (b - a) * next(); }
 
-private:
+  private:
     unsigned s_;
 };
 

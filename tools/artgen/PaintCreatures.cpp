@@ -9,7 +9,9 @@
 namespace ch::art {
 namespace {
 
-Rgb hex(unsigned v) { return rgb((v >> 16) & 255, (v >> 8) & 255, v & 255); }
+Rgb hex(unsigned v) {
+    return rgb((v >> 16) & 255, (v >> 8) & 255, v & 255);
+}
 
 struct P {
     cairo_t* cr;
@@ -117,7 +119,8 @@ void cat(P& p) {
 void treant(P& p) {
     Rgb bark = hex(0x8a5a32), barkD = hex(0x5e3a20), leafA = hex(0xe8a030), leafB = hex(0xc8482a);
     const double leaves[][3] = {{-20, -36, 16}, {4, -42, 18}, {26, -32, 16}, {-30, -18, 12}, {34, -12, 12}};
-    for (int i = 0; i < 5; ++i) p.body(circle(leaves[i][0], leaves[i][1], leaves[i][2]), i % 2 ? leafB : leafA);
+    for (int i = 0; i < 5; ++i)
+        p.body(circle(leaves[i][0], leaves[i][1], leaves[i][2]), i % 2 ? leafB : leafA);
     p.body(roundRect(-26, -26, 52, 72, 18), bark);
     for (int i = 0; i < 4; ++i) line(p.cr, -16 + i * 10, -20, -18 + i * 11, 40, barkD, 2);
     fillFlat(p.cr, ellipse(-10, 22, 10, 6), rgb(40, 22, 12));
@@ -160,15 +163,16 @@ void venom(P& p) {
     Rgb body = hex(0x5a2a7a), leg = hex(0x3e1e58), mark = hex(0x7ae05a);
     for (int i = 0; i < 4; ++i) {
         double a = 0.5 + i * 0.5;
-        curve(p.cr, 0, 4, -30 * std::cos(a) - 10, -30 * std::sin(a) + 4, -44 * std::cos(a), -20 * std::sin(a) + 30,
-              -46 * std::cos(a), 44, leg, 5);
-        curve(p.cr, 0, 4, 30 * std::cos(a) + 10, -30 * std::sin(a) + 4, 44 * std::cos(a), -20 * std::sin(a) + 30,
-              46 * std::cos(a), 44, leg, 5);
+        curve(p.cr, 0, 4, -30 * std::cos(a) - 10, -30 * std::sin(a) + 4, -44 * std::cos(a),
+              -20 * std::sin(a) + 30, -46 * std::cos(a), 44, leg, 5);
+        curve(p.cr, 0, 4, 30 * std::cos(a) + 10, -30 * std::sin(a) + 4, 44 * std::cos(a),
+              -20 * std::sin(a) + 30, 46 * std::cos(a), 44, leg, 5);
     }
     p.body(ellipse(16, 8, 26, 22), body);
     p.body(star(18, 8, 10, 4, 4), mark);
     p.body(ellipse(-14, 0, 18, 16), shade(body, 1.15));
-    for (int i = 0; i < 4; ++i) p.glowEye(-22 + (i % 2) * 9, -6 + (i / 2) * 7, 2.6 - (i / 2) * 0.6, hex(0xd0ff60));
+    for (int i = 0; i < 4; ++i)
+        p.glowEye(-22 + (i % 2) * 9, -6 + (i / 2) * 7, 2.6 - (i / 2) * 0.6, hex(0xd0ff60));
     p.body(polygon({-26, 12, -22, 24, -18, 12}), hex(0xe8e0f0));
     p.body(polygon({-16, 13, -12, 25, -8, 13}), hex(0xe8e0f0));
 }
@@ -229,18 +233,31 @@ void gorilla(P& p) {
 void pumpkin(P& p) {
     Rgb rind = hex(0x5a7ab0), cloak = hex(0x4a2a6a), glow = hex(0xb8ff50), vine = hex(0x3a6a2a);
     p.body(polygon({-36, 26, 36, 26, 44, 50, -44, 50}), cloak);
-    for (int i = -2; i <= 2; ++i) p.body(ellipse(i * 11, 0, 16, 28 - std::abs(i) * 2), shade(rind, 1.0 - std::abs(i) * 0.06));
+    for (int i = -2; i <= 2; ++i)
+        p.body(ellipse(i * 11, 0, 16, 28 - std::abs(i) * 2), shade(rind, 1.0 - std::abs(i) * 0.06));
     p.body(roundRect(-4, -38, 8, 12, 3), vine);
     curve(p.cr, 2, -34, 10, -44, 20, -40, 22, -32, vine, 2.5);
     Shape face = [](cairo_t* c) {
         cairo_new_sub_path(c);
-        cairo_move_to(c, -24, -4); cairo_line_to(c, -14, -16); cairo_line_to(c, -6, -4); cairo_close_path(c);
+        cairo_move_to(c, -24, -4);
+        cairo_line_to(c, -14, -16);
+        cairo_line_to(c, -6, -4);
+        cairo_close_path(c);
         cairo_new_sub_path(c);
-        cairo_move_to(c, 4, -4); cairo_line_to(c, 12, -16); cairo_line_to(c, 20, -4); cairo_close_path(c);
+        cairo_move_to(c, 4, -4);
+        cairo_line_to(c, 12, -16);
+        cairo_line_to(c, 20, -4);
+        cairo_close_path(c);
         cairo_new_sub_path(c);
         cairo_move_to(c, -22, 8);
-        cairo_line_to(c, -14, 12); cairo_line_to(c, -8, 8); cairo_line_to(c, -2, 12); cairo_line_to(c, 4, 8);
-        cairo_line_to(c, 10, 12); cairo_line_to(c, 18, 8); cairo_line_to(c, 14, 18); cairo_line_to(c, -18, 18);
+        cairo_line_to(c, -14, 12);
+        cairo_line_to(c, -8, 8);
+        cairo_line_to(c, -2, 12);
+        cairo_line_to(c, 4, 8);
+        cairo_line_to(c, 10, 12);
+        cairo_line_to(c, 18, 8);
+        cairo_line_to(c, 14, 18);
+        cairo_line_to(c, -18, 18);
         cairo_close_path(c);
     };
     fillRadial(p.cr, circle(-2, 2, 30), -2, 2, 30, glow, glow, 0.4, 0);
@@ -303,8 +320,8 @@ void minion(P& p) {
 using HeadFn = void (*)(P&);
 HeadFn headOf(std::string_view id) {
     static const std::map<std::string_view, HeadFn> ids = {
-        {"r1_1", lion},  {"r1_2", bull},   {"r1_3", parrot}, {"r1_4", elephant}, {"r1_5", cat},
-        {"r1_6", treant}, {"r2_1", snake}, {"r2_2", venom},  {"r2_3", bat},      {"r2_4", turtle},
+        {"r1_1", lion},    {"r1_2", bull},    {"r1_3", parrot},   {"r1_4", elephant}, {"r1_5", cat},
+        {"r1_6", treant},  {"r2_1", snake},   {"r2_2", venom},    {"r2_3", bat},      {"r2_4", turtle},
         {"r2_5", gorilla}, {"r2_6", pumpkin}, {"r3_1", overlord}, {"r3_2", minion}};
     auto it = ids.find(id);
     return it == ids.end() ? lion : it->second;
@@ -393,7 +410,8 @@ void paintCreature(cairo_t* cr, Kind kind, std::string_view key, int arg, double
     } else if (kind == Kind::Portrait) {
         // A soft halo in the race's colour behind a big head; the screens fade it to half.
         Rgb g = raceGlow(key);
-        fillRadial(cr, ellipse(w / 2, h * 0.5, w * 0.5, h * 0.5), w / 2, h * 0.45, std::max(w, h) * 0.5, g, g, 0.55, 0);
+        fillRadial(cr, ellipse(w / 2, h * 0.5, w * 0.5, h * 0.5), w / 2, h * 0.45, std::max(w, h) * 0.5, g, g,
+                   0.55, 0);
         fillRadial(cr, ellipse(w / 2, h * 0.93, w * 0.42, h * 0.06), w / 2, h * 0.93, w * 0.42, rgb(0, 0, 0),
                    rgb(0, 0, 0), 0.4, 0);
         Rgb b = bodyColour(key);
@@ -408,8 +426,10 @@ void paintCreature(cairo_t* cr, Kind kind, std::string_view key, int arg, double
         gloss(cr, shoulders, 0, h * 0.6, w * 0.5, h, 0.2);
         creatureHead(cr, key, w / 2, h * 0.44, std::min(w, h) * 1.02);
     } else if (kind == Kind::Avatar) {
-        Rgb bg = key == "warrior" ? rgb(150, 50, 36) : key == "magician" ? rgb(70, 60, 150)
-               : key == "overlord" ? rgb(60, 20, 40) : rgb(70, 90, 120);
+        Rgb bg = key == "warrior"    ? rgb(150, 50, 36)
+                 : key == "magician" ? rgb(70, 60, 150)
+                 : key == "overlord" ? rgb(60, 20, 40)
+                                     : rgb(70, 90, 120);
         Shape frame = roundRect(4, 4, w - 8, h - 8, 16);
         dropShadow(cr, frame, 2, 3, 3, 0.45);
         fillRadial(cr, frame, w * 0.45, h * 0.4, std::hypot(w, h) * 0.55, shade(bg, 1.5), shade(bg, 0.5));
@@ -417,8 +437,10 @@ void paintCreature(cairo_t* cr, Kind kind, std::string_view key, int arg, double
         cairo_new_path(cr);
         frame(cr);
         cairo_clip(cr);
-        if (key == "user") symbol(cr, "person", w / 2, h * 0.55, w * 0.8);
-        else heroBust(cr, key, 8, 14, w - 16, h - 14);
+        if (key == "user")
+            symbol(cr, "person", w / 2, h * 0.55, w * 0.8);
+        else
+            heroBust(cr, key, 8, 14, w - 16, h - 14);
         cairo_restore(cr);
         strokeShape(cr, frame, rgb(214, 168, 72), 5);
         strokeShape(cr, roundRect(10, 10, w - 20, h - 20, 12), rgb(60, 36, 12), 1.5);

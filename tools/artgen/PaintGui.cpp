@@ -64,7 +64,8 @@ void woodFrame(cairo_t* cr, double x, double y, double w, double h, double fw, d
     // Carved groove.
     strokeShape(cr, roundRect(x + fw * 0.45, y + fw * 0.45, w - fw * 0.9, h - fw * 0.9, rad * 0.7),
                 shade(kWood, 0.45), std::max(1.5, fw * 0.1), 0.8);
-    strokeShape(cr, roundRect(x + fw * 0.45 + 1.5, y + fw * 0.45 + 1.5, w - fw * 0.9, h - fw * 0.9, rad * 0.7),
+    strokeShape(cr,
+                roundRect(x + fw * 0.45 + 1.5, y + fw * 0.45 + 1.5, w - fw * 0.9, h - fw * 0.9, rad * 0.7),
                 shade(kWood, 1.5), 1.0, 0.35);
     strokeShape(cr, outer, shade(kWood, 0.3), std::max(2.0, fw * 0.08));
 }
@@ -103,7 +104,8 @@ void roundButton(cairo_t* cr, std::string_view sym, int arg, double w, double h)
     cairo_stroke(cr);
     cairo_pattern_destroy(g);
     cairo_restore(cr);
-    fillRadial(cr, circle(cx, cy, r * 0.8), cx - r * 0.2, cy - r * 0.25, r, rgb(110, 70, 38), rgb(50, 30, 16));
+    fillRadial(cr, circle(cx, cy, r * 0.8), cx - r * 0.2, cy - r * 0.25, r, rgb(110, 70, 38),
+               rgb(50, 30, 16));
     strokeShape(cr, disc, rgb(40, 22, 10), std::max(1.5, r * 0.06));
     symbol(cr, sym, cx, cy, r * 1.4);
     if (arg == 1) symbol(cr, "cross", cx, cy, r * 1.3);  // switched off
@@ -111,8 +113,10 @@ void roundButton(cairo_t* cr, std::string_view sym, int arg, double w, double h)
 }
 
 void padButton(cairo_t* cr, std::string_view letter, int style, double w, double h) {
-    Rgb col = letter == "O" ? rgb(60, 170, 70) : letter == "U" ? rgb(60, 110, 210)
-            : letter == "Y" ? rgb(230, 190, 40) : rgb(210, 60, 50);
+    Rgb col = letter == "O"   ? rgb(60, 170, 70)
+              : letter == "U" ? rgb(60, 110, 210)
+              : letter == "Y" ? rgb(230, 190, 40)
+                              : rgb(210, 60, 50);
     double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 3;
     if (style == 0) {
         Shape s = circle(cx, cy, r);
@@ -131,10 +135,10 @@ void padButton(cairo_t* cr, std::string_view letter, int style, double w, double
 
 void langFlag(cairo_t* cr, std::string_view code, int palette, double w, double h) {
     static const Rgb pal[][2] = {
-        {rgb(40, 70, 150), rgb(200, 60, 50)},  {rgb(60, 60, 60), rgb(220, 170, 40)},
-        {rgb(180, 40, 40), rgb(240, 200, 70)}, {rgb(240, 240, 235), rgb(60, 90, 170)},
-        {rgb(220, 110, 40), rgb(40, 80, 150)}, {rgb(60, 100, 180), rgb(200, 50, 50)},
-        {rgb(200, 60, 40), rgb(240, 200, 60)}, {rgb(40, 120, 70), rgb(220, 50, 40)},
+        {rgb(40, 70, 150), rgb(200, 60, 50)},   {rgb(60, 60, 60), rgb(220, 170, 40)},
+        {rgb(180, 40, 40), rgb(240, 200, 70)},  {rgb(240, 240, 235), rgb(60, 90, 170)},
+        {rgb(220, 110, 40), rgb(40, 80, 150)},  {rgb(60, 100, 180), rgb(200, 50, 50)},
+        {rgb(200, 60, 40), rgb(240, 200, 60)},  {rgb(40, 120, 70), rgb(220, 50, 40)},
         {rgb(60, 120, 210), rgb(250, 210, 60)}, {rgb(240, 240, 235), rgb(200, 40, 50)},
     };
     const Rgb a = pal[palette % 10][0], b = pal[palette % 10][1];
@@ -168,9 +172,12 @@ void langFlag(cairo_t* cr, std::string_view code, int palette, double w, double 
 }
 
 void mapFlag(cairo_t* cr, std::string_view state, double w, double h) {
-    Rgb cloth = state == "easy" ? rgb(176, 112, 58) : state == "normal" ? rgb(176, 186, 200)
-              : state == "hard" ? rgb(236, 184, 52) : state == "open" ? rgb(210, 56, 44)
-              : state == "lock" ? rgb(110, 108, 104) : rgb(130, 70, 180);
+    Rgb cloth = state == "easy"     ? rgb(176, 112, 58)
+                : state == "normal" ? rgb(176, 186, 200)
+                : state == "hard"   ? rgb(236, 184, 52)
+                : state == "open"   ? rgb(210, 56, 44)
+                : state == "lock"   ? rgb(110, 108, 104)
+                                    : rgb(130, 70, 180);
     int stars = state == "easy" ? 1 : state == "normal" ? 2 : state == "hard" ? 3 : 0;
     double k = std::min(w / 72.0, h / 72.0);
     cairo_save(cr);
@@ -205,14 +212,22 @@ void hexCell(cairo_t* cr, std::string_view state, double w, double h) {
     Shape hx = hexagon(cx, cy, w / 2 - 1.5, 10.5, 23);
     Rgb c;
     double fillA, edgeA;
-    if (state == "empty") c = rgb(250, 245, 220), fillA = 0.06, edgeA = 0.35;
-    else if (state == "move") c = rgb(120, 230, 110), fillA = 0.28, edgeA = 0.8;
-    else if (state == "busy") c = rgb(60, 40, 30), fillA = 0.22, edgeA = 0.5;
-    else if (state == "target") c = rgb(240, 70, 50), fillA = 0.35, edgeA = 0.9;
-    else if (state == "magic") c = rgb(150, 110, 255), fillA = 0.35, edgeA = 0.9;
-    else if (state == "cur") c = rgb(255, 214, 70), fillA = 0.38, edgeA = 1.0;
-    else if (state == "selected") c = rgb(255, 255, 240), fillA = 0.22, edgeA = 1.0;
-    else c = rgb(255, 140, 40), fillA = 0.4, edgeA = 1.0;  // attack-from
+    if (state == "empty")
+        c = rgb(250, 245, 220), fillA = 0.06, edgeA = 0.35;
+    else if (state == "move")
+        c = rgb(120, 230, 110), fillA = 0.28, edgeA = 0.8;
+    else if (state == "busy")
+        c = rgb(60, 40, 30), fillA = 0.22, edgeA = 0.5;
+    else if (state == "target")
+        c = rgb(240, 70, 50), fillA = 0.35, edgeA = 0.9;
+    else if (state == "magic")
+        c = rgb(150, 110, 255), fillA = 0.35, edgeA = 0.9;
+    else if (state == "cur")
+        c = rgb(255, 214, 70), fillA = 0.38, edgeA = 1.0;
+    else if (state == "selected")
+        c = rgb(255, 255, 240), fillA = 0.22, edgeA = 1.0;
+    else
+        c = rgb(255, 140, 40), fillA = 0.4, edgeA = 1.0;  // attack-from
     fillRadial(cr, hx, cx, cy, w / 2, c, c, fillA * 0.6, fillA * 1.3);
     strokeShape(cr, hx, shade(c, 0.45), 2.6, edgeA * 0.55);
     strokeShape(cr, hx, c, 1.4, edgeA);
@@ -229,7 +244,10 @@ void tab(cairo_t* cr, std::string_view school, int state, double w, double h) {
     paintBody(cr, rib, col, 2.2);
     strokeShape(cr, polygon({8, 2, w - 8, 2, w - 8, len - 5, w / 2, len - 13, 8, len - 5}),
                 state == 1 ? kGold : shade(col, 1.4), 1.2, 0.8);
-    std::string_view sym = state == 2 ? "lock" : school == "buff" ? "shield" : school == "attack" ? "damage" : "skull";
+    std::string_view sym = state == 2           ? "lock"
+                           : school == "buff"   ? "shield"
+                           : school == "attack" ? "damage"
+                                                : "skull";
     symbol(cr, sym, w / 2, h * 0.38, w * 0.62);
 }
 
@@ -290,8 +308,8 @@ void achFrame(cairo_t* cr, double w, double h) {
 }
 
 void achPicture(cairo_t* cr, int n, double w, double h) {
-    static const char* syms[] = {"sword", "sword", "sword", "coins", "health", "damage", "skull",
-                                 "magic", "manapotion", "crown", "typeW", "typeM", "star", "friends"};
+    static const char* syms[] = {"sword", "sword",      "sword", "coins", "health", "damage", "skull",
+                                 "magic", "manapotion", "crown", "typeW", "typeM",  "star",   "friends"};
     Rgb metal = n == 1 ? rgb(190, 120, 64) : n == 2 ? rgb(200, 206, 214) : kGold;
     double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 4;
     Shape med = circle(cx, cy, r);
@@ -313,11 +331,12 @@ void logo(cairo_t* cr, double w, double h) {
     paintBody(cr, hx, rgb(60, 90, 160), 3);
     strokeShape(cr, hexagon(cx, h * 0.42, h * 0.27, h * 0.1, h * 0.25), kGold, 3);
     symbol(cr, "crown", cx, h * 0.16, h * 0.3);
-    symbol(cr, "sword", cx - h * 0.08, h * 0.44, h * 0.34);
+    // Two crossed swords, points up, crossing at the shield's middle.
+    symbol(cr, "sword", cx, h * 0.42, h * 0.42);
     cairo_save(cr);
-    cairo_translate(cr, cx + h * 0.16, 0);
+    cairo_translate(cr, 2 * cx, 0);
     cairo_scale(cr, -1, 1);
-    symbol(cr, "sword", h * 0.08, h * 0.44, h * 0.34);
+    symbol(cr, "sword", cx, h * 0.42, h * 0.42);
     cairo_restore(cr);
     Shape rib = [=](cairo_t* c) {
         cairo_new_sub_path(c);
@@ -330,8 +349,8 @@ void logo(cairo_t* cr, double w, double h) {
     dropShadow(cr, rib, 3, 4, 4, 0.45);
     paintBody(cr, rib, rgb(170, 40, 34), 3);
     strokeShape(cr, rib, kGold, 1.5, 0.7);
-    outlinedText(cr, "CROWNHEX", cx, h * 0.72, h * 0.19, rgb(255, 232, 150), rgb(70, 20, 10),
-                 "C059", true, w * 0.8);
+    outlinedText(cr, "CROWNHEX", cx, h * 0.72, h * 0.19, rgb(255, 232, 150), rgb(70, 20, 10), "C059", true,
+                 w * 0.8);
 }
 
 void hexPanel(cairo_t* cr, double w, double h) {
@@ -394,73 +413,106 @@ void paintWindow(cairo_t* cr, std::string_view key, int style, double w, double 
 
 void paintGui(cairo_t* cr, Kind kind, std::string_view key, int arg, double w, double h) {
     switch (kind) {
-    case Kind::Window: paintWindow(cr, key, arg, w, h); break;
-    case Kind::Mask: fillFlat(cr, roundRect(0, 0, w, h, 0), rgb(255, 255, 255)); break;
-    case Kind::Plaque: {
-        bool medal = key == "ok" || key == "reset";
-        plaqueBody(cr, 3, 3, w - 8, h - 8, seedOf(key), true);
-        if (medal) {
-            double r = (h - 8) * 0.36, cx = 3 + (h - 8) * 0.55, cy = 3 + (h - 8) / 2;
-            paintBody(cr, circle(cx, cy, r), kBrass, 2);
-            fillRadial(cr, circle(cx, cy, r * 0.8), cx, cy, r, rgb(80, 50, 26), rgb(40, 24, 12));
-            symbol(cr, key, cx, cy, r * 1.45);
+        case Kind::Window:
+            paintWindow(cr, key, arg, w, h);
+            break;
+        case Kind::Mask:
+            fillFlat(cr, roundRect(0, 0, w, h, 0), rgb(255, 255, 255));
+            break;
+        case Kind::Plaque: {
+            bool medal = key == "ok" || key == "reset";
+            plaqueBody(cr, 3, 3, w - 8, h - 8, seedOf(key), true);
+            if (medal) {
+                double r = (h - 8) * 0.36, cx = 3 + (h - 8) * 0.55, cy = 3 + (h - 8) / 2;
+                paintBody(cr, circle(cx, cy, r), kBrass, 2);
+                fillRadial(cr, circle(cx, cy, r * 0.8), cx, cy, r, rgb(80, 50, 26), rgb(40, 24, 12));
+                symbol(cr, key, cx, cy, r * 1.45);
+            }
+            if (key == "inset") {
+                fillRadial(cr, circle(w / 2, h / 2, w * 0.3), w / 2, h / 2, w * 0.34, rgb(90, 60, 36),
+                           rgb(50, 30, 16), 0.6, 0);
+            }
+            break;
         }
-        if (key == "inset") {
-            fillRadial(cr, circle(w / 2, h / 2, w * 0.3), w / 2, h / 2, w * 0.34, rgb(90, 60, 36),
-                       rgb(50, 30, 16), 0.6, 0);
+        case Kind::RoundButton:
+            roundButton(cr, key, arg, w, h);
+            break;
+        case Kind::Symbol:
+            symbol(cr, key, w / 2, h / 2, std::min(w, h) * 0.8);
+            break;
+        case Kind::Tab:
+            tab(cr, key, arg, w, h);
+            break;
+        case Kind::BoxSwitch:
+            boxSwitch(cr, key, arg, w, h);
+            break;
+        case Kind::LangFlag:
+            langFlag(cr, key, arg, w, h);
+            break;
+        case Kind::LangMark: {
+            Shape s = roundRect(2, 1.5, w - 4, h - 3, 7);
+            strokeShape(cr, s, rgb(255, 220, 90), 5, 0.45);
+            strokeShape(cr, s, rgb(255, 244, 180), 2.5);
+            paintBody(cr, star(w - 9, 8, 7, 3, 5), kGold, 1.2);
+            break;
         }
-        break;
-    }
-    case Kind::RoundButton: roundButton(cr, key, arg, w, h); break;
-    case Kind::Symbol: symbol(cr, key, w / 2, h / 2, std::min(w, h) * 0.8); break;
-    case Kind::Tab: tab(cr, key, arg, w, h); break;
-    case Kind::BoxSwitch: boxSwitch(cr, key, arg, w, h); break;
-    case Kind::LangFlag: langFlag(cr, key, arg, w, h); break;
-    case Kind::LangMark: {
-        Shape s = roundRect(2, 1.5, w - 4, h - 3, 7);
-        strokeShape(cr, s, rgb(255, 220, 90), 5, 0.45);
-        strokeShape(cr, s, rgb(255, 244, 180), 2.5);
-        paintBody(cr, star(w - 9, 8, 7, 3, 5), kGold, 1.2);
-        break;
-    }
-    case Kind::Pad: padButton(cr, key, arg, w, h); break;
-    case Kind::Icon:
-        if (key == "amount") {
-            Shape s = circle(w / 2, h / 2, std::min(w, h) / 2 - 4);
-            dropShadow(cr, s, 1.5, 2.5, 2.5, 0.45);
-            paintBody(cr, s, kBrass, 2.5);
-            fillRadial(cr, circle(w / 2, h / 2, std::min(w, h) / 2 - 12), w * 0.45, h * 0.42, w / 2,
-                       rgb(86, 56, 32), rgb(36, 22, 12));
-            strokeShape(cr, circle(w / 2, h / 2, std::min(w, h) / 2 - 12), rgb(60, 36, 12), 2);
-        } else {
-            symbol(cr, key, w / 2, h / 2, std::min(w, h) * 1.08);
+        case Kind::Pad:
+            padButton(cr, key, arg, w, h);
+            break;
+        case Kind::Icon:
+            if (key == "amount") {
+                Shape s = circle(w / 2, h / 2, std::min(w, h) / 2 - 4);
+                dropShadow(cr, s, 1.5, 2.5, 2.5, 0.45);
+                paintBody(cr, s, kBrass, 2.5);
+                fillRadial(cr, circle(w / 2, h / 2, std::min(w, h) / 2 - 12), w * 0.45, h * 0.42, w / 2,
+                           rgb(86, 56, 32), rgb(36, 22, 12));
+                strokeShape(cr, circle(w / 2, h / 2, std::min(w, h) / 2 - 12), rgb(60, 36, 12), 2);
+            } else {
+                symbol(cr, key, w / 2, h / 2, std::min(w, h) * 1.08);
+            }
+            break;
+        case Kind::Badge:
+            badge(cr, arg, w, h);
+            break;
+        case Kind::MapFlag:
+            mapFlag(cr, key, w, h);
+            break;
+        case Kind::MapMarker: {
+            double r = std::min(w, h) / 2 - 4;
+            Shape s = circle(w / 2, h / 2, r);
+            dropShadow(cr, s, 1.5, 3, 2.5, 0.45);
+            woodFill(cr, s, w / 2 - r, h / 2 - r, 2 * r, 2 * r, kWood, 5);
+            strokeShape(cr, circle(w / 2, h / 2, r * 0.9), kBrass, r * 0.13);
+            fillRadial(cr, circle(w / 2, h / 2, r * 0.74), w * 0.45, h * 0.42, r, rgb(236, 214, 168),
+                       rgb(170, 130, 80));
+            strokeShape(cr, s, rgb(40, 22, 10), 2);
+            break;
         }
-        break;
-    case Kind::Badge: badge(cr, arg, w, h); break;
-    case Kind::MapFlag: mapFlag(cr, key, w, h); break;
-    case Kind::MapMarker: {
-        double r = std::min(w, h) / 2 - 4;
-        Shape s = circle(w / 2, h / 2, r);
-        dropShadow(cr, s, 1.5, 3, 2.5, 0.45);
-        woodFill(cr, s, w / 2 - r, h / 2 - r, 2 * r, 2 * r, kWood, 5);
-        strokeShape(cr, circle(w / 2, h / 2, r * 0.9), kBrass, r * 0.13);
-        fillRadial(cr, circle(w / 2, h / 2, r * 0.74), w * 0.45, h * 0.42, r, rgb(236, 214, 168),
-                   rgb(170, 130, 80));
-        strokeShape(cr, s, rgb(40, 22, 10), 2);
-        break;
-    }
-    case Kind::SpellCard: spellCard(cr, w, h); break;
-    case Kind::Panel: hexPanel(cr, w, h); break;
-    case Kind::Hex: hexCell(cr, key, w, h); break;
-    case Kind::AchFrame: achFrame(cr, w, h); break;
-    case Kind::AchPicture: achPicture(cr, arg, w, h); break;
-    case Kind::PageDot: {
-        Shape s = circle(w / 2, h / 2, w / 2 - 2);
-        paintBody(cr, s, arg ? rgb(255, 214, 90) : rgb(110, 90, 70), 1.5);
-        break;
-    }
-    case Kind::Logo: logo(cr, w, h); break;
-    default: break;
+        case Kind::SpellCard:
+            spellCard(cr, w, h);
+            break;
+        case Kind::Panel:
+            hexPanel(cr, w, h);
+            break;
+        case Kind::Hex:
+            hexCell(cr, key, w, h);
+            break;
+        case Kind::AchFrame:
+            achFrame(cr, w, h);
+            break;
+        case Kind::AchPicture:
+            achPicture(cr, arg, w, h);
+            break;
+        case Kind::PageDot: {
+            Shape s = circle(w / 2, h / 2, w / 2 - 2);
+            paintBody(cr, s, arg ? rgb(255, 214, 90) : rgb(110, 90, 70), 1.5);
+            break;
+        }
+        case Kind::Logo:
+            logo(cr, w, h);
+            break;
+        default:
+            break;
     }
 }
 

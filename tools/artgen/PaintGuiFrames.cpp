@@ -38,8 +38,9 @@ void moneyBag(cairo_t* cr, double cx, double cy, double s) {
     };
     dropShadow(cr, bag, 1.5, 2, 2, 0.4);
     paintBody(cr, bag, rgb(176, 130, 76), 2);
-    paintBody(cr, polygon({cx - s * 0.26, cy - s * 0.48, cx + s * 0.26, cy - s * 0.48, cx + s * 0.16,
-                           cy - s * 0.3, cx - s * 0.16, cy - s * 0.3}),
+    paintBody(cr,
+              polygon({cx - s * 0.26, cy - s * 0.48, cx + s * 0.26, cy - s * 0.48, cx + s * 0.16,
+                       cy - s * 0.3, cx - s * 0.16, cy - s * 0.3}),
               rgb(150, 104, 60), 1.8);
     line(cr, cx - s * 0.2, cy - s * 0.31, cx + s * 0.2, cy - s * 0.31, rgb(120, 40, 30), s * 0.06);
     coin(cr, cx, cy + s * 0.08, s * 0.17);
@@ -48,42 +49,51 @@ void moneyBag(cairo_t* cr, double cx, double cy, double s) {
 void artifact(cairo_t* cr, int code, double w, double h) {
     double cx = w / 2, cy = h / 2, s = std::min(w, h);
     switch (code) {
-    case 11: symbol(cr, "atk", cx, cy, s * 0.95); break;  // the warrior's blade
-    case 12: {  // a crested helm
-        Shape helm = [=](cairo_t* c) {
-            cairo_new_sub_path(c);
-            cairo_arc(c, cx, cy, s * 0.3, M_PI, 2 * M_PI);
-            cairo_line_to(c, cx + s * 0.3, cy + s * 0.3);
-            cairo_line_to(c, cx + s * 0.08, cy + s * 0.3);
-            cairo_line_to(c, cx + s * 0.08, cy + s * 0.05);
-            cairo_line_to(c, cx - s * 0.08, cy + s * 0.05);
-            cairo_line_to(c, cx - s * 0.08, cy + s * 0.3);
-            cairo_line_to(c, cx - s * 0.3, cy + s * 0.3);
-            cairo_close_path(c);
-        };
-        dropShadow(cr, helm, 1.5, 2, 2, 0.4);
-        paintBody(cr, helm, rgb(196, 206, 218), 2.2);
-        paintBody(cr, ellipse(cx, cy - s * 0.34, s * 0.08, s * 0.14), rgb(210, 50, 40), 1.6);
-        break;
-    }
-    case 13: {  // a ruby amulet
-        strokeShape(cr, ellipse(cx, cy - s * 0.12, s * 0.22, s * 0.26), kGold, s * 0.04);
-        paintBody(cr, circle(cx, cy + s * 0.16, s * 0.2), kGold, 2);
-        paintBody(cr, circle(cx, cy + s * 0.16, s * 0.13), rgb(210, 30, 50), 1.6);
-        gloss(cr, circle(cx - s * 0.04, cy + s * 0.12, s * 0.05), cx - s * 0.1, cy, cx, cy + s * 0.2, 0.9);
-        break;
-    }
-    case 21: symbol(cr, "typeM", cx, cy, s * 1.05); break;  // the magician's staff
-    case 22: symbol(cr, "book", cx, cy, s * 0.95); break;
-    default: {  // a seeing orb on a claw stand
-        paintBody(cr, polygon({cx - s * 0.2, cy + s * 0.38, cx + s * 0.2, cy + s * 0.38, cx + s * 0.1,
+        case 11:
+            symbol(cr, "atk", cx, cy, s * 0.95);
+            break;  // the warrior's blade
+        case 12: {  // a crested helm
+            Shape helm = [=](cairo_t* c) {
+                cairo_new_sub_path(c);
+                cairo_arc(c, cx, cy, s * 0.3, M_PI, 2 * M_PI);
+                cairo_line_to(c, cx + s * 0.3, cy + s * 0.3);
+                cairo_line_to(c, cx + s * 0.08, cy + s * 0.3);
+                cairo_line_to(c, cx + s * 0.08, cy + s * 0.05);
+                cairo_line_to(c, cx - s * 0.08, cy + s * 0.05);
+                cairo_line_to(c, cx - s * 0.08, cy + s * 0.3);
+                cairo_line_to(c, cx - s * 0.3, cy + s * 0.3);
+                cairo_close_path(c);
+            };
+            dropShadow(cr, helm, 1.5, 2, 2, 0.4);
+            paintBody(cr, helm, rgb(196, 206, 218), 2.2);
+            paintBody(cr, ellipse(cx, cy - s * 0.34, s * 0.08, s * 0.14), rgb(210, 50, 40), 1.6);
+            break;
+        }
+        case 13: {  // a ruby amulet
+            strokeShape(cr, ellipse(cx, cy - s * 0.12, s * 0.22, s * 0.26), kGold, s * 0.04);
+            paintBody(cr, circle(cx, cy + s * 0.16, s * 0.2), kGold, 2);
+            paintBody(cr, circle(cx, cy + s * 0.16, s * 0.13), rgb(210, 30, 50), 1.6);
+            gloss(cr, circle(cx - s * 0.04, cy + s * 0.12, s * 0.05), cx - s * 0.1, cy, cx, cy + s * 0.2,
+                  0.9);
+            break;
+        }
+        case 21:
+            symbol(cr, "typeM", cx, cy, s * 1.05);
+            break;  // the magician's staff
+        case 22:
+            symbol(cr, "book", cx, cy, s * 0.95);
+            break;
+        default: {  // a seeing orb on a claw stand
+            paintBody(cr,
+                      polygon({cx - s * 0.2, cy + s * 0.38, cx + s * 0.2, cy + s * 0.38, cx + s * 0.1,
                                cy + s * 0.18, cx - s * 0.1, cy + s * 0.18}),
-                  kGold, 2);
-        fillRadial(cr, circle(cx, cy - s * 0.04, s * 0.38), cx, cy, s * 0.38, rgb(160, 120, 255),
-                   rgb(160, 120, 255), 0.5, 0);
-        paintBody(cr, circle(cx, cy - s * 0.04, s * 0.24), rgb(90, 70, 200), 2);
-        gloss(cr, circle(cx - s * 0.08, cy - s * 0.12, s * 0.08), cx - s * 0.2, cy - s * 0.2, cx, cy, 0.9);
-    }
+                      kGold, 2);
+            fillRadial(cr, circle(cx, cy - s * 0.04, s * 0.38), cx, cy, s * 0.38, rgb(160, 120, 255),
+                       rgb(160, 120, 255), 0.5, 0);
+            paintBody(cr, circle(cx, cy - s * 0.04, s * 0.24), rgb(90, 70, 200), 2);
+            gloss(cr, circle(cx - s * 0.08, cy - s * 0.12, s * 0.08), cx - s * 0.2, cy - s * 0.2, cx, cy,
+                  0.9);
+        }
     }
 }
 
@@ -101,15 +111,18 @@ void heroBackPlate(cairo_t* cr, int which, double w, double h) {
     };
     dropShadow(cr, s, 2, 3, 3, 0.45);
     paintBody(cr, s, col, 2.5);
-    strokeShape(cr, [=](cairo_t* c) {
-        cairo_new_sub_path(c);
-        cairo_move_to(c, 10, 10);
-        cairo_line_to(c, w - 10, 10);
-        cairo_line_to(c, w - 10, h * 0.7);
-        cairo_line_to(c, w / 2, h - 12);
-        cairo_line_to(c, 10, h * 0.7);
-        cairo_close_path(c);
-    }, kGold, 2, 0.8);
+    strokeShape(
+        cr,
+        [=](cairo_t* c) {
+            cairo_new_sub_path(c);
+            cairo_move_to(c, 10, 10);
+            cairo_line_to(c, w - 10, 10);
+            cairo_line_to(c, w - 10, h * 0.7);
+            cairo_line_to(c, w / 2, h - 12);
+            cairo_line_to(c, 10, h * 0.7);
+            cairo_close_path(c);
+        },
+        kGold, 2, 0.8);
 }
 
 void bigBanner(cairo_t* cr, bool win, double w, double h) {
@@ -205,7 +218,8 @@ void weapon(cairo_t* cr, std::string_view which, double w, double h) {
         fillRadial(cr, circle(cx, h * 0.7, w * 0.6), cx, h * 0.7, w * 0.6, rgb(160, 255, 80),
                    rgb(160, 255, 80), 0.5, 0);
         paintBody(cr, s, rgb(110, 200, 40), 2);
-        gloss(cr, ellipse(cx - w * 0.1, h * 0.65, w * 0.1, h * 0.12), cx - w * 0.2, h * 0.5, cx, h * 0.8, 0.8);
+        gloss(cr, ellipse(cx - w * 0.1, h * 0.65, w * 0.1, h * 0.12), cx - w * 0.2, h * 0.5, cx, h * 0.8,
+              0.8);
     } else {  // the minion's spinning hooked blade
         for (int i = 0; i < 3; ++i) {
             cairo_save(cr);
@@ -273,7 +287,8 @@ void paintGuiFrame(cairo_t* cr, std::string_view key, int arg, double w, double 
         Shape s = roundRect(2, 2, w - 4, h - 4, h / 2 - 2);
         dropShadow(cr, s, 1, 2, 2, 0.45);
         paintBody(cr, s, kBrass, 2);
-        fillVertical(cr, roundRect(6, 6, w - 12, h - 12, h / 2 - 6), rgb(20, 12, 6), rgb(60, 40, 24), 6, h - 6);
+        fillVertical(cr, roundRect(6, 6, w - 12, h - 12, h / 2 - 6), rgb(20, 12, 6), rgb(60, 40, 24), 6,
+                     h - 6);
     } else if (key == "expBar_bar") {
         Shape s = roundRect(1, 1, w - 2, h - 2, h / 2 - 1);
         fillVertical(cr, s, rgb(255, 236, 130), rgb(200, 120, 20), 1, h - 1);
@@ -310,7 +325,10 @@ void paintGuiFrame(cairo_t* cr, std::string_view key, int arg, double w, double 
     } else if (key == "icoAmount") {
         paint(cr, Kind::Icon, "amount", 0, w, h);
     } else if (key == "icoAtk" || key == "icoDef" || key == "icoHealth" || key == "icoDamage") {
-        std::string_view sym = key == "icoAtk" ? "atk" : key == "icoDef" ? "def" : key == "icoHealth" ? "health" : "damage";
+        std::string_view sym = key == "icoAtk"      ? "atk"
+                               : key == "icoDef"    ? "def"
+                               : key == "icoHealth" ? "health"
+                                                    : "damage";
         symbol(cr, sym, w / 2, h / 2, std::min(w, h) * 1.1);
     } else if (key == "icoCountUnit") {
         symbol(cr, "person", w / 2, h / 2, std::min(w, h));
@@ -326,12 +344,15 @@ void paintGuiFrame(cairo_t* cr, std::string_view key, int arg, double w, double 
         dropShadow(cr, s, 2, -1, 3, 0.45);
         woodFill(cr, s, 0, 0, w, h, kWood, 33);
         strokeShape(cr, s, rgb(40, 22, 10), 2.5);
-        strokeShape(cr, [=](cairo_t* c) {
-            cairo_new_sub_path(c);
-            cairo_move_to(c, 14, h - 3);
-            cairo_curve_to(c, 14, h * 0.38, w * 0.32, h * 0.2, w / 2, h * 0.2);
-            cairo_curve_to(c, w * 0.68, h * 0.2, w - 14, h * 0.38, w - 14, h - 3);
-        }, kBrass, 2, 0.8);
+        strokeShape(
+            cr,
+            [=](cairo_t* c) {
+                cairo_new_sub_path(c);
+                cairo_move_to(c, 14, h - 3);
+                cairo_curve_to(c, 14, h * 0.38, w * 0.32, h * 0.2, w / 2, h * 0.2);
+                cairo_curve_to(c, w * 0.68, h * 0.2, w - 14, h * 0.38, w - 14, h - 3);
+            },
+            kBrass, 2, 0.8);
         brassCorner(cr, 6, h - 4, 22, 1, -1);
         brassCorner(cr, w - 6, h - 4, 22, -1, -1);
     } else if (key == "icoDescBattle") {

@@ -18,7 +18,9 @@ struct Ctx {
     double ol;  // outline width in symbol units
 };
 
-void body(Ctx& c, const Shape& s, Rgb col) { paintBody(c.cr, s, col, c.ol); }
+void body(Ctx& c, const Shape& s, Rgb col) {
+    paintBody(c.cr, s, col, c.ol);
+}
 void shadowed(Ctx& c, const Shape& s, Rgb col) {
     dropShadow(c.cr, s, 2, 3, 2, 0.3);
     body(c, s, col);

@@ -17,18 +17,24 @@ struct TerrainLook {
 
 TerrainLook look(int t) {
     switch (t) {
-    case 2: return {rgb(120, 160, 190), rgb(200, 214, 200), rgb(34, 66, 40), rgb(92, 116, 54),
-                    rgb(62, 82, 38), rgb(130, 150, 70), rgb(170, 110, 50)};
-    case 3: return {rgb(130, 180, 220), rgb(250, 230, 190), rgb(214, 170, 110), rgb(222, 190, 128),
-                    rgb(190, 150, 92), rgb(240, 214, 160), rgb(170, 120, 70)};
-    case 4: return {rgb(150, 170, 200), rgb(224, 230, 240), rgb(170, 184, 210), rgb(212, 220, 234),
+        case 2:
+            return {rgb(120, 160, 190), rgb(200, 214, 200), rgb(34, 66, 40),  rgb(92, 116, 54),
+                    rgb(62, 82, 38),    rgb(130, 150, 70),  rgb(170, 110, 50)};
+        case 3:
+            return {rgb(130, 180, 220), rgb(250, 230, 190), rgb(214, 170, 110), rgb(222, 190, 128),
+                    rgb(190, 150, 92),  rgb(240, 214, 160), rgb(170, 120, 70)};
+        case 4:
+            return {rgb(150, 170, 200), rgb(224, 230, 240), rgb(170, 184, 210), rgb(212, 220, 234),
                     rgb(180, 194, 220), rgb(250, 252, 255), rgb(120, 140, 170)};
-    case 5: return {rgb(110, 128, 118), rgb(180, 190, 168), rgb(60, 76, 60), rgb(86, 98, 58),
-                    rgb(58, 70, 42), rgb(110, 120, 72), rgb(60, 110, 100)};
-    case 6: return {rgb(60, 24, 22), rgb(170, 70, 40), rgb(50, 34, 34), rgb(74, 64, 62),
+        case 5:
+            return {rgb(110, 128, 118), rgb(180, 190, 168), rgb(60, 76, 60),  rgb(86, 98, 58),
+                    rgb(58, 70, 42),    rgb(110, 120, 72),  rgb(60, 110, 100)};
+        case 6:
+            return {rgb(60, 24, 22), rgb(170, 70, 40), rgb(50, 34, 34),  rgb(74, 64, 62),
                     rgb(46, 38, 38), rgb(100, 88, 82), rgb(255, 110, 30)};
-    default: return {rgb(110, 170, 230), rgb(220, 236, 244), rgb(100, 150, 110), rgb(112, 160, 66),
-                     rgb(82, 128, 48), rgb(150, 190, 84), rgb(240, 220, 90)};
+        default:
+            return {rgb(110, 170, 230), rgb(220, 236, 244), rgb(100, 150, 110), rgb(112, 160, 66),
+                    rgb(82, 128, 48),   rgb(150, 190, 84),  rgb(240, 220, 90)};
     }
 }
 
@@ -64,7 +70,9 @@ void treeLine(cairo_t* cr, double w, double y, double size, Rgb c, unsigned seed
         double hh = size * n.range(0.8, 1.5), ww = size * n.range(0.45, 0.6);
         Rgb cc = shade(c, n.range(0.85, 1.15));
         fillFlat(cr, polygon({x, y - hh, x + ww, y + size * 0.1, x - ww, y + size * 0.1}), cc);
-        fillFlat(cr, polygon({x, y - hh * 0.7, x + ww * 1.15, y + size * 0.35, x - ww * 1.15, y + size * 0.35}), cc);
+        fillFlat(cr,
+                 polygon({x, y - hh * 0.7, x + ww * 1.15, y + size * 0.35, x - ww * 1.15, y + size * 0.35}),
+                 cc);
     }
 }
 
@@ -79,9 +87,9 @@ void vignette(cairo_t* cr, double w, double h, double a) {
 }
 
 void grassTuft(cairo_t* cr, double x, double y, double s, Rgb c) {
-    for (int i = -2; i <= 2; ++i) curve(cr, x + i * s * 0.12, y, x + i * s * 0.15, y - s * 0.4, x + i * s * 0.3,
-                                        y - s * 0.7, x + i * s * 0.4, y - s * (0.9 - std::abs(i) * 0.15), c,
-                                        std::max(1.0, s * 0.08));
+    for (int i = -2; i <= 2; ++i)
+        curve(cr, x + i * s * 0.12, y, x + i * s * 0.15, y - s * 0.4, x + i * s * 0.3, y - s * 0.7,
+              x + i * s * 0.4, y - s * (0.9 - std::abs(i) * 0.15), c, std::max(1.0, s * 0.08));
 }
 
 }  // namespace
@@ -95,8 +103,10 @@ void paintTerrain(cairo_t* cr, int t, double w, double h, bool withSky) {
     Noise n(seed);
     if (withSky) {
         if (t == 6) {  // a smoking volcano on the horizon
-            fillFlat(cr, polygon({w * 0.62, horizon, w * 0.72, horizon * 0.35, w * 0.76, horizon * 0.35, w * 0.88,
-                                  horizon}), rgb(40, 26, 26));
+            fillFlat(cr,
+                     polygon({w * 0.62, horizon, w * 0.72, horizon * 0.35, w * 0.76, horizon * 0.35, w * 0.88,
+                              horizon}),
+                     rgb(40, 26, 26));
             blob(cr, w * 0.74, horizon * 0.3, w * 0.05, horizon * 0.15, rgb(255, 120, 40), 0.8);
             for (int i = 0; i < 8; ++i)
                 blob(cr, w * (0.74 + i * 0.02), horizon * (0.25 - i * 0.03), w * 0.05, horizon * 0.12,
@@ -121,83 +131,95 @@ void paintTerrain(cairo_t* cr, int t, double w, double h, bool withSky) {
     }
     double s = w / 1920.0;
     switch (t) {
-    case 1:  // meadow: tufts and a few flowers
-        for (int i = 0; i < 220; ++i) {
-            double x = n.range(0, w), y = n.range(gy + 10 * s, h);
-            grassTuft(cr, x, y, n.range(10, 20) * s, shade(L.groundDark, n.range(0.8, 1.1)));
-            if (n.next() < 0.25)
-                fillFlat(cr, circle(x + 5 * s, y - 10 * s, 2.5 * s), n.next() < 0.5 ? rgb(250, 240, 120) : rgb(250, 250, 250));
-        }
-        break;
-    case 2:  // forest edge: leaves and roots, darker shade from the trees
-        fillVertical(cr, roundRect(0, gy, w, h * 0.15, 0), rgb(20, 40, 20), L.ground, gy, gy + h * 0.15, 0.5);
-        for (int i = 0; i < 260; ++i) {
-            double x = n.range(0, w), y = n.range(gy, h);
-            Rgb c = n.next() < 0.5 ? L.accent : rgb(190, 150, 60);
-            cairo_save(cr);
-            cairo_translate(cr, x, y);
-            cairo_rotate(cr, n.range(0, 6.28));
-            fillFlat(cr, ellipse(0, 0, 6 * s, 3 * s), c, 0.7);
-            cairo_restore(cr);
-        }
-        break;
-    case 3:  // desert: wind ripples
-        for (int i = 0; i < 90; ++i) {
-            double x = n.range(-100, w), y = n.range(gy, h), len = n.range(120, 320) * s;
-            curve(cr, x, y, x + len * 0.3, y - 8 * s, x + len * 0.7, y + 8 * s, x + len, y, L.groundDark, 2.5 * s, 0.35);
-            curve(cr, x, y - 3 * s, x + len * 0.3, y - 11 * s, x + len * 0.7, y + 5 * s, x + len, y - 3 * s,
-                  L.groundLight, 1.5 * s, 0.5);
-        }
-        break;
-    case 4:  // snow: blue shadows and sparkles
-        for (int i = 0; i < 60; ++i)
-            blob(cr, n.range(0, w), n.range(gy, h), n.range(60, 200) * s, n.range(15, 40) * s, rgb(160, 180, 220), 0.25);
-        for (int i = 0; i < 300; ++i) fillFlat(cr, circle(n.range(0, w), n.range(gy, h), 1.5 * s), rgb(255, 255, 255), 0.8);
-        break;
-    case 5:  // swamp: pools at the edges, reeds and mist
-        for (int i = 0; i < 14; ++i) {
-            double x = n.next() < 0.5 ? n.range(0, w * 0.18) : n.range(w * 0.82, w), y = n.range(gy + h * 0.1, h);
-            double r = n.range(60, 150) * s;
-            fillRadial(cr, ellipse(x, y, r, r * 0.35), x, y, r, rgb(70, 110, 100), rgb(40, 70, 60), 0.9, 0.8);
-            strokeShape(cr, ellipse(x, y, r, r * 0.35), rgb(40, 50, 30), 3 * s, 0.6);
-            for (int k = 0; k < 6; ++k) {
-                double rx = x + n.range(-r, r);
-                line(cr, rx, y - r * 0.2, rx + n.range(-4, 4) * s, y - r * 0.2 - n.range(30, 60) * s, rgb(70, 80, 40), 3 * s);
+        case 1:  // meadow: tufts and a few flowers
+            for (int i = 0; i < 220; ++i) {
+                double x = n.range(0, w), y = n.range(gy + 10 * s, h);
+                grassTuft(cr, x, y, n.range(10, 20) * s, shade(L.groundDark, n.range(0.8, 1.1)));
+                if (n.next() < 0.25)
+                    fillFlat(cr, circle(x + 5 * s, y - 10 * s, 2.5 * s),
+                             n.next() < 0.5 ? rgb(250, 240, 120) : rgb(250, 250, 250));
             }
-        }
-        for (int i = 0; i < 12; ++i)
-            blob(cr, n.range(0, w), n.range(gy, h), n.range(200, 400) * s, n.range(30, 60) * s, rgb(220, 230, 220), 0.12);
-        break;
-    case 6:  // volcanic: cracks glowing near the edges, ash
-        for (int i = 0; i < 50; ++i)  // darker basalt slabs
-            blob(cr, n.range(0, w), n.range(gy, h), n.range(60, 140) * s, n.range(20, 40) * s, rgb(34, 28, 28), 0.35);
-        for (int i = 0; i < 26; ++i) {  // jagged glowing cracks, kept off the middle of the field
-            double x = n.range(0, w), y = n.range(gy, h);
-            if (std::fabs(x - w / 2) < w * 0.28 && std::fabs(y - h * 0.58) < h * 0.26) continue;
-            double a = n.range(0, 6.28);
-            std::vector<std::pair<double, double>> pts{{x, y}};
-            for (int k = 0; k < 6; ++k) {
-                a += n.range(-0.9, 0.9);
-                x += std::cos(a) * n.range(14, 30) * s;
-                y += std::sin(a) * n.range(7, 15) * s;
-                pts.push_back({x, y});
+            break;
+        case 2:  // forest edge: leaves and roots, darker shade from the trees
+            fillVertical(cr, roundRect(0, gy, w, h * 0.15, 0), rgb(20, 40, 20), L.ground, gy, gy + h * 0.15,
+                         0.5);
+            for (int i = 0; i < 260; ++i) {
+                double x = n.range(0, w), y = n.range(gy, h);
+                Rgb c = n.next() < 0.5 ? L.accent : rgb(190, 150, 60);
+                cairo_save(cr);
+                cairo_translate(cr, x, y);
+                cairo_rotate(cr, n.range(0, 6.28));
+                fillFlat(cr, ellipse(0, 0, 6 * s, 3 * s), c, 0.7);
+                cairo_restore(cr);
             }
-            for (int pass = 0; pass < 3; ++pass) {
-                cairo_new_path(cr);
-                for (auto [px, py] : pts) cairo_line_to(cr, px, py);
-                Rgb c = pass == 0 ? rgb(255, 90, 20) : pass == 1 ? rgb(255, 150, 40) : rgb(255, 230, 140);
-                setRgb(cr, c, pass == 0 ? 0.18 : pass == 1 ? 0.5 : 0.95);
-                cairo_set_line_width(cr, (pass == 0 ? 14 : pass == 1 ? 6 : 2) * s);
-                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                cairo_stroke(cr);
+            break;
+        case 3:  // desert: wind ripples
+            for (int i = 0; i < 90; ++i) {
+                double x = n.range(-100, w), y = n.range(gy, h), len = n.range(120, 320) * s;
+                curve(cr, x, y, x + len * 0.3, y - 8 * s, x + len * 0.7, y + 8 * s, x + len, y, L.groundDark,
+                      2.5 * s, 0.35);
+                curve(cr, x, y - 3 * s, x + len * 0.3, y - 11 * s, x + len * 0.7, y + 5 * s, x + len,
+                      y - 3 * s, L.groundLight, 1.5 * s, 0.5);
             }
-        }
-        for (int i = 0; i < 200; ++i) fillFlat(cr, circle(n.range(0, w), n.range(0, h), 1.6 * s), rgb(200, 190, 180), 0.4);
-        break;
+            break;
+        case 4:  // snow: blue shadows and sparkles
+            for (int i = 0; i < 60; ++i)
+                blob(cr, n.range(0, w), n.range(gy, h), n.range(60, 200) * s, n.range(15, 40) * s,
+                     rgb(160, 180, 220), 0.25);
+            for (int i = 0; i < 300; ++i)
+                fillFlat(cr, circle(n.range(0, w), n.range(gy, h), 1.5 * s), rgb(255, 255, 255), 0.8);
+            break;
+        case 5:  // swamp: pools at the edges, reeds and mist
+            for (int i = 0; i < 14; ++i) {
+                double x = n.next() < 0.5 ? n.range(0, w * 0.18) : n.range(w * 0.82, w),
+                       y = n.range(gy + h * 0.1, h);
+                double r = n.range(60, 150) * s;
+                fillRadial(cr, ellipse(x, y, r, r * 0.35), x, y, r, rgb(70, 110, 100), rgb(40, 70, 60), 0.9,
+                           0.8);
+                strokeShape(cr, ellipse(x, y, r, r * 0.35), rgb(40, 50, 30), 3 * s, 0.6);
+                for (int k = 0; k < 6; ++k) {
+                    double rx = x + n.range(-r, r);
+                    line(cr, rx, y - r * 0.2, rx + n.range(-4, 4) * s, y - r * 0.2 - n.range(30, 60) * s,
+                         rgb(70, 80, 40), 3 * s);
+                }
+            }
+            for (int i = 0; i < 12; ++i)
+                blob(cr, n.range(0, w), n.range(gy, h), n.range(200, 400) * s, n.range(30, 60) * s,
+                     rgb(220, 230, 220), 0.12);
+            break;
+        case 6:                           // volcanic: cracks glowing near the edges, ash
+            for (int i = 0; i < 50; ++i)  // darker basalt slabs
+                blob(cr, n.range(0, w), n.range(gy, h), n.range(60, 140) * s, n.range(20, 40) * s,
+                     rgb(34, 28, 28), 0.35);
+            for (int i = 0; i < 26; ++i) {  // jagged glowing cracks, kept off the middle of the field
+                double x = n.range(0, w), y = n.range(gy, h);
+                if (std::fabs(x - w / 2) < w * 0.28 && std::fabs(y - h * 0.58) < h * 0.26) continue;
+                double a = n.range(0, 6.28);
+                std::vector<std::pair<double, double>> pts{{x, y}};
+                for (int k = 0; k < 6; ++k) {
+                    a += n.range(-0.9, 0.9);
+                    x += std::cos(a) * n.range(14, 30) * s;
+                    y += std::sin(a) * n.range(7, 15) * s;
+                    pts.push_back({x, y});
+                }
+                for (int pass = 0; pass < 3; ++pass) {
+                    cairo_new_path(cr);
+                    for (auto [px, py] : pts) cairo_line_to(cr, px, py);
+                    Rgb c = pass == 0 ? rgb(255, 90, 20) : pass == 1 ? rgb(255, 150, 40) : rgb(255, 230, 140);
+                    setRgb(cr, c, pass == 0 ? 0.18 : pass == 1 ? 0.5 : 0.95);
+                    cairo_set_line_width(cr, (pass == 0 ? 14 : pass == 1 ? 6 : 2) * s);
+                    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                    cairo_stroke(cr);
+                }
+            }
+            for (int i = 0; i < 200; ++i)
+                fillFlat(cr, circle(n.range(0, w), n.range(0, h), 1.6 * s), rgb(200, 190, 180), 0.4);
+            break;
     }
     // Haze where the ground meets the sky.
-    if (withSky) fillVertical(cr, roundRect(0, gy, w, h * 0.1, 0), L.skyLow, L.ground, gy, gy + h * 0.1, 0.45);
+    if (withSky)
+        fillVertical(cr, roundRect(0, gy, w, h * 0.1, 0), L.skyLow, L.ground, gy, gy + h * 0.1, 0.45);
     // Light from the top left.
     cairo_pattern_t* light = cairo_pattern_create_linear(0, 0, w * 0.7, h);
     cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.95, 0.8, t == 6 ? 0.05 : 0.16);
@@ -207,19 +229,18 @@ void paintTerrain(cairo_t* cr, int t, double w, double h, bool withSky) {
     cairo_pattern_destroy(light);
     // Scenery along the two sides, outside the field, in the terrain's own kind.
     if (withSky) {
-        static const char* kinds[6][4] = {{"bush", "boulder", "grass", "bush"},
-                                          {"pine", "oldstump", "pine", "mushrooms"},
-                                          {"tallcactus", "rock", "cactus", "bones"},
-                                          {"pine", "boulder", "pine", "stones"},
-                                          {"deadtree", "fern", "deadtree", "mushrooms"},
-                                          {"obsidian", "lavarock", "vent", "ashrock"}};
+        static const char* kinds[6][4] = {
+            {"bush", "boulder", "grass", "bush"},          {"pine", "oldstump", "pine", "mushrooms"},
+            {"tallcactus", "rock", "cactus", "bones"},     {"pine", "boulder", "pine", "stones"},
+            {"deadtree", "fern", "deadtree", "mushrooms"}, {"obsidian", "lavarock", "vent", "ashrock"}};
         Noise d(seed + 9);
         for (int side = 0; side < 2; ++side)
             for (int i = 0; i < 5; ++i) {
                 double y = h * (0.3 + i * 0.16) + d.range(-20, 20) * s;
                 double x = side ? w - d.range(0.02, 0.12) * w : d.range(0.02, 0.12) * w;
                 std::string_view kind = kinds[t - 1][(i + side) % 4];
-                bool tall = kind == "pine" || kind == "deadtree" || kind == "tallcactus" || kind == "obsidian";
+                bool tall =
+                    kind == "pine" || kind == "deadtree" || kind == "tallcactus" || kind == "obsidian";
                 double sz = d.range(110, 170) * s * (0.7 + 0.3 * i / 4.0) * (tall ? 1.0 : 0.6);
                 cairo_save(cr);
                 cairo_translate(cr, x - sz / 2, y - sz);
@@ -244,29 +265,40 @@ void menuBackdrop(cairo_t* cr, double w, double h) {
         Shape t = roundRect(tx - tw / 2, top, tw, h * 0.62 - top, 0);
         fillVertical(cr, t, shade(stone, 1.15), shade(stone, 0.8), top, h * 0.62);
         for (int i = 0; i < 3; ++i)  // crenels
-            fillFlat(cr, roundRect(tx - tw / 2 + i * tw * 0.4, top - tw * 0.18, tw * 0.2, tw * 0.2, 0), stone);
-        fillFlat(cr, polygon({tx - tw * 0.62, top - tw * 0.15, tx, top - tw * 1.1, tx + tw * 0.62, top - tw * 0.15}),
-                 rgb(140, 50, 50));
+            fillFlat(cr, roundRect(tx - tw / 2 + i * tw * 0.4, top - tw * 0.18, tw * 0.2, tw * 0.2, 0),
+                     stone);
+        fillFlat(
+            cr,
+            polygon({tx - tw * 0.62, top - tw * 0.15, tx, top - tw * 1.1, tx + tw * 0.62, top - tw * 0.15}),
+            rgb(140, 50, 50));
         fillFlat(cr, roundRect(tx - tw * 0.1, top + tw * 0.5, tw * 0.2, tw * 0.35, tw * 0.1), lit);
         line(cr, tx, top - tw * 1.1, tx, top - tw * 1.5, rgb(60, 50, 50), 1.5);
-        fillFlat(cr, polygon({tx, top - tw * 1.5, tx + tw * 0.45, top - tw * 1.38, tx, top - tw * 1.26}), rgb(200, 60, 40));
+        fillFlat(cr, polygon({tx, top - tw * 1.5, tx + tw * 0.45, top - tw * 1.38, tx, top - tw * 1.26}),
+                 rgb(200, 60, 40));
     };
-    fillVertical(cr, roundRect(w * 0.4, h * 0.5, w * 0.2, h * 0.12, 0), shade(stone, 1.1), shade(stone, 0.8), h * 0.5, h * 0.62);
-    for (int i = 0; i < 9; ++i) fillFlat(cr, roundRect(w * 0.4 + i * w * 0.0235, h * 0.49, w * 0.012, h * 0.012, 0), stone);
+    fillVertical(cr, roundRect(w * 0.4, h * 0.5, w * 0.2, h * 0.12, 0), shade(stone, 1.1), shade(stone, 0.8),
+                 h * 0.5, h * 0.62);
+    for (int i = 0; i < 9; ++i)
+        fillFlat(cr, roundRect(w * 0.4 + i * w * 0.0235, h * 0.49, w * 0.012, h * 0.012, 0), stone);
     tower(w * 0.4, h * 0.42, w * 0.045);
     tower(w * 0.6, h * 0.42, w * 0.045);
     tower(w * 0.47, h * 0.36, w * 0.04);
     tower(w * 0.53, h * 0.36, w * 0.04);
     tower(w * 0.5, h * 0.3, w * 0.05);
     fillFlat(cr, roundRect(w * 0.485, h * 0.56, w * 0.03, h * 0.06, w * 0.015), rgb(40, 30, 40));
-    for (int i = 0; i < 6; ++i) fillFlat(cr, roundRect(w * (0.42 + i * 0.032), h * 0.53, w * 0.008, h * 0.018, 2), lit, 0.9);
-    curve(cr, w * 0.5, h * 0.62, w * 0.46, h * 0.68, w * 0.56, h * 0.74, w * 0.5, h * 0.8, rgb(150, 120, 90), 10, 0.6);
+    for (int i = 0; i < 6; ++i)
+        fillFlat(cr, roundRect(w * (0.42 + i * 0.032), h * 0.53, w * 0.008, h * 0.018, 2), lit, 0.9);
+    curve(cr, w * 0.5, h * 0.62, w * 0.46, h * 0.68, w * 0.56, h * 0.74, w * 0.5, h * 0.8, rgb(150, 120, 90),
+          10, 0.6);
     // Evening haze over the castle.
     blob(cr, w * 0.5, h * 0.48, w * 0.42, h * 0.26, rgb(240, 170, 120), 0.3);
     // Two banners: warm gold and red for one army, cool green and purple for the other.
-    Shape left = polygon({w * 0.07, h * 0.08, w * 0.17, h * 0.08, w * 0.17, h * 0.5, w * 0.12, h * 0.45, w * 0.07, h * 0.5});
-    Shape right = polygon({w * 0.83, h * 0.08, w * 0.93, h * 0.08, w * 0.93, h * 0.5, w * 0.88, h * 0.45, w * 0.83, h * 0.5});
-    for (double x : {w * 0.06, w * 0.82}) paintBody(cr, roundRect(x, h * 0.06, w * 0.12, h * 0.022, 4), rgb(120, 80, 40), 2);
+    Shape left = polygon(
+        {w * 0.07, h * 0.08, w * 0.17, h * 0.08, w * 0.17, h * 0.5, w * 0.12, h * 0.45, w * 0.07, h * 0.5});
+    Shape right = polygon(
+        {w * 0.83, h * 0.08, w * 0.93, h * 0.08, w * 0.93, h * 0.5, w * 0.88, h * 0.45, w * 0.83, h * 0.5});
+    for (double x : {w * 0.06, w * 0.82})
+        paintBody(cr, roundRect(x, h * 0.06, w * 0.12, h * 0.022, 4), rgb(120, 80, 40), 2);
     dropShadow(cr, left, 4, 6, 6, 0.5);
     dropShadow(cr, right, 4, 6, 6, 0.5);
     paintBody(cr, left, rgb(180, 50, 36), 3);
@@ -280,14 +312,16 @@ void menuBackdrop(cairo_t* cr, double w, double h) {
     for (int row = 0; row < 6; ++row)
         for (int col = -1; col < 16; ++col) {
             double cx = col * 72 * w / 1024 + (row % 2) * 36 * w / 1024, cy = h * 0.74 + row * 35 * h / 768;
-            strokeShape(cr, hexagon(cx, cy, 35 * w / 1024, 11, 24), rgb(200, 230, 170), 1.2, 0.18 - row * 0.025);
+            strokeShape(cr, hexagon(cx, cy, 35 * w / 1024, 11, 24), rgb(200, 230, 170), 1.2,
+                        0.18 - row * 0.025);
         }
     vignette(cr, w, h, 0.55);
 }
 
 void screenBackdrop(cairo_t* cr, double w, double h) {
     // A dark tapestry of hexes behind the campaign windows.
-    fillRadial(cr, roundRect(0, 0, w, h, 0), w / 2, h / 2, std::hypot(w, h) / 2, rgb(96, 46, 34), rgb(30, 14, 10));
+    fillRadial(cr, roundRect(0, 0, w, h, 0), w / 2, h / 2, std::hypot(w, h) / 2, rgb(96, 46, 34),
+               rgb(30, 14, 10));
     double sz = 60;
     for (int row = 0; row * sz * 0.87 < h + sz; ++row)
         for (int col = 0; col * sz * 1.5 < w + sz * 2; ++col) {
@@ -295,14 +329,16 @@ void screenBackdrop(cairo_t* cr, double w, double h) {
             strokeShape(cr, hexagon(cx, cy, sz * 0.7, sz * 0.2, sz * 0.4), rgb(230, 180, 100), 1.5, 0.08);
         }
     Noise n(5);
-    for (int i = 0; i < 40; ++i) blob(cr, n.range(0, w), n.range(0, h), n.range(100, 300), n.range(60, 200), rgb(0, 0, 0), 0.15);
+    for (int i = 0; i < 40; ++i)
+        blob(cr, n.range(0, w), n.range(0, h), n.range(100, 300), n.range(60, 200), rgb(0, 0, 0), 0.15);
     vignette(cr, w, h, 0.6);
 }
 
 void mountain(cairo_t* cr, double x, double y, double s) {
     Shape m = polygon({x - s, y, x, y - s * 1.2, x + s, y});
     paintBody(cr, m, rgb(150, 130, 110), std::max(1.0, s * 0.08));
-    fillFlat(cr, polygon({x - s * 0.3, y - s * 0.84, x, y - s * 1.2, x + s * 0.3, y - s * 0.84, x, y - s * 0.7}),
+    fillFlat(cr,
+             polygon({x - s * 0.3, y - s * 0.84, x, y - s * 1.2, x + s * 0.3, y - s * 0.84, x, y - s * 0.7}),
              rgb(250, 250, 250), 0.9);
 }
 
@@ -319,7 +355,8 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
     Noise n(painted ? 21 : 22);
     for (int i = 0; i < 120; ++i) {  // little wave marks on the sea
         double x = n.range(0, w), y = n.range(0, h), l = n.range(10, 22) * s;
-        curve(cr, x, y, x + l * 0.3, y - l * 0.3, x + l * 0.7, y - l * 0.3, x + l, y, shade(sea, 1.3), 1.5 * s, 0.6);
+        curve(cr, x, y, x + l * 0.3, y - l * 0.3, x + l * 0.7, y - l * 0.3, x + l, y, shade(sea, 1.3),
+              1.5 * s, 0.6);
     }
     Shape land = [=](cairo_t* c) {
         cairo_new_sub_path(c);
@@ -342,7 +379,8 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
     land(cr);
     cairo_clip(cr);
     for (int k = 0; k < 2; ++k) {
-        blob(cr, w * 0.72, h * 0.75, w * 0.22, h * 0.22, painted ? rgb(236, 204, 120) : rgb(240, 214, 140), 1);
+        blob(cr, w * 0.72, h * 0.75, w * 0.22, h * 0.22, painted ? rgb(236, 204, 120) : rgb(240, 214, 140),
+             1);
         blob(cr, w * 0.45, h * 0.12, w * 0.32, h * 0.16, rgb(250, 252, 255), painted ? 1 : 0.8);
         blob(cr, w * 0.16, h * 0.55, w * 0.16, h * 0.22, painted ? rgb(80, 100, 60) : rgb(170, 170, 120), 1);
         blob(cr, w * 0.86, h * 0.38, w * 0.12, h * 0.16, painted ? rgb(90, 56, 46) : rgb(160, 120, 100), 1);
@@ -351,9 +389,11 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
         double rx = w * n.range(0.08, 0.24), ry = h * n.range(0.42, 0.68);
         line(cr, rx, ry, rx + 2 * s, ry - 10 * s, rgb(70, 90, 50), 1.5 * s);
         double dx = w * n.range(0.6, 0.84), dy = h * n.range(0.64, 0.86);
-        curve(cr, dx, dy, dx + 8 * s, dy - 6 * s, dx + 16 * s, dy - 6 * s, dx + 24 * s, dy, rgb(190, 150, 90), 1.5 * s);
+        curve(cr, dx, dy, dx + 8 * s, dy - 6 * s, dx + 16 * s, dy - 6 * s, dx + 24 * s, dy, rgb(190, 150, 90),
+              1.5 * s);
     }
-    for (int i = 0; i < 9; ++i) mountain(cr, w * (0.3 + i * 0.05), h * (0.2 + (i % 2) * 0.03), (18 + (i % 3) * 6) * s);
+    for (int i = 0; i < 9; ++i)
+        mountain(cr, w * (0.3 + i * 0.05), h * (0.2 + (i % 2) * 0.03), (18 + (i % 3) * 6) * s);
     mountain(cr, w * 0.86, h * 0.38, 36 * s);
     fillFlat(cr, circle(w * 0.86, h * 0.32, 6 * s), rgb(255, 110, 40));
     for (int i = 0; i < 70; ++i) {
@@ -361,7 +401,8 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
         mapTree(cr, x, y, n.range(12, 18) * s, painted ? rgb(60, 120, 60) : rgb(120, 140, 90));
     }
     // A river and a few roads.
-    curve(cr, w * 0.5, h * 0.2, w * 0.45, h * 0.45, w * 0.6, h * 0.6, w * 0.55, h * 0.95, rgb(80, 140, 190), 7 * s);
+    curve(cr, w * 0.5, h * 0.2, w * 0.45, h * 0.45, w * 0.6, h * 0.6, w * 0.55, h * 0.95, rgb(80, 140, 190),
+          7 * s);
     for (int i = 0; i < 5; ++i)
         curve(cr, w * (0.15 + i * 0.16), h * 0.8, w * (0.2 + i * 0.1), h * 0.5, w * (0.3 + i * 0.1), h * 0.4,
               w * (0.35 + i * 0.1), h * 0.25, rgb(140, 100, 60), 2.5 * s, 0.6);
@@ -371,15 +412,18 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
     paintBody(cr, star(cx, cy, r, r * 0.25, 4), rgb(240, 220, 170), 2 * s);
     paintBody(cr, star(cx, cy, r * 0.6, r * 0.18, 4, M_PI / 4), rgb(180, 60, 40), 1.5 * s);
     // Aged edges.
-    if (!painted) vignette(cr, w, h, 0.5);
-    else vignette(cr, w, h, 0.3);
+    if (!painted)
+        vignette(cr, w, h, 0.5);
+    else
+        vignette(cr, w, h, 0.3);
 }
 
 // --- Obstacles (drawn standing, the base near the bottom edge) ---
 
 void rockShape(cairo_t* cr, double w, double h, Rgb c, unsigned seed) {
     Noise n(seed);
-    fillRadial(cr, ellipse(w / 2, h - 7, w * 0.44, 6), w / 2, h - 7, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0), 0.45, 0);
+    fillRadial(cr, ellipse(w / 2, h - 7, w * 0.44, 6), w / 2, h - 7, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0),
+               0.45, 0);
     Shape r = [=](cairo_t* c) {
         Noise m(seed);
         cairo_new_sub_path(c);
@@ -398,36 +442,43 @@ void rockShape(cairo_t* cr, double w, double h, Rgb c, unsigned seed) {
 }
 
 void stumpShape(cairo_t* cr, double w, double h, bool mossy) {
-    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.44, 5), w / 2, h - 6, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0), 0.45, 0);
+    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.44, 5), w / 2, h - 6, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0),
+               0.45, 0);
     Shape body = polygon({w * 0.18, h - 8, w * 0.24, h * 0.28, w * 0.76, h * 0.28, w * 0.82, h - 8});
     paintBody(cr, body, rgb(120, 78, 44), 2.5);
     paintBody(cr, polygon({w * 0.04, h - 6, w * 0.2, h - 16, w * 0.26, h - 6}), rgb(110, 70, 40), 2);
     paintBody(cr, polygon({w * 0.96, h - 6, w * 0.8, h - 18, w * 0.74, h - 6}), rgb(110, 70, 40), 2);
     paintBody(cr, ellipse(w / 2, h * 0.28, w * 0.27, h * 0.08), rgb(210, 170, 110), 2);
     strokeShape(cr, ellipse(w / 2, h * 0.28, w * 0.15, h * 0.045), rgb(150, 110, 60), 1.2);
-    for (int i = 0; i < 3; ++i) line(cr, w * (0.32 + i * 0.14), h * 0.4, w * (0.3 + i * 0.15), h * 0.85, rgb(80, 50, 26), 1.3, 0.7);
+    for (int i = 0; i < 3; ++i)
+        line(cr, w * (0.32 + i * 0.14), h * 0.4, w * (0.3 + i * 0.15), h * 0.85, rgb(80, 50, 26), 1.3, 0.7);
     if (mossy) blob(cr, w * 0.35, h * 0.55, w * 0.16, h * 0.1, rgb(90, 150, 60), 0.8);
 }
 
 void bushShape(cairo_t* cr, double w, double h, Rgb c) {
-    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.44, 5), w / 2, h - 6, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0), 0.45, 0);
+    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.44, 5), w / 2, h - 6, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0),
+               0.45, 0);
     const double pts[][3] = {{0.3, 0.62, 0.24}, {0.7, 0.62, 0.24}, {0.5, 0.45, 0.28}, {0.5, 0.7, 0.26}};
     for (auto& p : pts) paintBody(cr, circle(w * p[0], h * p[1], w * p[2]), c, 2);
-    for (int i = 0; i < 5; ++i) fillFlat(cr, circle(w * (0.3 + i * 0.1), h * (0.5 + (i % 2) * 0.12), 2.5), rgb(200, 40, 40));
+    for (int i = 0; i < 5; ++i)
+        fillFlat(cr, circle(w * (0.3 + i * 0.1), h * (0.5 + (i % 2) * 0.12), 2.5), rgb(200, 40, 40));
 }
 
 void pineShape(cairo_t* cr, double w, double h, Rgb c) {
-    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.4, 5), w / 2, h - 6, w * 0.4, rgb(0, 0, 0), rgb(0, 0, 0), 0.45, 0);
+    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.4, 5), w / 2, h - 6, w * 0.4, rgb(0, 0, 0), rgb(0, 0, 0), 0.45,
+               0);
     paintBody(cr, roundRect(w * 0.44, h * 0.75, w * 0.12, h * 0.22, 2), rgb(100, 64, 34), 2);
     for (int i = 0; i < 3; ++i) {
         double top = h * (0.04 + i * 0.2), bot = h * (0.42 + i * 0.17), half = w * (0.26 + i * 0.1);
-        paintBody(cr, polygon({w / 2, top, w / 2 + half, bot, w / 2 - half, bot}), shade(c, 1.0 - i * 0.08), 2.2);
+        paintBody(cr, polygon({w / 2, top, w / 2 + half, bot, w / 2 - half, bot}), shade(c, 1.0 - i * 0.08),
+                  2.2);
     }
 }
 
 void cactusShape(cairo_t* cr, double w, double h, bool tall) {
     Rgb c = rgb(90, 150, 80);
-    fillRadial(cr, ellipse(w / 2, h - 5, w * 0.4, 4), w / 2, h - 5, w * 0.4, rgb(0, 0, 0), rgb(0, 0, 0), 0.4, 0);
+    fillRadial(cr, ellipse(w / 2, h - 5, w * 0.4, 4), w / 2, h - 5, w * 0.4, rgb(0, 0, 0), rgb(0, 0, 0), 0.4,
+               0);
     paintBody(cr, roundRect(w * 0.38, h * 0.06, w * 0.24, h * 0.9, w * 0.12), c, 2.2);
     paintBody(cr, roundRect(w * 0.1, h * (tall ? 0.3 : 0.35), w * 0.18, h * 0.3, w * 0.09), c, 2);
     paintBody(cr, roundRect(w * 0.1, h * 0.55, w * 0.34, w * 0.14, w * 0.07), c, 2);
@@ -438,7 +489,8 @@ void cactusShape(cairo_t* cr, double w, double h, bool tall) {
 
 void deadTree(cairo_t* cr, double w, double h) {
     Rgb c = rgb(130, 110, 90);
-    fillRadial(cr, ellipse(w / 2, h - 5, w * 0.4, 4), w / 2, h - 5, w * 0.4, rgb(0, 0, 0), rgb(0, 0, 0), 0.4, 0);
+    fillRadial(cr, ellipse(w / 2, h - 5, w * 0.4, 4), w / 2, h - 5, w * 0.4, rgb(0, 0, 0), rgb(0, 0, 0), 0.4,
+               0);
     for (int pass = 0; pass < 2; ++pass) {
         Rgb cc = pass ? c : shade(c, 0.35);
         double k = pass ? 1.0 : 1.6;
@@ -452,7 +504,8 @@ void deadTree(cairo_t* cr, double w, double h) {
 }
 
 void bonesShape(cairo_t* cr, double w, double h) {
-    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.45, 5), w / 2, h - 6, w * 0.45, rgb(0, 0, 0), rgb(0, 0, 0), 0.4, 0);
+    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.45, 5), w / 2, h - 6, w * 0.45, rgb(0, 0, 0), rgb(0, 0, 0),
+               0.4, 0);
     Rgb bone = rgb(236, 228, 204);
     for (int i = 0; i < 3; ++i) {
         double y = h * (0.55 + i * 0.12);
@@ -467,8 +520,10 @@ void ventShape(cairo_t* cr, double w, double h) {
     cairo_save(cr);
     cairo_translate(cr, 0, h * 0.4);
     cairo_restore(cr);
-    fillRadial(cr, ellipse(w / 2, h * 0.3, w * 0.1, h * 0.06), w / 2, h * 0.3, w * 0.1, rgb(255, 200, 80), rgb(255, 90, 20), 1, 0.8);
-    for (int i = 0; i < 4; ++i) blob(cr, w * (0.5 + i * 0.05), h * (0.25 - i * 0.06), w * 0.16, h * 0.08, rgb(120, 110, 110), 0.5);
+    fillRadial(cr, ellipse(w / 2, h * 0.3, w * 0.1, h * 0.06), w / 2, h * 0.3, w * 0.1, rgb(255, 200, 80),
+               rgb(255, 90, 20), 1, 0.8);
+    for (int i = 0; i < 4; ++i)
+        blob(cr, w * (0.5 + i * 0.05), h * (0.25 - i * 0.06), w * 0.16, h * 0.08, rgb(120, 110, 110), 0.5);
 }
 
 void lavaRock(cairo_t* cr, double w, double h) {
@@ -480,7 +535,8 @@ void lavaRock(cairo_t* cr, double w, double h) {
 }
 
 void obsidian(cairo_t* cr, double w, double h) {
-    fillRadial(cr, ellipse(w / 2, h - 5, w * 0.44, 4), w / 2, h - 5, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0), 0.45, 0);
+    fillRadial(cr, ellipse(w / 2, h - 5, w * 0.44, 4), w / 2, h - 5, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0),
+               0.45, 0);
     Rgb c = rgb(50, 40, 64);
     paintBody(cr, polygon({w * 0.15, h - 6, w * 0.3, h * 0.3, w * 0.42, h - 6}), c, 2);
     paintBody(cr, polygon({w * 0.32, h - 6, w * 0.52, h * 0.04, w * 0.72, h - 6}), shade(c, 1.2), 2);
@@ -492,7 +548,8 @@ void mushrooms(cairo_t* cr, double w, double h) {
     const double m[][3] = {{0.3, 0.75, 0.22}, {0.66, 0.8, 0.17}, {0.5, 0.55, 0.28}};
     for (auto& p : m) {
         double x = w * p[0], y = h * p[1], r = w * p[2];
-        paintBody(cr, roundRect(x - r * 0.25, y - r * 0.2, r * 0.5, h - 6 - y + r * 0.2, 3), rgb(240, 230, 210), 1.5);
+        paintBody(cr, roundRect(x - r * 0.25, y - r * 0.2, r * 0.5, h - 6 - y + r * 0.2, 3),
+                  rgb(240, 230, 210), 1.5);
         Shape cap = [=](cairo_t* c) {
             cairo_new_sub_path(c);
             cairo_arc(c, x, y, r, M_PI, 2 * M_PI);
@@ -520,46 +577,67 @@ void fernShape(cairo_t* cr, double w, double h, Rgb c) {
 void pebbles(cairo_t* cr, double w, double h, Rgb c) {
     const double p[][3] = {{0.3, 0.7, 0.2}, {0.62, 0.74, 0.16}, {0.48, 0.52, 0.14}, {0.78, 0.56, 0.1}};
     for (auto& q : p) {
-        fillRadial(cr, ellipse(w * q[0] + 2, h * q[1] + w * q[2] * 0.55, w * q[2], 3), w * q[0], h * q[1], w * q[2],
-                   rgb(0, 0, 0), rgb(0, 0, 0), 0.35, 0);
+        fillRadial(cr, ellipse(w * q[0] + 2, h * q[1] + w * q[2] * 0.55, w * q[2], 3), w * q[0], h * q[1],
+                   w * q[2], rgb(0, 0, 0), rgb(0, 0, 0), 0.35, 0);
         paintBody(cr, ellipse(w * q[0], h * q[1], w * q[2], w * q[2] * 0.7), c, 2);
     }
 }
 
 void decor(cairo_t* cr, std::string_view key, double w, double h) {
-    if (key == "boulder") rockShape(cr, w, h, rgb(150, 146, 140), 1);
-    else if (key == "stones") pebbles(cr, w, h, rgb(160, 156, 150));
-    else if (key == "stump") stumpShape(cr, w, h, false);
-    else if (key == "oldstump") stumpShape(cr, w, h, true);
-    else if (key == "bush") bushShape(cr, w, h, rgb(70, 130, 56));
-    else if (key == "deadtree") deadTree(cr, w, h);
-    else if (key == "rock") rockShape(cr, w, h, rgb(140, 118, 96), 12);
-    else if (key == "bones") bonesShape(cr, w, h);
-    else if (key == "lavarock") lavaRock(cr, w, h);
-    else if (key == "obsidian") obsidian(cr, w, h);
+    if (key == "boulder")
+        rockShape(cr, w, h, rgb(150, 146, 140), 1);
+    else if (key == "stones")
+        pebbles(cr, w, h, rgb(160, 156, 150));
+    else if (key == "stump")
+        stumpShape(cr, w, h, false);
+    else if (key == "oldstump")
+        stumpShape(cr, w, h, true);
+    else if (key == "bush")
+        bushShape(cr, w, h, rgb(70, 130, 56));
+    else if (key == "deadtree")
+        deadTree(cr, w, h);
+    else if (key == "rock")
+        rockShape(cr, w, h, rgb(140, 118, 96), 12);
+    else if (key == "bones")
+        bonesShape(cr, w, h);
+    else if (key == "lavarock")
+        lavaRock(cr, w, h);
+    else if (key == "obsidian")
+        obsidian(cr, w, h);
     else if (key == "grass") {
-        for (int i = 0; i < 3; ++i) grassTuft(cr, w * (0.3 + i * 0.2), h - 6 - (i % 2) * 4, h * 0.8, rgb(80, 140, 50));
-    } else if (key == "pebbles") pebbles(cr, w, h, rgb(170, 166, 160));
-    else if (key == "fern") fernShape(cr, w, h, rgb(80, 150, 60));
-    else if (key == "mushrooms") mushrooms(cr, w, h);
-    else if (key == "shrub") bushShape(cr, w, h, rgb(50, 100, 50));
-    else if (key == "pine") pineShape(cr, w, h, rgb(40, 100, 56));
-    else if (key == "cactus") cactusShape(cr, w, h, false);
-    else if (key == "tallcactus") cactusShape(cr, w, h, true);
-    else if (key == "ashrock") rockShape(cr, w, h, rgb(80, 72, 70), 46);
-    else if (key == "vent") ventShape(cr, w, h);
+        for (int i = 0; i < 3; ++i)
+            grassTuft(cr, w * (0.3 + i * 0.2), h - 6 - (i % 2) * 4, h * 0.8, rgb(80, 140, 50));
+    } else if (key == "pebbles")
+        pebbles(cr, w, h, rgb(170, 166, 160));
+    else if (key == "fern")
+        fernShape(cr, w, h, rgb(80, 150, 60));
+    else if (key == "mushrooms")
+        mushrooms(cr, w, h);
+    else if (key == "shrub")
+        bushShape(cr, w, h, rgb(50, 100, 50));
+    else if (key == "pine")
+        pineShape(cr, w, h, rgb(40, 100, 56));
+    else if (key == "cactus")
+        cactusShape(cr, w, h, false);
+    else if (key == "tallcactus")
+        cactusShape(cr, w, h, true);
+    else if (key == "ashrock")
+        rockShape(cr, w, h, rgb(80, 72, 70), 46);
+    else if (key == "vent")
+        ventShape(cr, w, h);
     else if (key == "deadshrub") {
         for (int i = -3; i <= 3; ++i)
-            curve(cr, w / 2, h - 6, w / 2 + i * 4, h * 0.6, w / 2 + i * 8, h * 0.4, w / 2 + i * 10, h * (0.15 + std::abs(i) * 0.08),
-                  rgb(110, 80, 60), 2.2);
+            curve(cr, w / 2, h - 6, w / 2 + i * 4, h * 0.6, w / 2 + i * 8, h * 0.4, w / 2 + i * 10,
+                  h * (0.15 + std::abs(i) * 0.08), rgb(110, 80, 60), 2.2);
     }
 }
 
 // --- Spell pictures: a coloured disc and an emblem ---
 
 void lightning(cairo_t* cr, double cx, double cy, double s, Rgb c) {
-    Shape b = polygon({cx + s * 0.1, cy - s * 0.45, cx - s * 0.22, cy + s * 0.05, cx - s * 0.02, cy + s * 0.05,
-                       cx - s * 0.12, cy + s * 0.45, cx + s * 0.24, cy - s * 0.08, cx + s * 0.04, cy - s * 0.08});
+    Shape b =
+        polygon({cx + s * 0.1, cy - s * 0.45, cx - s * 0.22, cy + s * 0.05, cx - s * 0.02, cy + s * 0.05,
+                 cx - s * 0.12, cy + s * 0.45, cx + s * 0.24, cy - s * 0.08, cx + s * 0.04, cy - s * 0.08});
     paintBody(cr, b, c, std::max(1.2, s * 0.04));
 }
 
@@ -568,10 +646,12 @@ void flame(cairo_t* cr, double cx, double cy, double s, Rgb outer, Rgb inner) {
         return [=](cairo_t* c) {
             cairo_new_sub_path(c);
             cairo_move_to(c, cx, cy - s * 0.5 * k);
-            cairo_curve_to(c, cx + s * 0.15 * k, cy - s * 0.2 * k, cx + s * 0.4 * k, cy, cx + s * 0.3 * k, cy + s * 0.25 * k);
-            cairo_curve_to(c, cx + s * 0.2 * k, cy + s * 0.45 * k, cx - s * 0.2 * k, cy + s * 0.45 * k, cx - s * 0.3 * k,
+            cairo_curve_to(c, cx + s * 0.15 * k, cy - s * 0.2 * k, cx + s * 0.4 * k, cy, cx + s * 0.3 * k,
                            cy + s * 0.25 * k);
-            cairo_curve_to(c, cx - s * 0.4 * k, cy, cx - s * 0.15 * k, cy - s * 0.2 * k, cx, cy - s * 0.5 * k);
+            cairo_curve_to(c, cx + s * 0.2 * k, cy + s * 0.45 * k, cx - s * 0.2 * k, cy + s * 0.45 * k,
+                           cx - s * 0.3 * k, cy + s * 0.25 * k);
+            cairo_curve_to(c, cx - s * 0.4 * k, cy, cx - s * 0.15 * k, cy - s * 0.2 * k, cx,
+                           cy - s * 0.5 * k);
             cairo_close_path(c);
         };
     };
@@ -593,10 +673,12 @@ void eye(cairo_t* cr, double cx, double cy, double s, bool crossed) {
 }
 
 void hourglass(cairo_t* cr, double cx, double cy, double s) {
-    paintBody(cr, polygon({cx - s * 0.28, cy - s * 0.4, cx + s * 0.28, cy - s * 0.4, cx + s * 0.04, cy, cx + s * 0.28,
-                           cy + s * 0.4, cx - s * 0.28, cy + s * 0.4, cx - s * 0.04, cy}),
+    paintBody(cr,
+              polygon({cx - s * 0.28, cy - s * 0.4, cx + s * 0.28, cy - s * 0.4, cx + s * 0.04, cy,
+                       cx + s * 0.28, cy + s * 0.4, cx - s * 0.28, cy + s * 0.4, cx - s * 0.04, cy}),
               rgb(220, 236, 250), 2);
-    fillFlat(cr, polygon({cx - s * 0.18, cy + s * 0.36, cx + s * 0.18, cy + s * 0.36, cx, cy + s * 0.14}), rgb(230, 190, 90));
+    fillFlat(cr, polygon({cx - s * 0.18, cy + s * 0.36, cx + s * 0.18, cy + s * 0.36, cx, cy + s * 0.14}),
+             rgb(230, 190, 90));
     paintBody(cr, roundRect(cx - s * 0.34, cy - s * 0.46, s * 0.68, s * 0.1, 2), rgb(140, 90, 50), 1.5);
     paintBody(cr, roundRect(cx - s * 0.34, cy + s * 0.36, s * 0.68, s * 0.1, 2), rgb(140, 90, 50), 1.5);
 }
@@ -628,12 +710,15 @@ Rgb spellColour(std::string_view k) {
 }
 
 void spellEmblem(cairo_t* cr, std::string_view k, double cx, double cy, double s) {
-    if (k == "acceleration") symbol(cr, "speed", cx, cy, s);
+    if (k == "acceleration")
+        symbol(cr, "speed", cx, cy, s);
     else if (k == "blessing") {
         paintBody(cr, star(cx, cy, s * 0.45, s * 0.3, 12), rgb(255, 230, 120), 1.5);
         paintBody(cr, circle(cx, cy, s * 0.22), rgb(255, 250, 220), 1.5);
-    } else if (k == "blindness") eye(cr, cx, cy, s, true);
-    else if (k == "bolt") lightning(cr, cx, cy, s, rgb(250, 240, 120));
+    } else if (k == "blindness")
+        eye(cr, cx, cy, s, true);
+    else if (k == "bolt")
+        lightning(cr, cx, cy, s, rgb(250, 240, 120));
     else if (k == "counterblow") {
         symbol(cr, "sword", cx - s * 0.1, cy, s * 0.8);
         cairo_save(cr);
@@ -641,30 +726,43 @@ void spellEmblem(cairo_t* cr, std::string_view k, double cx, double cy, double s
         cairo_scale(cr, -1, 1);
         symbol(cr, "sword", cx - s * 0.1, cy, s * 0.8);
         cairo_restore(cr);
-    } else if (k == "curse") symbol(cr, "skull", cx, cy, s * 0.8);
-    else if (k == "deceleration") hourglass(cr, cx, cy, s);
-    else if (k == "fireball") flame(cr, cx, cy, s, rgb(240, 90, 30), rgb(255, 220, 90));
-    else if (k == "healing") symbol(cr, "health", cx, cy, s * 0.8);
+    } else if (k == "curse")
+        symbol(cr, "skull", cx, cy, s * 0.8);
+    else if (k == "deceleration")
+        hourglass(cr, cx, cy, s);
+    else if (k == "fireball")
+        flame(cr, cx, cy, s, rgb(240, 90, 30), rgb(255, 220, 90));
+    else if (k == "healing")
+        symbol(cr, "health", cx, cy, s * 0.8);
     else if (k == "onhanger_") {
         paintBody(cr, circle(cx, cy + s * 0.05, s * 0.3), rgb(120, 60, 160), 2);
         fillFlat(cr, ellipse(cx - s * 0.1, cy, s * 0.06, s * 0.08), rgb(255, 220, 60));
         fillFlat(cr, ellipse(cx + s * 0.1, cy, s * 0.06, s * 0.08), rgb(255, 220, 60));
-        paintBody(cr, polygon({cx - s * 0.25, cy - s * 0.15, cx - s * 0.32, cy - s * 0.45, cx - s * 0.1, cy - s * 0.25}),
+        paintBody(cr,
+                  polygon({cx - s * 0.25, cy - s * 0.15, cx - s * 0.32, cy - s * 0.45, cx - s * 0.1,
+                           cy - s * 0.25}),
                   rgb(90, 40, 120), 1.5);
-        paintBody(cr, polygon({cx + s * 0.25, cy - s * 0.15, cx + s * 0.32, cy - s * 0.45, cx + s * 0.1, cy - s * 0.25}),
+        paintBody(cr,
+                  polygon({cx + s * 0.25, cy - s * 0.15, cx + s * 0.32, cy - s * 0.45, cx + s * 0.1,
+                           cy - s * 0.25}),
                   rgb(90, 40, 120), 1.5);
     } else if (k == "plague") {
         flame(cr, cx, cy, s * 0.9, rgb(130, 180, 40), rgb(200, 240, 100));
         symbol(cr, "skull", cx, cy + s * 0.08, s * 0.4);
-    } else if (k == "resurrection") ankh(cr, cx, cy, s);
+    } else if (k == "resurrection")
+        ankh(cr, cx, cy, s);
     else if (k == "rust") {
         symbol(cr, "shield", cx, cy, s * 0.8);
-        for (int i = 0; i < 5; ++i) fillFlat(cr, circle(cx + (i - 2) * s * 0.08, cy + ((i * 7) % 5 - 2) * s * 0.06, s * 0.06), rgb(170, 80, 30));
-    } else if (k == "shield") symbol(cr, "shield", cx, cy, s * 0.85);
+        for (int i = 0; i < 5; ++i)
+            fillFlat(cr, circle(cx + (i - 2) * s * 0.08, cy + ((i * 7) % 5 - 2) * s * 0.06, s * 0.06),
+                     rgb(170, 80, 30));
+    } else if (k == "shield")
+        symbol(cr, "shield", cx, cy, s * 0.85);
     else {  // wave of death
         for (int i = 0; i < 3; ++i)
-            curve(cr, cx - s * 0.42, cy + s * (0.2 - i * 0.16), cx - s * 0.15, cy + s * (0.0 - i * 0.16), cx + s * 0.15,
-                  cy + s * (0.4 - i * 0.16), cx + s * 0.42, cy + s * (0.1 - i * 0.16), rgb(170, 120, 220), s * 0.08);
+            curve(cr, cx - s * 0.42, cy + s * (0.2 - i * 0.16), cx - s * 0.15, cy + s * (0.0 - i * 0.16),
+                  cx + s * 0.15, cy + s * (0.4 - i * 0.16), cx + s * 0.42, cy + s * (0.1 - i * 0.16),
+                  rgb(170, 120, 220), s * 0.08);
         symbol(cr, "skull", cx, cy - s * 0.05, s * 0.35);
     }
 }
@@ -680,7 +778,7 @@ void spellIcon(cairo_t* cr, std::string_view k, double w, double h) {
 
 void skillIcon(cairo_t* cr, std::string_view group, int level, double w, double h) {
     static const std::pair<const char*, const char*> syms[] = {
-        {"armor", "def"}, {"attack", "atk"}, {"education", "book"}, {"gold", "coins"},
+        {"armor", "def"},     {"attack", "atk"},       {"education", "book"}, {"gold", "coins"},
         {"health", "health"}, {"leadership", "crown"}, {"magic", "magic"}};
     const char* sym = "star";
     for (auto& p : syms)
@@ -690,7 +788,8 @@ void skillIcon(cairo_t* cr, std::string_view group, int level, double w, double 
     Shape plate = roundRect(4, 4, w - 8, h - 8, 14);
     dropShadow(cr, plate, 1.5, 2.5, 2, 0.4);
     paintBody(cr, plate, metal, 2.5);
-    fillRadial(cr, roundRect(10, 10, w - 20, h - 20, 10), cx - 10, cy - 12, w * 0.6, rgb(96, 62, 40), rgb(32, 18, 10));
+    fillRadial(cr, roundRect(10, 10, w - 20, h - 20, 10), cx - 10, cy - 12, w * 0.6, rgb(96, 62, 40),
+               rgb(32, 18, 10));
     symbol(cr, sym, cx, cy - 5, w * 0.58);
     for (int i = 0; i < level; ++i)
         paintBody(cr, star(cx + (i - (level - 1) / 2.0) * 16, h - 18, 7, 3, 5), metal, 1.2);
@@ -704,11 +803,12 @@ void particle(cairo_t* cr, std::string_view k, double w, double h) {
         paintBody(cr, rock, rgb(96, 66, 54), 2.5);
         fillFlat(cr, circle(cx - s * 0.08, cy + s * 0.05, s * 0.06), rgb(60, 40, 30), 0.8);
         fillFlat(cr, circle(cx + s * 0.1, cy - s * 0.08, s * 0.04), rgb(60, 40, 30), 0.8);
-        fillRadial(cr, circle(cx, cy, s * 0.3), cx, cy, s * 0.3, rgb(255, 230, 120), rgb(255, 120, 30), 0.6, 0);
+        fillRadial(cr, circle(cx, cy, s * 0.3), cx, cy, s * 0.3, rgb(255, 230, 120), rgb(255, 120, 30), 0.6,
+                   0);
     } else if (k == "meteor_fire") {
         for (int i = 0; i < 3; ++i)
-            fillRadial(cr, star(cx, cy, s * (0.5 - i * 0.1), s * (0.25 - i * 0.04), 12, i * 0.3), cx, cy, s * 0.5,
-                       rgb(255, 240, 150), rgb(240, 80, 20), 0.9, 0.2);
+            fillRadial(cr, star(cx, cy, s * (0.5 - i * 0.1), s * (0.25 - i * 0.04), 12, i * 0.3), cx, cy,
+                       s * 0.5, rgb(255, 240, 150), rgb(240, 80, 20), 0.9, 0.2);
     } else if (k == "healing") {
         fillRadial(cr, circle(cx, cy, s / 2), cx, cy, s / 2, rgb(200, 255, 160), rgb(90, 220, 90), 0.8, 0);
         paintBody(cr, star(cx, cy, s * 0.42, s * 0.12, 4), rgb(230, 255, 200), 1.2);
@@ -733,29 +833,48 @@ void particle(cairo_t* cr, std::string_view k, double w, double h) {
 
 void paintWorld(cairo_t* cr, Kind kind, std::string_view key, int arg, double w, double h) {
     switch (kind) {
-    case Kind::Terrain: paintTerrain(cr, arg, w, h, true); break;
-    case Kind::MenuBg: menuBackdrop(cr, w, h); break;
-    case Kind::ScreenBg: screenBackdrop(cr, w, h); break;
-    case Kind::MapOld: campaignMap(cr, w, h, false); break;
-    case Kind::MapNew: campaignMap(cr, w, h, true); break;
-    case Kind::MissionPic: {
-        Shape s = roundRect(3, 3, w - 6, h - 6, 10);
-        dropShadow(cr, s, 1.5, 2.5, 2.5, 0.45);
-        cairo_save(cr);
-        cairo_new_path(cr);
-        s(cr);
-        cairo_clip(cr);
-        paintTerrain(cr, arg, w, h, true);
-        cairo_restore(cr);
-        strokeShape(cr, s, rgb(214, 168, 72), 4);
-        strokeShape(cr, roundRect(7, 7, w - 14, h - 14, 7), rgb(60, 36, 12), 1.5);
-        break;
-    }
-    case Kind::Decor: decor(cr, key, w, h); break;
-    case Kind::Spell: spellIcon(cr, key, w, h); break;
-    case Kind::Skill: skillIcon(cr, key, arg, w, h); break;
-    case Kind::Particle: particle(cr, key, w, h); break;
-    default: break;
+        case Kind::Terrain:
+            paintTerrain(cr, arg, w, h, true);
+            break;
+        case Kind::MenuBg:
+            menuBackdrop(cr, w, h);
+            break;
+        case Kind::ScreenBg:
+            screenBackdrop(cr, w, h);
+            break;
+        case Kind::MapOld:
+            campaignMap(cr, w, h, false);
+            break;
+        case Kind::MapNew:
+            campaignMap(cr, w, h, true);
+            break;
+        case Kind::MissionPic: {
+            Shape s = roundRect(3, 3, w - 6, h - 6, 10);
+            dropShadow(cr, s, 1.5, 2.5, 2.5, 0.45);
+            cairo_save(cr);
+            cairo_new_path(cr);
+            s(cr);
+            cairo_clip(cr);
+            paintTerrain(cr, arg, w, h, true);
+            cairo_restore(cr);
+            strokeShape(cr, s, rgb(214, 168, 72), 4);
+            strokeShape(cr, roundRect(7, 7, w - 14, h - 14, 7), rgb(60, 36, 12), 1.5);
+            break;
+        }
+        case Kind::Decor:
+            decor(cr, key, w, h);
+            break;
+        case Kind::Spell:
+            spellIcon(cr, key, w, h);
+            break;
+        case Kind::Skill:
+            skillIcon(cr, key, arg, w, h);
+            break;
+        case Kind::Particle:
+            particle(cr, key, w, h);
+            break;
+        default:
+            break;
     }
 }
 

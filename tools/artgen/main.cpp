@@ -26,21 +26,29 @@ namespace ch::art {
 
 void paint(cairo_t* cr, Kind kind, std::string_view key, int arg, double w, double h) {
     switch (kind) {
-    case Kind::Terrain:
-    case Kind::MenuBg:
-    case Kind::ScreenBg:
-    case Kind::MapOld:
-    case Kind::MapNew:
-    case Kind::MissionPic:
-    case Kind::Decor:
-    case Kind::Spell:
-    case Kind::Skill:
-    case Kind::Particle: paintWorld(cr, kind, key, arg, w, h); break;
-    case Kind::Portrait:
-    case Kind::Head:
-    case Kind::Avatar: paintCreature(cr, kind, key, arg, w, h); break;
-    case Kind::Gui: paintGuiFrame(cr, key, arg, w, h); break;
-    default: paintGui(cr, kind, key, arg, w, h); break;
+        case Kind::Terrain:
+        case Kind::MenuBg:
+        case Kind::ScreenBg:
+        case Kind::MapOld:
+        case Kind::MapNew:
+        case Kind::MissionPic:
+        case Kind::Decor:
+        case Kind::Spell:
+        case Kind::Skill:
+        case Kind::Particle:
+            paintWorld(cr, kind, key, arg, w, h);
+            break;
+        case Kind::Portrait:
+        case Kind::Head:
+        case Kind::Avatar:
+            paintCreature(cr, kind, key, arg, w, h);
+            break;
+        case Kind::Gui:
+            paintGuiFrame(cr, key, arg, w, h);
+            break;
+        default:
+            paintGui(cr, kind, key, arg, w, h);
+            break;
     }
 }
 
@@ -65,13 +73,15 @@ Surface render(Kind kind, std::string_view key, int arg, int w, int h, bool opaq
     return s;
 }
 
-bool isJpeg(std::string_view path) { return path.size() > 4 && path.substr(path.size() - 4) == ".jpg"; }
+bool isJpeg(std::string_view path) {
+    return path.size() > 4 && path.substr(path.size() - 4) == ".jpg";
+}
 
 bool writeJpeg(cairo_surface_t* s, const std::string& path) {
     int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(s), w, h, 32,
-                                                          cairo_image_surface_get_stride(s),
-                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sdl =
+        SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(s), w, h, 32,
+                                           cairo_image_surface_get_stride(s), SDL_PIXELFORMAT_ARGB8888);
     if (!sdl) return false;
     bool ok = IMG_SaveJPG(sdl, path.c_str(), 90) == 0;
     SDL_FreeSurface(sdl);
@@ -100,7 +110,8 @@ bool buildAtlas(const AtlasInfo& atlas, const fs::path& res, std::vector<Shown>&
     std::optional<std::vector<Rect>> placed;
     // The widest gap between frames that some packing order achieves.
     for (int pad : {2, 1, 0}) {
-        for (int order = 0; order < 4 && !placed; ++order) placed = packRects(sizes, atlas.w, atlas.h, pad, order);
+        for (int order = 0; order < 4 && !placed; ++order)
+            placed = packRects(sizes, atlas.w, atlas.h, pad, order);
         if (placed) break;
     }
     if (!placed) {
@@ -185,18 +196,23 @@ void contactSheet(const std::vector<Shown>& items, const fs::path& path, int cel
 
 std::string sheetOf(const Entry& e) {
     switch (e.kind) {
-    case Kind::Terrain:
-    case Kind::MenuBg:
-    case Kind::ScreenBg:
-    case Kind::MapOld:
-    case Kind::MapNew:
-    case Kind::Logo: return "backgrounds";
-    case Kind::Window:
-    case Kind::Mask: return e.path.substr(0, 15) == "windows/image/b" ? "buttons" : "windows";
-    case Kind::Atlas: return "";
-    default: break;
+        case Kind::Terrain:
+        case Kind::MenuBg:
+        case Kind::ScreenBg:
+        case Kind::MapOld:
+        case Kind::MapNew:
+        case Kind::Logo:
+            return "backgrounds";
+        case Kind::Window:
+        case Kind::Mask:
+            return e.path.substr(0, 15) == "windows/image/b" ? "buttons" : "windows";
+        case Kind::Atlas:
+            return "";
+        default:
+            break;
     }
-    if (e.path.substr(0, 14) == "image/buttons/" || e.path.substr(0, 14) == "windows/image/") return "buttons";
+    if (e.path.substr(0, 14) == "image/buttons/" || e.path.substr(0, 14) == "windows/image/")
+        return "buttons";
     return "icons";
 }
 
@@ -239,7 +255,8 @@ int main(int argc, char** argv) {
     std::vector<char> atlasOk(kAtlases.size(), 0);
     std::vector<std::thread> atlasThreads;
     for (size_t a = 0; a < kAtlases.size(); ++a)
-        atlasThreads.emplace_back([&, a] { atlasOk[a] = buildAtlas(kAtlases[a], res, atlasShown[a], atlasErr[a]); });
+        atlasThreads.emplace_back(
+            [&, a] { atlasOk[a] = buildAtlas(kAtlases[a], res, atlasShown[a], atlasErr[a]); });
     for (auto& t : threads) t.join();
     for (auto& t : atlasThreads) t.join();
     for (size_t a = 0; a < kAtlases.size(); ++a) {
@@ -257,11 +274,13 @@ int main(int argc, char** argv) {
     std::vector<std::thread> contactThreads;
     for (auto& [name, items] : sheets) {
         int cell = name == "backgrounds" || name == "windows" ? 420 : 150;
-        contactThreads.emplace_back([&, cell] { contactSheet(items, res / "contact" / ("gui_" + name + ".png"), cell); });
+        contactThreads.emplace_back(
+            [&, cell] { contactSheet(items, res / "contact" / ("gui_" + name + ".png"), cell); });
     }
     for (size_t a = 0; a < kAtlases.size(); ++a)
         contactThreads.emplace_back([&, a] {
-            contactSheet(atlasShown[a], res / "contact" / ("gui_atlas_" + std::string(kAtlases[a].name) + ".png"),
+            contactSheet(atlasShown[a],
+                         res / "contact" / ("gui_atlas_" + std::string(kAtlases[a].name) + ".png"),
                          kAtlases[a].name == "GuiTexture" ? 280 : 170);
         });
     for (auto& t : contactThreads) t.join();
@@ -270,7 +289,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < work.size(); ++i) all[std::string(work[i]->path)] = pics[i];
     for (const auto& shown : atlasShown)
         for (const Shown& s : shown) all[s.name] = s.pic;
-    for (const char* which : {"battle", "options", "menu", "map", "book", "result", "heroes", "achievements", "shop"}) {
+    for (const char* which :
+         {"battle", "options", "menu", "map", "book", "result", "heroes", "achievements", "shop"}) {
         Surface m = makeSurface(1280, 720);
         cairo_t* cr = cairo_create(m.get());
         drawMock(cr, which, all);
@@ -278,6 +298,7 @@ int main(int argc, char** argv) {
         save(m.get(), res / "contact" / (std::string("gui_mock_") + which + ".png"));
     }
     if (failed) return 1;
-    std::printf("artgen: %zu files and %zu atlas frames in %s\n", kFileCount, kFrameCount, res.string().c_str());
+    std::printf("artgen: %zu files and %zu atlas frames in %s\n", kFileCount, kFrameCount,
+                res.string().c_str());
     return 0;
 }

@@ -4,13 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tools/artgen/Inventory.h"
 
@@ -30,7 +29,9 @@ struct Size {
     int w = -1, h = -1;
 };
 
-int be16(const std::string& s, size_t i) { return (uint8_t(s[i]) << 8) | uint8_t(s[i + 1]); }
+int be16(const std::string& s, size_t i) {
+    return (uint8_t(s[i]) << 8) | uint8_t(s[i + 1]);
+}
 
 // Width and height from the file's own header: PNG IHDR, or the JPEG start-of-frame marker.
 Size pictureSize(const std::string& data) {
@@ -58,9 +59,11 @@ std::string join(const std::vector<std::string>& v) {
 
 // Whole picture names written as one string literal in a source text.
 std::vector<std::string> namedPictures(const std::string& text) {
-    static const std::regex lit(R"re("((?:image|achievement/image|windows/image)/[A-Za-z0-9_./-]*\.(?:png|jpg))")re");
+    static const std::regex lit(
+        R"re("((?:image|achievement/image|windows/image)/[A-Za-z0-9_./-]*\.(?:png|jpg))")re");
     std::vector<std::string> out;
-    for (std::sregex_iterator it(text.begin(), text.end(), lit), end; it != end; ++it) out.push_back((*it)[1]);
+    for (std::sregex_iterator it(text.begin(), text.end(), lit), end; it != end; ++it)
+        out.push_back((*it)[1]);
     return out;
 }
 
@@ -133,7 +136,8 @@ TEST(Pictures, EveryPictureTheGameNamesIsInTheInventory) {
             if (!f.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
             for (const std::string& name : namedPictures(readAll(f.path())))
                 if (!known.count(name) && !madeByUnitTool(name))
-                    unknown.push_back(name + " (" + fs::relative(f.path(), CROWNHEX_SOURCE_DIR).string() + ")");
+                    unknown.push_back(name + " (" + fs::relative(f.path(), CROWNHEX_SOURCE_DIR).string() +
+                                      ")");
         }
     }
     EXPECT_TRUE(unknown.empty()) << "named in the sources but not drawn by tools/artgen:" << join(unknown);
@@ -163,7 +167,8 @@ TEST(Pictures, AtlasFrameTablesHoldEveryFrame) {
             const auto& e = *hit;
             int x = e.value("x", -1), y = e.value("y", -1), w = e.value("w", 0), h = e.value("h", 0);
             if (w != f.w || h != f.h) problems.push_back(std::string(f.name) + " has the wrong size");
-            if (x < 0 || y < 0 || x + w > a.w || y + h > a.h) problems.push_back(std::string(f.name) + " leaves the sheet");
+            if (x < 0 || y < 0 || x + w > a.w || y + h > a.h)
+                problems.push_back(std::string(f.name) + " leaves the sheet");
             if (f.srcW && (e.value("sourceW", 0) != f.srcW || e.value("sourceH", 0) != f.srcH ||
                            e.value("offX", -1) != f.offX || e.value("offY", -1) != f.offY))
                 problems.push_back(std::string(f.name) + " lacks its untrimmed size");
