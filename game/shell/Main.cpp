@@ -108,17 +108,29 @@ void Main::start() {
     minScale = std::min(_W / 1024.0, _H / 768.0);
     mainGroup = engine.newGroup(engine.stage.get());
     mainGroup->name = "mainGroup";
+    // 3: services in their order. The platform services first, then the achievement registry,
+    // whose group is the banner layer right above mainGroup.
+    if (options_gamecenter) gameServices = std::make_unique<RecordingGameServices>(engine);
+    if (optionsBuild == "windows") storeClient = std::make_unique<RecordingStoreClient>();
+    itemAchievement = std::make_unique<ItemAchievement>(*this, engine.stage.get(), gameServices.get(), storeClient.get());
+    // login_obj, empty; it shares the registry's unlock list.
     profile = std::make_unique<Profile>(
         engine.files, log, ProfileState{race, options_save_fname, options_hotseat, options_survival, options_multiplayer},
-        missionIdsFrom(gameData));
-    // 3: services in their order: (achievement registry, grid and path search, sound registry,)
-    // the message column, the XML reader, the language registry, the rich-text layout.
+        missionIdsFrom(gameData),
+        UnlockListLink{[this] { return itemAchievement->getAchievments(); },
+                       [this](std::vector<int> list) { itemAchievement->setAchievments(std::move(list)); }});
+    itemAchievement->onUnlock = [this] { profile->login_obj()["unlockAchievments"] = itemAchievement->getAchievments(); };
+    // (grid and path search,) the sound registry, the message column, the XML reader, the
+    // language registry, the rich-text layout.
+    quarnSoundsIns = std::make_unique<QuarnSounds>(engine, optionsBuild);
     quarnMsgsIns = std::make_unique<QuarnMsgs>(*this, engine.stage.get());
     language = std::make_unique<QuarnLang>(log, engine.files, xml, options_debug);
     quarnText = std::make_unique<QuarnText>(engine.fonts, [this] { return scaleGraphics; }, options_debug, fontMain);
     // 4: languages, then the saved choice.
     language->registerGameLanguages();
     language->loadSettings("en");
+    // 6: the achievements with their platform ids.
+    itemAchievement->registerGameAchievements();
     // 7: metrics.
     refreshScaleGraphics();
     // 8: the debug overlay at the top-left corner.
@@ -126,6 +138,7 @@ void Main::start() {
     // 9: the hint bar's layer on top.
     hintGroup = engine.newGroup(engine.stage.get());
     hintGroup->name = "hintGroup";
+    scope_.onSystem([this](const SystemEvent& e) { onSystem(e); });
     // 10: the boot queue.
     tasks_.clear();
     tasks_.push_back([this] {
@@ -133,8 +146,17 @@ void Main::start() {
         gameData.setRoot(data_xml);
     });
     tasks_.push_back([this] { dataImage.loadAll(); });
-    tasks_.push_back([] {});  // music tracks
-    tasks_.push_back([] {});  // sounds
+    tasks_.push_back([this] {
+        for (const char* m : {"music_battle", "music_theme"}) quarnSoundsIns->add_sound(m, true);
+    });
+    tasks_.push_back([this] {
+        for (const char* s : {"click_approve", "click_deny", "death_1", "death_2", "death_boss", "fanfare_01", "gold",
+                              "hit_bat", "hit_bull", "hit_elephant", "hit_gorrila", "hit_lion", "hit_onhanger",
+                              "hit_overlord", "hit_parrot", "hit_snake", "hit_treant", "hit_turtle", "hit_venom",
+                              "spell_any", "spell_fireball", "spell_healing", "spell_bolt", "spell_resurrection",
+                              "teleport"})
+            quarnSoundsIns->add_sound(s, false);
+    });
     tasks_.push_back([this] {
         game_art = std::make_unique<ItemAnima>(engine.files, log, ItemUnitView::sheetLoader(engine), engine.getTimer());
         if (options_debug) {
@@ -150,6 +172,7 @@ void Main::start() {
     tasks_.push_back([this] {
         if (optionsBuild == "windows") profile->loadData();
         profile->login_obj_get_units();
+        musicPlay("music_theme");
         showMenu();
     });
     bootTotal_ = int(tasks_.size()) + 1;
@@ -228,7 +251,37 @@ void Main::showScene(const std::string& name) {
 
 void Main::showMenu() { showScene(optionsBuild == "windows" ? "ScreenMenuSteam" : "ScreenMenu"); }
 
-void Main::playSound(const std::string& name) { (void)name; }
+void Main::soundPlay(const std::string& name) {
+    if (quarnSoundsIns) quarnSoundsIns->sound_play(name);
+}
+
+void Main::musicPlay(const std::string& name) {
+    if (quarnSoundsIns) quarnSoundsIns->music_play(name);
+}
+
+void Main::setSound(bool b) {
+    if (quarnSoundsIns) quarnSoundsIns->setSoundBol(b);
+}
+
+void Main::setMusic(bool b) {
+    if (quarnSoundsIns) quarnSoundsIns->setMusicBol(b);
+}
+
+bool Main::soundSwith() { return quarnSoundsIns && quarnSoundsIns->switchSound(); }
+
+bool Main::musicSwith() {
+    if (!quarnSoundsIns) return false;
+    quarnSoundsIns->switchMusic();
+    return quarnSoundsIns->getMusicBol();
+}
+
+void Main::onSystem(const SystemEvent& e) {
+    if (!quarnSoundsIns) return;
+    // Muted in memory only: writing "settings" here would leave the player's switches off for
+    // good if the application were ended while away.
+    if (e.type == SystemEvent::Type::ApplicationSuspend) quarnSoundsIns->suspend();
+    else if (e.type == SystemEvent::Type::ApplicationResume) quarnSoundsIns->resume();
+}
 
 void Main::show_msg(const std::string& text) {
     if (!quarnMsgsIns) return;

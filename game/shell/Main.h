@@ -15,7 +15,10 @@
 #include "game/shell/FrameRegistry.h"
 #include "game/shell/Profile.h"
 #include "game/shell/GameData.h"
+#include "game/shell/ItemAchievement.h"
+#include "game/shell/PlatformServices.h"
 #include "game/shell/QuarnMsgs.h"
+#include "game/shell/QuarnSounds.h"
 #include "game/shell/QuarnLang.h"
 #include "game/shell/QuarnText.h"
 #include "game/shell/QuarnXml.h"
@@ -90,6 +93,11 @@ public:
 
     // ---- services
     Director director;
+    // Platform services this machine lacks are recording stand-ins (PlatformServices.h).
+    std::unique_ptr<GameServices> gameServices;  // phone game services, with options_gamecenter
+    std::unique_ptr<StoreClient> storeClient;    // desktop store client, on "windows"
+    std::unique_ptr<ItemAchievement> itemAchievement;
+    std::unique_ptr<QuarnSounds> quarnSoundsIns;
     XmlParser xml;
     XmlNodePtr data_xml;
     GameData gameData;  // lookups over data_xml
@@ -157,7 +165,18 @@ public:
     std::string getText(const std::string& key) const { return get_txt(key); }
 
     // ---- sound (the sound registry answers once it is made)
-    void playSound(const std::string& name);
+    void playSound(const std::string& name) { soundPlay(name); }
+    void soundPlay(const std::string& name);
+    void sound_play(const std::string& name) { soundPlay(name); }
+    void musicPlay(const std::string& name);
+    void setSound(bool b);
+    void setMusic(bool b);
+    bool soundSwith();
+    bool musicSwith();
+    bool getSoundBol() const { return quarnSoundsIns && quarnSoundsIns->getSoundBol(); }
+    bool getMusicBol() const { return quarnSoundsIns && quarnSoundsIns->getMusicBol(); }
+    // Suspend and resume: silent while away, the player's switches kept.
+    void onSystem(const SystemEvent& e);
 
     // ---- overlays
     void addHint(const std::string& key) { hints.addHint(key); }
