@@ -31,7 +31,10 @@ struct Tint {
     friend bool operator==(const Tint&, const Tint&) = default;
 };
 inline constexpr Tint TINT_NONE{1, 1, 1};
+// Same-race enemy stacks are greyed so the two armies stay apart: lighter against the computer,
+// darker against a human opponent.
 inline constexpr Tint TINT_GREY{200 / 255.0, 200 / 255.0, 200 / 255.0};
+inline constexpr Tint TINT_GREY_DUEL{175 / 255.0, 175 / 255.0, 175 / 255.0};
 
 // Where a nick's sprite stands for an animation, for a stack facing left.
 struct SpriteOffset {
@@ -132,7 +135,11 @@ class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
     // The per-frame step: the thrown weapon's countdown and the end of one-shot animations.
     void update();
     void pauseSprite() { sprite.anim.pause(); }
-    void playSprite() { sprite.anim.play(); }
+    // Resumes only the stack's own animation: the standing picture shown for one its sheet lacks
+    // must not start looping, or that animation would never end.
+    void playSprite() {
+        if (sprite.anim.sequence() == act_) sprite.anim.play();
+    }
 
   private:
     ItemUnit(const UnitArt& art, AnimSet* set, Log& log);

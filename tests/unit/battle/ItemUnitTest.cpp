@@ -285,6 +285,25 @@ TEST(ItemUnit, AnimationTheSheetLacksShowsAStandingCreature) {
     EXPECT_EQ(f.scene.calls, (std::vector<std::string>{"callApplyAbility bull"}));
 }
 
+// The battle pauses and resumes every sprite around its pause window; the standing picture of a
+// missing animation must not come back playing, or the heal would wait for ever.
+TEST(ItemUnit, ResumeAfterPauseKeepsAMissingAnimationEnded) {
+    UnitFixture f;
+    auto bull = f.make("bull");  // its sheet has no "HEAL"
+    bull->setAct("HEAL");
+    bull->pauseSprite();
+    bull->playSprite();
+    EXPECT_FALSE(bull->sprite.anim.isPlaying());
+    bull->update();
+    EXPECT_EQ(f.scene.calls, (std::vector<std::string>{"callApplyAbility bull"}));
+    // Its own animations still resume where they stood.
+    bull->setAct("ATTACK");
+    UnitFixture::frame(*bull);
+    bull->pauseSprite();
+    bull->playSprite();
+    EXPECT_TRUE(bull->sprite.anim.isPlaying());
+}
+
 TEST(ItemUnit, StackWithoutSpriteLogsAndStillResolves) {
     UnitFixture f;
     f.writeRaw("qz_turtle", "not json");
