@@ -311,7 +311,8 @@ std::string MatchServer::topList() const {
     bool first = true;
     for (const auto& [nick, rating] : ratings_.top(settings_.topCount)) {
         msg += first ? "" : ":";
-        msg += nick + ":" + std::to_string(rating) + "*";
+        // The ratings file may have been edited by hand: a name must not cut the list or the message.
+        msg += cleanNick(nick, settings_.maxNickBytes) + ":" + std::to_string(rating) + "*";
         first = false;
     }
     return msg;

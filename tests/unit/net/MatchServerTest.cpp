@@ -373,6 +373,16 @@ TEST_F(MatchServerTest, BrokenEntriesAreSkipped) {
     EXPECT_EQ(server->ratings().rating("222"), 1600);
 }
 
+TEST_F(MatchServerTest, NamesFromTheRatingsFileCannotBreakTheTopList) {
+    ASSERT_TRUE(Files::writeFileAtomic(statePath,
+                                       R"({"players":{"111":{"nick":"ev;il:x","rating":1700,"games":3}}})"));
+    startServer();
+    Player& b = enterLobby("bob", "222");
+    b.conn->send("l");
+    ASSERT_TRUE(pumpUntil([&] { return !b.got.empty(); }));
+    EXPECT_EQ(b.got, (std::vector<std::string>{"levilx:1700*"}));
+}
+
 // A peer that never ends its message is cut off instead of filling the server's memory.
 TEST_F(MatchServerTest, EndlessMessageClosesThatClientOnly) {
     startServer();
