@@ -10,13 +10,20 @@ namespace ch {
 const std::vector<AchievementDef>& achievementTable() {
     // The Android ids are this game's own configuration for its phone game services entry.
     static const std::vector<AchievementDef> table = {
-        {1, "recruit", "qzand_ach_recruit"},   {2, "captain", "qzand_ach_captain"},
-        {3, "warlord", "qzand_ach_warlord"},   {4, "rich", "qzand_ach_rich"},
-        {5, "wounded", "qzand_ach_wounded"},   {6, "killer", "qzand_ach_killer"},
-        {7, "bloodthirsty", "qzand_ach_bloodthirsty"}, {8, "magician", "qzand_ach_magician"},
-        {9, "wizard", "qzand_ach_wizard"},     {10, "hero", "qzand_ach_hero"},
-        {11, "war", "qzand_ach_war"},          {12, "mage", "qzand_ach_mage"},
-        {13, "stars", "qzand_ach_stars"},      {14, "friends", "qzand_ach_friends"},
+        {1, "recruit", "qzand_ach_recruit"},
+        {2, "captain", "qzand_ach_captain"},
+        {3, "warlord", "qzand_ach_warlord"},
+        {4, "rich", "qzand_ach_rich"},
+        {5, "wounded", "qzand_ach_wounded"},
+        {6, "killer", "qzand_ach_killer"},
+        {7, "bloodthirsty", "qzand_ach_bloodthirsty"},
+        {8, "magician", "qzand_ach_magician"},
+        {9, "wizard", "qzand_ach_wizard"},
+        {10, "hero", "qzand_ach_hero"},
+        {11, "war", "qzand_ach_war"},
+        {12, "mage", "qzand_ach_mage"},
+        {13, "stars", "qzand_ach_stars"},
+        {14, "friends", "qzand_ach_friends"},
     };
     return table;
 }
@@ -38,12 +45,15 @@ ItemAchievement::ItemAchievement(Main& m, Group* parent, GameServices* services,
     m_.log.line("quarnAchievement  2.0");
     group = m_.engine.newGroup(parent);
     group->name = "itemAchievement";
-    if (store_) progressListener_ = store_->onUserProgress([this](const UserProgressEvent& e) { onUserProgress(e); });
+    if (store_)
+        progressListener_ = store_->onUserProgress([this](const UserProgressEvent& e) { onUserProgress(e); });
     if (services_ && m_.options_gamecenter)
         startListener_ = m_.engine.system.add([this](const SystemEvent& e) { onStart(e); });
 }
 
-ItemAchievement::~ItemAchievement() { *alive_ = false; }
+ItemAchievement::~ItemAchievement() {
+    *alive_ = false;
+}
 
 void ItemAchievement::addItemGCID(int n, const std::string& iosId, const std::string& androidId,
                                   const std::string& desktopId) {
@@ -121,9 +131,10 @@ void ItemAchievement::show(int n) {
     scope_.after(2000, [this, n] {
         if (auto b = banner(n)) {
             scope_.tween(b, TweenProps{.alpha = 0}, TweenOptions{.time = 500, .onComplete = [this, n] {
-                                                                    if (auto gone = banner(n)) gone->removeSelf();
-                                                                    banners_.erase(n);
-                                                                }});
+                                                                     if (auto gone = banner(n))
+                                                                         gone->removeSelf();
+                                                                     banners_.erase(n);
+                                                                 }});
         }
         --bannerCount_;
         idle_ = true;
@@ -141,8 +152,10 @@ void ItemAchievement::setAchievments(std::vector<int> list) {
 
 void ItemAchievement::network_submit_achievement(const std::string& id, int percent) {
     if (m_.options_debug) m_.show_msg("reward_sent:" + id + " (" + std::to_string(percent) + "%)");
-    if (m_.optionsBuild == "android" && services_) services_->unlockAchievement(id);
-    else if (m_.optionsBuild == "windows" && store_) store_->setAchievementUnlocked(id);
+    if (m_.optionsBuild == "android" && services_)
+        services_->unlockAchievement(id);
+    else if (m_.optionsBuild == "windows" && store_)
+        store_->setAchievementUnlocked(id);
 }
 
 void ItemAchievement::onUserProgress(const UserProgressEvent& e) {

@@ -27,7 +27,7 @@ const std::vector<AchievementDef>& achievementTable();
 // saves, the reports to the platform's service, the unlock banners (its group is their layer,
 // above the scenes) and, on "android", the sign-in to the phone game services.
 class ItemAchievement {
-public:
+  public:
     // services: the phone game services (only with options_gamecenter), store: the desktop
     // store client (only on "windows"); either may be null. Both must outlive the registry.
     ItemAchievement(Main& m, Group* parent, GameServices* services, StoreClient* store);
@@ -37,7 +37,8 @@ public:
 
     GroupPtr group;  // the banner layer
 
-    void addItemGCID(int n, const std::string& iosId, const std::string& androidId, const std::string& desktopId);
+    void addItemGCID(int n, const std::string& iosId, const std::string& androidId,
+                     const std::string& desktopId);
     // addItemGCID for every entry of achievementTable(), with the ids this game uses.
     void registerGameAchievements();
     // Grants n. False when this build has no id for it (nothing recorded, sent or shown).
@@ -63,7 +64,7 @@ public:
     GroupPtr banner(int n) const;
     const std::set<std::string>& confirmed() const { return confirmed_; }
 
-private:
+  private:
     struct Ids {
         std::string ios, android, desktop;
     };

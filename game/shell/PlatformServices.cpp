@@ -26,12 +26,16 @@ void RecordingGameServices::requestLocalPlayer(std::function<void(const LocalPla
     scope_.after(0, [this, done = std::move(done)] {
         if (!done) return;
         // Nobody is signed in: the services answer with an error and no player.
-        if (!signedIn_) done(LocalPlayerAnswer{true, "", ""});
-        else done(LocalPlayerAnswer{false, alias, playerID});
+        if (!signedIn_)
+            done(LocalPlayerAnswer{true, "", ""});
+        else
+            done(LocalPlayerAnswer{false, alias, playerID});
     });
 }
 
-void RecordingGameServices::unlockAchievement(const std::string& id) { sent.push_back("unlock " + id); }
+void RecordingGameServices::unlockAchievement(const std::string& id) {
+    sent.push_back("unlock " + id);
+}
 
 std::vector<std::string> RecordingGameServices::unlocked() const {
     std::vector<std::string> out;

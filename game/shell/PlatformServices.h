@@ -24,7 +24,7 @@ struct LocalPlayerAnswer {
 
 // The phone game services as the game calls them. Answers arrive later, on the event thread.
 class GameServices {
-public:
+  public:
     virtual ~GameServices() = default;
     // variant: which platform's services ("android").
     virtual void init(const std::string& variant, std::function<void(const ServiceAnswer&)> done) = 0;
@@ -37,7 +37,7 @@ public:
 // Stands in for the phone game services on this machine: records what the game sent and answers
 // on the next frame as configured, so every build runs and tests can check the traffic.
 class RecordingGameServices : public GameServices {
-public:
+  public:
     explicit RecordingGameServices(Engine& engine) : scope_(engine) {}
 
     void init(const std::string& variant, std::function<void(const ServiceAnswer&)> done) override;
@@ -56,7 +56,7 @@ public:
     std::vector<std::string> sent;
     std::vector<std::string> unlocked() const;
 
-private:
+  private:
     Scope scope_;  // pending answers die with the stand-in
     bool signedIn_ = false;
 };
@@ -69,7 +69,7 @@ struct UserProgressEvent {
 
 // The desktop store client as the game calls it.
 class StoreClient {
-public:
+  public:
     virtual ~StoreClient() = default;
     virtual bool setAchievementUnlocked(const std::string& id) = 0;
     virtual bool isAchievementUnlocked(const std::string& id, const std::string& userId) = 0;
@@ -83,7 +83,7 @@ public:
 // Stands in for the desktop store client: keeps the unlocks it was told of per user, records
 // every call, and sends a user-progress event when a test (or a later real client) says so.
 class RecordingStoreClient : public StoreClient {
-public:
+  public:
     bool setAchievementUnlocked(const std::string& id) override;
     bool isAchievementUnlocked(const std::string& id, const std::string& userId) override;
     std::string userId() const override { return user; }
@@ -104,7 +104,7 @@ public:
     // What the store holds as unlocked, user id -> achievement ids.
     std::map<std::string, std::set<std::string>> store;
 
-private:
+  private:
     EventHub<UserProgressEvent> progress_;
 };
 

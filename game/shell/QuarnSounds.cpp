@@ -73,8 +73,10 @@ void QuarnSounds::setSoundBol(bool b) {
 
 void QuarnSounds::setMusicBol(bool b) {
     musicOn_ = b;
-    if (b) music_continue();
-    else music_stop();
+    if (b)
+        music_continue();
+    else
+        music_stop();
     saveSettings();
 }
 
@@ -108,7 +110,8 @@ void QuarnSounds::loadSettings() {
         std::string error;
         text = Files::readFile(path, &error, kMaxSettingsBytes);
         if (!text) {
-            e_.log.line(std::string("Loading(") + kSettingsFile + "): " + error + ", sound and music stay on");
+            e_.log.line(std::string("Loading(") + kSettingsFile + "): " + error +
+                        ", sound and music stay on");
             return;
         }
     }
@@ -119,16 +122,20 @@ void QuarnSounds::loadSettings() {
     }
     auto j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        e_.log.line(std::string("Loading(") + kSettingsFile + "): not a settings object, sound and music stay on");
+        e_.log.line(std::string("Loading(") + kSettingsFile +
+                    "): not a settings object, sound and music stay on");
         return;
     }
     // A missing switch was saved off; a switch of the wrong kind is not trusted.
     bool bad = false;
     auto flag = [&](const char* key, bool& out) {
         auto it = j.find(key);
-        if (it == j.end()) out = false;
-        else if (it->is_boolean()) out = it->get<bool>();
-        else bad = true;
+        if (it == j.end())
+            out = false;
+        else if (it->is_boolean())
+            out = it->get<bool>();
+        else
+            bad = true;
     };
     flag("_sounds_on", soundsOn_);
     flag("_musics_on", musicOn_);

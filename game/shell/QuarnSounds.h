@@ -10,7 +10,7 @@ namespace ch {
 // The game's sounds and its one music channel, with the player's two switches (sounds on,
 // music on) kept in the documents file "settings".
 class QuarnSounds {
-public:
+  public:
     // Reads the settings file. build: optionsBuild ("nook" starts with music off on a first run).
     QuarnSounds(Engine& engine, const std::string& build);
     ~QuarnSounds();
@@ -49,7 +49,7 @@ public:
     const std::string& currentMusic() const { return music_; }
     int musicChannel() const { return channel_; }
 
-private:
+  private:
     bool soundAudible() const { return soundsOn_ && !suspended_; }
     bool musicAudible() const { return musicOn_ && !suspended_; }
     void startMusic();

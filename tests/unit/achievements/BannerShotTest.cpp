@@ -26,8 +26,8 @@ struct PictureScene : Scene {
 // (scene, banner, hint bar) and the banner's look; the asserts check what a picture can't.
 TEST(BannerShot, BannerOverASceneWithTheHintBar) {
     TestGame t("windows", 1280, 720);
-    t.game->director.registerScene("ScreenMenuSteam",
-                                   [](Main& m, const SceneParams&) { return std::make_shared<PictureScene>(m); });
+    t.game->director.registerScene(
+        "ScreenMenuSteam", [](Main& m, const SceneParams&) { return std::make_shared<PictureScene>(m); });
     t.game->start();
     t.waitMs(1200);  // boot and the fade to the menu
     ASSERT_EQ(t.game->director.currentName(), "ScreenMenuSteam");

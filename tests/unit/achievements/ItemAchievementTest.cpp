@@ -32,12 +32,15 @@ int countOf(const std::vector<std::string>& v, const std::string& s) {
 
 // A booted game of the given build.
 struct Booted : TestGame {
-    explicit Booted(const std::string& build = "windows", bool debug = false) : TestGame(build, 1280, 720, debug) {
+    explicit Booted(const std::string& build = "windows", bool debug = false)
+        : TestGame(build, 1280, 720, debug) {
         game->start();
         frames(8);
     }
     ItemAchievement& reg() { return *game->itemAchievement; }
-    RecordingGameServices* services() { return dynamic_cast<RecordingGameServices*>(game->gameServices.get()); }
+    RecordingGameServices* services() {
+        return dynamic_cast<RecordingGameServices*>(game->gameServices.get());
+    }
     RecordingStoreClient* store() { return dynamic_cast<RecordingStoreClient*>(game->storeClient.get()); }
 };
 

@@ -35,8 +35,8 @@ struct GameOn {
 
 struct TempDir {
     TempDir() {
-        path = fs::temp_directory_path() / ("crownhex-sound-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(TestGame::counter()++));
+        path = fs::temp_directory_path() /
+               ("crownhex-sound-" + std::to_string(::getpid()) + "-" + std::to_string(TestGame::counter()++));
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -54,7 +54,9 @@ std::vector<std::string> plays(const Audio& a) {
     return out;
 }
 
-int count(const std::vector<std::string>& v, const std::string& s) { return int(std::count(v.begin(), v.end(), s)); }
+int count(const std::vector<std::string>& v, const std::string& s) {
+    return int(std::count(v.begin(), v.end(), s));
+}
 
 std::optional<std::string> settingsText(const fs::path& docs) {
     return Files::readFile((docs / "settings").string());
@@ -69,7 +71,8 @@ TEST(QuarnSounds, BootRegistersEverythingAndStartsTheTheme) {
     EXPECT_TRUE(t.engine->log.contains("quarnSounds\t1.4"));
     t.frames(8);
     auto& s = *t.game->quarnSoundsIns;
-    for (const char* n : {"music_battle", "music_theme", "click_approve", "gold", "hit_venom", "spell_bolt", "teleport"})
+    for (const char* n :
+         {"music_battle", "music_theme", "click_approve", "gold", "hit_venom", "spell_bolt", "teleport"})
         EXPECT_TRUE(s.registered(n)) << n;
     EXPECT_FALSE(s.registered("hit_cat"));  // a built name nobody registered
     ASSERT_FALSE(t.engine->audio.calls().empty());
@@ -145,7 +148,8 @@ TEST(QuarnSounds, MusicOffRemembersTheTrackAndSwitchingOnPlaysIt) {
     EXPECT_EQ(s.currentMusic(), "music_battle");
     EXPECT_TRUE(t.game->musicSwith());
     EXPECT_EQ(plays(a), (std::vector<std::string>{"music_battle"}));
-    EXPECT_TRUE(t.engine->log.contains("__music_continue:backgroundMusic:\t" + std::to_string(s.musicChannel())));
+    EXPECT_TRUE(
+        t.engine->log.contains("__music_continue:backgroundMusic:\t" + std::to_string(s.musicChannel())));
     // Stopping keeps the name, so continuing plays it again.
     s.music_stop();
     s.music_continue();
@@ -251,7 +255,8 @@ TEST(QuarnSounds, SettingsFileReadDefensively) {
         {"not JSON", "windows", "{\"_sounds_on\":fal", true, true, true},
         {"not JSON on nook keeps the defaults", "nook", "garbage", true, true, true},
         {"not an object", "windows", "[false,false]", true, true, true},
-        {"a switch of the wrong kind", "windows", R"({"_sounds_on":"no","_musics_on":false})", true, false, true},
+        {"a switch of the wrong kind", "windows", R"({"_sounds_on":"no","_musics_on":false})", true, false,
+         true},
         {"a number is not a switch", "windows", R"({"_sounds_on":0,"_musics_on":1})", true, true, true},
     };
     for (const auto& c : cases) {
