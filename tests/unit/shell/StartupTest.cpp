@@ -166,3 +166,22 @@ TEST(Director, ResizeReopensMenuAndSilencesOldScene) {
 }
 
 }  // namespace ch
+
+namespace ch {
+
+// The services announce themselves in the start-up order, then the screen size, then the load.
+TEST(Startup, LogLinesInStartupOrder) {
+    test::TestGame t;
+    t.game->start();
+    t.frames(8);
+    const std::vector<std::string> want = {"quarnAchievement  2.0", "quarnSounds\t1.4", "quarnMsgs 1.6",
+                                           "quarnLang 1.1",         "WxH:\t1280x720",   "mainHandler:game loaded in "};
+    size_t at = 0;
+    for (const auto& l : t.engine->log.lines())
+        if (at < want.size() && l.rfind(want[at], 0) == 0) ++at;
+    EXPECT_EQ(at, want.size()) << "missing or out of order: " << (at < want.size() ? want[at] : "");
+    // Boot: 7 frames of 1000/60 ms after the start: round(7 * 16.67) - round(0) = 117.
+    EXPECT_TRUE(t.engine->log.contains("mainHandler:game loaded in 117ms"));
+}
+
+}  // namespace ch
