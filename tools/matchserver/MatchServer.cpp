@@ -357,10 +357,16 @@ void MatchServer::handle(Client& c, const std::string& msg) {
         rateVsComputer(c, msg == "b+");
     } else if (msg == "p") {
         Client* other = opponentOf(c);
-        if (other) sendTo(*other, "p" + c.nick + ":" + std::to_string(ratingOf(c)));
+        if (other) {
+            c.begun = true;
+            sendTo(*other, "p" + c.nick + ":" + std::to_string(ratingOf(c)));
+        }
     } else if (isRelayed(letter)) {
         Client* other = opponentOf(c);
-        if (other) sendTo(*other, msg);
+        if (other) {
+            c.begun = true;
+            sendTo(*other, msg);
+        }
     }
     // Anything else is not ours to answer.
 }
@@ -400,6 +406,7 @@ void MatchServer::tryPair() {
             stopSearch(b);
             Match m{nextMatchId_++, a.id, b.id};
             a.matchId = b.matchId = m.id;
+            a.begun = b.begun = false;
             a.side = 'l';
             b.side = 'r';
             matches_[m.id] = m;
@@ -447,6 +454,19 @@ void MatchServer::leaveMatch(Client& c, const std::string& how) {
         matches_.erase(c.matchId);
         c.matchId = 0;
         if (other) other->matchId = 0;
+        return;
+    }
+    if (!c.begun) {
+        // Gone before its battle began: a lobby whose search had just run out and started its game
+        // against the computer, or a device that never got to the battle. Nobody played, so
+        // nobody is rated; the one who stays is told and hears his unchanged rating.
+        log_.line("match #" + std::to_string(c.matchId) + " abandoned before it began: " + label(c) + " " +
+                  how);
+        matches_.erase(c.matchId);
+        c.matchId = other->matchId = 0;
+        other->searchedSinceResult = false;
+        sendTo(*other, "q");
+        sendTo(*other, "x" + std::to_string(ratingOf(*other)));
         return;
     }
     // The one who stays is told first, then both hear their new rating: leaving is a loss.

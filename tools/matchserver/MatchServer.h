@@ -71,6 +71,7 @@ class MatchServer {
         char arena = '1';
         bool searchedSinceResult = false;  // a game against the computer follows a search
         uint64_t matchId = 0;
+        bool begun = false;  // has sent a battle message in its current match
         char side = 0;
         bool closing = false;
         std::string closeReason;

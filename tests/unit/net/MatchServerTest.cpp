@@ -206,6 +206,9 @@ TEST_F(MatchServerTest, OpponentIsToldWhenAPlayerLeaves) {
         Player& a = enterLobby("alice", "111");
         Player& b = enterLobby("bob", "222");
         pair(a, b);
+        a.conn->send("u1:r1_4:33:1_2");  // the battle has begun
+        ASSERT_TRUE(pumpUntil([&] { return b.has("u1:r1_4:33:1_2"); }));
+        b.got.clear();
         tc.leave(a);
         ASSERT_TRUE(pumpUntil([&] { return b.got.size() >= 2; }));
         // Leaving counts as a loss: the one who stays wins 16 (both at 1600, K = 32).
@@ -214,6 +217,26 @@ TEST_F(MatchServerTest, OpponentIsToldWhenAPlayerLeaves) {
         server.reset();
         fs::remove(statePath);
     }
+}
+
+// The lobby's search ran out and started its game against the computer just as the server paired
+// it: its "k" crosses the "s". That match never began, so it costs nobody rating, and the game
+// against the computer is still rated when it ends.
+TEST_F(MatchServerTest, MatchLeftBeforeItBeganIsNotRated) {
+    startServer();
+    Player& a = enterLobby("alice", "111");
+    Player& b = enterLobby("bob", "222");
+    pair(a, b);
+    b.conn->send("u1:r2_5:23:11_1");  // bob's battle has begun
+    a.conn->send("k");
+    ASSERT_TRUE(pumpUntil([&] { return b.got.size() >= 2; }));
+    pumpIdle();
+    EXPECT_EQ(b.got, (std::vector<std::string>{"q", "x1600"}));
+    EXPECT_EQ(server->matchCount(), 0u);
+    EXPECT_FALSE(Files::exists(statePath));
+    a.got.clear();
+    a.conn->send("b+");  // both at 1600: a win against the computer is worth 16
+    ASSERT_TRUE(pumpUntil([&] { return a.has("x1616"); }));
 }
 
 // Both players gone in one round: nobody stayed to win, so nobody is rated.
