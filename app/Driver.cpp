@@ -201,6 +201,17 @@ int Driver::runLine(const std::string& raw, int number, const std::string& sourc
         auto t = as<Text>(e_.stage->find(name));
         if (!t) return fail("no text named \"" + name + "\"");
         if (t->text != want) return fail("text is \"" + t->text + "\"");
+    } else if (cmd == "write-doc") {
+        // write-doc NAME TEXT: a documents file the game will find (a profile, a settings file)
+        std::istringstream a(rest);
+        std::string name;
+        a >> name;
+        std::string text;
+        std::getline(a, text);
+        text = trim(text);
+        if (name.empty() || name.find('/') != std::string::npos) return bad("write-doc takes a file name and a text");
+        std::string error;
+        if (!e_.files.writeDoc(name, text, &error)) return fail("cannot write " + name + ": " + error);
     } else if (cmd == "expect-file") {
         if (rest.empty()) return bad("expect-file takes a name");
         if (!Files::exists(e_.files.docPath(rest))) return fail("no file " + e_.files.docPath(rest));

@@ -1,9 +1,12 @@
+#include "game/frontend/ScreenMenu.h"
+#include "game/frontend/ScreenMenuSteam.h"
 #include "game/shell/Main.h"
 
 namespace ch {
 
 void registerScenes(Director& d) {
-    (void)d;  // each screen registers here as it is built
+    d.registerScene("ScreenMenu", [](Main& m, const SceneParams& p) { return ScreenMenu::create(m, p); });
+    d.registerScene("ScreenMenuSteam", [](Main& m, const SceneParams& p) { return ScreenMenuSteam::create(m, p); });
 }
 
 }  // namespace ch
