@@ -472,11 +472,19 @@ void MenuScene::park(const GroupPtr& panel, double panelHeight) {
     panel->y = main_._H + d;
 }
 
-bool MenuScene::panelIsParked(const GroupPtr& panel) const { return panel->y > main_._H; }
+bool MenuScene::panelIsParked(const GroupPtr& panel) const {
+    // By where the panel is going, not where it is: a second press while it is still on its way
+    // in sends it back.
+    if (panel == save_) return !saveIn_;
+    if (panel == credits_) return !creditsIn_;
+    return panel->y > main_._H;
+}
 
 void MenuScene::slide(const GroupPtr& panel, double panelHeight, bool in) {
     const double d = panelHeight / 2 * panel->yScale + 10 * k_;
     main_.engine.motion.cancelTweens(panel.get());
+    if (panel == save_) saveIn_ = in;
+    if (panel == credits_) creditsIn_ = in;
     scope.tween(panel, TweenProps{.y = in ? main_._H - d : main_._H + d},
                 TweenOptions{.time = 300, .ease = Ease::Linear});
 }

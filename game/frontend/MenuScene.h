@@ -93,6 +93,7 @@ protected:
     double sc_ = 1;  // interface scale of the buttons (1 on a 1024 x 768 screen)
     std::vector<MenuButtonPtr> buttons_;
     bool panelShown_ = false;
+    bool saveIn_ = false, creditsIn_ = false;  // where each panel is going
     std::shared_ptr<WindowInfo> dialog_;
     std::shared_ptr<WindowSave> save_;
     std::shared_ptr<WindowCredits> credits_;
