@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/frontend/MenuServices.h"
+#include "game/shell/ItemAchievement.h"
 #include "game/shell/Main.h"
 
 namespace ch {
@@ -165,7 +165,7 @@ void MenuScene::buildTouchControls() {
     const double edge = 56 * s, step = 90 * s;
     addButton({.act = "credits", .x = edge + 2 * step, .y = H - edge, .picture = pics + "btnCredits.png",
                .onRelease = [this] { showCredits(); }, .scale = s});
-    const bool withGoogle = !desktop && !menuSignedIn(main_);
+    const bool withGoogle = !desktop && !(main_.itemAchievement && main_.itemAchievement->google_ok());
     const bool googleShown = withGoogle && main_.optionsBuild == "android";
     addButton({.act = "facebook", .x = edge, .y = edge, .picture = pics + "btnFace.png",
                .onRelease = [this] { openPage(cfg_.facebookPage); }, .scale = s});
@@ -176,7 +176,10 @@ void MenuScene::buildTouchControls() {
                .picture = pics + "btnVk.png", .onRelease = [this] { openPage(cfg_.vkontaktePage); }, .scale = s});
     if (withGoogle || desktop) {
         addButton({.act = "google", .x = edge + 2 * step, .y = edge, .picture = pics + "btnGoogle.png",
-                   .onRelease = [this] { menuSignIn(main_); }, .scale = s});
+                   .onRelease =
+                       [this] {
+                           if (main_.itemAchievement) main_.itemAchievement->iniGoogle();
+                       }, .scale = s});
     }
 
     // Languages: a 3 x 3 block at the lower right, above the version.
@@ -232,7 +235,8 @@ void MenuScene::buildConsoleControls() {
     };
     // Buttons with an icon keep it at the plaque's left end and their label beside it.
     auto withIcon = [&](const MenuButtonPtr& b, const std::vector<std::string>& files) {
-        auto icon = MultiStateImage::create(main_.engine, files, 0.8 * s, b.get());
+        auto icon = MultiStateImage::create(main_.engine, files, b.get());
+        icon->xScale = icon->yScale = 0.8 * s;
         icon->x = -105 * s;
         icon->name = b->act + "Icon";
         b->tf->x = 28 * s;
@@ -411,7 +415,7 @@ void MenuScene::afterLanguageChange() {
 }
 
 void MenuScene::refreshSwitches() {
-    const bool music = menuMusicOn(main_), sound = menuSoundOn(main_);
+    const bool music = main_.getMusicBol(), sound = main_.getSoundBol();
     if (layout_ == Layout::Console) {
         if (musicIcon_) musicIcon_->setState(music ? 1 : 2);
         if (soundIcon_) soundIcon_->setState(sound ? 1 : 2);
@@ -422,12 +426,12 @@ void MenuScene::refreshSwitches() {
 }
 
 void MenuScene::toggleMusic() {
-    menuSwitchMusic(main_);
+    main_.musicSwith();
     refreshSwitches();
 }
 
 void MenuScene::toggleSound() {
-    menuSwitchSound(main_);
+    main_.soundSwith();
     refreshSwitches();
 }
 

@@ -7,10 +7,10 @@
 
 #include "game/frontend/MenuConfig.h"
 #include "game/frontend/MenuHost.h"
-#include "game/frontend/MultiStateImage.h"
 #include "game/frontend/WindowCredits.h"
 #include "game/frontend/WindowSave.h"
 #include "game/shell/MenuButton.h"
+#include "game/shell/MultiStateImage.h"
 #include "game/shell/Scene.h"
 #include "game/shell/WindowInfo.h"
 
@@ -105,7 +105,7 @@ protected:
     // Console layout
     MenuButtonPtr selected_;
     std::vector<std::vector<MenuButtonPtr>> columns_;
-    MultiStateImagePtr musicIcon_, soundIcon_, langIcon_;
+    std::shared_ptr<MultiStateImage> musicIcon_, soundIcon_, langIcon_;
     std::vector<std::string> langIconIds_;
     std::map<std::string, bool> keyBlocked_;  // per key: its press belonged to a panel or a question
     int axisX_ = 0, axisY_ = 0;

@@ -54,14 +54,17 @@ TEST(ConsoleMenu, LanguageSteps) {
     t.boot();
     t.key("right");
     ASSERT_EQ(t.menu()->selected()->act, "language");
-    for (const char* want : {"zh_tw", "ru", "ua", "pt", "en"}) {
+    struct Step { const char* want; const char* flag; };
+    for (auto [want, flag] : {Step{"zh_tw", "ZhTw"}, Step{"ru", "Ru"}, Step{"ua", "Ua"}, Step{"pt", "Pt"}, Step{"en", "En"}}) {
         t.key("buttonA");
         EXPECT_EQ(t.game->language->current_id(), want);
         for (auto& b : t.menu()->buttons()) EXPECT_EQ(b->tf->text, t.game->get_txt(b->act)) << b->act << " " << want;
         auto icon = as<MultiStateImage>(t.menu()->view->find("languageIcon"));
         ASSERT_TRUE(icon);
-        EXPECT_NE(icon->image(icon->state())->source.find("btnLang"), std::string::npos);
-        EXPECT_TRUE(icon->image(icon->state())->isVisible);
+        auto pic = as<Image>(icon->picture(icon->state()));
+        ASSERT_TRUE(pic);
+        EXPECT_EQ(pic->source, "image/buttons/btnLang" + std::string(flag) + ".png");
+        EXPECT_TRUE(pic->isVisible);
     }
     // A language outside the cycle steps back to English.
     t.game->language->setLanguage("de");

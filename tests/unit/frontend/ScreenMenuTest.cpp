@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/frontend/MenuConfig.h"
+#include "game/shell/ItemAchievement.h"
 #include "tests/unit/frontend/MenuFixture.h"
 
 namespace ch {
@@ -325,6 +326,65 @@ TEST(ScreenMenuSteam, ResizeRebuilds) {
     ASSERT_TRUE(t.menu());
     EXPECT_DOUBLE_EQ(t.menu()->coverScale(), 1.0);
     EXPECT_DOUBLE_EQ(t.button("exit")->body->contentBounds().xMax, 1008);  // centre 56 in from the right edge, half of 80 wide
+}
+
+}  // namespace ch
+
+namespace ch {
+
+// A switch toggles its setting (saved), shows its cross while off, and a new menu draws it so.
+TEST(ScreenMenu, SwitchesShowAndPersist) {
+    MenuGame t("android");
+    t.boot();
+    auto music = t.button("music"), sound = t.button("sound");
+    EXPECT_FALSE(music->body_mc2->isVisible);
+    EXPECT_FALSE(sound->body_mc2->isVisible);
+    t.tap("music");
+    EXPECT_FALSE(t.game->getMusicBol());
+    EXPECT_TRUE(music->body_mc2->isVisible);
+    EXPECT_FALSE(sound->body_mc2->isVisible);
+    t.tap("sound");
+    EXPECT_FALSE(t.game->getSoundBol());
+    EXPECT_TRUE(sound->body_mc2->isVisible);
+    auto settings = nlohmann::json::parse(t.engine->files.readDoc("settings").value_or(""), nullptr, false);
+    EXPECT_EQ(settings, (nlohmann::json{{"_sounds_on", false}, {"_musics_on", false}}));
+    t.game->showMenu();
+    t.waitMs(600);
+    EXPECT_TRUE(t.button("music")->body_mc2->isVisible);
+    t.tap("music");
+    EXPECT_TRUE(t.game->getMusicBol());
+    EXPECT_FALSE(t.button("music")->body_mc2->isVisible);
+}
+
+TEST(ConsoleMenu, SwitchIconsFollowTheSettings) {
+    MenuGame t("ouya");
+    t.boot();
+    auto icon = as<MultiStateImage>(t.menu()->view->find("musicIcon"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->state(), 1);
+    t.key("left");
+    t.key("buttonA");
+    EXPECT_FALSE(t.game->getMusicBol());
+    EXPECT_EQ(icon->state(), 2);
+    // The labels are read again after each step, each by its own key.
+    t.key("right");
+    t.key("right");
+    t.key("buttonA");
+    EXPECT_EQ(t.button("hotseat")->tf->text, t.game->get_txt("hotseat"));
+}
+
+// Once signed in to the phone game services, a new touch menu has no sign-in button.
+TEST(ScreenMenu, SignInButtonGoesOnceSignedIn) {
+    MenuGame t("android");
+    t.boot();
+    ASSERT_TRUE(t.button("google"));
+    t.tap("google");
+    t.frames(3);
+    ASSERT_TRUE(t.game->itemAchievement->google_ok());
+    t.game->showMenu();
+    t.waitMs(600);
+    ASSERT_TRUE(t.menu());
+    EXPECT_FALSE(t.button("google"));
 }
 
 }  // namespace ch

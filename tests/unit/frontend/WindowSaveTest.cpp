@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/shell/ItemAchievement.h"
 #include "tests/unit/frontend/MenuFixture.h"
 
 namespace ch {
@@ -146,6 +147,25 @@ TEST(WindowSave, RestartedSlotStillLoadsTheOldGameUntilSaved) {
     t.openPanel();
     t.choose(3);
     EXPECT_TRUE(t.game->profile->login_obj().contains("2"));
+}
+
+}  // namespace ch
+
+namespace ch {
+
+// A slot's saved unlock list goes back to the achievement registry when the slot is chosen.
+TEST(WindowSave, ChosenSlotHandsItsUnlocksToTheRegistry) {
+    test::MenuGame t("android");
+    t.writeDoc("user02", R"({"unlockAchievments":[1,0,1]})");
+    t.boot();
+    t.tap("start");
+    t.waitMs(350);
+    t.tap(*t.menu()->savePanel()->rows()[1].slotButton->body);
+    const auto& list = t.game->itemAchievement->getAchievments();
+    ASSERT_EQ(list.size(), 14u);  // padded to the fourteen registered
+    EXPECT_EQ(list[0], 1);
+    EXPECT_EQ(list[1], 0);
+    EXPECT_EQ(list[2], 1);
 }
 
 }  // namespace ch

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "tests/unit/frontend/MenuFixture.h"
+
+namespace ch {
+
+using test::MenuGame;
+
+// In every language each name starts right after its label (10 units further for the music row
+// and the first localization line), however long the label has become; and the panel stays
+// inside its frame.
+TEST(WindowCredits, NamesFollowTheirLabelsInEveryLanguage) {
+    MenuGame t("android");
+    t.boot();
+    t.tap("credits");
+    auto panel = t.menu()->creditsPanel();
+    ASSERT_TRUE(panel);
+    t.waitMs(350);
+    for (const auto& l : t.game->language->langs_list()) {
+        t.tap(l.id);
+        ASSERT_EQ(t.game->language->current_id(), l.id);
+        ASSERT_EQ(panel->roles().size(), 4u);
+        for (const auto& r : panel->roles()) {
+            EXPECT_EQ(r.label->text, t.game->get_txt(r.key) + ": ") << r.key << " " << l.id;
+            EXPECT_DOUBLE_EQ(r.label->x, -180);
+            EXPECT_DOUBLE_EQ(r.person->x, r.label->x + r.label->width() + r.gap) << r.key << " " << l.id;
+            const double gap = r.key == "music_m" || r.key == "localization" ? 10 : 0;
+            EXPECT_DOUBLE_EQ(r.gap, gap) << r.key;
+            // Inside the 600-unit frame with its 30-unit border.
+            EXPECT_LE(r.person->x + r.person->width(), 270) << r.key << " " << l.id;
+        }
+    }
+}
+
+TEST(WindowCredits, CloseSlidesOutIn300ms) {
+    MenuGame t("windows");
+    t.boot();
+    t.tap("credits");
+    auto panel = t.menu()->creditsPanel();
+    t.waitMs(350);
+    const double shownY = panel->y;
+    EXPECT_LT(shownY, 720);
+    auto [x, y] = MenuGame::centreOf(*panel->closeButton->body);
+    t.engine->queueTouch(TouchEvent::Phase::Began, x, y);
+    t.frames(1);
+    EXPECT_TRUE(t.game->hints.shown());  // the close hint shows on the desktop build too
+    t.engine->queueTouch(TouchEvent::Phase::Ended, x, y);
+    t.frames(1);
+    EXPECT_FALSE(t.menu()->getWindowShow());
+    t.waitMs(100);  // a third of the way: moving, still above the middle of its path
+    EXPECT_GT(panel->y, shownY);
+    EXPECT_LT(panel->y, 720);
+    t.waitMs(220);
+    EXPECT_GT(panel->contentBounds().yMin, 720);
+}
+
+}  // namespace ch
