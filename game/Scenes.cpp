@@ -6,7 +6,8 @@ namespace ch {
 
 void registerScenes(Director& d) {
     d.registerScene("ScreenMenu", [](Main& m, const SceneParams& p) { return ScreenMenu::create(m, p); });
-    d.registerScene("ScreenMenuSteam", [](Main& m, const SceneParams& p) { return ScreenMenuSteam::create(m, p); });
+    d.registerScene("ScreenMenuSteam",
+                    [](Main& m, const SceneParams& p) { return ScreenMenuSteam::create(m, p); });
 }
 
 }  // namespace ch

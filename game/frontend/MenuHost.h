@@ -5,7 +5,7 @@ namespace ch {
 
 // What the menu's panels ask of the menu that owns them.
 class MenuHost {
-public:
+  public:
     virtual ~MenuHost() = default;
     virtual void showSave() = 0;
     virtual void showCredits() = 0;

@@ -74,7 +74,8 @@ void MenuScene::build() {
     if (!console) {
         afterLanguageChange();
         refreshSwitches();
-        if (auto g = button("google")) g->isVisible = layout_ == Layout::Touch && main_.optionsBuild == "android";
+        if (auto g = button("google"))
+            g->isVisible = layout_ == Layout::Touch && main_.optionsBuild == "android";
         if (auto n = button("new_game"))
             n->isVisible = main_.profile && main_.profile->login_obj_get_global_wins() > 0;
     }
@@ -97,16 +98,20 @@ void MenuScene::build() {
         input_.onAxis([this](const AxisEvent& e) { onAxis(e); });
     } else {
         input_.onTouch([this](const TouchEvent& e) {
-            if (e.phase == TouchEvent::Phase::Began || e.phase == TouchEvent::Phase::Moved) pointer(e.x, e.y);
-            else release();
+            if (e.phase == TouchEvent::Phase::Began || e.phase == TouchEvent::Phase::Moved)
+                pointer(e.x, e.y);
+            else
+                release();
         });
     }
     if (layout_ == Layout::Desktop) input_.onMouse([this](const MouseEvent& e) { pointer(e.x, e.y); });
 }
 
 void MenuScene::buildControls() {
-    if (layout_ == Layout::Console) buildConsoleControls();
-    else buildTouchControls();
+    if (layout_ == Layout::Console)
+        buildConsoleControls();
+    else
+        buildTouchControls();
 }
 
 MenuButtonPtr MenuScene::addButton(const MenuButtonSpec& spec) {
@@ -146,40 +151,79 @@ void MenuScene::buildTouchControls() {
 
     // The way in: one column under the logo.
     double y = logoBottom + 72 * s;
-    addButton({.act = "start", .x = W / 2, .y = y, .picture = pics + "btnText.png",
-               .onRelease = [this, desktop] { desktop ? showHeroes() : showSave(); }, .labelSize = 18 * sg,
+    addButton({.act = "start",
+               .x = W / 2,
+               .y = y,
+               .picture = pics + "btnText.png",
+               .onRelease = [this, desktop] { desktop ? showHeroes() : showSave(); },
+               .labelSize = 18 * sg,
                .scale = s});
     y += 83 * s;
-    addButton({.act = "hotseat", .x = W / 2, .y = y, .picture = pics + "btnText.png",
-               .onRelease = [this] { showHotSeat(); }, .labelSize = 15 * sg, .scale = 0.8 * s});
+    addButton({.act = "hotseat",
+               .x = W / 2,
+               .y = y,
+               .picture = pics + "btnText.png",
+               .onRelease = [this] { showHotSeat(); },
+               .labelSize = 15 * sg,
+               .scale = 0.8 * s});
     y += 76 * s;
-    addButton({.act = "multiplayer", .x = W / 2, .y = y, .picture = pics + "btnText.png",
-               .onRelease = [this] { showMultiplayer(); }, .labelSize = 15 * sg, .scale = 0.8 * s});
+    addButton({.act = "multiplayer",
+               .x = W / 2,
+               .y = y,
+               .picture = pics + "btnText.png",
+               .onRelease = [this] { showMultiplayer(); },
+               .labelSize = 15 * sg,
+               .scale = 0.8 * s});
     if (desktop) {
         y += 76 * s;
-        addButton({.act = "new_game", .x = W / 2, .y = y, .picture = pics + "btnText.png",
-                   .onRelease = [this] { askRestart("user01", 1); }, .labelSize = 15 * sg, .scale = 0.8 * s});
+        addButton({.act = "new_game",
+                   .x = W / 2,
+                   .y = y,
+                   .picture = pics + "btnText.png",
+                   .onRelease = [this] { askRestart("user01", 1); },
+                   .labelSize = 15 * sg,
+                   .scale = 0.8 * s});
     }
 
     // Round buttons: switches and credits at the lower left, pages at the upper left.
     const double edge = 56 * s, step = 90 * s;
-    addButton({.act = "credits", .x = edge + 2 * step, .y = H - edge, .picture = pics + "btnCredits.png",
-               .onRelease = [this] { showCredits(); }, .scale = s});
+    addButton({.act = "credits",
+               .x = edge + 2 * step,
+               .y = H - edge,
+               .picture = pics + "btnCredits.png",
+               .onRelease = [this] { showCredits(); },
+               .scale = s});
     const bool withGoogle = !desktop && !(main_.itemAchievement && main_.itemAchievement->google_ok());
     const bool googleShown = withGoogle && main_.optionsBuild == "android";
-    addButton({.act = "facebook", .x = edge, .y = edge, .picture = pics + "btnFace.png",
-               .onRelease = [this] { openPage(cfg_.facebookPage); }, .scale = s});
-    addButton({.act = "twitter", .x = edge + step, .y = edge, .picture = pics + "btnTwitter.png",
-               .onRelease = [this] { openPage(cfg_.twitterPage); }, .scale = s});
+    addButton({.act = "facebook",
+               .x = edge,
+               .y = edge,
+               .picture = pics + "btnFace.png",
+               .onRelease = [this] { openPage(cfg_.facebookPage); },
+               .scale = s});
+    addButton({.act = "twitter",
+               .x = edge + step,
+               .y = edge,
+               .picture = pics + "btnTwitter.png",
+               .onRelease = [this] { openPage(cfg_.twitterPage); },
+               .scale = s});
     // Last in the row, so hiding it leaves no gap.
-    addButton({.act = "vkontakte", .x = edge + (googleShown ? 3 : 2) * step, .y = edge,
-               .picture = pics + "btnVk.png", .onRelease = [this] { openPage(cfg_.vkontaktePage); }, .scale = s});
+    addButton({.act = "vkontakte",
+               .x = edge + (googleShown ? 3 : 2) * step,
+               .y = edge,
+               .picture = pics + "btnVk.png",
+               .onRelease = [this] { openPage(cfg_.vkontaktePage); },
+               .scale = s});
     if (withGoogle || desktop) {
-        addButton({.act = "google", .x = edge + 2 * step, .y = edge, .picture = pics + "btnGoogle.png",
+        addButton({.act = "google",
+                   .x = edge + 2 * step,
+                   .y = edge,
+                   .picture = pics + "btnGoogle.png",
                    .onRelease =
                        [this] {
                            if (main_.itemAchievement) main_.itemAchievement->iniGoogle();
-                       }, .scale = s});
+                       },
+                   .scale = s});
     }
 
     // Languages: a 3 x 3 block at the lower right, above the version.
@@ -188,9 +232,12 @@ void MenuScene::buildTouchControls() {
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
             const std::string id = kFlags[r][c];
-            auto b = addButton({.act = id, .x = W - 58 * s - (2 - c) * fx, .y = H - 62 * s - (2 - r) * fy,
+            auto b = addButton({.act = id,
+                                .x = W - 58 * s - (2 - c) * fx,
+                                .y = H - 62 * s - (2 - r) * fy,
                                 .picture = pics + "btnLang" + flagPart(id) + ".png",
-                                .onRelease = [this, id] { chooseLanguage(id); }, .scale = s});
+                                .onRelease = [this, id] { chooseLanguage(id); },
+                                .scale = s});
             b->body_mc2 = main_.engine.newImage(pics + "btnLang" + flagPart(id) + "O.png", b.get());
             b->body_mc2->xScale = b->body_mc2->yScale = s;
             b->body_mc2->name = "flagMark";
@@ -200,20 +247,30 @@ void MenuScene::buildTouchControls() {
 
     for (const char* act : {"music", "sound"}) {
         const bool music = std::string(act) == "music";
-        auto b = addButton({.act = act, .x = edge + (music ? 0 : step), .y = H - edge,
+        auto b = addButton({.act = act,
+                            .x = edge + (music ? 0 : step),
+                            .y = H - edge,
                             .picture = pics + (music ? "btnMusic.png" : "btnSound.png"),
-                            .onRelease = [this, music] { music ? toggleMusic() : toggleSound(); }, .scale = s});
+                            .onRelease = [this, music] { music ? toggleMusic() : toggleSound(); },
+                            .scale = s});
         b->body_mc2 = main_.engine.newImage(pics + "btnClose.png", b.get());
         b->body_mc2->xScale = b->body_mc2->yScale = 0.8 * s;
         b->body_mc2->name = "switchOff";
     }
 
     if (desktop || main_.optionsBuild != "ios") {
-        addButton({.act = "exit", .x = W - edge, .y = edge, .picture = pics + "btnCancel.png",
-                   .onRelease = [this] { askExit(); }, .scale = s});
+        addButton({.act = "exit",
+                   .x = W - edge,
+                   .y = edge,
+                   .picture = pics + "btnCancel.png",
+                   .onRelease = [this] { askExit(); },
+                   .scale = s});
     }
     if (desktop) {
-        addButton({.act = "window", .x = W - edge - step, .y = edge, .picture = pics + "btnWindow.png",
+        addButton({.act = "window",
+                   .x = W - edge - step,
+                   .y = edge,
+                   .picture = pics + "btnWindow.png",
                    .onRelease =
                        [this] {
                            Device& d = main_.engine.device;
@@ -230,8 +287,13 @@ void MenuScene::buildConsoleControls() {
     const double top = (logo ? logo->contentBounds().yMax : main_._HB) + 80 * s;
     const double colStep = 330 * s, rowStep = 100 * s;
     auto plaque = [&](const std::string& act, double x, double y, std::function<void()> fn) {
-        return addButton({.act = act, .x = x, .y = y, .picture = pics + "btnText.png", .onRelease = std::move(fn),
-                          .labelSize = 15 * sg, .scale = s});
+        return addButton({.act = act,
+                          .x = x,
+                          .y = y,
+                          .picture = pics + "btnText.png",
+                          .onRelease = std::move(fn),
+                          .labelSize = 15 * sg,
+                          .scale = s});
     };
     // Buttons with an icon keep it at the plaque's left end and their label beside it.
     auto withIcon = [&](const MenuButtonPtr& b, const std::vector<std::string>& files) {
@@ -323,11 +385,16 @@ void MenuScene::onKey(const KeyEvent& e) {
         const bool blocked = dialog_ || (console && panelShown_);
         keyBlocked_[k] = blocked;
         if (blocked || !console) return;
-        if (k == "up") moveSelection(0, -1);
-        else if (k == "down") moveSelection(0, 1);
-        else if (k == "left") moveSelection(-1, 0);
-        else if (k == "right") moveSelection(1, 0);
-        else if (k == "buttonA" || k == "space") activateSelected();
+        if (k == "up")
+            moveSelection(0, -1);
+        else if (k == "down")
+            moveSelection(0, 1);
+        else if (k == "left")
+            moveSelection(-1, 0);
+        else if (k == "right")
+            moveSelection(1, 0);
+        else if (k == "buttonA" || k == "space")
+            activateSelected();
         return;
     }
     auto it = keyBlocked_.find(k);
@@ -346,8 +413,10 @@ void MenuScene::onAxis(const AxisEvent& e) {
     if (dir == 0 || dir == held) return;
     held = dir;
     if (dialog_ || panelShown_) return;
-    if (e.axis == 1) moveSelection(dir, 0);
-    else moveSelection(0, dir);
+    if (e.axis == 1)
+        moveSelection(dir, 0);
+    else
+        moveSelection(0, dir);
 }
 
 void MenuScene::selectConsole(const MenuButtonPtr& b) {
@@ -435,7 +504,9 @@ void MenuScene::toggleSound() {
     refreshSwitches();
 }
 
-void MenuScene::openPage(const char* url) { main_.engine.device.openURL(url); }
+void MenuScene::openPage(const char* url) {
+    main_.engine.device.openURL(url);
+}
 
 // ---- questions
 
@@ -466,7 +537,9 @@ void MenuScene::askRestart(const std::string& file, int) {
     });
 }
 
-void MenuScene::removeSaveWindow(const std::string& file, int slot) { askRestart(file, slot); }
+void MenuScene::removeSaveWindow(const std::string& file, int slot) {
+    askRestart(file, slot);
+}
 
 // ---- panels
 

@@ -19,7 +19,7 @@ namespace ch {
 // What the two menu modules share: backdrop, the touch layout, pointer, keys, the exit and
 // restart questions, the sliding panels, languages and switches, and the ways out.
 class MenuScene : public Scene, public MenuHost {
-public:
+  public:
     enum class Layout { Touch, Console, Desktop };
 
     MenuScene(Main& m, Layout layout, const MenuConfig& cfg = MenuConfig{});
@@ -55,7 +55,7 @@ public:
     void pointer(double x, double y);
     void release();
 
-protected:
+  protected:
     // The controls of the layout, in creation order.
     virtual void buildControls();
     void buildTouchControls();
@@ -88,7 +88,7 @@ protected:
 
     Layout layout_;
     MenuConfig cfg_;
-    Scope input_;  // the menu's own touch, key, axis and mouse listeners
+    Scope input_;    // the menu's own touch, key, axis and mouse listeners
     double k_ = 1;   // cover scale of backdrop and panels
     double sc_ = 1;  // interface scale of the buttons (1 on a 1024 x 768 screen)
     std::vector<MenuButtonPtr> buttons_;

@@ -8,7 +8,7 @@ namespace ch {
 
 // The main menu of the touch builds (with the save slots) and of the consoles (pad layout).
 class ScreenMenu : public MenuScene {
-public:
+  public:
     explicit ScreenMenu(Main& m);
     static ScenePtr create(Main& m, const SceneParams& params = {});
 };

@@ -9,7 +9,7 @@ namespace ch {
 // The main menu of the desktop build: the touch layout with mouse hover, a new-game button and
 // the window-mode switch, one profile file and no save slots.
 class ScreenMenuSteam : public MenuScene {
-public:
+  public:
     explicit ScreenMenuSteam(Main& m);
     static ScenePtr create(Main& m, const SceneParams& params = {});
 };

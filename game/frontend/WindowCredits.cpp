@@ -23,7 +23,9 @@ WindowCredits::WindowCredits(Main& m, MenuHost& parent, const CreditsConfig&)
     name = "WindowCredits";
 }
 
-WindowCredits::~WindowCredits() { scope_.clear(); }
+WindowCredits::~WindowCredits() {
+    scope_.clear();
+}
 
 void WindowCredits::build(const CreditsConfig& names) {
     auto bg = m_.engine.newImage("image/windows/wndSave.png", this);

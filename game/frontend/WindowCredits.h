@@ -15,7 +15,7 @@ class Main;
 // The credits panel: the studio and, by role, the people. The menu parks it below the screen
 // and slides it in and out; its close button or pad keys ask the menu to slide it out.
 class WindowCredits : public Group {
-public:
+  public:
     static std::shared_ptr<WindowCredits> create(Main& m, MenuHost& parent,
                                                  const CreditsConfig& names = CreditsConfig{});
     WindowCredits(Main& m, MenuHost& parent, const CreditsConfig& names);
@@ -39,11 +39,11 @@ public:
         std::string key;  // text key of the label
         std::shared_ptr<Text> label;
         std::shared_ptr<Text> person;
-        double gap = 0;   // extra room between label and name
+        double gap = 0;  // extra room between label and name
     };
     const std::vector<RoleRow>& roles() const { return roles_; }
 
-private:
+  private:
     void build(const CreditsConfig& names);
     void close();
     void onTouch(const TouchEvent& e);

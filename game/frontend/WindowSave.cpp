@@ -13,7 +13,7 @@ constexpr double kRowTop = -90, kRowStep = 100;
 constexpr double kPlaqueX = -25, kPlaqueScale = 0.85;  // 520 x 80 -> 442 x 68: -246 .. 196
 constexpr double kNumberX = -212;
 constexpr double kFlagX = -60, kStarsX = -36;
-constexpr double kDeleteX = 234, kDeleteScale = 0.7;   // 80 -> 56: 206 .. 262, clear of the plaque
+constexpr double kDeleteX = 234, kDeleteScale = 0.7;  // 80 -> 56: 206 .. 262, clear of the plaque
 }  // namespace
 
 std::string WindowSave::slotFile(int slot) {
@@ -33,7 +33,9 @@ WindowSave::WindowSave(Main& m, MenuHost& parent)
     name = "WindowSave";
 }
 
-WindowSave::~WindowSave() { scope_.clear(); }
+WindowSave::~WindowSave() {
+    scope_.clear();
+}
 
 void WindowSave::build() {
     auto bg = m_.engine.newImage("image/windows/wndSave.png", this);
@@ -43,9 +45,13 @@ void WindowSave::build() {
         bgHeight_ = bg->height();
     }
     totalStars_ = m_.profile ? m_.profile->get_total_stars() : 0;
-    auto close = newMenuButton(m_, MenuButtonSpec{.act = "close", .x = 252, .y = -172,
-                                                  .picture = "image/buttons/btnCancel.png",
-                                                  .onRelease = [this] { parent_.showSave(); }, .scale = 0.7},
+    auto close = newMenuButton(m_,
+                               MenuButtonSpec{.act = "close",
+                                              .x = 252,
+                                              .y = -172,
+                                              .picture = "image/buttons/btnCancel.png",
+                                              .onRelease = [this] { parent_.showSave(); },
+                                              .scale = 0.7},
                                this);
     close->name = "saveClose";
     buttons.add(close);
@@ -67,15 +73,17 @@ void WindowSave::buildRow(int slot, double y) {
                 m_.log.line("WindowSave: " + row.file + " holds no profile, shown as an empty slot");
             }
         } else if (r.status == ProfileRead::Unreadable) {
-            m_.log.line("WindowSave: " + row.file + " cannot be read (" + r.error + "), shown as an empty slot");
+            m_.log.line("WindowSave: " + row.file + " cannot be read (" + r.error +
+                        "), shown as an empty slot");
         }
     }
     const std::string n = std::to_string(slot);
     // The slot button lies under the row's texts and has no hint.
-    row.slotButton = newMenuButton(m_, MenuButtonSpec{.act = "", .x = kPlaqueX, .y = y,
-                                                      .picture = "image/buttons/btnSlot.png",
-                                                      .scale = kPlaqueScale},
-                                   this);
+    row.slotButton = newMenuButton(
+        m_,
+        MenuButtonSpec{
+            .act = "", .x = kPlaqueX, .y = y, .picture = "image/buttons/btnSlot.png", .scale = kPlaqueScale},
+        this);
     row.slotButton->name = "slot" + n;
     const int index = slot - 1;
     row.slotButton->onRelease = [this, index] { choose(rows_[size_t(index)]); };
@@ -90,14 +98,17 @@ void WindowSave::buildRow(int slot, double y) {
         flag->y = y;
         flag->name = "slotFlag" + n;
         insert(flag);
-        row.starsText = m_.engine.newText(std::to_string(row.stars) + "/" + std::to_string(totalStars_), kStarsX,
-                                          y + m_.options_txt_offset, m_.fontMain, 26, this);
+        row.starsText = m_.engine.newText(std::to_string(row.stars) + "/" + std::to_string(totalStars_),
+                                          kStarsX, y + m_.options_txt_offset, m_.fontMain, 26, this);
         row.starsText->anchorX = 0;
         row.starsText->color = kWhite;
         row.starsText->name = "slotStars" + n;
-        row.deleteButton = newMenuButton(m_, MenuButtonSpec{.act = "delete_save", .x = kDeleteX, .y = y,
-                                                            .picture = "image/buttons/btnClose.png",
-                                                            .scale = kDeleteScale},
+        row.deleteButton = newMenuButton(m_,
+                                         MenuButtonSpec{.act = "delete_save",
+                                                        .x = kDeleteX,
+                                                        .y = y,
+                                                        .picture = "image/buttons/btnClose.png",
+                                                        .scale = kDeleteScale},
                                          this);
         row.deleteButton->name = "delete" + n;
         const std::string file = row.file;
@@ -107,8 +118,8 @@ void WindowSave::buildRow(int slot, double y) {
         };
         buttons.add(row.deleteButton);
     } else {
-        row.newGame = m_.engine.newText(m_.get_txt("new_game"), kPlaqueX, y + m_.options_txt_offset, m_.fontMain,
-                                        26, this);
+        row.newGame = m_.engine.newText(m_.get_txt("new_game"), kPlaqueX, y + m_.options_txt_offset,
+                                        m_.fontMain, 26, this);
         row.newGame->color = kWhite;
         row.newGame->name = "slotNewGame" + n;
         arSlots.push_back(row.newGame);

@@ -14,7 +14,7 @@ class Main;
 // The three profile slots of the touch builds, a panel that the menu parks below the screen
 // and slides in. Reads the slot files once, when it is made.
 class WindowSave : public Group {
-public:
+  public:
     static constexpr int kSlots = 3;
     static std::string slotFile(int slot);  // "user01" ...
 
@@ -24,9 +24,9 @@ public:
         bool used = false;
         int stars = 0;
         MenuButtonPtr slotButton;
-        MenuButtonPtr deleteButton;      // used slots only
-        std::shared_ptr<Text> newGame;   // empty slots only
-        std::shared_ptr<Text> starsText; // used slots only
+        MenuButtonPtr deleteButton;       // used slots only
+        std::shared_ptr<Text> newGame;    // empty slots only
+        std::shared_ptr<Text> starsText;  // used slots only
     };
 
     static std::shared_ptr<WindowSave> create(Main& m, MenuHost& parent);
@@ -44,10 +44,10 @@ public:
     double panelHeight() const { return bgHeight_; }
     const std::vector<Row>& rows() const { return rows_; }
     int totalStars() const { return totalStars_; }
-    ButtonSet buttons;                          // close, then per slot: slot button, delete button
+    ButtonSet buttons;                           // close, then per slot: slot button, delete button
     std::vector<std::shared_ptr<Text>> arSlots;  // the "new_game" texts of the empty rows
 
-private:
+  private:
     void build();
     void buildRow(int slot, double y);
     void onTouch(const TouchEvent& e);

@@ -29,10 +29,14 @@ TEST(ConsoleMenu, StartIsPreselected) {
 TEST(ConsoleMenu, PadMovesTheSelection) {
     MenuGame t("gamestick");
     t.boot();
-    struct Step { const char* key; const char* selected; };
-    for (Step s : {Step{"down", "hotseat"}, Step{"down", "exit"}, Step{"down", "exit"}, Step{"right", "credits"},
-                   Step{"up", "language"}, Step{"left", "start"}, Step{"left", "music"}, Step{"left", "music"},
-                   Step{"down", "sound"}, Step{"right", "hotseat"}}) {
+    struct Step {
+        const char* key;
+        const char* selected;
+    };
+    for (Step s :
+         {Step{"down", "hotseat"}, Step{"down", "exit"}, Step{"down", "exit"}, Step{"right", "credits"},
+          Step{"up", "language"}, Step{"left", "start"}, Step{"left", "music"}, Step{"left", "music"},
+          Step{"down", "sound"}, Step{"right", "hotseat"}}) {
         t.key(s.key);
         EXPECT_EQ(t.menu()->selected()->act, s.selected) << s.key;
     }
@@ -54,11 +58,16 @@ TEST(ConsoleMenu, LanguageSteps) {
     t.boot();
     t.key("right");
     ASSERT_EQ(t.menu()->selected()->act, "language");
-    struct Step { const char* want; const char* flag; };
-    for (auto [want, flag] : {Step{"zh_tw", "ZhTw"}, Step{"ru", "Ru"}, Step{"ua", "Ua"}, Step{"pt", "Pt"}, Step{"en", "En"}}) {
+    struct Step {
+        const char* want;
+        const char* flag;
+    };
+    for (auto [want, flag] :
+         {Step{"zh_tw", "ZhTw"}, Step{"ru", "Ru"}, Step{"ua", "Ua"}, Step{"pt", "Pt"}, Step{"en", "En"}}) {
         t.key("buttonA");
         EXPECT_EQ(t.game->language->current_id(), want);
-        for (auto& b : t.menu()->buttons()) EXPECT_EQ(b->tf->text, t.game->get_txt(b->act)) << b->act << " " << want;
+        for (auto& b : t.menu()->buttons())
+            EXPECT_EQ(b->tf->text, t.game->get_txt(b->act)) << b->act << " " << want;
         auto icon = as<MultiStateImage>(t.menu()->view->find("languageIcon"));
         ASSERT_TRUE(icon);
         auto pic = as<Image>(icon->picture(icon->state()));

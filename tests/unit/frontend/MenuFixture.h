@@ -11,10 +11,13 @@ namespace ch::test {
 
 // A booted headless game showing its main menu, with pointer and key helpers.
 struct MenuGame : TestGame {
-    explicit MenuGame(const std::string& build = "android", int w = 1280, int h = 720) : TestGame(build, w, h) {}
+    explicit MenuGame(const std::string& build = "android", int w = 1280, int h = 720)
+        : TestGame(build, w, h) {}
 
     // Documents files the game will find; call before boot().
-    void writeDoc(const std::string& name, const std::string& text) { ASSERT_TRUE(engine->files.writeDoc(name, text)); }
+    void writeDoc(const std::string& name, const std::string& text) {
+        ASSERT_TRUE(engine->files.writeDoc(name, text));
+    }
 
     void boot() {
         registerScenes(game->director);

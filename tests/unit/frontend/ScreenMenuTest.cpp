@@ -16,7 +16,9 @@ std::vector<std::string> acts(const MenuScene& m) {
     for (auto& b : m.buttons()) out.push_back(b->act);
     return out;
 }
-bool shown(const MenuButtonPtr& b) { return b && b->effectivelyVisible(); }
+bool shown(const MenuButtonPtr& b) {
+    return b && b->effectivelyVisible();
+}
 }  // namespace
 
 // The controls each build makes, in the order the hover walk sees them.
@@ -38,14 +40,17 @@ TEST(ScreenMenu, ControlsByBuild) {
         std::vector<std::string> want;
         bool googleShown;
     };
-    const std::vector<std::string> console = {"music", "sound", "start", "hotseat", "exit", "language", "credits"};
-    for (const Case& c : {Case{"android", touch(true, true, false), true}, Case{"ios", touch(true, false, false), false},
-                          Case{"amazon", touch(true, true, false), false}, Case{"nook", touch(true, true, false), false},
-                          Case{"windows", touch(true, true, true), false}, Case{"ouya", console, false},
-                          Case{"gamestick", console, false}}) {
+    const std::vector<std::string> console = {"music", "sound",    "start",  "hotseat",
+                                              "exit",  "language", "credits"};
+    for (const Case& c :
+         {Case{"android", touch(true, true, false), true}, Case{"ios", touch(true, false, false), false},
+          Case{"amazon", touch(true, true, false), false}, Case{"nook", touch(true, true, false), false},
+          Case{"windows", touch(true, true, true), false}, Case{"ouya", console, false},
+          Case{"gamestick", console, false}}) {
         MenuGame t(c.build);
         t.boot();
-        EXPECT_EQ(t.game->director.currentName(), std::string(c.build) == "windows" ? "ScreenMenuSteam" : "ScreenMenu");
+        EXPECT_EQ(t.game->director.currentName(),
+                  std::string(c.build) == "windows" ? "ScreenMenuSteam" : "ScreenMenu");
         EXPECT_EQ(acts(*t.menu()), c.want) << c.build;
         EXPECT_EQ(shown(t.button("google")), c.googleShown) << c.build;
         const bool slots = c.want.size() > console.size() && std::string(c.build) != "windows";
@@ -56,7 +61,10 @@ TEST(ScreenMenu, ControlsByBuild) {
 
 // Backdrop at the cover scale k = max(W/1024, H/768), top-aligned; the version at the bottom right.
 TEST(ScreenMenu, BackdropCoversTheScreen) {
-    struct Case { int w, h; double k; };
+    struct Case {
+        int w, h;
+        double k;
+    };
     for (Case c : {Case{1280, 720, 1.25}, Case{1024, 768, 1.0}, Case{800, 480, 0.78125}}) {
         MenuGame t("android", c.w, c.h);
         t.boot();
@@ -202,12 +210,16 @@ TEST(ScreenMenu, LanguageFlags) {
     t.tap("credits");
     t.waitMs(350);
     t.tap(*m.creditsPanel()->closeButton->body);
-    struct Case { const char* id; bool vk; };
+    struct Case {
+        const char* id;
+        bool vk;
+    };
     for (Case c : {Case{"ua", true}, Case{"kr", false}, Case{"ru", true}, Case{"de", false}}) {
         t.tap(c.id);
         ASSERT_EQ(t.game->language->current_id(), c.id);
         EXPECT_EQ(shown(t.button("vkontakte")), c.vk) << c.id;
-        for (auto& [id, b] : std::map<std::string, MenuButtonPtr>{{"en", t.button("en")}, {c.id, t.button(c.id)}})
+        for (auto& [id, b] :
+             std::map<std::string, MenuButtonPtr>{{"en", t.button("en")}, {c.id, t.button(c.id)}})
             EXPECT_EQ(b->body_mc2->isVisible, id == c.id) << id;
         for (const char* act : {"start", "hotseat", "multiplayer"})
             EXPECT_EQ(t.button(act)->tf->text, t.game->get_txt(act)) << act;
@@ -325,7 +337,8 @@ TEST(ScreenMenuSteam, ResizeRebuilds) {
     t.waitMs(800);
     ASSERT_TRUE(t.menu());
     EXPECT_DOUBLE_EQ(t.menu()->coverScale(), 1.0);
-    EXPECT_DOUBLE_EQ(t.button("exit")->body->contentBounds().xMax, 1008);  // centre 56 in from the right edge, half of 80 wide
+    EXPECT_DOUBLE_EQ(t.button("exit")->body->contentBounds().xMax,
+                     1008);  // centre 56 in from the right edge, half of 80 wide
 }
 
 }  // namespace ch

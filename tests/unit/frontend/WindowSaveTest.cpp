@@ -9,7 +9,8 @@ using test::MenuGame;
 
 namespace {
 // Race 1 missions 1 and 2 won at 3 and 2, race 2 mission 1 at 2: 7 stars.
-const char* kSevenStars = R"({"1":{"1":{"win":true,"diff":3},"2":{"win":true,"diff":2}},"2":{"1":{"win":true,"diff":2}}})";
+const char* kSevenStars =
+    R"({"1":{"1":{"win":true,"diff":3},"2":{"win":true,"diff":2}},"2":{"1":{"win":true,"diff":2}}})";
 
 struct SlotGame : MenuGame {
     SlotGame() : MenuGame("android") {}
@@ -69,7 +70,10 @@ TEST(WindowSave, UsedSlotShowsStarsOfTheTotal) {
 // A slot file that isn't a profile shows as an empty slot with one log line; choosing it plays
 // with an empty profile and the damaged file is kept aside, not lost.
 TEST(WindowSave, DamagedFilesAreEmptySlots) {
-    struct Case { const char* name; std::string text; };
+    struct Case {
+        const char* name;
+        std::string text;
+    };
     for (const Case& c : {Case{"not json", "this is not a profile"}, Case{"array", "[1,2,3]"},
                           Case{"number", "42"}, Case{"cut short", std::string(kSevenStars).substr(0, 30)}}) {
         SlotGame t;
@@ -77,7 +81,8 @@ TEST(WindowSave, DamagedFilesAreEmptySlots) {
         t.boot();
         EXPECT_FALSE(t.row(3).used) << c.name;
         EXPECT_TRUE(t.row(3).newGame) << c.name;
-        EXPECT_TRUE(t.engine->log.contains("WindowSave: user03 holds no profile, shown as an empty slot")) << c.name;
+        EXPECT_TRUE(t.engine->log.contains("WindowSave: user03 holds no profile, shown as an empty slot"))
+            << c.name;
         t.openPanel();
         t.choose(3);
         EXPECT_EQ(t.game->options_save_fname, "user03");
