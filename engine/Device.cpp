@@ -52,10 +52,24 @@ bool Device::openURL(const std::string& url) {
         log_.line("Device: cannot start the browser for " + url);
         return false;
     }
-    // Reap it in the background so no zombie stays: xdg-open returns at once.
-    int status;
-    waitpid(pid, &status, WNOHANG);
+    children_.push_back(pid);
+    reap();
     return true;
+}
+
+void Device::reap() {
+    // xdg-open returns at once; collect the ones that have ended so none stays a zombie.
+    std::erase_if(children_, [](pid_t p) {
+        int status;
+        return waitpid(p, &status, WNOHANG) != 0;
+    });
+}
+
+Device::~Device() {
+    for (pid_t p : children_) {
+        int status;
+        waitpid(p, &status, 0);
+    }
 }
 
 long Device::residentKb() {

@@ -11,6 +11,9 @@ class Log;
 class Device {
 public:
     Device(Log& log, bool headless) : log_(log), headless_(headless) {}
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
     std::string environment() const { return "device"; }
     const std::string& windowMode() const { return windowMode_; }
     void setWindowMode(const std::string& mode);  // "normal" or "fullscreen"
@@ -36,6 +39,8 @@ private:
     bool cursorVisible_ = true;
     bool exitRequested_ = false;
     std::vector<std::string> opened_;
+    std::vector<int> children_;  // browsers started, not yet collected
+    void reap();
 };
 
 }  // namespace ch

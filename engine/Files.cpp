@@ -76,6 +76,13 @@ bool Files::writeFileAtomic(const std::string& path, const std::string& data, st
         ::unlink(tmp.c_str());
         return false;
     }
+    // The rename itself lives in the folder: flush it too so it survives a power cut.
+    const std::string dir = fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
     return true;
 }
 

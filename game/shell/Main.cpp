@@ -178,7 +178,7 @@ void Main::start() {
     bootTotal_ = int(tasks_.size()) + 1;
     bootStart_ = engine.getTimer();
     loaderShow();
-    scope_.onFrame([this](const FrameEvent& e) { bootFrame(e); });
+    bootListener_ = engine.frames.add([this](const FrameEvent& e) { bootFrame(e); });
     // The match-server connection is polled once a frame, for the whole run.
     scope_.onFrame([this](const FrameEvent&) { clientLib.poll(); });
     if (optionsBuild == "windows") scope_.onResize([this](const ResizeEvent& e) { onResize(e); });
@@ -200,6 +200,7 @@ void Main::bootFrame(const FrameEvent&) {
     loaderClose();
     log.line("mainHandler:game loaded in " + std::to_string(engine.getTimer() - bootStart_) + "ms");
     booted_ = true;
+    bootListener_.remove();
 }
 
 bool Main::loaderShow() {

@@ -193,6 +193,7 @@ private:
 
     BuildConfig cfg_;
     Scope scope_;
+    Listener bootListener_;
     bool booted_ = false;
     int bootTotal_ = 0;
     int64_t bootStart_ = 0;

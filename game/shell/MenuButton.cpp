@@ -1,5 +1,6 @@
 #include "game/shell/MenuButton.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/shell/Main.h"
@@ -59,19 +60,25 @@ void ButtonSet::showHint(const MenuButton& b) {
 }
 
 void ButtonSet::hover(double x, double y) {
+    std::vector<MenuButtonPtr> over;
     for (auto& b : list) {
         const bool visible = b->effectivelyVisible() && b->onStage();
-        const bool over = (!requireVisible || visible) && isOver(*b, x, y);
-        if (over) {
-            showHint(*b);
-            if (!b->_selected) {
-                b->_selected = true;
-                overTween(m_, b, true);
-            }
-        } else if (b->_selected) {
+        if ((!requireVisible || visible) && isOver(*b, x, y)) over.push_back(b);
+    }
+    auto isOverNow = [&](const MenuButtonPtr& b) { return std::find(over.begin(), over.end(), b) != over.end(); };
+    // Leaving first, so moving straight onto an earlier button keeps that button's hint.
+    for (auto& b : list) {
+        if (b->_selected && !isOverNow(b)) {
             m_.removeHint();
             b->_selected = false;
             overTween(m_, b, false);
+        }
+    }
+    for (auto& b : over) {
+        showHint(*b);
+        if (!b->_selected) {
+            b->_selected = true;
+            overTween(m_, b, true);
         }
     }
 }
@@ -83,6 +90,7 @@ MenuButtonPtr ButtonSet::release(bool runAction) {
         b->_selected = false;
         overTween(m_, b, false);
         auto keep = b;  // the action may tear the scene (and this list) down
+        if (runAction && !clickSound.empty()) m_.playSound(clickSound);
         if (runAction && keep->onRelease) keep->onRelease();
         return keep;
     }

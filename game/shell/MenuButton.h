@@ -54,6 +54,7 @@ public:
     void add(const MenuButtonPtr& b) { list.push_back(b); }
     std::vector<MenuButtonPtr> list;
     bool requireVisible = true;
+    std::string clickSound;  // played before a released button's action ("click_approve" in most scenes)
 
     // Pointer at (x, y) on screen: highlight and hint for the button under it.
     void hover(double x, double y);

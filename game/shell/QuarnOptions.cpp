@@ -92,9 +92,9 @@ void QuarnOptions::showSwitchState(Button& b) {
     if (i < int(b.captions.size())) b.caption = b.captions[i];
 }
 
-QuarnOptions::ButtonPtr QuarnOptions::addSwitch(const std::vector<std::string>& captions,
-                                                const std::vector<std::pair<std::string, std::string>>& pictures,
-                                                std::function<void()> callbackAfter, std::function<int()> valuecheck) {
+QuarnOptions::ButtonPtr QuarnOptions::makeSwitch(const std::vector<std::string>& captions,
+                                                 const std::vector<std::pair<std::string, std::string>>& pictures,
+                                                 std::function<void()> callbackAfter, std::function<int()> valuecheck) {
     const int state = (valuecheck ? valuecheck() : 0) + 1;
     const int i = std::clamp(state, 1, int(std::max<size_t>(1, pictures.size()))) - 1;
     auto b = make(i < int(captions.size()) ? captions[i] : "", pictures.empty() ? "" : pictures[i].first,
@@ -113,6 +113,14 @@ QuarnOptions::ButtonPtr QuarnOptions::addSwitch(const std::vector<std::string>& 
     return b;
 }
 
+QuarnOptions::ButtonPtr QuarnOptions::addSwitch(const std::vector<std::string>& captions,
+                                                const std::vector<std::pair<std::string, std::string>>& pictures,
+                                                std::function<void()> callbackAfter, std::function<int()> valuecheck) {
+    auto b = makeSwitch(captions, pictures, std::move(callbackAfter), std::move(valuecheck));
+    place(b, false);
+    return b;
+}
+
 QuarnOptions::ButtonPtr QuarnOptions::addExtButton(const std::string& caption, const std::string& picture1,
                                                    const std::string& picture2, std::function<void()> callback) {
     auto b = make(caption, picture1, picture2);
@@ -125,7 +133,7 @@ QuarnOptions::ButtonPtr QuarnOptions::addExtSwitch(const std::vector<std::string
                                                    const std::vector<std::pair<std::string, std::string>>& pictures,
                                                    std::function<void()> callbackAfter,
                                                    std::function<int()> valuecheck) {
-    auto b = addSwitch(captions, pictures, std::move(callbackAfter), std::move(valuecheck));
+    auto b = makeSwitch(captions, pictures, std::move(callbackAfter), std::move(valuecheck));
     place(b, true);
     return b;
 }
@@ -177,11 +185,10 @@ double QuarnOptions::get_size() const {
 }
 
 void QuarnOptions::start() {
-    stop();
-    scope_.onTouch([this](const TouchEvent& e) { touch(e); });
+    touch_ = m_.engine.touches.add([this](const TouchEvent& e) { touch(e); });
 }
 
-void QuarnOptions::stop() { scope_.clear(); }
+void QuarnOptions::stop() { touch_.remove(); }
 
 void QuarnOptions::touch(const TouchEvent& e) {
     double lx, ly;

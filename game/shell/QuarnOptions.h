@@ -57,11 +57,15 @@ public:
 
 private:
     ButtonPtr make(const std::string& caption, const std::string& def, const std::string& over);
+    ButtonPtr makeSwitch(const std::vector<std::string>& captions,
+                         const std::vector<std::pair<std::string, std::string>>& pictures,
+                         std::function<void()> callbackAfter, std::function<int()> valuecheck);
     void place(const ButtonPtr& b, bool ext);
     void showSwitchState(Button& b);
     void fade(const DisplayPtr& o, bool in);
     Main& m_;
     Scope scope_;
+    Listener touch_;
     GroupPtr bgLayer_;
     std::shared_ptr<RoundedRect> bg_;
     std::vector<ButtonPtr> list_;

@@ -232,3 +232,47 @@ TEST(QuarnOptions, ColumnPlacesAndLastAddedWins) {
 }
 
 }  // namespace ch
+
+namespace ch {
+
+// Moving straight from a later button onto an earlier one keeps the earlier one's hint shown.
+TEST(MenuButton, MovingOntoAnEarlierButtonKeepsItsHint) {
+    test::TestGame t("android");
+    t.game->start();
+    ButtonSet set(*t.game);
+    auto a = newMenuButton(*t.game, MenuButtonSpec{.act = "ok", .x = 200, .y = 200, .picture = "image/buttons/btnText.png"},
+                           t.game->mainGroup.get());
+    auto b = newMenuButton(*t.game, MenuButtonSpec{.act = "cancel", .x = 200, .y = 400, .picture = "image/buttons/btnText.png"},
+                           t.game->mainGroup.get());
+    set.add(a);
+    set.add(b);
+    set.hover(200, 400);
+    set.hover(200, 200);
+    EXPECT_TRUE(a->_selected);
+    EXPECT_FALSE(b->_selected);
+    EXPECT_TRUE(t.game->hints.shown());
+}
+
+TEST(QuarnOptions, SwitchJoinsTheColumnAndSteps) {
+    test::TestGame t("android");
+    t.game->start();
+    auto q = QuarnOptions::create(*t.game);
+    t.game->mainGroup->insert(q);
+    q->ini("options", "image/buttons/btnOptions.png", "image/buttons/btnOptions.png", 1, 0);
+    int value = 0;
+    auto sw = q->addSwitch({"music", "music_off"},
+                           {{"image/buttons/btnMusic.png", "image/buttons/btnMusic.png"},
+                            {"image/buttons/btnMusicD.png", "image/buttons/btnMusicD.png"}},
+                           [&] { value = 1 - value; }, [&] { return value; });
+    ASSERT_EQ(q->buttons().size(), 2u);
+    EXPECT_DOUBLE_EQ(sw->y, -86);  // one step above the toggle
+    q->switchOpen();
+    t.waitMs(250);
+    q->touch(TouchEvent{TouchEvent::Phase::Began, 0, -86});
+    q->touch(TouchEvent{TouchEvent::Phase::Ended, 0, -86});
+    EXPECT_EQ(sw->state, 2);
+    EXPECT_EQ(sw->caption, "music_off");
+    q->stop();
+}
+
+}  // namespace ch
