@@ -284,8 +284,11 @@ void MenuScene::buildConsoleControls() {
     const double W = main_._W, s = sc_, sg = main_.scaleGraphics;
     const std::string pics = "image/buttons/";
     auto logo = view->find("logo");
-    const double top = (logo ? logo->contentBounds().yMax : main_._HB) + 80 * s;
     const double colStep = 330 * s, rowStep = 100 * s;
+    // The grid sits in the room under the logo, a little above its middle.
+    const double logoBottom = logo ? logo->contentBounds().yMax : main_._HB;
+    const double room = main_._HE - logoBottom;
+    const double top = logoBottom + std::max(80 * s, (room - 2 * rowStep) / 2 - 40 * s);
     auto plaque = [&](const std::string& act, double x, double y, std::function<void()> fn) {
         return addButton({.act = act,
                           .x = x,

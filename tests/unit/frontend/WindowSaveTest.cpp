@@ -174,3 +174,25 @@ TEST(WindowSave, ChosenSlotHandsItsUnlocksToTheRegistry) {
 }
 
 }  // namespace ch
+
+namespace ch {
+
+// The panel is drawn at the cover scale k, so its buttons answer over the whole drawn plaque,
+// not over a plaque shrunk to minScale: at 1280 x 720, k = 1.25 while minScale = 0.9375.
+TEST(WindowSave, SlotAnswersOverItsWholeDrawnPlaque) {
+    test::MenuGame t("android", 1280, 720);
+    t.boot();
+    t.tap("start");
+    t.waitMs(350);
+    auto slot = t.menu()->savePanel()->rows()[1].slotButton;
+    Bounds b = slot->body->contentBounds();
+    // 520 x 0.85 = 442 panel units; drawn 552.5 wide, 414.4 at minScale: 240 right of the
+    // centre is on the plaque but beyond half of the smaller width (207).
+    EXPECT_NEAR(b.xMax - b.xMin, 442 * 1.25, 1e-6);
+    t.tapAt(b.cx() + 240, b.cy());
+    EXPECT_EQ(t.game->options_save_fname, "user02");
+    t.waitMs(500);
+    EXPECT_TRUE(t.asked("ScreenHeroes"));
+}
+
+}  // namespace ch
