@@ -57,7 +57,7 @@ class MenuScene : public Scene, public MenuHost {
 
   protected:
     // The controls of the layout, in creation order.
-    virtual void buildControls();
+    void buildControls();
     void buildTouchControls();
     void buildConsoleControls();
 

@@ -13,12 +13,12 @@ constexpr double kStudioY = -120, kFirstRoleY = -55, kRoleStep = 40, kLocStep = 
 }  // namespace
 
 std::shared_ptr<WindowCredits> WindowCredits::create(Main& m, MenuHost& parent, const CreditsConfig& names) {
-    auto w = std::make_shared<WindowCredits>(m, parent, names);
+    auto w = std::make_shared<WindowCredits>(m, parent);
     w->build(names);
     return w;
 }
 
-WindowCredits::WindowCredits(Main& m, MenuHost& parent, const CreditsConfig&)
+WindowCredits::WindowCredits(Main& m, MenuHost& parent)
     : _parent(&parent), buttons(m, HintRule::IfAct), m_(m), scope_(m.engine) {
     name = "WindowCredits";
 }

@@ -18,7 +18,7 @@ class WindowCredits : public Group {
   public:
     static std::shared_ptr<WindowCredits> create(Main& m, MenuHost& parent,
                                                  const CreditsConfig& names = CreditsConfig{});
-    WindowCredits(Main& m, MenuHost& parent, const CreditsConfig& names);
+    WindowCredits(Main& m, MenuHost& parent);
     ~WindowCredits() override;
 
     MenuHost* _parent;
