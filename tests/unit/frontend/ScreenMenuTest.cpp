@@ -224,8 +224,11 @@ TEST(ScreenMenu, LanguageFlags) {
         for (const char* act : {"start", "hotseat", "multiplayer"})
             EXPECT_EQ(t.button(act)->tf->text, t.game->get_txt(act)) << act;
         EXPECT_EQ(m.creditsPanel()->roles()[0].label->text, t.game->get_txt("programming") + ": ");
-        for (auto& row : m.savePanel()->rows())
-            if (row.newGame) EXPECT_EQ(row.newGame->text, t.game->get_txt("new_game"));
+        for (auto& row : m.savePanel()->rows()) {
+            if (row.newGame) {
+                EXPECT_EQ(row.newGame->text, t.game->get_txt("new_game"));
+            }
+        }
     }
     // The choice is kept for the next run.
     EXPECT_NE(t.engine->files.readDoc("lang.settings").value_or("").find("\"de\""), std::string::npos);
