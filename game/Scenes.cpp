@@ -1,3 +1,4 @@
+#include "game/campaign/ScreenHeroes.h"
 #include "game/frontend/ScreenMenu.h"
 #include "game/frontend/ScreenMenuSteam.h"
 #include "game/shell/Main.h"
@@ -8,6 +9,7 @@ void registerScenes(Director& d) {
     d.registerScene("ScreenMenu", [](Main& m, const SceneParams& p) { return ScreenMenu::create(m, p); });
     d.registerScene("ScreenMenuSteam",
                     [](Main& m, const SceneParams& p) { return ScreenMenuSteam::create(m, p); });
+    d.registerScene("ScreenHeroes", [](Main& m, const SceneParams& p) { return ScreenHeroes::create(m, p); });
 }
 
 }  // namespace ch

@@ -1,0 +1,85 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/shell/Main.h"
+#include "tests/unit/shell/TestGame.h"
+
+namespace ch::test {
+
+// A booted headless game for the campaign screens, with pointer and key helpers.
+struct CampaignGame : TestGame {
+    explicit CampaignGame(const std::string& build = "android", int w = 1280, int h = 720) : TestGame(build, w, h) {}
+
+    void boot() {
+        registerScenes(game->director);
+        game->start();
+        waitMs(800);  // the boot frames, then the fade to the menu
+    }
+    // Switches to a scene as the game does, through the fade.
+    template <typename S>
+    S* show(const std::string& name) {
+        game->showScene(name);
+        waitMs(450);
+        engine->audio.clearCalls();
+        return scene<S>();
+    }
+    template <typename S>
+    S* scene() const {
+        return dynamic_cast<S*>(game->director.getCurrHandler());
+    }
+    const std::string& sceneName() const { return game->director.currentName(); }
+    // The scene a show asked for that is not built yet.
+    bool asked(const std::string& name) const {
+        return engine->log.contains("director: no scene \"" + name + "\"");
+    }
+    int askedCount(const std::string& name) const {
+        const std::string line = "director: no scene \"" + name + "\"";
+        return int(std::count_if(engine->log.lines().begin(), engine->log.lines().end(),
+                                 [&](const std::string& l) { return l.find(line) != std::string::npos; }));
+    }
+
+    static std::pair<double, double> centreOf(const DisplayObject& o) {
+        Bounds b = o.contentBounds();
+        return {b.cx(), b.cy()};
+    }
+    void touch(TouchEvent::Phase phase, double x, double y) {
+        engine->queueTouch(phase, x, y);
+        frames(1);
+    }
+    void tapAt(double x, double y) {
+        touch(TouchEvent::Phase::Began, x, y);
+        touch(TouchEvent::Phase::Ended, x, y);
+    }
+    void tap(const DisplayObject& o) {
+        auto [x, y] = centreOf(o);
+        tapAt(x, y);
+    }
+    void keyDown(const std::string& name) {
+        engine->queueKey(name, KeyEvent::Phase::Down);
+        frames(1);
+    }
+    void keyUp(const std::string& name) {
+        engine->queueKey(name, KeyEvent::Phase::Up);
+        frames(1);
+    }
+    void key(const std::string& name) {
+        keyDown(name);
+        keyUp(name);
+    }
+    std::vector<std::string> plays() const {
+        std::vector<std::string> out;
+        for (const auto& c : engine->audio.calls())
+            if (c.what == "play") out.push_back(c.name);
+        return out;
+    }
+    bool played(const std::string& name) const {
+        auto p = plays();
+        return std::find(p.begin(), p.end(), name) != p.end();
+    }
+};
+
+}  // namespace ch::test
