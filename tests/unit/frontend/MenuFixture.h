@@ -4,6 +4,8 @@
 #include <string>
 
 #include "game/frontend/MenuScene.h"
+#include "game/frontend/ScreenMenu.h"
+#include "game/frontend/ScreenMenuSteam.h"
 #include "game/shell/Main.h"
 #include "tests/unit/shell/TestGame.h"
 
@@ -20,7 +22,10 @@ struct MenuGame : TestGame {
     }
 
     void boot() {
-        registerScenes(game->director);
+        // The menu alone: the scenes it opens stay unbuilt, so asked() sees each request.
+        game->director.registerScene("ScreenMenu", [](Main& m, const SceneParams& p) { return ScreenMenu::create(m, p); });
+        game->director.registerScene("ScreenMenuSteam",
+                                     [](Main& m, const SceneParams& p) { return ScreenMenuSteam::create(m, p); });
         game->start();
         waitMs(800);  // six boot frames, then the 400 ms fade to the menu
         ASSERT_NE(menu(), nullptr);
