@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/AppCommon.h"
 #include "app/Driver.h"
 #include "app/KitScene.h"
 #include "engine/Engine.h"
@@ -16,14 +17,9 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: crownhex-drive [--build NAME] [--size WxH] [--seed N] [--docs DIR] [--out DIR]\n"
-                 "                      [--res DIR] [--debug] [--quiet] SCRIPT\n");
+                 "                      [--res DIR] [--server HOST:PORT] [--debug] [--quiet] SCRIPT\n");
 }
 
-std::string exeDir() {
-    std::error_code ec;
-    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : p.parent_path().string();
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,7 +27,7 @@ int main(int argc, char** argv) {
     ch::BuildConfig bc;
     std::string out = ".", script;
     bool quiet = false;
-    ec.resDir = exeDir() + "/res";
+    ec.resDir = ch::app::exeDir() + "/res";
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -53,6 +49,13 @@ int main(int argc, char** argv) {
         else if (a == "--out") out = next();
         else if (a == "--res") ec.resDir = next();
         else if (a == "--debug") bc.debug = true;
+        else if (a == "--server") {
+            std::string s = next();
+            if (!ch::app::parseServer(s, bc.server)) {
+                std::fprintf(stderr, "crownhex-drive: bad server %s (HOST:PORT)\n", s.c_str());
+                return 2;
+            }
+        }
         else if (a == "--quiet") quiet = true;
         else if (a == "--help" || a == "-h") {
             usage();
