@@ -107,7 +107,9 @@ TEST_F(ArmyStringTest, MalformedPiecesAreLoggedAndSafe) {
     for (const Case& c : cases) {
         log_.clear();
         EXPECT_EQ(parse(c.text), c.want) << c.text;
-        if (c.logged) EXPECT_TRUE(log_.contains(c.logged)) << c.text;
+        if (c.logged) {
+            EXPECT_TRUE(log_.contains(c.logged)) << c.text;
+        }
     }
 }
 
