@@ -1,4 +1,5 @@
 #include "game/campaign/ScreenHeroes.h"
+#include "game/campaign/ScreenMap.h"
 #include "game/frontend/ScreenMenu.h"
 #include "game/frontend/ScreenMenuSteam.h"
 #include "game/shell/Main.h"
@@ -10,6 +11,7 @@ void registerScenes(Director& d) {
     d.registerScene("ScreenMenuSteam",
                     [](Main& m, const SceneParams& p) { return ScreenMenuSteam::create(m, p); });
     d.registerScene("ScreenHeroes", [](Main& m, const SceneParams& p) { return ScreenHeroes::create(m, p); });
+    d.registerScene("ScreenMap", [](Main& m, const SceneParams&) { return ScreenMap::create(m); });
 }
 
 }  // namespace ch
