@@ -36,6 +36,8 @@ struct CampaignGame : TestGame {
     bool asked(const std::string& name) const {
         return engine->log.contains("director: no scene \"" + name + "\"");
     }
+    // The scene was shown, or asked for while not built yet.
+    bool reached(const std::string& name) const { return sceneName() == name || asked(name); }
     int askedCount(const std::string& name) const {
         const std::string line = "director: no scene \"" + name + "\"";
         return int(std::count_if(engine->log.lines().begin(), engine->log.lines().end(),

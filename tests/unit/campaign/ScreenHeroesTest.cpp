@@ -91,7 +91,7 @@ TEST(ScreenHeroes, KnownHeroGoesToTheMapUntouched) {
     EXPECT_EQ(t.record("2"), magician);
     EXPECT_TRUE(t.game->arLevels.empty());
     t.waitMs(500);
-    EXPECT_TRUE(t.asked("ScreenMap"));
+    EXPECT_TRUE(t.reached("ScreenMap"));
     EXPECT_FALSE(t.asked("ScreenGame"));
 
     HeroesGame u;
@@ -134,7 +134,7 @@ TEST(ScreenHeroes, OverlordIsMadeOnceAtTheTopLevel) {
     EXPECT_EQ(h["manaMax"], 0);
     EXPECT_EQ(h["leadership"], 0);
     t.waitMs(500);
-    EXPECT_TRUE(t.asked("ScreenMap"));
+    EXPECT_TRUE(t.reached("ScreenMap"));
     EXPECT_FALSE(t.asked("ScreenGame"));
 
     json lord = h;
@@ -256,7 +256,7 @@ TEST(ScreenHeroes, ConsolePadWalksThePickButtons) {
         t.waitMs(500);
         const int picked = c.steps.back().second;
         EXPECT_EQ(t.game->race, std::to_string(picked));
-        EXPECT_TRUE(t.asked(picked == 3 ? "ScreenMap" : "ScreenGame"));
+        EXPECT_TRUE(t.reached(picked == 3 ? "ScreenMap" : "ScreenGame"));
     }
 }
 
