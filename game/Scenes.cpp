@@ -1,3 +1,5 @@
+#include "game/campaign/ScreenAchievements.h"
+#include "game/campaign/ScreenEnd.h"
 #include "game/campaign/ScreenHeroes.h"
 #include "game/campaign/ScreenMap.h"
 #include "game/frontend/ScreenMenu.h"
@@ -12,6 +14,9 @@ void registerScenes(Director& d) {
                     [](Main& m, const SceneParams& p) { return ScreenMenuSteam::create(m, p); });
     d.registerScene("ScreenHeroes", [](Main& m, const SceneParams& p) { return ScreenHeroes::create(m, p); });
     d.registerScene("ScreenMap", [](Main& m, const SceneParams&) { return ScreenMap::create(m); });
+    d.registerScene("ScreenAchievements",
+                    [](Main& m, const SceneParams& p) { return ScreenAchievements::create(m, p); });
+    d.registerScene("ScreenEnd", [](Main& m, const SceneParams& p) { return ScreenEnd::create(m, p); });
 }
 
 }  // namespace ch

@@ -25,4 +25,19 @@ std::shared_ptr<Image> addCentredWindow(Main& m, Group& parent, const std::strin
     return wnd;
 }
 
+MenuButtonPtr addBackButton(Main& m, Group& parent, double x, double y, std::function<void()> onRelease) {
+    MenuButtonSpec s;
+    s.act = "back";
+    s.x = x;
+    s.y = y;
+    s.picture = "image/buttons/btnText.png";
+    s.labelSize = 20 * m.scaleGraphics;
+    s.scale = m.scaleGraphics / 2;
+    s.padIcon = "_btnA";
+    s.onRelease = std::move(onRelease);
+    auto b = newMenuButton(m, s, &parent);
+    b->xScale = b->yScale = 0.8;
+    return b;
+}
+
 }  // namespace ch

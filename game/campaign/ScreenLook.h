@@ -2,7 +2,10 @@
 #include <memory>
 #include <string>
 
+#include <functional>
+
 #include "engine/Engine.h"
+#include "game/shell/MenuButton.h"
 
 namespace ch {
 
@@ -13,5 +16,9 @@ std::shared_ptr<Image> addCoverBackground(Main& m, Group& parent, const std::str
 
 // A framed window picture at the middle of the screen at the given scale.
 std::shared_ptr<Image> addCentredWindow(Main& m, Group& parent, const std::string& picture, double scale);
+
+// The "back" plaque of the campaign's full screens at (x, y): label and picture follow the
+// graphics scale; on consoles it carries the pad picture of "buttonB".
+MenuButtonPtr addBackButton(Main& m, Group& parent, double x, double y, std::function<void()> onRelease);
 
 }  // namespace ch

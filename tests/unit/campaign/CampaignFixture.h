@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "game/campaign/ScreenAchievements.h"
+#include "game/campaign/ScreenEnd.h"
+#include "game/campaign/ScreenHeroes.h"
+#include "game/frontend/ScreenMenu.h"
+#include "game/frontend/ScreenMenuSteam.h"
 #include "game/shell/Main.h"
 #include "tests/unit/shell/TestGame.h"
 
@@ -15,7 +20,15 @@ struct CampaignGame : TestGame {
     explicit CampaignGame(const std::string& build = "android", int w = 1280, int h = 720) : TestGame(build, w, h) {}
 
     void boot() {
-        registerScenes(game->director);
+        // The menu and this team's screens; the map, shop and battle stay unbuilt, so a screen's
+        // way out shows as the director's line for it (asked()).
+        auto& d = game->director;
+        d.registerScene("ScreenMenu", [](Main& m, const SceneParams& p) { return ScreenMenu::create(m, p); });
+        d.registerScene("ScreenMenuSteam", [](Main& m, const SceneParams& p) { return ScreenMenuSteam::create(m, p); });
+        d.registerScene("ScreenHeroes", [](Main& m, const SceneParams& p) { return ScreenHeroes::create(m, p); });
+        d.registerScene("ScreenAchievements",
+                        [](Main& m, const SceneParams& p) { return ScreenAchievements::create(m, p); });
+        d.registerScene("ScreenEnd", [](Main& m, const SceneParams& p) { return ScreenEnd::create(m, p); });
         game->start();
         waitMs(800);  // the boot frames, then the fade to the menu
     }
