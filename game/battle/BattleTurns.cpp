@@ -1,0 +1,291 @@
+// Rounds, turn order, the move area and the grid preparations of the battle.
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <set>
+
+#include "engine/Log.h"
+#include "game/battle/BattleState.h"
+
+namespace ch {
+
+namespace {
+
+// Selections passed on in a row (dead or blind stacks, new rounds) before the battle gives up
+// selecting: only a field where nothing can ever act again gets there.
+constexpr int PASS_LIMIT = 400;
+
+bool isShooterType(const std::string& type) { return type == "archer" || type == "mage" || type == "priest"; }
+
+}  // namespace
+
+void BattleState::sortTurnList() {
+    if (setup_.kind == BattleKind::NetworkHuman) {
+        std::stable_sort(turnList_.begin(), turnList_.end(),
+                         [](const UnitPtr& a, const UnitPtr& b) { return a->idTurn < b->idTurn; });
+    } else {
+        // Stable from the previous order, so equal speeds keep their places and a seed replays.
+        std::stable_sort(turnList_.begin(), turnList_.end(),
+                         [](const UnitPtr& a, const UnitPtr& b) { return a->speed > b->speed; });
+    }
+}
+
+void BattleState::selectedUnit(int index, UnitPtr stack) {
+    CostGrid& grid = costGridMut();
+    int playerLiving = 0;
+    for (auto& u : turnList_) grid.set(HexaGrid::getCellByCoords(u->x, u->y), CELL_BUSY);
+    for (auto& u : turnList_) {
+        if (u->dead)
+            grid.set(HexaGrid::getCellByCoords(u->x, u->y), CELL_EMPTY);
+        else if (u->ally)
+            ++playerLiving;
+    }
+    (void)playerLiving;  // the network game's quick reply when one stack is left
+    path_.reset();
+    if (!stack && index >= 1 && index <= static_cast<int>(turnList_.size())) stack = turnList_[size_t(index - 1)];
+    current_ = stack;
+    if (!stack) return;
+    ItemUnit& u = *stack;
+
+    if (isNetwork()) {
+        timeTurnUnit_ = TIME_TURN_UNIT;
+        hooks_.showEffect("acceleration", u);
+    }
+
+    if (u.count < 1 || u.blind) {
+        if (u.count < 1) killUnit(u);
+        if (++passDepth_ > PASS_LIMIT) {
+            services_.log.line("Battle: no stack can act any more");
+            passDepth_ = 0;
+            current_.reset();
+            return;
+        }
+        UnitPtr next;
+        auto it = std::find(turnList_.begin(), turnList_.end(), stack);
+        if (it != turnList_.end()) {
+            for (++it; it != turnList_.end(); ++it) {
+                if (!(*it)->went && !(*it)->blind && !(*it)->dead) {
+                    next = *it;
+                    break;
+                }
+            }
+        }
+        if (next)
+            selectedUnit(0, next);
+        else
+            newRound();
+        return;
+    }
+    passDepth_ = 0;
+
+    if (u.plague) {
+        const double v = setup_.plagueValue;
+        double amount = std::ceil(v + v * setup_.hero.skillMagic);
+        if (setup_.race == "2") amount = std::floor(amount * 1.25);
+        hooks_.showEffect("plague", u);
+        applyDamage(u, amount);
+        if (u.count < 1) {
+            killUnit(u);
+            endTurn();
+            return;
+        }
+        hooks_.showEffect("plague", u);
+    }
+
+    if (u.arrow > 0) {
+        u.shoot = !enemyNextTo(u, false);
+    } else {
+        u.shoot = false;
+        u.findArcher = false;
+    }
+
+    refreshMoveArea();
+
+    if (isHotseat()) currentHero_ = u.ally ? &leftHero_ : &rightHero_;
+    if (computerControls(u) && current_ == stack) hooks_.computerTurn(*this);
+    if (current_ == stack) setCurrentCell(HEX_CUR);
+    if (tutorialOpen_)
+        for (auto& s : turnList_) s->pauseSprite();
+}
+
+void BattleState::refreshMoveArea() {
+    const CostGrid& grid = costGrid();
+    for (int x = 1; x <= MAP_W; ++x)
+        for (int y = 1; y <= MAP_H; ++y)
+            setCellFrame(HexCell{x, y}, grid.get(x, y) == CELL_BUSY ? HEX_BUSY : HEX_EMPTY);
+    blocked_.clear();
+    if (!current_) return;
+    ItemUnit& u = *current_;
+    if (u.went) {
+        // Nothing left to do: no shots and no enemy to strike.
+        if (!attacking_ && (playerCommands(u) || isNetwork()) && u.arrow == 0 && hasNoAdjacentEnemy(cellOf(u)))
+            endTurn();
+        return;
+    }
+    if (u.type != "fly" && u.type != "teleport") {
+        for (auto& s : turnList_) blocked_[cellOf(*s).id()] = CELL_BUSY;
+        for (auto& o : obstacles_) blocked_[o.cell.id()] = CELL_BUSY;
+    }
+    floodMoveArea(cellOf(u), static_cast<int>(u.speed));
+}
+
+void BattleState::floodMoveArea(HexCell from, int radius) {
+    struct Entry {
+        HexCell cell;
+        int radius;
+    };
+    const CostGrid& grid = costGrid();
+    std::deque<Entry> queue{{from, radius}};
+    std::vector<std::string> visited;
+    std::set<std::string> seen;
+    while (!queue.empty()) {
+        const Entry e = queue.front();
+        queue.pop_front();
+        const std::string key = e.cell.id();
+        if (!seen.insert(key).second) continue;
+        visited.push_back(key);
+        if (grid.get(e.cell) != CELL_BUSY) setCellFrame(e.cell, HEX_MOVE);
+        if (e.radius > 0)
+            for (const HexCell& n : hexNeighbors(e.cell, MAP_W, MAP_H))
+                if (!blocked_.count(n.id())) queue.push_back({n, e.radius - 1});
+    }
+    if (current_) current_->arPath = visited;
+    if (grid.get(from) != CELL_BUSY) setCellFrame(from, HEX_MOVE);
+}
+
+void BattleState::setCurrentCell(int value) {
+    if (!current_) return;
+    const HexCell c = cellOf(*current_);
+    costGridMut().set(c, value);
+    setCellFrame(c, value);
+}
+
+void BattleState::endTurn() {
+    // A network battle against a person passes its turns by messages and the end-turn button.
+    if (setup_.kind == BattleKind::NetworkHuman) return;
+    nextUnit();
+}
+
+void BattleState::nextUnit() {
+    if (current_) current_->went = true;
+    current_.reset();
+    targetCell_ = HexCell::none();
+    targetList_.clear();
+    moving_ = attacking_ = pendingEnd_ = false;
+    // A pending end cut short must not shorten the next one.
+    timeTurn_ = 0;
+    timeTurnUnit_ = TIME_TURN_UNIT;
+    sortTurnList();
+    for (auto& u : turnList_) {
+        if (!u->went && !u->blind) {
+            selectedUnit(0, u);
+            return;
+        }
+    }
+    newRound();
+}
+
+void BattleState::newRound() {
+    if (battleOver_) return;
+    if (isHotseat() || isNetwork()) leftHero_.castRound = rightHero_.castRound = false;
+    for (auto& u : turnList_) {
+        u->went = false;
+        u->actAttack = false;
+        u->countCounterAttack = u->maxCounterAttack;
+        if (u->magicRound > 0) --u->magicRound;
+    }
+    ++round_;
+    hooks_.roundBanner(round_);
+    restoreAllStats();
+    selectedUnit(1);
+}
+
+namespace {
+
+const UnitRecord* baseEntry(const BattleSetup& setup, const std::string& nick) {
+    if (setup.arLevels.empty()) return nullptr;
+    const ArmyPair& armies = setup.arLevels.front();
+    for (const auto& [slot, r] : armies.ally)
+        if (r.nick == nick) return &r;
+    for (const auto& [slot, r] : armies.enemy)
+        if (r.nick == nick) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+void BattleState::restoreStats(ItemUnit& u) {
+    const UnitRecord* base = baseEntry(setup_, u.nick);
+    if (!base) return;
+    u.blind = false;
+    u.plague = false;
+    u.speed = base->speed;
+    const std::string lo = base->damage.empty() ? "0" : base->damage[0];
+    u.damage = {lo, base->damage.size() > 1 ? base->damage[1] : lo};
+    u.attack = base->attack + u.crAttack;
+    u.defense = base->defense + u.crDefense;
+    u.maxCounterAttack = static_cast<int>(base->countCounterAttack);
+    if (u.ally && isCampaign()) {
+        u.attack += setup_.hero.skillAttack + setup_.hero.userAttack;
+        u.defense += setup_.hero.skillArmor + setup_.hero.userDefense;
+    }
+    u.icoCount = BADGE_PLAIN;
+}
+
+void BattleState::restoreAllStats() {
+    for (auto& u : turnList_) {
+        if (u->magicRound >= 1) continue;
+        if (!baseEntry(setup_, u->nick)) continue;  // a summoned unit of neither army keeps its values
+        restoreStats(*u);
+        u->findArcher = isShooterType(u->type);
+    }
+}
+
+void BattleState::blockOccupiedCells() {
+    CostGrid& grid = costGridMut();
+    for (auto& o : obstacles_) grid.set(o.cell, CELL_BUSY);
+    for (auto& u : turnList_) grid.set(cellOf(*u), CELL_BUSY);
+}
+
+bool BattleState::hasNoAdjacentEnemy(HexCell cell) {
+    if (!current_) return true;
+    for (const HexCell& n : hexNeighbors(cell, MAP_W, MAP_H)) {
+        for (auto& u : turnList_) {
+            if (cellOf(*u) == n && hostile(*u, *current_)) {
+                costGridMut().set(n, CELL_BUSY);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void BattleState::prepareGrid() {
+    if (!current_) return;
+    if (current_->type == "fly" || current_->type == "teleport") {
+        CostGrid& grid = costGridMut();
+        for (int x = 1; x <= MAP_W; ++x) {
+            for (int y = 1; y <= MAP_H; ++y) {
+                if (grid.get(x, y) != CELL_BUSY) continue;
+                grid.set(x, y, CELL_EMPTY);
+                hasNoAdjacentEnemy(HexCell{x, y});
+            }
+        }
+    } else {
+        blockOccupiedCells();
+    }
+}
+
+bool BattleState::enemyNextTo(const ItemUnit& unit, bool livingOnly) const {
+    for (const HexCell& n : hexNeighbors(cellOf(unit), MAP_W, MAP_H))
+        for (auto& u : turnList_)
+            if (cellOf(*u) == n && hostile(*u, unit) && !(livingOnly && u->dead)) return true;
+    return false;
+}
+
+void BattleState::checkShot() {
+    if (!current_) return;
+    if (current_->arrow > 0) current_->shoot = !enemyNextTo(*current_, true);
+}
+
+}  // namespace ch
