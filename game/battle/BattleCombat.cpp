@@ -112,8 +112,7 @@ void BattleState::moveWeapon() {
 double BattleState::rollDamage(const ItemUnit& s) {
     const double lo = number(s.damage.first);
     const double hi = number(s.damage.second);
-    const double r = services_.random.next();
-    return (std::ceil(lo) + mathRound(r * (hi - lo))) * s.count;
+    return combatRoll(lo, hi, services_.random.next(), s.count);
 }
 
 void BattleState::callApplyAbility(ItemUnit& striker) {
@@ -124,14 +123,7 @@ void BattleState::callApplyAbility(ItemUnit& striker) {
     for (const UnitPtr& p : targets) {
         if (!p || p->dead) continue;
         const bool critical = services_.random.next() < CRITICAL_CHANCE;
-        double damage = rollDamage(*s);
-        if (s->attack > p->defense) {
-            const double d = std::min(s->attack - p->defense, 60.0);
-            damage += mathRound(damage * (0.05 * d));
-        } else if (s->attack < p->defense) {
-            const double d = std::min(p->defense - s->attack, 28.0);
-            damage -= mathRound(damage * (0.025 * d));
-        }
+        double damage = combatModified(rollDamage(*s), s->attack, p->defense);
         if (critical) damage *= 2;
 
         if (s->type == "priest" && !hostile(*s, *p)) {

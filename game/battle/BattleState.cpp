@@ -222,6 +222,10 @@ void BattleState::addObstacle(int index, int column, int row) {
     blocked_[cell.id()] = CELL_BUSY_DECOR;
 }
 
+void BattleState::addCrystal(HexCell cell, const std::string& color) {
+    if (cell.onField()) crystals_.push_back(Crystal{cell, color});
+}
+
 void BattleState::placeObstacles() {
     Random& rnd = services_.random;
     int budget = static_cast<int>(std::floor(rnd.next() * 10)) + 5;
@@ -235,7 +239,7 @@ void BattleState::placeObstacles() {
                 addObstacle(rnd.oneTo(5) + base, x, y);
                 --budget;
             } else if (roll == 5 && crystalsPlaced < 5 && setup_.missionNumber > 1 && !isNetwork()) {
-                crystals_.push_back(Crystal{HexCell{x, y}, rnd.next() > 0.5 ? "Blue" : "Red"});
+                addCrystal(HexCell{x, y}, rnd.next() > 0.5 ? "Blue" : "Red");
                 ++crystalsPlaced;
                 --budget;
             }
@@ -244,7 +248,7 @@ void BattleState::placeObstacles() {
     // The crystal tutorial: once per profile, a crystal next to the first two ally places.
     if (isCampaign() && setup_.missionNumber == 2 && !setup_.tutor3Shown) {
         setup_.tutor3Shown = true;
-        crystals_.push_back(Crystal{HexCell{1, 2}, rnd.next() > 0.5 ? "Blue" : "Red"});
+        addCrystal(HexCell{1, 2}, rnd.next() > 0.5 ? "Blue" : "Red");
         tutorialOpen_ = true;
         setPause(true);
         hooks_.tutorialShown("tutor_3");

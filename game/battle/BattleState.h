@@ -94,6 +94,7 @@ class BattleState : public UnitScene {
     const Crystal* crystalAt(HexCell cell) const;
     void removeCrystal(const Crystal& crystal);
     void addObstacle(int index, int column, int row);
+    void addCrystal(HexCell cell, const std::string& color);
 
     // ---- UnitScene: the stacks' call-backs at the ends of their animations
     void createWeaponArcher() override;

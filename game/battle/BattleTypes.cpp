@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+
+#include "game/shell/Helpers.h"
 
 namespace ch {
 
@@ -18,6 +21,16 @@ constexpr std::array<std::array<int, 10>, 6> DECOR_FRAMES{{
 }};
 
 }  // namespace
+
+double combatRoll(double minimum, double maximum, double r, int count) {
+    return (std::ceil(minimum) + mathRound(r * (maximum - minimum))) * count;
+}
+
+double combatModified(double damage, double attack, double defense) {
+    if (attack > defense) return damage + mathRound(damage * (0.05 * std::min(attack - defense, 60.0)));
+    if (attack < defense) return damage - mathRound(damage * (0.025 * std::min(defense - attack, 28.0)));
+    return damage;
+}
 
 int decorFrame(int index) {
     if (index < 1 || index > 60) return 0;

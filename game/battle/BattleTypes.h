@@ -167,6 +167,13 @@ MissionOutcome missionOutcome(const MissionRecord& stored, int optionsDiff, bool
 // Achievement ids earned by the profile's global counters at the end of a battle.
 std::vector<int> battleAchievements(double dmgAlly, double dmgEnemyPhysic, double dmgMagic, double spentMana);
 
+// ---- the combat formulas
+// One blow's roll before modifiers: (ceil(min) + round(r x (max - min))) x creatures, r in [0, 1).
+double combatRoll(double minimum, double maximum, double r, int count);
+// An attack advantage adds 5 % a point up to +300 %, a defense advantage takes 2.5 % a point up
+// to -70 %; the part added or taken is rounded half up.
+double combatModified(double damage, double attack, double defense);
+
 // Decor frame of an index 1..60 (obstacles 1..30, border pictures 31..60); 0 out of range.
 int decorFrame(int index);
 
