@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/unit/battlerules/BattleFixture.h"
+
+namespace ch {
+
+namespace {
+
+double distance2(const ItemUnit& a, const ItemUnit& b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+
+// The nearest living foe by field pixels, the first of the list on a tie.
+UnitPtr nearestFoe(const BattleState& b, const ItemUnit& from) {
+    UnitPtr best;
+    for (auto& u : b.turnList())
+        if (!u->dead && BattleState::hostile(*u, from) && (!best || distance2(*u, from) < distance2(*best, from))) best = u;
+    return best;
+}
+
+bool foeBeside(const BattleState& b, const ItemUnit& from) {
+    for (const HexCell& n : hexNeighbors(BattleState::cellOf(from), MAP_W, MAP_H))
+        if (UnitPtr u = b.unitAt(n, true); u && BattleState::hostile(*u, from)) return true;
+    return false;
+}
+
+// A plain stand-in for the computer opponent; it acts only through the battle's orders.
+void scriptedComputer(BattleState& b, HexaPath& paths) {
+    UnitPtr c = b.current();
+    UnitPtr foe = nearestFoe(b, *c);
+    if (!foe) return b.defendStack();
+    c->shoot = c->arrow > 0 && !foeBeside(b, *c);
+    if (c->shoot) return b.aimShot(BattleState::cellOf(*foe));
+    b.blockOccupiedCells();
+    b.costGridMut().set(BattleState::cellOf(*c), CELL_EMPTY);
+    b.costGridMut().set(BattleState::cellOf(*foe), CELL_EMPTY);
+    PathResult p = paths.createPath(BattleState::cellOf(*c), BattleState::cellOf(*foe));
+    if (!p.found()) return b.defendStack();
+    const size_t reach = static_cast<size_t>(c->speed);
+    if (p.path.size() <= reach + 2) {
+        if (c->type == "teleport") {
+            if (p.path.size() <= 2) {
+                p.path.resize(1);
+                return b.startMove(std::move(p), BattleState::cellOf(*foe));
+            }
+            return b.startMove(b.teleportPath(p, true), BattleState::cellOf(*foe));
+        }
+        p.path.pop_back();
+        return b.startMove(std::move(p), BattleState::cellOf(*foe));
+    }
+    if (c->type == "teleport") return b.defendStack();
+    p.path.resize(reach + 1);
+    b.startMove(std::move(p));
+}
+
+// The player's side: strike or shoot the nearest foe, else walk toward it, else defend.
+void scriptedPlayer(BattleState& b) {
+    UnitPtr c = b.current();
+    if (!c || !c->ally || b.moving() || b.attacking() || b.pendingEnd() || b.targetCell()) return;
+    UnitPtr foe = nearestFoe(b, *c);
+    if (!foe) return;
+    if (b.tapCell(BattleState::cellOf(*foe))) return;
+    if (!c->went) {
+        HexCell best;
+        double bestD = distance2(*c, *foe);
+        for (const std::string& key : c->arPath) {
+            const size_t bar = key.find('_');
+            const HexCell cell{std::stoi(key.substr(0, bar)), std::stoi(key.substr(bar + 1))};
+            if (b.unitAt(cell)) continue;
+            const FieldPoint p = HexaGrid::getCellCenter(cell);
+            const double d = (p.x - foe->x) * (p.x - foe->x) + (p.y - foe->y) * (p.y - foe->y);
+            if (d < bestD) {
+                bestD = d;
+                best = cell;
+            }
+        }
+        if (best && b.tapCell(best)) return;
+    }
+    b.clickDefense();
+}
+
+struct Played {
+    std::string trace;
+    bool over = false;
+    bool win = false;
+    int frames = 0;
+    int rounds = 0;
+};
+
+// One whole campaign battle on a field with obstacles and crystals, frame by frame.
+Played play(uint64_t seed) {
+    BattleFixture f(seed);
+    f.hooks.computer = [&](BattleState& b) { scriptedComputer(b, f.paths); };
+    BattleSetup s = BattleFixture::setupOf(
+        BattleKind::Campaign,
+        {{1, stackOf("r1_1", 20)}, {2, stackOf("r1_2", 15)}, {3, stackOf("r1_3", 10)}, {4, stackOf("r1_4", 6)},
+         {5, stackOf("r1_5", 10)}},
+        {{1, stackOf("r2_1", 20)}, {2, stackOf("r2_2", 15)}, {3, stackOf("r2_3", 12)}, {4, stackOf("r2_4", 10)},
+         {5, stackOf("r2_5", 8)}},
+        4);
+    s.background = 3;
+    f.start(s);
+    Played out;
+    std::ostringstream trace;
+    UnitPtr last;
+    for (; out.frames < 60000 && !f.battle->battleOver(); ++out.frames) {
+        scriptedPlayer(*f.battle);
+        f.frame();
+        if (f.battle->current() && f.battle->current() != last) {
+            last = f.battle->current();
+            trace << f.battle->round() << ":" << last->nick << "@" << last->cellID << "x" << last->count << " ";
+        }
+    }
+    for (const auto& line : f.battle->battleLog()) trace << "\n" << line;
+    for (const auto& c : f.hooks.calls) trace << "\n" << c;
+    out.trace = trace.str();
+    out.over = f.battle->battleOver();
+    out.win = f.hooks.ended && f.hooks.ended->win;
+    out.rounds = f.battle->round();
+    return out;
+}
+
+TEST(ScriptedBattle, PlaysToItsEndAndReplaysFromItsSeed) {
+    const Played first = play(2026);
+    ASSERT_TRUE(first.over) << "still fighting after " << first.frames << " frames";
+    EXPECT_GT(first.rounds, 1);
+    const Played again = play(2026);
+    EXPECT_EQ(again.frames, first.frames);
+    EXPECT_EQ(again.win, first.win);
+    EXPECT_EQ(again.trace, first.trace);
+    const Played other = play(7);
+    ASSERT_TRUE(other.over);
+    EXPECT_NE(other.trace, first.trace);
+}
+
+}  // namespace
+
+}  // namespace ch
