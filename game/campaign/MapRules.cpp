@@ -56,28 +56,28 @@ int rewardAmount(double draw) {
     return 1000 + 100 * int(std::floor(std::clamp(draw, 0.0, 0.999999) * 10));
 }
 
-StatRaise rollLevelUp(const std::string& race, int levelBefore, Random& random) {
+StatRaise rollLevelUp(const std::string& race, int levelBefore, const Draw& draw) {
     StatRaise up;
     const bool magician = race == "2";
-    const double r1 = random.next();
+    const double r1 = draw();
     if (levelBefore < 10) {
         up.manaMax = magician ? 10 : 5;
         if (magician) {
             if (r1 > 0.9)
-                (random.next() > 0.5 ? up.attack : up.defense) = 1;
+                (draw() > 0.5 ? up.attack : up.defense) = 1;
             else
                 up.magic = 1;
         } else {
             if (r1 > 0.9)
                 up.magic = 1;
             else
-                (random.next() > 0.5 ? up.attack : up.defense) = 1;
+                (draw() > 0.5 ? up.attack : up.defense) = 1;
         }
     } else {
         if (r1 < 0.3)
             up.attack = 1;
         else
-            (random.next() < 0.6 ? up.defense : up.magic) = 1;
+            (draw() < 0.6 ? up.defense : up.magic) = 1;
         up.manaMax = magician ? 10 : 5;
     }
     return up;
@@ -90,7 +90,7 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
 }  // namespace
 
 std::vector<std::string> drawOffers(const std::vector<OfferItem>& children, const std::vector<std::string>& owned,
-                                    int heroLevel, bool skills, Random& random, Log& log) {
+                                    int heroLevel, bool skills, const Draw& draw, Log& log) {
     const int draws = std::min<int>(2, int(children.size()) - int(owned.size()));
     std::vector<std::string> candidates;
     for (const auto& c : children)
@@ -101,7 +101,7 @@ std::vector<std::string> drawOffers(const std::vector<OfferItem>& children, cons
             // Spells leave out the last candidate: the overlord's summoning is filed last.
             const int k = int(candidates.size()) - (skills ? 0 : 1);
             if (k <= 0) break;
-            const int i = random.oneTo(k);
+            const int i = Random::oneToFromDraw(draw(), k);
             const std::string c = candidates[size_t(i - 1)];
             auto drop = [&] { candidates.erase(candidates.begin() + (i - 1)); };
             if (contains(offered, c)) {

@@ -9,7 +9,6 @@
 namespace ch {
 
 class Log;
-class Random;
 
 // The local calendar as the daily reward reads it.
 struct LocalTime {
@@ -41,7 +40,9 @@ int rewardAmount(double draw);
 struct StatRaise {
     int attack = 0, defense = 0, magic = 0, manaMax = 0;
 };
-StatRaise rollLevelUp(const std::string& race, int levelBefore, Random& random);
+// Draws come from draw() (uniform in [0, 1)), the second only where it is used.
+using Draw = std::function<double()>;
+StatRaise rollLevelUp(const std::string& race, int levelBefore, const Draw& draw);
 
 // The offers of one kind on a level-up: up to two names from the game data's children.
 struct OfferItem {
@@ -49,7 +50,7 @@ struct OfferItem {
     int level = 0;
 };
 std::vector<std::string> drawOffers(const std::vector<OfferItem>& children, const std::vector<std::string>& owned,
-                                    int heroLevel, bool skills, Random& random, Log& log);
+                                    int heroLevel, bool skills, const Draw& draw, Log& log);
 
 // The groups of the owned skills in order of first appearance ("attack_" for "attack_2").
 std::vector<std::string> skillGroups(const std::vector<std::string>& skills);

@@ -574,7 +574,8 @@ void ScreenMap::applyLevelUp() {
     Main& m = main_;
     Profile& p = *m.profile;
     p.login_obj_add_item_ex("newLevelHero", -1);
-    const StatRaise up = rollLevelUp(m.race, int(p.login_obj_get_item_count("level")), m.engine.random);
+    const StatRaise up = rollLevelUp(m.race, int(p.login_obj_get_item_count("level")),
+                                       [&m] { return m.engine.random.next(); });
     if (up.attack) p.login_obj_add_item_ex("userAttack", up.attack);
     if (up.defense) p.login_obj_add_item_ex("userDefense", up.defense);
     if (up.magic) p.login_obj_add_item_ex("userMagic", up.magic);

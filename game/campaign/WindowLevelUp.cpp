@@ -130,7 +130,8 @@ void WindowLevelUp::makeOffers(bool spells) {
     auto section = GameData::get_xml_by_cname(m_.gameData.root(), spells ? "magic" : "skills");
     const auto owned = spells ? p.login_obj_get_magic() : p.login_obj_get_skills();
     const int level = int(p.login_obj_get_item_count("level"));
-    auto offers = drawOffers(itemsOf(section), owned, level, !spells, m_.engine.random, m_.log);
+    auto offers = drawOffers(itemsOf(section), owned, level, !spells,
+                             [this] { return m_.engine.random.next(); }, m_.log);
     auto& cards = spells ? spellCards_ : skillCards_;
     const double y = spells ? -320 + 210 : -320 + 360;
     for (size_t i = 0; i < offers.size(); ++i) {
