@@ -17,13 +17,16 @@ struct MapGame : CampaignGame {
     }
     LocalTime now{2026, 12, 27, 13, 30, 0};
 
-    ScreenMap* open(const nlohmann::json& profile, const std::string& race = "1") {
+    void bootMap() {
         boot();
         game->director.registerScene("ScreenMap", [this](Main& m, const SceneParams&) {
             MapConfig cfg;
             cfg.now = [this] { return now; };
             return ScreenMap::create(m, cfg);
         });
+    }
+    ScreenMap* open(const nlohmann::json& profile, const std::string& race = "1") {
+        bootMap();
         game->setLoginObj(profile);
         game->setRace(race);
         return show<ScreenMap>("ScreenMap");

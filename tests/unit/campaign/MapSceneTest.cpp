@@ -272,7 +272,7 @@ TEST(MapScene, ConsolePadFollowsTheLinks) {
 
 TEST(MapScene, NoMissionsForTheRace) {
     MapGame t;
-    t.boot();
+    t.bootMap();
     auto missions = t.game->gameData.get_missions_xml("1");
     ASSERT_TRUE(missions);
     missions->properties.set("type", "9");  // the race's section goes missing
