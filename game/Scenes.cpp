@@ -2,6 +2,7 @@
 #include "game/campaign/ScreenEnd.h"
 #include "game/campaign/ScreenHeroes.h"
 #include "game/campaign/ScreenMap.h"
+#include "game/campaign/ScreenShop.h"
 #include "game/frontend/ScreenMenu.h"
 #include "game/frontend/ScreenMenuSteam.h"
 #include "game/shell/Main.h"
@@ -17,6 +18,7 @@ void registerScenes(Director& d) {
     d.registerScene("ScreenAchievements",
                     [](Main& m, const SceneParams& p) { return ScreenAchievements::create(m, p); });
     d.registerScene("ScreenEnd", [](Main& m, const SceneParams& p) { return ScreenEnd::create(m, p); });
+    d.registerScene("ScreenShop", [](Main& m, const SceneParams& p) { return ScreenShop::create(m, p); });
 }
 
 }  // namespace ch
