@@ -163,11 +163,10 @@ void ScreenHeroes::removeAllListeners() {
 }
 
 void ScreenHeroes::pointer(double x, double y, bool hints) {
-    // Mouse hover never shows hints; the set's rule already keeps them off "windows".
+    // The mouse lights buttons without hints.
     if (hints) {
         buttons_.hover(x, y);
     } else {
-        buttons_.setRule(HintRule::Always);
         for (auto& b : buttons_.list) {
             const bool over = ButtonSet::isOver(*b, x, y);
             if (over != b->_selected) {
@@ -175,7 +174,6 @@ void ScreenHeroes::pointer(double x, double y, bool hints) {
                 overTween(main_, b, over);
             }
         }
-        buttons_.setRule(HintRule::NotOnWindows);
     }
     for (size_t i = 0; i < buttons_.list.size(); ++i)
         if (buttons_.list[i]->_selected && heroOf_[i] > 0) {
