@@ -42,19 +42,19 @@ void WindowMap::build() {
     title->name = "missionTitle";
     title->color = Color::rgb(255, 230, 160);
 
-    completed = e.newText("", L + 230, T + 380, m_.fontMain, 20, this);
+    completed = e.newText("", L + 230, T + 368, m_.fontMain, 20, this);
     completed->name = "missionCompleted";
     completed->color = Color::rgb(255, 255, 204);
 
-    label = e.newText(m_.get_txt("difficulty"), L + 230, T + 420, m_.fontMain, 20, this);
+    label = e.newText(m_.get_txt("difficulty"), L + 215, T + 398, m_.fontMain, 20, this);
     label->name = "difficultyLabel";
     label->color = Color::rgb(255, 255, 204);
 
     std::weak_ptr<WindowMap> weak = std::static_pointer_cast<WindowMap>(shared_from_this());
     btnDiff = newMenuButton(m_,
                             MenuButtonSpec{.act = "desc_diff_1",
-                                           .x = L + 230,
-                                           .y = T + 472,
+                                           .x = L + 215,
+                                           .y = T + 445,
                                            .picture = "image/buttons/btnDiff.png",
                                            .onRelease = [weak] {
                                                if (auto w = weak.lock()) w->switchDifficulty();
@@ -68,8 +68,8 @@ void WindowMap::build() {
 
     btnBack = newMenuButton(m_,
                             MenuButtonSpec{.act = "back",
-                                           .x = -30,
-                                           .y = h_ / 2 - 82,
+                                           .x = 0,
+                                           .y = h_ / 2 - 80,
                                            .picture = "image/buttons/btnText.png",
                                            .onRelease = [this] { map_.closeMap(); },
                                            .labelSize = 40,
@@ -78,15 +78,17 @@ void WindowMap::build() {
                             this);
     btnBattle = newMenuButton(m_,
                               MenuButtonSpec{.act = "battle",
-                                             .x = 245,
+                                             .x = 262,
                                              .y = h_ / 2 - 82,
                                              .picture = "image/buttons/btnText.png",
                                              .onRelease = [this] { map_.selectedMap(); },
                                              .labelSize = 40,
                                              .labelColor = Color::rgb(173, 167, 34),
-                                             .padIcon = "_btnO"},
+                                             .padIcon = "_btnO",
+                                             .scale = 0.9},
                               this);
     btnBattle->name = "battle";
+    btnBack->name = "briefingBack";  // the map has a "back" of its own
     buttons.add(btnBattle);
     buttons.add(btnBack);
     buttons.add(btnDiff);
