@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/campaign/ArmyString.h"
 #include "game/shell/Helpers.h"
 #include "game/shell/ItemAchievement.h"
 #include "game/shell/Main.h"
@@ -481,7 +482,7 @@ void ScreenMap::selectedMap() {
     main_.playSound("click_approve");
     if (main_.race == "3") {
         // The overlord's fixed army goes straight into battle.
-        leave("ScreenGame", [this] { main_.showGame(); });
+        leave("ScreenGame", [this] { startOverlordMission(main_); });
     } else {
         leave("ScreenShop", [this] { main_.showShop(); });
     }

@@ -89,6 +89,9 @@ TEST(Briefing, BattleStartsTheShopOrTheOverlordsBattle) {
         t.tap(*t.map()->briefing()->btnBattle->body);
         t.waitMs(500);
         EXPECT_TRUE(t.asked("ScreenGame"));
+        ASSERT_EQ(t.game->arLevels.size(), 1u);
+        EXPECT_FALSE(t.game->arLevels[0].ally.empty());
+        EXPECT_FALSE(t.game->arLevels[0].enemy.empty());
     }
 }
 
