@@ -36,6 +36,8 @@ BattleSetup battleSetupFrom(Main& main, bool versusComputer) {
         s.hero.skillHealth = p->getSkillValue("health");
         s.hero.skillMagic = p->getSkillValue("magic");
         s.tutor3Shown = p->getFlag("tutor_3");
+        s.tutor6Shown = p->getFlag("tutor_6");
+        s.tutor8Shown = p->getFlag("tutor_8");
     }
     const XmlNodePtr magic = GameData::get_xml_by_cname(main.gameData.root(), "magic");
     if (const XmlNodePtr plague = GameData::get_xml_by_attr(magic, "name", "plague"))

@@ -124,7 +124,22 @@ bool BattleState::startBattle() {
     }
     startAlly_ = joinArmy(saveArmy(true));
     startEnemy_ = joinArmy(saveArmy(false));
+    showTutorials();
     return true;
+}
+
+void BattleState::showTutorials() {
+    // Every kind of battle sees the mission number of the last campaign battle.
+    if (setup_.missionNumber == 3 && !setup_.tutor6Shown) {
+        setup_.tutor6Shown = true;
+        tutorialOpen_ = true;
+        setPause(true);
+        hooks_.tutorialShown("tutor_6");
+    }
+    if (!setup_.tutor8Shown && setup_.hero.manaMax > 0 && setup_.missionNumber > 0) {
+        setup_.tutor8Shown = true;
+        hooks_.tutorialShown("tutor_8");
+    }
 }
 
 void BattleState::standOn(ItemUnit& unit, HexCell cell) {

@@ -66,6 +66,7 @@ class BattleState : public UnitScene {
     void summonMinions(std::optional<HexCell> cell = std::nullopt);
     void setPause(bool paused);
     void closeTutorial();
+    bool tutorialOpen() const { return tutorialOpen_; }
 
     // ---- the rules other parts of the battle call
     void selectedUnit(int index, UnitPtr stack = nullptr);
@@ -168,6 +169,7 @@ class BattleState : public UnitScene {
     void placeArmies();
     void placeObstacles();
     void placeBorderDecor();
+    void showTutorials();
     void sortDepth();
     void sortTurnList();
     void stepMovement();

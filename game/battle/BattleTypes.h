@@ -73,7 +73,10 @@ struct BattleSetup {
     std::vector<ArmyPair> arLevels;
     HeroNumbers hero;
     double plagueValue = 0;  // the "plague" spell's value in the game data
-    bool tutor3Shown = false;  // the crystal tutorial has been shown with this profile
+    // The in-battle tutorials already shown with this profile: crystals, defending, the spell book.
+    bool tutor3Shown = false;
+    bool tutor6Shown = false;
+    bool tutor8Shown = false;
     // A fresh record of a unit type (summoned minions, the surviving army); nullopt when unknown.
     std::function<std::optional<UnitRecord>(const std::string& id)> getUnit;
 };
@@ -140,6 +143,8 @@ class BattleHooks {
     virtual void addCounter(const std::string& /*key*/, double /*amount*/) {}
     virtual void unitSeen(const std::string& /*id*/) {}
     virtual void roundBanner(int /*round*/) {}
+    // A tutorial is due ("tutor_3", "tutor_6": a window holding the pause; "tutor_8": the arrow
+    // at the magic button). The flag goes into the profile so it shows once.
     virtual void tutorialShown(const std::string& /*flag*/) {}
     // The current stack is the computer's: decide (it acts through the state's orders).
     virtual void computerTurn(BattleState& /*battle*/) {}
