@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "tests/unit/battlerules/BattleFixture.h"
@@ -87,18 +88,44 @@ struct Played {
     int rounds = 0;
 };
 
+using Armies = std::pair<std::map<int, UnitRecord>, std::map<int, UnitRecord>>;
+
+Armies standardArmies() {
+    return {{{1, stackOf("r1_1", 20)}, {2, stackOf("r1_2", 15)}, {3, stackOf("r1_3", 10)}, {4, stackOf("r1_4", 6)},
+             {5, stackOf("r1_5", 10)}},
+            {{1, stackOf("r2_1", 20)}, {2, stackOf("r2_2", 15)}, {3, stackOf("r2_3", 12)}, {4, stackOf("r2_4", 10)},
+             {5, stackOf("r2_5", 8)}}};
+}
+
+// What must hold after every frame, whatever happens.
+void checkInvariants(const BattleState& b, uint64_t seed, int frame) {
+    std::set<std::string> standing;
+    for (auto& u : b.turnList()) {
+        ASSERT_GE(u->count, 0) << seed << " frame " << frame;
+        ASSERT_LE(u->count, u->countMax) << seed << " frame " << frame;
+        ASSERT_LE(u->health, u->healthMax) << seed << " frame " << frame;
+        ASSERT_TRUE(BattleState::cellOf(*u).onField()) << seed;
+        if (!u->dead && !(u == b.current() && b.moving())) {
+            ASSERT_TRUE(standing.insert(u->cellID).second) << "two stacks on " << u->cellID << " seed " << seed;
+        }
+    }
+}
+
 // One whole campaign battle on a field with obstacles and crystals, frame by frame.
-Played play(uint64_t seed) {
+Played play(uint64_t seed, Armies armies = standardArmies(), int background = 3) {
     BattleFixture f(seed);
-    f.hooks.computer = [&](BattleState& b) { scriptedComputer(b, f.paths); };
-    BattleSetup s = BattleFixture::setupOf(
-        BattleKind::Campaign,
-        {{1, stackOf("r1_1", 20)}, {2, stackOf("r1_2", 15)}, {3, stackOf("r1_3", 10)}, {4, stackOf("r1_4", 6)},
-         {5, stackOf("r1_5", 10)}},
-        {{1, stackOf("r2_1", 20)}, {2, stackOf("r2_2", 15)}, {3, stackOf("r2_3", 12)}, {4, stackOf("r2_4", 10)},
-         {5, stackOf("r2_5", 8)}},
-        4);
-    s.background = 3;
+    f.hooks.computer = [&](BattleState& b) {
+        UnitPtr c = b.current();
+        // The overlord calls its minions now and then, as the computer would.
+        if (c->nick == "overlord" && c->countSummoning > 0 && f.random.next() > 0.3) {
+            --c->countSummoning;
+            c->setAct("SUMMONING");
+            return;
+        }
+        scriptedComputer(b, f.paths);
+    };
+    BattleSetup s = BattleFixture::setupOf(BattleKind::Campaign, armies.first, armies.second, 4);
+    s.background = background;
     f.start(s);
     Played out;
     std::ostringstream trace;
@@ -106,6 +133,7 @@ Played play(uint64_t seed) {
     for (; out.frames < 60000 && !f.battle->battleOver(); ++out.frames) {
         scriptedPlayer(*f.battle);
         f.frame();
+        checkInvariants(*f.battle, seed, out.frames);
         if (f.battle->current() && f.battle->current() != last) {
             last = f.battle->current();
             trace << f.battle->round() << ":" << last->nick << "@" << last->cellID << "x" << last->count << " ";
@@ -131,6 +159,33 @@ TEST(ScriptedBattle, PlaysToItsEndAndReplaysFromItsSeed) {
     const Played other = play(7);
     ASSERT_TRUE(other.over);
     EXPECT_NE(other.trace, first.trace);
+}
+
+}  // namespace
+
+}  // namespace ch
+
+namespace ch {
+
+namespace {
+
+TEST(ScriptedBattle, EveryMixOfUnitsComesToAnEnd) {
+    // Armies drawn from every unit kind, pumpkins, priests, teleporters and the overlord among
+    // them; every battle ends, and the invariants hold on every frame.
+    const std::vector<std::string> ids = {"r1_1", "r1_2", "r1_3", "r1_4", "r1_5", "r1_6", "r2_1",
+                                          "r2_2", "r2_3", "r2_4", "r2_5", "r2_6", "r3_1", "r3_2"};
+    for (uint64_t seed = 1; seed <= 24; ++seed) {
+        Random pick(seed * 7919);
+        Armies a;
+        for (int k = 1; k <= 5; ++k) {
+            if (pick.next() < 0.2) continue;  // gaps in the shop's army
+            a.first[k] = stackOf(ids[size_t(pick.oneTo(int(ids.size())) - 1)], pick.oneTo(25));
+        }
+        for (int k = 1; k <= pick.oneTo(5); ++k) a.second[k] = stackOf(ids[size_t(pick.oneTo(int(ids.size())) - 1)], pick.oneTo(25));
+        if (a.first.empty()) a.first[1] = stackOf("r1_1", 5);
+        const Played p = play(seed, a, pick.oneTo(6));
+        EXPECT_TRUE(p.over) << "seed " << seed << " still fighting after " << p.frames << " frames";
+    }
 }
 
 }  // namespace
