@@ -118,7 +118,10 @@ void ScreenMap::build() {
     scope.onFrame([this](const FrameEvent&) { frame(); });
     scope.onKey([this](const KeyEvent& ev) { onKey(ev); });
     if (!console_) scope.onTouch([this](const TouchEvent& ev) { onTouch(ev); });
-    if (m.optionsBuild == "windows") scope.onMouse([this](const MouseEvent& ev) { buttons.hover(ev.x, ev.y); });
+    if (m.optionsBuild == "windows")
+        scope.onMouse([this](const MouseEvent& ev) {
+            if (!blocked() && !briefShown_) buttons.hover(ev.x, ev.y);
+        });
 }
 
 void ScreenMap::buildHud() {
@@ -430,16 +433,16 @@ void ScreenMap::onKey(const KeyEvent& ev) {
     const std::string& k = ev.keyName;
     if (!console_) {
         if (ev.phase == KeyEvent::Phase::Up && (k == "back" || k == "escape"))
-            leave("ScreenHeroes", [this] { main_.showHeroes(); });
+            leave("ScreenHeroes", [this] { main_.showHeroes(); }, true);
         return;
     }
     if (ev.phase != KeyEvent::Phase::Down || blocked() || briefShown_) return;
     if (k == "buttonA" || k == "space") {
         if (selected_ && !selected_->locked) openBriefing(selected_);
     } else if (k == "buttonB" || k == "escape") {
-        leave("ScreenHeroes", [this] { main_.showHeroes(); });
+        leave("ScreenHeroes", [this] { main_.showHeroes(); }, true);
     } else if (k == "buttonX" || k == "u") {
-        leave("ScreenAchievements", [this] { main_.showAchievements(); });
+        leave("ScreenAchievements", [this] { main_.showAchievements(); }, true);
     } else if (k == "down") {
         moveSelection(0, 100);
     } else if (k == "up") {
@@ -488,11 +491,9 @@ void ScreenMap::selectedMap() {
     }
 }
 
-void ScreenMap::leave(const std::string& scene, const std::function<void()>& show) {
-    if (main_.director.hasScene(scene)) {
-        removeAllListener();
-        main_.playSound("click_approve");
-    }
+void ScreenMap::leave(const std::string& scene, const std::function<void()>& show, bool click) {
+    if (main_.director.hasScene(scene)) removeAllListener();
+    if (click) main_.playSound("click_approve");
     show();
 }
 

@@ -102,7 +102,7 @@ private:
     void blinkIn();
     void social();
     // Leaves for a scene; one not built yet is only asked for and the map stays live.
-    void leave(const std::string& scene, const std::function<void()>& show);
+    void leave(const std::string& scene, const std::function<void()>& show, bool click = false);
     bool blocked() const;
 
     MapConfig cfg_;

@@ -286,3 +286,19 @@ TEST(MapScene, NoMissionsForTheRace) {
 }
 
 }  // namespace ch
+
+namespace ch {
+
+TEST(MapScene, BackButtonClicksOnceAndLeaves) {
+    test::MapGame t;
+    ASSERT_TRUE(t.open({{"1", {{"level", 1}}}}));
+    auto back = t.map()->buttons.find("back");
+    ASSERT_TRUE(back);
+    t.tap(*back->body);
+    auto p = t.plays();
+    EXPECT_EQ(std::count(p.begin(), p.end(), "click_approve"), 1);
+    t.waitMs(500);
+    EXPECT_EQ(t.sceneName(), "ScreenHeroes");
+}
+
+}  // namespace ch
