@@ -35,11 +35,17 @@ const WeaponKind* weaponOf(const std::string& nick) {
     return nullptr;
 }
 
-bool isShooterType(const std::string& type) { return type == "archer" || type == "mage" || type == "priest"; }
+bool isShooterType(const std::string& type) {
+    return type == "archer" || type == "mage" || type == "priest";
+}
 
-std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
+std::string whole(double v) {
+    return std::to_string(static_cast<long long>(v));
+}
 
-double number(const std::string& text) { return toNumber(text).value_or(0); }
+double number(const std::string& text) {
+    return toNumber(text).value_or(0);
+}
 
 }  // namespace
 
@@ -54,7 +60,9 @@ void BattleState::startAttack() {
     hooks_.playSound("hit_" + a.nick, 300);
 
     std::string action = "ATTACK";
-    auto listed = [&](const UnitPtr& u) { return std::find(targetList_.begin(), targetList_.end(), u) != targetList_.end(); };
+    auto listed = [&](const UnitPtr& u) {
+        return std::find(targetList_.begin(), targetList_.end(), u) != targetList_.end();
+    };
     for (auto& p : turnList_)
         if (!p->dead && cellOf(*p) == t && !listed(p)) targetList_.push_back(p);
     if (a.type == "mage") {
@@ -138,12 +146,14 @@ void BattleState::callApplyAbility(ItemUnit& striker) {
             if (!isNetwork()) hooks_.addCounter("dmg_enemy_physic", damage);
             if (s->nick == "treant") hooks_.showEffect("treant", *p);
             if (s->nick == "snake") hooks_.showEffect("light", *p);
-            if (s->nick == "bat") tryHeal(std::floor(std::min(damage, double(countBefore) * p->health) / 2), *s);
+            if (s->nick == "bat")
+                tryHeal(std::floor(std::min(damage, double(countBefore) * p->health) / 2), *s);
         }
 
         if (p->count < 1) {
             const bool boss = p->nick == "overlord";
-            hooks_.playSound(boss ? "death_boss" : (services_.cosmetic.next() < 0.5 ? "death_1" : "death_2"), 0);
+            hooks_.playSound(boss ? "death_boss" : (services_.cosmetic.next() < 0.5 ? "death_1" : "death_2"),
+                             0);
             killUnit(*p);
         } else if (cellOf(*p) == t && hostile(*s, *p) && p->countCounterAttack > 0 && p != current_ &&
                    !(current_ && current_->nick == "lion") && !(isShooterType(s->type) && s->shoot)) {
@@ -195,7 +205,8 @@ void BattleState::applyDamage(ItemUnit& p, double amount, bool critical) {
     amount = std::floor(amount);
     if (setup_.immortality) amount = 0;
     const long long hm = std::max(1, p.healthMax);
-    const long long total = static_cast<long long>(p.count - 1) * hm + p.health - static_cast<long long>(amount);
+    const long long total =
+        static_cast<long long>(p.count - 1) * hm + p.health - static_cast<long long>(amount);
     const long long newCount = total <= 0 ? 0 : (total + hm - 1) / hm;
     if (newCount >= 1)
         p.health = static_cast<int>(total - (newCount - 1) * hm);
@@ -271,16 +282,17 @@ void BattleState::summonMinions(std::optional<HexCell> where) {
     int count = MINIONS_BASE;
     auto taken = [&](HexCell c) {
         if (unitAt(c)) return true;
-        return std::any_of(obstacles_.begin(), obstacles_.end(), [&](const Obstacle& o) { return o.cell == c; });
+        return std::any_of(obstacles_.begin(), obstacles_.end(),
+                           [&](const Obstacle& o) { return o.cell == c; });
     };
     if (where) {
         cell = *where;
     } else {
         ally = false;
         const int diff = setup_.optionsDiff;
-        count = diff == 2 ? MINIONS_BASE
-                          : diff > 2 ? static_cast<int>(std::ceil(MINIONS_BASE * 1.4))
-                                     : static_cast<int>(std::ceil(MINIONS_BASE * 0.75));
+        count = diff == 2  ? MINIONS_BASE
+                : diff > 2 ? static_cast<int>(std::ceil(MINIONS_BASE * 1.4))
+                           : static_cast<int>(std::ceil(MINIONS_BASE * 0.75));
         bool anyFree = false;
         for (int x = 1; x <= MAP_W && !anyFree; ++x)
             for (int y = 1; y <= MAP_H && !anyFree; ++y) anyFree = !taken(HexCell{x, y});

@@ -26,7 +26,8 @@ BattleSetup battleSetupFrom(Main& main, bool versusComputer) {
     s.arLevels = main.arLevels;
     if (Profile* p = main.profile.get()) {
         const nlohmann::json& obj = p->login_obj();
-        if (auto it = obj.find("optionsDiff"); it != obj.end() && it->is_number()) s.optionsDiff = it->get<int>();
+        if (auto it = obj.find("optionsDiff"); it != obj.end() && it->is_number())
+            s.optionsDiff = it->get<int>();
         s.hero.userAttack = p->login_obj_get_item_count("userAttack");
         s.hero.userDefense = p->login_obj_get_item_count("userDefense");
         s.hero.userMagic = p->login_obj_get_item_count("userMagic");
@@ -52,18 +53,11 @@ void refillMana(Profile& profile) {
 }
 
 nlohmann::json unitRecordJson(const UnitRecord& r) {
-    return nlohmann::json{{"nick", r.nick},
-                          {"id", r.id},
-                          {"arrow", r.arrow},
-                          {"speed", r.speed},
-                          {"health", r.health},
-                          {"countCounterAttack", r.countCounterAttack},
-                          {"type", r.type},
-                          {"damage", r.damage},
-                          {"attack", r.attack},
-                          {"defense", r.defense},
-                          {"count", r.count},
-                          {"price", r.price}};
+    return nlohmann::json{
+        {"nick", r.nick},       {"id", r.id},         {"arrow", r.arrow},
+        {"speed", r.speed},     {"health", r.health}, {"countCounterAttack", r.countCounterAttack},
+        {"type", r.type},       {"damage", r.damage}, {"attack", r.attack},
+        {"defense", r.defense}, {"count", r.count},   {"price", r.price}};
 }
 
 std::vector<int> recordBattleEnd(Profile& profile, const BattleSetup& setup, const BattleResult& result) {

@@ -18,8 +18,8 @@ bool adjacent(HexCell a, HexCell b) {
 }  // namespace
 
 bool BattleState::mayTap() const {
-    return !battleOver_ && !pause_ && pauseDelay_ <= 0 && !spellArmed_ && !moving_ && current_ && !attacking_ &&
-           playerCommands(*current_);
+    return !battleOver_ && !pause_ && pauseDelay_ <= 0 && !spellArmed_ && !moving_ && current_ &&
+           !attacking_ && playerCommands(*current_);
 }
 
 bool BattleState::tapCell(HexCell cell, HexCell attackFrom) {
@@ -74,8 +74,8 @@ bool BattleState::orderAttack(HexCell cell, HexCell attackFrom) {
             return true;
         }
         const bool blockedCell =
-            unitAt(attackFrom) ||
-            std::any_of(obstacles_.begin(), obstacles_.end(), [&](const Obstacle& o) { return o.cell == attackFrom; });
+            unitAt(attackFrom) || std::any_of(obstacles_.begin(), obstacles_.end(),
+                                              [&](const Obstacle& o) { return o.cell == attackFrom; });
         if (blockedCell) return false;
         PathResult p = services_.paths.createPath(from, attackFrom);
         if (!p.found() || static_cast<double>(p.path.size()) > u.speed + 1) return false;
@@ -128,9 +128,8 @@ bool BattleState::orderMove(HexCell cell) {
 void BattleState::replanPath(PathResult& path, HexCell start, HexCell goal) {
     for (int guard = 0; guard < MAP_W * MAP_H && path.ok() && path.path.size() >= 3; ++guard) {
         const HexCell before = path.path[path.path.size() - 2]->coords;
-        const bool taken =
-            unitAt(before) ||
-            std::any_of(obstacles_.begin(), obstacles_.end(), [&](const Obstacle& o) { return o.cell == before; });
+        const bool taken = unitAt(before) || std::any_of(obstacles_.begin(), obstacles_.end(),
+                                                         [&](const Obstacle& o) { return o.cell == before; });
         if (!taken) return;
         costGridMut().set(before, CELL_BUSY);
         path = services_.paths.createPath(start, goal);
@@ -147,9 +146,8 @@ PathResult BattleState::teleportPath(const PathResult& path, bool attack) const 
         if (attack && n >= 2) dest = n - 2;
     } else if (!(current_ && computerControls(*current_)) && n >= 2) {
         const HexCell last = path.path[n - 1]->coords;
-        const bool taken =
-            unitAt(last) ||
-            std::any_of(obstacles_.begin(), obstacles_.end(), [&](const Obstacle& o) { return o.cell == last; });
+        const bool taken = unitAt(last) || std::any_of(obstacles_.begin(), obstacles_.end(),
+                                                       [&](const Obstacle& o) { return o.cell == last; });
         if (taken) dest = n - 2;
     }
     out.path.push_back(std::make_shared<PathStep>(*path.path.front()));
@@ -171,12 +169,15 @@ void BattleState::startMove(PathResult path, HexCell target, bool run) {
     }
 }
 
-void BattleState::aimShot(HexCell target) { targetCell_ = target; }
+void BattleState::aimShot(HexCell target) {
+    targetCell_ = target;
+}
 
 bool BattleState::clickDefense() {
     if (moving_ || attacking_ || battleOver_) return false;
     if (!current_ || !playerCommands(*current_)) return false;
-    if (isNetwork()) return false;  // the end-turn button of a network battle: its messages are not built here
+    if (isNetwork())
+        return false;  // the end-turn button of a network battle: its messages are not built here
     if (pause_) return false;
     current_->defense += 2;
     hooks_.showEffect("shield", *current_);

@@ -12,7 +12,9 @@ namespace ch {
 
 namespace {
 
-bool isShooterType(const std::string& type) { return type == "archer" || type == "mage" || type == "priest"; }
+bool isShooterType(const std::string& type) {
+    return type == "archer" || type == "mage" || type == "priest";
+}
 
 }  // namespace
 
@@ -273,7 +275,9 @@ void BattleState::placeObstacles() {
 void BattleState::placeBorderDecor() {
     Random& rnd = services_.cosmetic;
     const int base = 5 * (setup_.background - 1) + 30;
-    auto add = [&](int x, int y) { borderDecor_.push_back(BorderDecor{HexCell{x, y}, decorFrame(rnd.oneTo(5) + base)}); };
+    auto add = [&](int x, int y) {
+        borderDecor_.push_back(BorderDecor{HexCell{x, y}, decorFrame(rnd.oneTo(5) + base)});
+    };
     for (int x = 1; x <= MAP_W; ++x) {
         if (rnd.oneTo(3) > 1) add(x, 1);
         if (rnd.oneTo(3) > 2) add(x, 0);
@@ -477,7 +481,8 @@ const Crystal* BattleState::crystalAt(HexCell cell) const {
 }
 
 void BattleState::removeCrystal(const Crystal& crystal) {
-    auto it = std::find_if(crystals_.begin(), crystals_.end(), [&](const Crystal& c) { return &c == &crystal; });
+    auto it =
+        std::find_if(crystals_.begin(), crystals_.end(), [&](const Crystal& c) { return &c == &crystal; });
     if (it == crystals_.end()) return;
     const Crystal taken = *it;
     crystals_.erase(it);

@@ -15,7 +15,9 @@ namespace {
 // selecting: only a field where nothing can ever act again gets there.
 constexpr int PASS_LIMIT = 400;
 
-bool isShooterType(const std::string& type) { return type == "archer" || type == "mage" || type == "priest"; }
+bool isShooterType(const std::string& type) {
+    return type == "archer" || type == "mage" || type == "priest";
+}
 
 }  // namespace
 
@@ -42,7 +44,8 @@ void BattleState::selectedUnit(int index, UnitPtr stack) {
     }
     (void)playerLiving;  // the network game's quick reply when one stack is left
     path_.reset();
-    if (!stack && index >= 1 && index <= static_cast<int>(turnList_.size())) stack = turnList_[size_t(index - 1)];
+    if (!stack && index >= 1 && index <= static_cast<int>(turnList_.size()))
+        stack = turnList_[size_t(index - 1)];
     current_ = stack;
     if (!stack) return;
     ItemUnit& u = *stack;
@@ -118,7 +121,8 @@ void BattleState::refreshMoveArea() {
     ItemUnit& u = *current_;
     if (u.went) {
         // Nothing left to do: no shots and no enemy to strike.
-        if (!attacking_ && (playerCommands(u) || isNetwork()) && u.arrow == 0 && hasNoAdjacentEnemy(cellOf(u)))
+        if (!attacking_ && (playerCommands(u) || isNetwork()) && u.arrow == 0 &&
+            hasNoAdjacentEnemy(cellOf(u)))
             endTurn();
         return;
     }
@@ -235,7 +239,14 @@ void BattleState::restoreStats(ItemUnit& u) {
 void BattleState::restoreAllStats() {
     for (auto& u : turnList_) {
         if (u->magicRound >= 1) continue;
-        if (!baseEntry(setup_, u->nick)) continue;  // a summoned unit of neither army keeps its values
+        if (!baseEntry(setup_, u->nick)) {
+            // A summoned unit of neither army keeps its numbers, but a spell on it still runs
+            // out: blind or plagued for ever would skip or hurt it for the rest of the battle.
+            u->blind = false;
+            u->plague = false;
+            u->icoCount = BADGE_PLAIN;
+            continue;
+        }
         restoreStats(*u);
         u->findArcher = isShooterType(u->type);
     }

@@ -71,7 +71,8 @@ MissionOutcome missionOutcome(const MissionRecord& stored, int optionsDiff, bool
     return out;
 }
 
-std::vector<int> battleAchievements(double dmgAlly, double dmgEnemyPhysic, double dmgMagic, double spentMana) {
+std::vector<int> battleAchievements(double dmgAlly, double dmgEnemyPhysic, double dmgMagic,
+                                    double spentMana) {
     std::vector<int> ids;
     if (dmgAlly >= 2000) ids.push_back(5);
     if (dmgEnemyPhysic >= 5000) ids.push_back(6);

@@ -13,9 +13,9 @@
 namespace ch {
 
 // ---- the battle's constants
-inline constexpr int MAX_TURN = 1200;              // ms from the end of an action to the hand-over
+inline constexpr int MAX_TURN = 1200;                // ms from the end of an action to the hand-over
 inline constexpr int MAX_TURN_COMPUTER_DUEL = 2000;  // the same in a network game against the computer
-inline constexpr int TIME_TURN_UNIT = 60000;       // ms a network player has for one stack
+inline constexpr int TIME_TURN_UNIT = 60000;         // ms a network player has for one stack
 
 // Frames of a cell sprite.
 enum HexFrame { HEX_EMPTY = 1, HEX_MOVE = 2, HEX_BUSY = 3, HEX_TARGET = 4, HEX_MAGIC = 5, HEX_CUR = 6 };
@@ -31,10 +31,10 @@ inline constexpr int CELL_END_HEIGHT = 11;
 // Frames of the desktop cursor.
 enum CursorFrame { CURSOR_SWORD = 1, CURSOR_MAGIC = 2, CURSOR_ARROW = 3, CURSOR_MOVE = 4, CURSOR_BLOCK = 5 };
 
-inline constexpr double WALK_PIXELS = 4;     // a walker's or flier's step per frame, whatever its speed
-inline constexpr double ARRIVE_PIXELS = 5;   // snapped onto a cell's centre when this close
-inline constexpr double WEAPON_PIXELS = 30;  // a thrown weapon's flight per frame
-inline constexpr int PAUSE_DELAY_FRAMES = 5; // field input ignored after a window closes
+inline constexpr double WALK_PIXELS = 4;      // a walker's or flier's step per frame, whatever its speed
+inline constexpr double ARRIVE_PIXELS = 5;    // snapped onto a cell's centre when this close
+inline constexpr double WEAPON_PIXELS = 30;   // a thrown weapon's flight per frame
+inline constexpr int PAUSE_DELAY_FRAMES = 5;  // field input ignored after a window closes
 inline constexpr int MINIONS_BASE = 15;
 
 enum class BattleKind { Campaign, Hotseat, Survival, NetworkHuman, NetworkComputer };
@@ -121,11 +121,11 @@ using ArmyTally = std::map<std::string, TallyEntry>;
 // What the end of a battle hands to the result window and the profile.
 struct BattleResult {
     bool win = false;
-    std::string reason;                  // "q": the network opponent left
-    std::vector<TallyEntry> ownLosses;   // one entry per unit id of the start tally
+    std::string reason;                 // "q": the network opponent left
+    std::vector<TallyEntry> ownLosses;  // one entry per unit id of the start tally
     std::vector<TallyEntry> enemyLosses;
-    std::vector<UnitRecord> survivors;   // the player's stacks still standing, with their counts
-    int64_t timeGame = 0;                // ms the battle lasted
+    std::vector<UnitRecord> survivors;  // the player's stacks still standing, with their counts
+    int64_t timeGame = 0;               // ms the battle lasted
 };
 
 class BattleState;

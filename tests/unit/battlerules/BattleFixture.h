@@ -47,7 +47,9 @@ struct RecordingHooks : BattleHooks {
     void playSound(const std::string& name, int delayMs) override {
         calls.push_back("sound " + name + (delayMs ? " +" + std::to_string(delayMs) : ""));
     }
-    void showEffect(const std::string& name, ItemUnit& on) override { calls.push_back("effect " + name + " " + on.cellID); }
+    void showEffect(const std::string& name, ItemUnit& on) override {
+        calls.push_back("effect " + name + " " + on.cellID);
+    }
     void showFloatingNumber(ItemUnit& on, const std::string& text, Tint) override {
         calls.push_back("number " + text + " " + on.cellID);
     }
@@ -58,7 +60,9 @@ struct RecordingHooks : BattleHooks {
         if (computer) computer(b);
     }
     void stackRemoved(ItemUnit& u) override { calls.push_back("removed " + u.nick + " " + u.cellID); }
-    void crystalTaken(const Crystal& c, ItemUnit& by) override { calls.push_back("crystal " + c.color + " " + by.nick); }
+    void crystalTaken(const Crystal& c, ItemUnit& by) override {
+        calls.push_back("crystal " + c.color + " " + by.nick);
+    }
     void battleEnded(const BattleResult& r) override { ended = r; }
     int count(const std::string& call) const {
         int n = 0;
@@ -68,9 +72,9 @@ struct RecordingHooks : BattleHooks {
 };
 
 // A unit type as the game data would give it.
-inline UnitRecord unitType(const std::string& id, const std::string& nick, const std::string& type, double speed,
-                           double health, double attack, double defense, const std::string& lo, const std::string& hi,
-                           double arrow = 0, double counter = 1) {
+inline UnitRecord unitType(const std::string& id, const std::string& nick, const std::string& type,
+                           double speed, double health, double attack, double defense, const std::string& lo,
+                           const std::string& hi, double arrow = 0, double counter = 1) {
     UnitRecord r;
     r.id = id;
     r.nick = nick;
@@ -138,8 +142,8 @@ struct BattleFixture {
         }
     }
 
-    static BattleSetup setupOf(BattleKind kind, std::map<int, UnitRecord> ally, std::map<int, UnitRecord> enemy,
-                               int mission = 0) {
+    static BattleSetup setupOf(BattleKind kind, std::map<int, UnitRecord> ally,
+                               std::map<int, UnitRecord> enemy, int mission = 0) {
         BattleSetup s;
         s.kind = kind;
         s.missionNumber = mission;

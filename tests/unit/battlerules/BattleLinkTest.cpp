@@ -97,7 +97,8 @@ TEST(BattleLink, AchievementsOfTheCountersInCampaignAndSurvivalOnly) {
     Profile& p = f.profile();
     p.login_obj_add_global_item_ex("dmg_enemy_physic", 15000);
     BattleResult r;
-    EXPECT_EQ(recordBattleEnd(p, BattleFixture::setupOf(BattleKind::Survival, {}, {}), r), (std::vector<int>{6, 7}));
+    EXPECT_EQ(recordBattleEnd(p, BattleFixture::setupOf(BattleKind::Survival, {}, {}), r),
+              (std::vector<int>{6, 7}));
     EXPECT_TRUE(recordBattleEnd(p, BattleFixture::setupOf(BattleKind::Hotseat, {}, {}), r).empty());
 }
 

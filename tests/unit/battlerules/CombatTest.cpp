@@ -143,7 +143,9 @@ TEST(Death, AKilledStackFallsOnceAndLeavesWhenItsFallEnds) {
 TEST(MageBlow, HitsTheEnemiesAroundItsTargetButOnlyTheTargetStrikesBack) {
     UnitRecord mage = unitType("r9_1", "snake", "mage", 5, 10, 5, 5, "2", "2");
     mage.count = 10;
-    DuelFixture f({{1, mage}}, {{1, stackOf("r2_4", 50)}, {2, stackOf("r2_4", 50)}, {3, stackOf("r2_4", 50)},
+    DuelFixture f({{1, mage}}, {{1, stackOf("r2_4", 50)},
+                                {2, stackOf("r2_4", 50)},
+                                {3, stackOf("r2_4", 50)},
                                 {4, stackOf("r2_4", 50)}});
     UnitPtr m = f.at(1, 1);
     // Target (6, 5); the others on three of its neighbours, the mage on a fourth.
@@ -156,7 +158,8 @@ TEST(MageBlow, HitsTheEnemiesAroundItsTargetButOnlyTheTargetStrikesBack) {
     ASSERT_TRUE(f.until([&] { return f.battle->pendingEnd(); }, 200));
     for (const char* cell : {"6_5", "6_4", "7_5", "6_6"}) {
         int blows = 0;
-        for (const auto& c : f.hooks.calls) blows += c.rfind("number -", 0) == 0 && c.size() > 4 && c.substr(c.size() - 3) == cell;
+        for (const auto& c : f.hooks.calls)
+            blows += c.rfind("number -", 0) == 0 && c.size() > 4 && c.substr(c.size() - 3) == cell;
         EXPECT_EQ(blows, 1) << cell;
     }
     EXPECT_EQ(f.battle->unitAt(HexCell{6, 5})->countCounterAttack, 0);
@@ -187,7 +190,8 @@ TEST(Heal, APriestHealsAWoundedFriendWithAShot) {
 }
 
 TEST(Wave, ThePumpkinHitsEveryFoeButTheOverlordAlike) {
-    DuelFixture f({{1, stackOf("r2_6", 10)}}, {{1, stackOf("r2_4", 50)}, {2, stackOf("r2_4", 50)}, {3, stackOf("r3_1", 1)}});
+    DuelFixture f({{1, stackOf("r2_6", 10)}},
+                  {{1, stackOf("r2_4", 50)}, {2, stackOf("r2_4", 50)}, {3, stackOf("r3_1", 1)}});
     UnitPtr pumpkin = f.at(1, 1);
     // The overlord (speed 4) leads; it defends.
     ASSERT_EQ(f.battle->current()->nick, "overlord");
@@ -216,7 +220,8 @@ TEST(Summon, MinionsByDifficultyOnAFreeCell) {
     for (const Case& c : cases) {
         for (uint64_t seed = 1; seed <= 20; ++seed) {
             BattleFixture f(seed);
-            BattleSetup s = BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 3)}}, {{1, stackOf("r3_1", 1)}}, 4);
+            BattleSetup s = BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 3)}},
+                                                   {{1, stackOf("r3_1", 1)}}, 4);
             s.optionsDiff = c.diff;
             f.start(s);
             const size_t before = f.battle->turnList().size();
@@ -240,7 +245,8 @@ TEST(Summon, MinionsByDifficultyOnAFreeCell) {
 TEST(Summon, TheComputersOverlordSummonsWhenItsAnimationEnds) {
     BattleFixture f;
     f.hooks.computer = [](BattleState& b) { b.current()->setAct("SUMMONING"); };
-    f.start(BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 3)}}, {{1, stackOf("r3_1", 1)}}, 4));
+    f.start(BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 3)}}, {{1, stackOf("r3_1", 1)}},
+                                   4));
     // Equal speeds: the lion, placed first, acts first.
     ASSERT_EQ(f.battle->current()->nick, "lion");
     ASSERT_TRUE(f.battle->clickDefense());
@@ -277,6 +283,67 @@ TEST(PendingEnd, APauseCountsTowardTheWait) {
     f.battle->setPause(false);
     f.frame();  // the first frame after a long pause hands over
     EXPECT_NE(f.battle->current(), lion);
+}
+
+}  // namespace
+
+}  // namespace ch
+
+namespace ch {
+
+namespace {
+
+TEST(Abilities, TheBatDrinksHalfOfWhatItTakes) {
+    BattleFixture f;
+    BattleSetup s =
+        BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r2_3", 10)}}, {{1, stackOf("r2_4", 3)}});
+    s.optionsAi = false;
+    f.start(s);
+    UnitPtr bat = f.battle->current(), turtle = f.at(11, 1);
+    bat->setCount(6);  // four lost before
+    f.put(bat, HexCell{10, 1});
+    ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+    ASSERT_TRUE(f.until([&] { return f.battle->battleLog().size() >= 1; }, 60));
+    // The turtles (3 x 25) take D; the bat heals floor(min(D, 3 x health after) / 2).
+    int dealt = 0, healed = -1;
+    for (const auto& c : f.hooks.calls) {
+        if (c.rfind("number -", 0) == 0 && c.find(" 11_1") != std::string::npos && !dealt)
+            dealt = std::stoi(c.substr(8));
+        if (c.rfind("number +", 0) == 0 && healed < 0) healed = std::stoi(c.substr(8));
+    }
+    ASSERT_GT(dealt, 0);
+    EXPECT_EQ(healed, std::min(dealt, 3 * turtle->health) / 2);
+}
+
+TEST(Abilities, TreantAndSnakeShowTheirMarks) {
+    for (const char* id : {"r1_6", "r2_1"}) {
+        BattleFixture f;
+        BattleSetup s =
+            BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf(id, 10)}}, {{1, stackOf("r2_4", 30)}});
+        s.optionsAi = false;
+        f.start(s);
+        UnitPtr striker = f.battle->current();
+        f.put(striker, HexCell{10, 1});
+        ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+        ASSERT_TRUE(f.until([&] { return f.battle->pendingEnd(); }, 100));
+        const std::string mark = striker->nick == "treant" ? "effect treant 11_1" : "effect light 11_1";
+        EXPECT_EQ(f.hooks.count(mark), 1) << id;
+    }
+}
+
+TEST(Restore, ASpellOnASummonedMinionRunsOutToo) {
+    BattleFixture f;
+    f.start(
+        BattleFixture::setupOf(BattleKind::Hotseat, {{1, stackOf("r1_1", 3)}}, {{1, stackOf("r2_1", 3)}}));
+    f.battle->summonMinions(HexCell{5, 5});
+    UnitPtr minion = f.battle->turnList().back();
+    ASSERT_EQ(minion->nick, "onhanger");
+    minion->blind = true;
+    minion->magicRound = 1;
+    minion->speed = 9;  // whatever it carries stays: it has no unit of the armies to go back to
+    f.battle->newRound();
+    EXPECT_FALSE(minion->blind);
+    EXPECT_EQ(minion->speed, 9);
 }
 
 }  // namespace

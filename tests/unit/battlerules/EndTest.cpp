@@ -86,7 +86,8 @@ TEST(EndOfBattle, TheCurrentStackFallingPassesItsTurn) {
     BattleFixture f;
     // The bull shoots first... from beside the turtle it strikes in melee, and the turtle's
     // answer kills it; the lion is next once the fall has ended and MAX_TURN has passed.
-    f.start(duel(BattleKind::Campaign, {{1, stackOf("r1_2", 2)}, {2, stackOf("r1_6", 5)}}, {{1, stackOf("r2_4", 50)}}));
+    f.start(duel(BattleKind::Campaign, {{1, stackOf("r1_2", 2)}, {2, stackOf("r1_6", 5)}},
+                 {{1, stackOf("r2_4", 50)}}));
     UnitPtr bull = f.at(1, 1), treant = f.at(1, 3);
     f.put(bull, HexCell{10, 1});
     f.battle->selectedUnit(0, bull);

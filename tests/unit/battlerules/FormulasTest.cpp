@@ -38,8 +38,8 @@ TEST(CombatModified, AttackAndDefenseAdvantagesAreCapped) {
         {"attack 70 vs 5: d capped at 60, four times", 100, 70, 5, 400},
         {"defense +4: -10 %", 100, 5, 9, 90},
         {"defense 40 vs 5: d capped at 28, 30 % left", 100, 5, 40, 30},
-        {"part added rounds half up", 10, 6, 5, 11},  // 10 x 0.05 = 0.5 -> 1
-        {"part taken rounds half up", 20, 5, 6, 19},  // 20 x 0.025 = 0.5 -> 1
+        {"part added rounds half up", 10, 6, 5, 11},           // 10 x 0.05 = 0.5 -> 1
+        {"part taken rounds half up", 20, 5, 6, 19},           // 20 x 0.025 = 0.5 -> 1
         {"small part taken rounds to nothing", 10, 5, 6, 10},  // 0.25 -> 0
     };
     for (const Case& c : cases) EXPECT_EQ(combatModified(c.damage, c.attack, c.defense), c.want) << c.name;
@@ -67,8 +67,8 @@ TEST(ApplyDamage, TopCreatureTakesTheBlowFirst) {
         {"a whole creature", 10, 10, 2, 10},  // 30 - 10 = 20: 2 creatures, top full
         {"one more point", 10, 11, 2, 9},     // 19 = 10 + 9
         {"fractions are dropped", 10, 11.9, 2, 9},
-        {"top creature wounded", 4, 5, 2, 9},  // 24 - 5 = 19
-        {"wiped out exactly", 10, 30, 0, 0},   // total 0
+        {"top creature wounded", 4, 5, 2, 9},            // 24 - 5 = 19
+        {"wiped out exactly", 10, 30, 0, 0},             // total 0
         {"wiped out with room to spare", 10, 35, 0, 5},  // total -5 modulo 10
     };
     for (const Case& c : cases) {
@@ -154,13 +154,13 @@ TEST(ApplyHeal, AnUnhurtStackIsNotHealed) {
 TEST(ArmyTally, JoinsStacksOfOneUnitAndCountsLosses) {
     // Two snake stacks of 20 and 15 that lose 10 and 15: one entry of 25; unhurt bats lose 0;
     // the venoms are all gone: their whole start count.
-    const ArmyTally start = joinArmy({stackOf("r2_1", 20), stackOf("r2_1", 15), stackOf("r2_3", 7), stackOf("r2_2", 9)});
+    const ArmyTally start =
+        joinArmy({stackOf("r2_1", 20), stackOf("r2_1", 15), stackOf("r2_3", 7), stackOf("r2_2", 9)});
     EXPECT_EQ(start.at("r2_1").count, 35);
     EXPECT_EQ(start.at("r2_1").nick, "snake");
     const ArmyTally end = joinArmy({stackOf("r2_1", 10), stackOf("r2_1", 0), stackOf("r2_3", 7)});
     const std::vector<TallyEntry> losses = getArmy(start, end);
-    const std::vector<TallyEntry> want = {
-        {"r2_1", "snake", 25}, {"r2_2", "venom", 9}, {"r2_3", "bat", 0}};
+    const std::vector<TallyEntry> want = {{"r2_1", "snake", 25}, {"r2_2", "venom", 9}, {"r2_3", "bat", 0}};
     EXPECT_EQ(losses, want);
 }
 
@@ -202,8 +202,8 @@ TEST(DecorFrames, ObstacleAndBorderIndices) {
         int index, frame;
     };
     // index = 5 x (background - 1) + position, border pictures 30 further.
-    const Case cases[] = {{1, 1}, {5, 2}, {8, 7}, {15, 11}, {30, 12}, {29, 17}, {31, 31}, {38, 38},
-                          {43, 42}, {60, 48}, {0, 0}, {61, 0}};
+    const Case cases[] = {{1, 1},   {5, 2},   {8, 7},   {15, 11}, {30, 12}, {29, 17},
+                          {31, 31}, {38, 38}, {43, 42}, {60, 48}, {0, 0},   {61, 0}};
     for (const Case& c : cases) EXPECT_EQ(decorFrame(c.index), c.frame) << c.index;
 }
 

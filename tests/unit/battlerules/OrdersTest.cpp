@@ -54,11 +54,8 @@ TEST(Orders, TapsThatStartNothing) {
         HexCell cell;
     };
     const Case cases[] = {
-        {"off the field", {0, 3}},
-        {"its own cell", {1, 1}},
-        {"an obstacle", {2, 1}},
-        {"a friend", {1, 3}},
-        {"beyond the move area", {9, 5}},
+        {"off the field", {0, 3}}, {"its own cell", {1, 1}},         {"an obstacle", {2, 1}},
+        {"a friend", {1, 3}},      {"beyond the move area", {9, 5}},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(f.battle->tapCell(c.cell)) << c.name;
@@ -78,7 +75,8 @@ TEST(Orders, TapsThatStartNothing) {
 
 TEST(Orders, TheComputersStacksIgnoreThePlayer) {
     BattleFixture f;
-    f.start(BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_6", 5)}}, {{1, stackOf("r2_1", 5)}}));
+    f.start(
+        BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_6", 5)}}, {{1, stackOf("r2_1", 5)}}));
     ASSERT_EQ(f.battle->current()->nick, "snake");
     EXPECT_FALSE(f.battle->tapCell(HexCell{10, 1}));
     EXPECT_FALSE(f.battle->clickDefense());
@@ -133,7 +131,8 @@ TEST(Orders, TheCellBeforeTheTargetIsFoundFreeAgain) {
 
 TEST(Orders, HotSeatHeroesFollowTheCurrentSide) {
     BattleFixture f;
-    f.start(BattleFixture::setupOf(BattleKind::Hotseat, {{1, stackOf("r1_1", 5)}}, {{1, stackOf("r2_1", 5)}}));
+    f.start(
+        BattleFixture::setupOf(BattleKind::Hotseat, {{1, stackOf("r1_1", 5)}}, {{1, stackOf("r2_1", 5)}}));
     ASSERT_EQ(f.battle->current()->nick, "snake");
     EXPECT_EQ(&f.battle->currentHero(), &f.battle->rightHero());
     EXPECT_EQ(f.battle->rightHero().manaMax, 100);
@@ -176,8 +175,8 @@ TEST(Tutorials, EachShowsOnceAndTheWindowsHoldThePause) {
     for (const Case& c : cases) {
         BattleFixture f;
         TutorialHooks hooks;
-        BattleSetup s = BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 5)}}, {{1, stackOf("r2_4", 5)}},
-                                               c.mission);
+        BattleSetup s = BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 5)}},
+                                               {{1, stackOf("r2_4", 5)}}, c.mission);
         s.hero.manaMax = c.manaMax;
         s.tutor3Shown = c.shown3;
         s.tutor6Shown = c.shown6;

@@ -9,13 +9,17 @@ namespace ch {
 
 namespace {
 
-double distance2(const ItemUnit& a, const ItemUnit& b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+double distance2(const ItemUnit& a, const ItemUnit& b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
 
 // The nearest living foe by field pixels, the first of the list on a tie.
 UnitPtr nearestFoe(const BattleState& b, const ItemUnit& from) {
     UnitPtr best;
     for (auto& u : b.turnList())
-        if (!u->dead && BattleState::hostile(*u, from) && (!best || distance2(*u, from) < distance2(*best, from))) best = u;
+        if (!u->dead && BattleState::hostile(*u, from) &&
+            (!best || distance2(*u, from) < distance2(*best, from)))
+            best = u;
     return best;
 }
 
@@ -91,9 +95,15 @@ struct Played {
 using Armies = std::pair<std::map<int, UnitRecord>, std::map<int, UnitRecord>>;
 
 Armies standardArmies() {
-    return {{{1, stackOf("r1_1", 20)}, {2, stackOf("r1_2", 15)}, {3, stackOf("r1_3", 10)}, {4, stackOf("r1_4", 6)},
+    return {{{1, stackOf("r1_1", 20)},
+             {2, stackOf("r1_2", 15)},
+             {3, stackOf("r1_3", 10)},
+             {4, stackOf("r1_4", 6)},
              {5, stackOf("r1_5", 10)}},
-            {{1, stackOf("r2_1", 20)}, {2, stackOf("r2_2", 15)}, {3, stackOf("r2_3", 12)}, {4, stackOf("r2_4", 10)},
+            {{1, stackOf("r2_1", 20)},
+             {2, stackOf("r2_2", 15)},
+             {3, stackOf("r2_3", 12)},
+             {4, stackOf("r2_4", 10)},
              {5, stackOf("r2_5", 8)}}};
 }
 
@@ -106,7 +116,8 @@ void checkInvariants(const BattleState& b, uint64_t seed, int frame) {
         ASSERT_LE(u->health, u->healthMax) << seed << " frame " << frame;
         ASSERT_TRUE(BattleState::cellOf(*u).onField()) << seed;
         if (!u->dead && !(u == b.current() && b.moving())) {
-            ASSERT_TRUE(standing.insert(u->cellID).second) << "two stacks on " << u->cellID << " seed " << seed;
+            ASSERT_TRUE(standing.insert(u->cellID).second)
+                << "two stacks on " << u->cellID << " seed " << seed;
         }
     }
 }
@@ -136,7 +147,8 @@ Played play(uint64_t seed, Armies armies = standardArmies(), int background = 3)
         checkInvariants(*f.battle, seed, out.frames);
         if (f.battle->current() && f.battle->current() != last) {
             last = f.battle->current();
-            trace << f.battle->round() << ":" << last->nick << "@" << last->cellID << "x" << last->count << " ";
+            trace << f.battle->round() << ":" << last->nick << "@" << last->cellID << "x" << last->count
+                  << " ";
         }
     }
     for (const auto& line : f.battle->battleLog()) trace << "\n" << line;
@@ -181,7 +193,8 @@ TEST(ScriptedBattle, EveryMixOfUnitsComesToAnEnd) {
             if (pick.next() < 0.2) continue;  // gaps in the shop's army
             a.first[k] = stackOf(ids[size_t(pick.oneTo(int(ids.size())) - 1)], pick.oneTo(25));
         }
-        for (int k = 1; k <= pick.oneTo(5); ++k) a.second[k] = stackOf(ids[size_t(pick.oneTo(int(ids.size())) - 1)], pick.oneTo(25));
+        for (int k = 1; k <= pick.oneTo(5); ++k)
+            a.second[k] = stackOf(ids[size_t(pick.oneTo(int(ids.size())) - 1)], pick.oneTo(25));
         if (a.first.empty()) a.first[1] = stackOf("r1_1", 5);
         const Played p = play(seed, a, pick.oneTo(6));
         EXPECT_TRUE(p.over) << "seed " << seed << " still fighting after " << p.frames << " frames";

@@ -17,7 +17,8 @@ std::vector<std::string> cellsOf(const std::vector<UnitPtr>& list) {
 TEST(Placement, SlotsRowsAndTheFirstFiveEnemies) {
     BattleFixture f;
     // The shop's army keyed by slot with a gap at 3; six enemies of which five fit.
-    std::map<int, UnitRecord> ally = {{1, stackOf("r1_1", 10)}, {2, stackOf("r1_6", 5)}, {4, stackOf("r1_2", 7)}};
+    std::map<int, UnitRecord> ally = {
+        {1, stackOf("r1_1", 10)}, {2, stackOf("r1_6", 5)}, {4, stackOf("r1_2", 7)}};
     std::map<int, UnitRecord> enemy;
     for (int i = 1; i <= 6; ++i) enemy[i] = stackOf("r2_4", i);
     f.start(BattleFixture::setupOf(BattleKind::Hotseat, ally, enemy));
@@ -37,14 +38,16 @@ TEST(Placement, SlotsRowsAndTheFirstFiveEnemies) {
 
 TEST(Placement, ABossAlwaysStandsAlone) {
     BattleFixture f;
-    f.start(BattleFixture::setupOf(BattleKind::Hotseat, {{1, stackOf("r3_1", 30)}}, {{1, stackOf("r2_1", 3)}}));
+    f.start(
+        BattleFixture::setupOf(BattleKind::Hotseat, {{1, stackOf("r3_1", 30)}}, {{1, stackOf("r2_1", 3)}}));
     EXPECT_EQ(f.at(1, 1)->count, 1);
     EXPECT_EQ(f.at(1, 1)->countMax, 1);
 }
 
 TEST(Placement, CampaignHeroBonusesGoToTheAlliesOnly) {
     BattleFixture f;
-    BattleSetup s = BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_6", 2)}}, {{1, stackOf("r2_6", 2)}});
+    BattleSetup s =
+        BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_6", 2)}}, {{1, stackOf("r2_6", 2)}});
     s.hero.skillAttack = 2;
     s.hero.userAttack = 3;
     s.hero.skillArmor = 1;
@@ -86,8 +89,8 @@ TEST(Obstacles, StayInTheMiddleColumnsWithinTheBudget) {
     for (uint64_t seed = 1; seed <= 60; ++seed) {
         for (int mission : {0, 1, 4}) {
             BattleFixture f(seed);
-            f.start(BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 1)}}, {{1, stackOf("r2_1", 1)}},
-                                           mission));
+            f.start(BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 1)}},
+                                           {{1, stackOf("r2_1", 1)}}, mission));
             const auto& obs = f.battle->obstacles();
             const auto& crys = f.battle->crystals();
             if (mission == 0) {
@@ -119,7 +122,8 @@ TEST(Obstacles, BorderPicturesBelowTheFieldSkipTheTallFrames) {
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         for (int background : {2, 3}) {
             BattleFixture f(seed);
-            BattleSetup s = BattleFixture::setupOf(BattleKind::Hotseat, {{1, stackOf("r1_1", 1)}}, {{1, stackOf("r2_1", 1)}});
+            BattleSetup s = BattleFixture::setupOf(BattleKind::Hotseat, {{1, stackOf("r1_1", 1)}},
+                                                   {{1, stackOf("r2_1", 1)}});
             s.background = background;
             f.start(s);
             for (auto& d : f.battle->borderDecor()) {
@@ -137,14 +141,16 @@ TEST(TurnOrder, FastestFirstAndASlowedStackFallsBack) {
     // bat 7, snake 5, lion 4.
     f.start(BattleFixture::setupOf(BattleKind::Hotseat, {{1, stackOf("r1_1", 5)}},
                                    {{1, stackOf("r2_3", 5)}, {2, stackOf("r2_1", 5)}}));
-    EXPECT_EQ(cellsOf(f.battle->turnList()), (std::vector<std::string>{"bat@11_1", "snake@11_3", "lion@1_1"}));
+    EXPECT_EQ(cellsOf(f.battle->turnList()),
+              (std::vector<std::string>{"bat@11_1", "snake@11_3", "lion@1_1"}));
     EXPECT_EQ(f.battle->current()->nick, "bat");
     EXPECT_EQ(f.battle->round(), 1);
     // A spell lowers the bat to 3 during its own turn; it defends.
     f.battle->current()->speed = 3;
     ASSERT_TRUE(f.battle->clickDefense());
     EXPECT_EQ(f.battle->current()->nick, "snake");
-    EXPECT_EQ(cellsOf(f.battle->turnList()), (std::vector<std::string>{"snake@11_3", "lion@1_1", "bat@11_1"}));
+    EXPECT_EQ(cellsOf(f.battle->turnList()),
+              (std::vector<std::string>{"snake@11_3", "lion@1_1", "bat@11_1"}));
     ASSERT_TRUE(f.battle->clickDefense());
     EXPECT_EQ(f.battle->current()->nick, "lion");
     ASSERT_TRUE(f.battle->clickDefense());
@@ -206,7 +212,8 @@ TEST(TurnOrder, PlagueStrikesAtTheStartOfEachTurn) {
     const Case cases[] = {{"1", 1, 5, 3}, {"2", 1, 5, 3}, {"1", 0, 5, 4}};
     for (const Case& c : cases) {
         BattleFixture f;
-        BattleSetup s = BattleFixture::setupOf(BattleKind::Hotseat, {{1, stackOf("r1_1", 5)}}, {{1, stackOf("r2_3", c.count)}});
+        BattleSetup s = BattleFixture::setupOf(BattleKind::Hotseat, {{1, stackOf("r1_1", 5)}},
+                                               {{1, stackOf("r2_3", c.count)}});
         s.plagueValue = 10;
         s.race = c.race;
         s.hero.skillMagic = c.skillMagic;
@@ -222,7 +229,8 @@ TEST(TurnOrder, PlagueStrikesAtTheStartOfEachTurn) {
     }
     // One that dies of it never acts: the turn passes at once.
     BattleFixture f;
-    BattleSetup s = BattleFixture::setupOf(BattleKind::Hotseat, {{1, stackOf("r1_1", 5)}}, {{1, stackOf("r2_3", 1)}});
+    BattleSetup s =
+        BattleFixture::setupOf(BattleKind::Hotseat, {{1, stackOf("r1_1", 5)}}, {{1, stackOf("r2_3", 1)}});
     s.plagueValue = 10;
     f.start(s);
     UnitPtr bat = f.battle->current();
@@ -259,7 +267,8 @@ TEST(MoveArea, AWalkerBoxedInAndAFlierOverEverything) {
 TEST(MoveArea, AMovedStackWithNothingLeftEndsItsTurn) {
     BattleFixture f;
     // The lion walks one cell; no shots and no enemy beside it: the turn ends by itself.
-    f.start(BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 1)}}, {{1, stackOf("r2_4", 1)}}));
+    f.start(
+        BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 1)}}, {{1, stackOf("r2_4", 1)}}));
     UnitPtr lion = f.battle->current();
     ASSERT_TRUE(f.battle->tapCell(HexCell{2, 1}));
     ASSERT_TRUE(f.until([&] { return f.battle->current() != lion; }, 100));
@@ -276,10 +285,12 @@ TEST(Walking, FourPixelsAFrameWhateverTheSpeed) {
     };
     // Along the row 72 pixels: 17 x 4 = 68 is within 5. To the next row (36, 35): steps of (3, 3)
     // rounded, 11 x 3 = 33 leaves (3, 2).
-    const Case cases[] = {{"along the row", {2, 1}, 4, 17}, {"fast stack", {2, 1}, 9, 17}, {"next row", {1, 2}, 4, 11}};
+    const Case cases[] = {
+        {"along the row", {2, 1}, 4, 17}, {"fast stack", {2, 1}, 9, 17}, {"next row", {1, 2}, 4, 11}};
     for (const Case& c : cases) {
         BattleFixture f;
-        f.start(BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 1)}}, {{1, stackOf("r2_4", 1)}}));
+        f.start(BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 1)}},
+                                       {{1, stackOf("r2_4", 1)}}));
         UnitPtr lion = f.battle->current();
         lion->speed = c.speed;
         f.battle->refreshMoveArea();
@@ -302,7 +313,8 @@ TEST(Walking, FourPixelsAFrameWhateverTheSpeed) {
 
 TEST(Walking, ACrystalOnTheWayGoesToTheWalker) {
     BattleFixture f;
-    f.start(BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 1)}}, {{1, stackOf("r2_4", 1)}}));
+    f.start(
+        BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 1)}}, {{1, stackOf("r2_4", 1)}}));
     UnitPtr lion = f.battle->current();
     // Obstacles and crystals of the tutorial-free placement are none here (mission 0); a crystal
     // at (2, 1) lies on the way to (3, 1).
@@ -317,7 +329,8 @@ TEST(Walking, ACrystalOnTheWayGoesToTheWalker) {
 
 TEST(Teleport, TpThenStandsOnTheDestinationAndStrikes) {
     BattleFixture f;
-    f.start(BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_4", 3)}}, {{1, stackOf("r2_4", 30)}}));
+    f.start(
+        BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_4", 3)}}, {{1, stackOf("r2_4", 30)}}));
     UnitPtr elephant = f.battle->current();
     UnitPtr turtle = f.at(11, 1);
     f.put(turtle, HexCell{5, 1});
