@@ -342,20 +342,25 @@ void MenuScene::buildConsoleControls() {
 
 void MenuScene::pointer(double x, double y) {
     if (dialog_) return;
+    // Under a shown panel the ways in are closed; the rest stays live.
+    auto closed = [this](const MenuButtonPtr& b) {
+        return panelShown_ && (b->act == "start" || b->act == "hotseat");
+    };
+    std::vector<MenuButtonPtr> over;
+    for (auto& b : buttons_)
+        if (!closed(b) && b->effectivelyVisible() && ButtonSet::isOver(*b, x, y)) over.push_back(b);
+    // Leaving first, so a finger moved straight onto an earlier button keeps that button's hint.
     for (auto& b : buttons_) {
-        // Under a shown panel the ways in are closed; the rest stays live.
-        if (panelShown_ && (b->act == "start" || b->act == "hotseat")) continue;
-        const bool over = b->effectivelyVisible() && ButtonSet::isOver(*b, x, y);
-        if (over) {
-            if (layout_ != Layout::Desktop) main_.addHint(b->act);
-            if (!b->_selected) {
-                b->_selected = true;
-                overTween(main_, b, true);
-            }
-        } else if (b->_selected) {
-            main_.removeHint();
-            b->_selected = false;
-            overTween(main_, b, false);
+        if (closed(b) || !b->_selected || std::find(over.begin(), over.end(), b) != over.end()) continue;
+        main_.removeHint();
+        b->_selected = false;
+        overTween(main_, b, false);
+    }
+    for (auto& b : over) {
+        if (layout_ != Layout::Desktop) main_.addHint(b->act);
+        if (!b->_selected) {
+            b->_selected = true;
+            overTween(main_, b, true);
         }
     }
 }

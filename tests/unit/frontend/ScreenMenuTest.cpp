@@ -280,6 +280,26 @@ TEST(ScreenMenu, HintsExceptOnTheDesktop) {
     }
 }
 
+// A finger moved straight from a button onto one made before it keeps the new button's hint:
+// the button left lets go of the bar before the one entered takes it.
+TEST(ScreenMenu, HintFollowsTheFingerOntoAnEarlierButton) {
+    MenuGame t("android");
+    t.boot();
+    auto [hx, hy] = MenuGame::centreOf(*t.button("hotseat")->body);
+    auto [sx, sy] = MenuGame::centreOf(*t.button("start")->body);
+    t.engine->queueTouch(TouchEvent::Phase::Began, hx, hy);
+    t.frames(1);
+    ASSERT_TRUE(t.button("hotseat")->_selected);
+    t.engine->queueTouch(TouchEvent::Phase::Moved, sx, sy);
+    t.frames(1);
+    EXPECT_TRUE(t.button("start")->_selected);
+    EXPECT_FALSE(t.button("hotseat")->_selected);
+    ASSERT_TRUE(t.game->hints.shown());
+    auto text = as<Text>(t.game->hintGroup->find("hintText"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, t.game->get_txt("start"));
+}
+
 // The desktop menu follows the mouse without a press.
 TEST(ScreenMenuSteam, MouseHover) {
     MenuGame t("windows");
