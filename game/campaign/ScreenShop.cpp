@@ -52,6 +52,7 @@ ScreenShop::~ScreenShop() { removeAllListener(); }
 
 void ScreenShop::removeAllListener() {
     scope.clear();
+    if (heroSheet_) heroSheet_->removeAllListener();
     // The removal question must not answer to a shop that has gone.
     if (dialog_) {
         dialog_->removeAllListeners();
@@ -142,6 +143,12 @@ void ScreenShop::build() {
     dim_->alpha = 0.5;
     dim_->isVisible = false;
     dim_->name = "heroDim";
+    heroSheet_ = WindowHero::create(main_, *this);
+    heroSheet_->xScale = heroSheet_->yScale = s;
+    heroSheet_->x = cx;
+    heroHiddenY_ = -H_ / 2;
+    heroSheet_->y = heroHiddenY_;
+    view->insert(heroSheet_);
     buildTutorials();
 
     scope.onFrame([this](const FrameEvent&) { onFrame(); });
@@ -193,6 +200,7 @@ void ScreenShop::buildPanel() {
     stat("icoDef", cy - 90 * s, icoDef_, defenseText_, "defense");
     stat("icoCountUnit", cy - 55 * s, icoRoom_, roomText_, "count_lead");
 
+    descLayer_ = main_.engine.newGroup(view.get());
     icoCountChosen_ = main_.engine.newImage("image/gui/icoAmount.png", view.get());
     icoCountChosen_->x = px;
     icoCountChosen_->y = cy + 185 * s;
@@ -245,7 +253,10 @@ void ScreenShop::buildButtons() {
                .onRelease = act([this] { playGame(); }), .labelSize = ls, .labelColor = Color::rgb(173, 167, 34),
                .padIcon = "_btnO", .scale = 0.62 * s});
     addButton({.act = "hero", .x = cx + 325 * s, .y = by, .picture = "image/buttons/btnText.png",
-               .onRelease = act([this] { openHero(); }), .labelSize = ls, .padIcon = "_btnU", .scale = 0.62 * s});
+               .onRelease = act([this] {
+                   // While a lesson points somewhere, a tap on "hero" would lead the player away.
+                   if (!arrow_ && !tutorPanel_) openHero();
+               }), .labelSize = ls, .padIcon = "_btnU", .scale = 0.62 * s});
     // The step buttons act on the press (and repeat while held), not on the release.
     const double px = cx - 300 * s;
     auto plus = addButton({.act = "+ 1", .x = px + 80 * s, .y = cy + 185 * s, .picture = "image/gui/icoAmount.png",
@@ -398,7 +409,7 @@ void ScreenShop::fillPanel() {
         descript_->x = W_ / 2 - 300 * s - 160 * s;
         descript_->y = H_ / 2 - 15 * s;
         descript_->name = "descript";
-        view->insert(descript_);
+        descLayer_->insert(descript_);
     }
     for (size_t i = 0; i < insets_.size(); ++i)
         insets_[i]->x = W_ / 2 - 80 * s + (int(i) == sel_.index ? 26 * s : 0);
@@ -507,10 +518,7 @@ void ScreenShop::back() {
 // ---- the hero sheet
 
 void ScreenShop::openHero() {
-    if (arrow_ || tutorPanel_) return;
-    // The hero sheet is its own window; until the game has one there is nothing to slide in.
-    if (!heroSheet_) return;
-    main_.playSound("click_approve");
+    if (heroOpen_) return;
     heroOpen_ = true;
     dim_->isVisible = true;
 }
@@ -626,7 +634,7 @@ void ScreenShop::dropStack(double x, double y) {
             a->rotation = 135;
             a->xScale = a->yScale = 0.5 * s_;
             a->name = "arrowBuy";
-            view->insert(a);
+            view->insertAt(view->indexOf(dim_.get()), a);
             buyArrow_ = a;
             placeArrowAt(buyArrow_, button("buy"), 50);
         }
@@ -770,6 +778,7 @@ void ScreenShop::onKey(const KeyEvent& e) {
     } else if (k == "buttonB" || (k == "escape" && console)) {
         back();
     } else if (k == "buttonX" || k == "u") {
+        main_.playSound("click_approve");
         openHero();
     } else if (k == "buttonY" || k == "y") {
         buy();
@@ -787,6 +796,11 @@ void ScreenShop::onKey(const KeyEvent& e) {
 void ScreenShop::onFrame() {
     ++frameCount_;
     if (heroClosing_ > 0) --heroClosing_;
+    const double step = 20 * main_.scaleGraphics;
+    if (heroOpen_ && heroSheet_->y < H_ / 2 - step)
+        heroSheet_->y += step;
+    else if (!heroOpen_ && heroSheet_->y > heroHiddenY_ + 10 * s_)
+        heroSheet_->y -= step;
     if (getWindowShow("hero")) return;
     const std::string next = top_mc_count_one(money(), moneyText_->text);
     moneyText_->text = next;

@@ -6,6 +6,7 @@
 
 #include "game/campaign/ShopItems.h"
 #include "game/campaign/ShopModel.h"
+#include "game/campaign/WindowHero.h"
 #include "game/shell/Director.h"
 #include "game/shell/MenuButton.h"
 #include "game/shell/MultiStateImage.h"
@@ -16,7 +17,7 @@ namespace ch {
 
 // The army shop between the campaign map and a warrior's or magician's battle: hire stacks for
 // gold, arrange them in five cells, preview the enemy, then fight or go back to the map.
-class ScreenShop : public Scene {
+class ScreenShop : public Scene, public HeroSheetHost {
   public:
     explicit ScreenShop(Main& m);
     ~ScreenShop() override;
@@ -34,8 +35,8 @@ class ScreenShop : public Scene {
     void playGame();
     void back();
     void openHero();
-    void closeHero();
-    bool getWindowShow(const std::string& name) const;
+    void closeHero() override;
+    bool getWindowShow(const std::string& name) const override;
 
     // ---- the cells
     void refreshArmy();
@@ -61,6 +62,7 @@ class ScreenShop : public Scene {
     bool tutorialPanelShown() const { return tutorPanel_ != nullptr; }
     DisplayPtr tutorArrow() const { return arrow_; }
     DisplayPtr buyArrow() const { return buyArrow_; }
+    const std::shared_ptr<WindowHero>& heroSheet() const { return heroSheet_; }
 
   private:
     void build();
@@ -110,6 +112,7 @@ class ScreenShop : public Scene {
     std::shared_ptr<Image> portrait_, icoCountChosen_, icoHealth_, icoAtk_, icoDef_, icoRoom_;
     std::shared_ptr<MultiStateImage> kind_;
     GroupPtr descript_;
+    GroupPtr descLayer_;  // keeps the description below the hero sheet
     struct EnemyMark {
         DisplayPtr head;
         std::string nick;
@@ -119,7 +122,8 @@ class ScreenShop : public Scene {
 
     std::shared_ptr<WindowInfo> dialog_;
     std::shared_ptr<Rect> dim_;
-    GroupPtr heroSheet_;  // the hero sheet, when the game has one
+    std::shared_ptr<WindowHero> heroSheet_;
+    double heroHiddenY_ = 0;
     bool heroOpen_ = false;
     int heroClosing_ = 0;
 

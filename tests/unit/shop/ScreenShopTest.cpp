@@ -332,3 +332,44 @@ TEST(ScreenShop, RaceWithoutMissionsShowsNoEnemy) {
 
 }  // namespace
 }  // namespace ch::test
+
+namespace ch::test {
+namespace {
+
+TEST(ScreenShopHero, SheetSlidesInBlocksTheShopAndLingersFiveFramesOnTheDesktop) {
+    ShopGame t("windows");
+    t.hero()["army"] = nlohmann::json{{"1", {{"id", "r1_1"}, {"nick", "lion"}, {"count", 3}}}};
+    t.profile().setFlag("tutor_1", true);  // no first-visit arrow
+    t.open();
+    ScreenShop& s = *t.shop();
+    t.tapButton("hero");
+    EXPECT_TRUE(s.getWindowShow("hero"));
+    EXPECT_FALSE(s.getWindowShow("shop"));
+    t.frames(60);
+    EXPECT_NEAR(s.heroSheet()->y, t.game->_H / 2, 20 * t.game->scaleGraphics);
+    // With the sheet open a tap on a type, the buy and battle keys do nothing.
+    const double money = t.money();
+    t.key("y");
+    t.key("space");
+    t.waitMs(500);
+    EXPECT_EQ(t.money(), money);
+    EXPECT_EQ(t.game->director.currentName(), "ScreenShop");
+    s.closeHero();
+    EXPECT_TRUE(s.getWindowShow("hero"));
+    t.frames(5);
+    EXPECT_FALSE(s.getWindowShow("hero"));
+    t.frames(60);
+    EXPECT_LT(s.heroSheet()->y, 0);
+}
+
+TEST(ScreenShopHero, TheFirstVisitArrowKeepsTheHeroButtonShut) {
+    ShopGame t;
+    t.open();
+    ScreenShop& s = *t.shop();
+    ASSERT_TRUE(s.tutorArrow());
+    t.tapButton("hero");
+    EXPECT_FALSE(s.getWindowShow("hero"));
+}
+
+}  // namespace
+}  // namespace ch::test
