@@ -346,9 +346,17 @@ void MenuScene::pointer(double x, double y) {
     auto closed = [this](const MenuButtonPtr& b) {
         return panelShown_ && (b->act == "start" || b->act == "hotseat");
     };
+    // A panel's button covers the menu's buttons under it, as it does on release.
+    auto onPanelButton = [x, y](const std::vector<MenuButtonPtr>& list) {
+        for (auto& b : list)
+            if (b->effectivelyVisible() && ButtonSet::isOver(*b, x, y)) return true;
+        return false;
+    };
+    const bool covered =
+        (save_ && onPanelButton(save_->buttons.list)) || (credits_ && onPanelButton(credits_->buttons.list));
     std::vector<MenuButtonPtr> over;
     for (auto& b : buttons_)
-        if (!closed(b) && b->effectivelyVisible() && ButtonSet::isOver(*b, x, y)) over.push_back(b);
+        if (!covered && !closed(b) && b->effectivelyVisible() && ButtonSet::isOver(*b, x, y)) over.push_back(b);
     // Leaving first, so a finger moved straight onto an earlier button keeps that button's hint.
     for (auto& b : buttons_) {
         if (closed(b) || !b->_selected || std::find(over.begin(), over.end(), b) != over.end()) continue;

@@ -143,6 +143,22 @@ TEST(ScreenMenu, PanelButtonDoesNotFireTheButtonBelow) {
     EXPECT_FALSE(t.asked("ScreenMultiplayer"));
 }
 
+// A finger on a panel's button is on that button only: the menu button under it neither lights
+// nor puts its hint in the bar.
+TEST(ScreenMenu, PanelButtonHidesTheButtonBelowFromTheFinger) {
+    MenuGame t("android");
+    t.boot();
+    t.tap("start");
+    t.waitMs(350);
+    auto [x, y] = MenuGame::centreOf(*t.button("multiplayer")->body);
+    ASSERT_TRUE(ButtonSet::isOver(*t.menu()->savePanel()->rows()[1].slotButton, x, y));
+    t.engine->queueTouch(TouchEvent::Phase::Began, x, y);
+    t.frames(1);
+    EXPECT_TRUE(t.menu()->savePanel()->rows()[1].slotButton->_selected);
+    EXPECT_FALSE(t.button("multiplayer")->_selected);
+    EXPECT_FALSE(t.game->hints.shown());  // the slot has no hint, and "multiplayer" shows none
+}
+
 TEST(ScreenMenu, CreditsReplaceTheSavePanel) {
     MenuGame t("android");
     t.boot();
