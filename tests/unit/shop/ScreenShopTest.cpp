@@ -14,6 +14,12 @@ bool played(const ShopGame& t, const std::string& name) {
     return false;
 }
 
+// The battle was asked for: its scene, or the director's line while the game has none.
+bool askedForBattle(const ShopGame& t) {
+    return t.game->director.currentName() == "ScreenGame" ||
+           t.engine->log.contains("director: no scene \"ScreenGame\"");
+}
+
 json stack(const std::string& id, const std::string& nick, int count) {
     return json{{"id", id}, {"nick", nick}, {"count", count}};
 }
@@ -207,7 +213,7 @@ TEST(ScreenShop, RemovingAStackRefundsHalfItsPriceOnce) {
     // The shop's keys are ignored while the question is up.
     t.key("space");
     t.waitMs(800);
-    EXPECT_FALSE(t.engine->log.contains("director: no scene \"ScreenGame\""));
+    EXPECT_FALSE(askedForBattle(t));
     t.tap(*s.dialog()->buttons.find("ok")->body);
     EXPECT_EQ(t.money(), before + 38);  // ceil(15 * 5 / 2)
     EXPECT_EQ(s.hiredIn(2), nullptr);
@@ -242,7 +248,7 @@ TEST(ScreenShop, BattleStoresTheArmyAndTheUnlockedTypes) {
     EXPECT_TRUE(played(t, "click_approve"));
     t.waitMs(800);  // the fade to the battle
     EXPECT_FALSE(t.game->options_hotseat);
-    EXPECT_TRUE(t.engine->log.contains("director: no scene \"ScreenGame\""));
+    EXPECT_TRUE(askedForBattle(t));
     const auto cells = Profile::armyCells(t.profile().login_obj_get_army());
     ASSERT_EQ(cells.size(), 1u);
     EXPECT_EQ(cells.at(2)["count"], 3);
@@ -353,7 +359,7 @@ TEST(ScreenShopHero, SheetSlidesInBlocksTheShopAndLingersFiveFramesOnTheDesktop)
     t.key("space");
     t.waitMs(500);
     EXPECT_EQ(t.money(), money);
-    EXPECT_EQ(t.game->director.currentName(), "ScreenShop");
+    EXPECT_FALSE(askedForBattle(t));
     s.closeHero();
     EXPECT_TRUE(s.getWindowShow("hero"));
     t.frames(5);
@@ -369,6 +375,53 @@ TEST(ScreenShopHero, TheFirstVisitArrowKeepsTheHeroButtonShut) {
     ASSERT_TRUE(s.tutorArrow());
     t.tapButton("hero");
     EXPECT_FALSE(s.getWindowShow("hero"));
+}
+
+}  // namespace
+}  // namespace ch::test
+
+namespace ch::test {
+namespace {
+
+TEST(ScreenShopPad, ConsoleKeysBuyFightAndGoBack) {
+    ShopGame t("ouya");
+    t.hero()["stock"] = nlohmann::json::array({{{"count", 0}}, {{"count", 0}}});
+    t.open();
+    ScreenShop& s = *t.shop();
+    EXPECT_FALSE(s.button("buy")->onRelease);  // the pad drives the console's buttons
+    t.key("down");
+    EXPECT_EQ(s.selection().index, 1);
+    t.key("buttonY");
+    EXPECT_EQ(t.cellCount(1), s.army().list.at(0).count);
+    EXPECT_EQ(s.army().list.at(0).nick, "bull");
+    t.key("buttonA");
+    t.waitMs(800);
+    EXPECT_TRUE(askedForBattle(t));
+    EXPECT_EQ(t.profile().login_obj_get_stock().size(), 2u);
+}
+
+TEST(ScreenShopPad, ConsoleBackKeyLeavesForTheMap) {
+    ShopGame t("ouya");
+    t.open();
+    t.key("buttonB");
+    t.waitMs(800);
+    EXPECT_EQ(t.game->director.currentName(), "ScreenMap");
+}
+
+TEST(ScreenShopSave, AnArmyWithAGapComesBackUnderItsCellsAfterASaveAndALoad) {
+    ShopGame t;
+    t.hero()["army"] = nlohmann::json{{"1", {{"id", "r1_1"}, {"count", 4}}}, {"3", {{"id", "r1_2"}, {"count", 2}}}};
+    t.open();
+    t.shop()->back();
+    ASSERT_TRUE(t.profile().saveFile("user02"));
+    auto text = t.profile().loadFile("user02");
+    ASSERT_TRUE(text);
+    auto back = Profile::decodeProfile(*text);
+    ASSERT_TRUE(back);
+    const auto cells = Profile::armyCells((*back)["1"]["army"]);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells.at(1)["id"], "r1_1");
+    EXPECT_EQ(cells.at(3)["count"], 2);
 }
 
 }  // namespace
