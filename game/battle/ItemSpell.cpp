@@ -7,7 +7,8 @@
 namespace ch {
 
 namespace {
-const char* const kPlusSkill[] = {"acceleration", "deceleration", "shield", "blessing", "curse", "rust", "counterblow"};
+const char* const kPlusSkill[] = {"acceleration", "deceleration", "shield",     "blessing",
+                                  "curse",        "rust",         "counterblow"};
 const char* const kTimesSkill[] = {"bolt", "fireball", "wave_of_death", "resurrection", "plague"};
 
 bool among(const std::string& n, const char* const* first, const char* const* last) {
@@ -23,7 +24,8 @@ std::string withNumber(std::string text, const std::string& what, const std::str
 }
 
 // A line of text drawn over four dark copies of itself, one per diagonal: an outline.
-std::shared_ptr<Text> outlined(Main& m, Group& parent, const std::string& s, double x, double y, double anchorX) {
+std::shared_ptr<Text> outlined(Main& m, Group& parent, const std::string& s, double x, double y,
+                               double anchorX) {
     const double d[4][2] = {{-2, -2}, {2, -2}, {-2, 2}, {2, 2}};
     for (auto& o : d) {
         auto shadow = m.engine.newText(s, x + o[0], y + o[1], m.fontMain, 18, &parent);
@@ -76,7 +78,8 @@ std::shared_ptr<ItemSpell> ItemSpell::create(Main& m, const SpellCardOwner& owne
     c->shownValue = int(std::ceil(spellCardValue(name, value, k, m.options_hotseat, m.race, owner) - 1e-9));
     const std::string text = withNumber(description, "NUM", std::to_string(c->shownValue));
     if (m.quarnText) {
-        c->tfDescript = m.quarnText->newText(text, c->w - 100, 16, false, false, "", RichColor{220, 185, 146});
+        c->tfDescript =
+            m.quarnText->newText(text, c->w - 100, 16, false, false, "", RichColor{220, 185, 146});
         c->tfDescript->x = left + 100;
         c->tfDescript->y = top + 30;
         c->tfDescript->name = "cardDescript";

@@ -21,7 +21,7 @@ double spellCardValue(const std::string& name, double value, double k, bool hots
 
 // The card of one spell or one skill: title, cost, icon and the description with its value.
 class ItemSpell : public Group {
-public:
+  public:
     static std::shared_ptr<ItemSpell> create(Main& m, const SpellCardOwner& owner, const std::string& name,
                                              double price, double value, const std::string& description,
                                              const std::string& kind);

@@ -5,7 +5,7 @@ namespace ch {
 
 // What the campaign map offers the windows it shows.
 class MapHost {
-public:
+  public:
     virtual ~MapHost() = default;
     virtual void refreshLevel() = 0;
     virtual void closeMap() = 0;

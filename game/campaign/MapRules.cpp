@@ -89,8 +89,9 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
 }
 }  // namespace
 
-std::vector<std::string> drawOffers(const std::vector<OfferItem>& children, const std::vector<std::string>& owned,
-                                    int heroLevel, bool skills, const Draw& draw, Log& log) {
+std::vector<std::string> drawOffers(const std::vector<OfferItem>& children,
+                                    const std::vector<std::string>& owned, int heroLevel, bool skills,
+                                    const Draw& draw, Log& log) {
     const int draws = std::min<int>(2, int(children.size()) - int(owned.size()));
     std::vector<std::string> candidates;
     for (const auto& c : children)

@@ -49,8 +49,9 @@ struct OfferItem {
     std::string name;
     int level = 0;
 };
-std::vector<std::string> drawOffers(const std::vector<OfferItem>& children, const std::vector<std::string>& owned,
-                                    int heroLevel, bool skills, const Draw& draw, Log& log);
+std::vector<std::string> drawOffers(const std::vector<OfferItem>& children,
+                                    const std::vector<std::string>& owned, int heroLevel, bool skills,
+                                    const Draw& draw, Log& log);
 
 // The groups of the owned skills in order of first appearance ("attack_" for "attack_2").
 std::vector<std::string> skillGroups(const std::vector<std::string>& skills);

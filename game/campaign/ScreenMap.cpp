@@ -20,7 +20,8 @@ ScenePtr ScreenMap::create(Main& m, const MapConfig& cfg) {
     return s;
 }
 
-ScreenMap::ScreenMap(Main& m, const MapConfig& cfg) : Scene(m), buttons(m, HintRule::NotOnWindows), cfg_(cfg) {
+ScreenMap::ScreenMap(Main& m, const MapConfig& cfg)
+    : Scene(m), buttons(m, HintRule::NotOnWindows), cfg_(cfg) {
     view->name = "ScreenMap";
     buttons.clickSound = "click_approve";
 }
@@ -141,11 +142,12 @@ void ScreenMap::buildHud() {
     lvl->y = top + 8 * s;
     lvl->xScale = lvl->yScale = s;
     view->insert(lvl);
-    levelText = e.newText(std::to_string(long(p.login_obj_get_item_count("level"))), lvl->x + 28 * s, lvl->y - 10 * s,
-                          m.fontMain, 36 * s, view.get());
+    levelText = e.newText(std::to_string(long(p.login_obj_get_item_count("level"))), lvl->x + 28 * s,
+                          lvl->y - 10 * s, m.fontMain, 36 * s, view.get());
     levelText->name = "mapLevel";
     levelText->color = kHud;
-    auto lvlLabel = e.newText(m.get_txt("level"), lvl->x + 28 * s, lvl->y + 22 * s, m.fontMain, 18 * s, view.get());
+    auto lvlLabel =
+        e.newText(m.get_txt("level"), lvl->x + 28 * s, lvl->y + 22 * s, m.fontMain, 18 * s, view.get());
     lvlLabel->color = kHud;
 
     auto flag = m.addObj("flag_3");
@@ -164,8 +166,8 @@ void ScreenMap::buildHud() {
     money->y = top + 8 * s;
     money->xScale = money->yScale = s;
     view->insert(money);
-    moneyText = e.newText(std::to_string(long(p.login_obj_get_item_count("money"))), money->x + 22 * s, money->y,
-                          m.fontMain, 32 * s, view.get());
+    moneyText = e.newText(std::to_string(long(p.login_obj_get_item_count("money"))), money->x + 22 * s,
+                          money->y, m.fontMain, 32 * s, view.get());
     moneyText->name = "mapMoney";
     moneyText->color = kHud;
 
@@ -179,7 +181,7 @@ void ScreenMap::buildHud() {
     plate->xScale = plate->yScale = s;
     auto pack = m.addObj("moneypack1");
     pack->x = -70 * s;
-    pack->xScale = pack->yScale = 0.5 * s;
+    pack->xScale = pack->yScale = s;
     rewardPanel->insert(pack);
     rewardText = e.newText("", 25 * s, m.options_txt_offset, m.fontMain, 28 * s, rewardPanel.get());
     rewardText->name = "rewardText";
@@ -195,8 +197,8 @@ void ScreenMap::buildHud() {
     saved->xScale = saved->yScale = s;
     savedBanner->insert(saved);
     const bool kr = m.language && m.language->current_id() == "kr";
-    auto savedText = e.newText(m.get_txt("game_saved"), 0, m.options_txt_offset, m.fontMain, (kr ? 18 : 26) * s,
-                               savedBanner.get());
+    auto savedText = e.newText(m.get_txt("game_saved"), 0, m.options_txt_offset, m.fontMain,
+                               (kr ? 18 : 26) * s, savedBanner.get());
     savedText->color = kHud;
     savedBanner->y = -saved->contentHeight();  // above the top edge until a save
 }
@@ -271,7 +273,8 @@ void ScreenMap::buildMarkers() {
             if (m.race == "1") m.itemAchievement->createAchievement(11);
             if (m.race == "2") m.itemAchievement->createAchievement(12);
         }
-        const MarkerLook look = markerLook(m.race, mk->id, listPos, own, parent, wins_, m.options_debug, classic_);
+        const MarkerLook look =
+            markerLook(m.race, mk->id, listPos, own, parent, wins_, m.options_debug, classic_);
         mk->locked = !look.open;
         mk->state = look.state;
         if (look.open) {
@@ -352,9 +355,9 @@ void ScreenMap::linkMissions() {
         if (main_.options_debug) {
             for (int i = 0; i < 10; ++i) {
                 const double t0 = i / 10.0, t1 = (i + 1) / 10.0;
-                auto ln = main_.engine.newLine(parent->x + (mk->x - parent->x) * t0, parent->y + (mk->y - parent->y) * t0,
-                                               parent->x + (mk->x - parent->x) * t1,
-                                               parent->y + (mk->y - parent->y) * t1, view.get());
+                auto ln = main_.engine.newLine(
+                    parent->x + (mk->x - parent->x) * t0, parent->y + (mk->y - parent->y) * t0,
+                    parent->x + (mk->x - parent->x) * t1, parent->y + (mk->y - parent->y) * t1, view.get());
                 ln->strokeWidth = 10 - i;
                 ln->alpha = 0.5;
             }
@@ -373,7 +376,8 @@ void ScreenMap::highlight(const MapMarkerPtr& mk, bool on) {
     if (!mk || mk->highlighted == on) return;
     mk->highlighted = on;
     main_.engine.motion.cancelTweens(mk->over.get());
-    main_.engine.tween(mk->over, TweenProps{.alpha = on ? 0.3 : 0.0}, TweenOptions{.time = on ? 180.0 : 300.0});
+    main_.engine.tween(mk->over, TweenProps{.alpha = on ? 0.3 : 0.0},
+                       TweenOptions{.time = on ? 180.0 : 300.0});
 }
 
 void ScreenMap::select(const MapMarkerPtr& mk) {
@@ -395,7 +399,9 @@ void ScreenMap::moveSelection(double kx, double ky) {
 
 // ---- input
 
-bool ScreenMap::blocked() const { return levelUp_ || rewardDialog_ || inputBlock_ > 0; }
+bool ScreenMap::blocked() const {
+    return levelUp_ || rewardDialog_ || inputBlock_ > 0;
+}
 
 void ScreenMap::onTouch(const TouchEvent& ev) {
     if (blocked() || briefShown_) return;
@@ -433,16 +439,19 @@ void ScreenMap::onKey(const KeyEvent& ev) {
     const std::string& k = ev.keyName;
     if (!console_) {
         if (ev.phase == KeyEvent::Phase::Up && (k == "back" || k == "escape"))
-            leave("ScreenHeroes", [this] { main_.showHeroes(); }, true);
+            leave(
+                "ScreenHeroes", [this] { main_.showHeroes(); }, true);
         return;
     }
     if (ev.phase != KeyEvent::Phase::Down || blocked() || briefShown_) return;
     if (k == "buttonA" || k == "space") {
         if (selected_ && !selected_->locked) openBriefing(selected_);
     } else if (k == "buttonB" || k == "escape") {
-        leave("ScreenHeroes", [this] { main_.showHeroes(); }, true);
+        leave(
+            "ScreenHeroes", [this] { main_.showHeroes(); }, true);
     } else if (k == "buttonX" || k == "u") {
-        leave("ScreenAchievements", [this] { main_.showAchievements(); }, true);
+        leave(
+            "ScreenAchievements", [this] { main_.showAchievements(); }, true);
     } else if (k == "down") {
         moveSelection(0, 100);
     } else if (k == "up") {
@@ -479,7 +488,9 @@ void ScreenMap::closeMap() {
     dimBrief->isVisible = false;
 }
 
-bool ScreenMap::getWindowShow(const std::string& name) const { return name == "map" && briefShown_; }
+bool ScreenMap::getWindowShow(const std::string& name) const {
+    return name == "map" && briefShown_;
+}
 
 void ScreenMap::selectedMap() {
     main_.playSound("click_approve");
@@ -529,7 +540,8 @@ void ScreenMap::frame() {
         }
     }
     if (inputBlock_ > 0) --inputBlock_;
-    moneyText->text = top_mc_count_one(static_cast<long long>(m.profile->login_obj_get_item_count("money")), moneyText->text);
+    moneyText->text = top_mc_count_one(static_cast<long long>(m.profile->login_obj_get_item_count("money")),
+                                       moneyText->text);
     if (arrow) {
         const double d = 0.01 * s_;
         if (arrowGrowing_) {
@@ -553,7 +565,8 @@ void ScreenMap::refreshLevel() {
         levelUp_.reset();
     }
     levelText->text = std::to_string(long(p.login_obj_get_item_count("level")));
-    if (p.login_obj_get_item_count("newLevelHero") > 0 && p.login_obj_get_item_count("level") < Main::MAX_LEVEL) {
+    if (p.login_obj_get_item_count("newLevelHero") > 0 &&
+        p.login_obj_get_item_count("level") < Main::MAX_LEVEL) {
         dimLevel->isVisible = true;
         dimLevel->toFront();
         applyLevelUp();
@@ -577,7 +590,7 @@ void ScreenMap::applyLevelUp() {
     Profile& p = *m.profile;
     p.login_obj_add_item_ex("newLevelHero", -1);
     const StatRaise up = rollLevelUp(m.race, int(p.login_obj_get_item_count("level")),
-                                       [&m] { return m.engine.random.next(); });
+                                     [&m] { return m.engine.random.next(); });
     if (up.attack) p.login_obj_add_item_ex("userAttack", up.attack);
     if (up.defense) p.login_obj_add_item_ex("userDefense", up.defense);
     if (up.magic) p.login_obj_add_item_ex("userMagic", up.magic);
@@ -633,7 +646,7 @@ void ScreenMap::claimDailyReward() {
     auto pack = m.addObj("moneypack3");
     pack->name = "rewardPack";
     pack->x = m._W / 2;
-    pack->y = m._H / 2 + 75 * m.scaleGraphics;
+    pack->y = m._H / 2 + 25 * m.scaleGraphics;  // between the dialog's two buttons
     pack->xScale = pack->yScale = 0.5 * m.scaleGraphics;
     rewardDialog_->insert(pack);
     view->insert(rewardDialog_);
@@ -641,12 +654,14 @@ void ScreenMap::claimDailyReward() {
 }
 
 void ScreenMap::blinkOut() {
-    scope.tween(rewardColon, TweenProps{.alpha = 0.0}, TweenOptions{.time = 800, .onComplete = [this] { blinkIn(); }});
+    scope.tween(rewardColon, TweenProps{.alpha = 0.0},
+                TweenOptions{.time = 800, .onComplete = [this] { blinkIn(); }});
 }
 
 void ScreenMap::blinkIn() {
     checkDailyReward();
-    scope.tween(rewardColon, TweenProps{.alpha = 1.0}, TweenOptions{.time = 800, .onComplete = [this] { blinkOut(); }});
+    scope.tween(rewardColon, TweenProps{.alpha = 1.0},
+                TweenOptions{.time = 800, .onComplete = [this] { blinkOut(); }});
 }
 
 void ScreenMap::social() {

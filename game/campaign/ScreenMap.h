@@ -25,13 +25,13 @@ struct MapConfig {
 
 // One mission's marker on the map.
 class MapMarker : public Group {
-public:
+  public:
     std::string id, parentId;
     int listPos = 0;
     bool locked = true;
     int state = 5;
     bool highlighted = false;
-    XmlNodePtr entry;  // open markers only
+    XmlNodePtr entry;       // open markers only
     double ax = 0, ay = 0;  // the classic map's position attributes, for pad links
     DisplayPtr body, over;
     std::vector<PadLink> links;
@@ -41,7 +41,7 @@ using MapMarkerPtr = std::shared_ptr<MapMarker>;
 // The campaign's hub for the current hero: one marker per mission, the briefing, level-ups,
 // achievements, the daily reward and the social bonus; saves the profile on every arrival.
 class ScreenMap : public Scene, public MapHost {
-public:
+  public:
     static ScenePtr create(Main& m, const MapConfig& cfg = MapConfig{});
     ScreenMap(Main& m, const MapConfig& cfg);
     ~ScreenMap() override;
@@ -84,7 +84,7 @@ public:
     std::shared_ptr<Image> arrow, facebookGold;
     std::shared_ptr<Rect> dimLevel, dimBrief;
 
-private:
+  private:
     void buildHud();
     void buildButtons();
     void buildMarkers();

@@ -22,7 +22,9 @@ std::vector<OfferItem> itemsOf(const XmlNodePtr& section) {
 WindowLevelUp::WindowLevelUp(Main& m, MapHost& map)
     : buttons(m, HintRule::Always), m_(m), map_(map), scope_(m.engine) {}
 
-WindowLevelUp::~WindowLevelUp() { scope_.clear(); }
+WindowLevelUp::~WindowLevelUp() {
+    scope_.clear();
+}
 
 std::shared_ptr<WindowLevelUp> WindowLevelUp::create(Main& m, MapHost& map) {
     auto w = std::make_shared<WindowLevelUp>(m, map);
@@ -47,8 +49,8 @@ void WindowLevelUp::build() {
     money->x = -W / 2 + 150;
     money->y = -H / 2 + 70;
     insert(money);
-    auto moneyText = e.newText(std::to_string(long(p.login_obj_get_item_count("money"))), money->x + 20, money->y,
-                               m_.fontMain, 30, this);
+    auto moneyText = e.newText(std::to_string(long(p.login_obj_get_item_count("money"))), money->x + 20,
+                               money->y, m_.fontMain, 30, this);
     moneyText->name = "levelUpMoney";
     moneyText->color = kGold;
 
@@ -56,8 +58,8 @@ void WindowLevelUp::build() {
     lvl->x = W / 2 - 150;
     lvl->y = -H / 2 + 70;
     insert(lvl);
-    auto lvlText = e.newText(std::to_string(long(p.login_obj_get_item_count("level"))), lvl->x + 30, lvl->y - 8,
-                             m_.fontMain, 34, this);
+    auto lvlText = e.newText(std::to_string(long(p.login_obj_get_item_count("level"))), lvl->x + 30,
+                             lvl->y - 8, m_.fontMain, 34, this);
     lvlText->name = "levelUpLevel";
     lvlText->color = kGold;
     auto lvlLabel = e.newText(m_.get_txt("level"), lvl->x + 30, lvl->y + 22, m_.fontMain, 16, this);
@@ -101,9 +103,10 @@ void WindowLevelUp::build() {
                                            .x = 0,
                                            .y = H / 2 - 62,
                                            .picture = "image/buttons/btnOk.png",
-                                           .onRelease = [weak] {
-                                               if (auto w = weak.lock()) w->next();
-                                           },
+                                           .onRelease =
+                                               [weak] {
+                                                   if (auto w = weak.lock()) w->next();
+                                               },
                                            .labelSize = 40,
                                            .labelColor = Color::rgb(173, 167, 34),
                                            .padIcon = "_btnO"},
@@ -130,16 +133,17 @@ void WindowLevelUp::makeOffers(bool spells) {
     auto section = GameData::get_xml_by_cname(m_.gameData.root(), spells ? "magic" : "skills");
     const auto owned = spells ? p.login_obj_get_magic() : p.login_obj_get_skills();
     const int level = int(p.login_obj_get_item_count("level"));
-    auto offers = drawOffers(itemsOf(section), owned, level, !spells,
-                             [this] { return m_.engine.random.next(); }, m_.log);
+    auto offers = drawOffers(
+        itemsOf(section), owned, level, !spells, [this] { return m_.engine.random.next(); }, m_.log);
     auto& cards = spells ? spellCards_ : skillCards_;
     const double y = spells ? -320 + 210 : -320 + 360;
     for (size_t i = 0; i < offers.size(); ++i) {
         auto node = GameData::get_xml_by_attr(section, "name", offers[i]);
         if (!node) continue;
-        auto card = ItemSpell::create(m_, SpellCardOwner{}, offers[i], toNumber(node->attr("price")).value_or(0),
-                                      toNumber(node->attr("value")).value_or(0), m_.get_txt(node->attr("descript")),
-                                      spells ? "magic" : "skills");
+        auto card =
+            ItemSpell::create(m_, SpellCardOwner{}, offers[i], toNumber(node->attr("price")).value_or(0),
+                              toNumber(node->attr("value")).value_or(0), m_.get_txt(node->attr("descript")),
+                              spells ? "magic" : "skills");
         card->x = (i == 0 ? -1 : 1) * (card->w / 2 + 12);
         card->y = y;
         insert(card);
@@ -225,9 +229,12 @@ void WindowLevelUp::onTouch(const TouchEvent& e) {
 void WindowLevelUp::onKey(const KeyEvent& e) {
     if (done_ || e.phase != KeyEvent::Phase::Down) return;
     const std::string& k = e.keyName;
-    if (k == "buttonA" || k == "space") next();
-    else if (k == "buttonY" || k == "y") cycleRow(true);
-    else if (k == "buttonX" || k == "u") cycleRow(false);
+    if (k == "buttonA" || k == "space")
+        next();
+    else if (k == "buttonY" || k == "y")
+        cycleRow(true);
+    else if (k == "buttonX" || k == "u")
+        cycleRow(false);
 }
 
 }  // namespace ch

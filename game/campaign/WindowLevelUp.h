@@ -15,7 +15,7 @@ class Main;
 // One level-up: the raised level and mana, up to two spell and two skill offers, the skills
 // owned, and "next", which learns the choices and hands back to the map.
 class WindowLevelUp : public Group {
-public:
+  public:
     static std::shared_ptr<WindowLevelUp> create(Main& m, MapHost& map);
     WindowLevelUp(Main& m, MapHost& map);
     ~WindowLevelUp() override;
@@ -39,7 +39,7 @@ public:
     MenuButtonPtr btnNext;
     GroupPtr ownedRow;
 
-private:
+  private:
     void build();
     void makeOffers(bool spells);
     void redrawOwned();

@@ -4,9 +4,12 @@
 
 namespace ch {
 
-WindowMap::WindowMap(Main& m, MapHost& map) : buttons(m, HintRule::Always), m_(m), map_(map), scope_(m.engine) {}
+WindowMap::WindowMap(Main& m, MapHost& map)
+    : buttons(m, HintRule::Always), m_(m), map_(map), scope_(m.engine) {}
 
-WindowMap::~WindowMap() { scope_.clear(); }
+WindowMap::~WindowMap() {
+    scope_.clear();
+}
 
 std::shared_ptr<WindowMap> WindowMap::create(Main& m, MapHost& map) {
     auto w = std::make_shared<WindowMap>(m, map);
@@ -15,7 +18,9 @@ std::shared_ptr<WindowMap> WindowMap::create(Main& m, MapHost& map) {
     return w;
 }
 
-void WindowMap::removeAllListener() { scope_.clear(); }
+void WindowMap::removeAllListener() {
+    scope_.clear();
+}
 
 void WindowMap::build() {
     Engine& e = m_.engine;
@@ -56,9 +61,10 @@ void WindowMap::build() {
                                            .x = L + 215,
                                            .y = T + 445,
                                            .picture = "image/buttons/btnDiff.png",
-                                           .onRelease = [weak] {
-                                               if (auto w = weak.lock()) w->switchDifficulty();
-                                           },
+                                           .onRelease =
+                                               [weak] {
+                                                   if (auto w = weak.lock()) w->switchDifficulty();
+                                               },
                                            .padIcon = "_btnU"},
                             this);
     btnDiff->name = "difficulty";
@@ -98,7 +104,8 @@ void WindowMap::build() {
         scope_.onKey([this](const KeyEvent& ev) { onKey(ev); });
     } else {
         scope_.onTouch([this](const TouchEvent& ev) { onTouch(ev); });
-        if (m_.optionsBuild == "windows") scope_.onMouse([this](const MouseEvent& ev) { onPointer(ev.x, ev.y); });
+        if (m_.optionsBuild == "windows")
+            scope_.onMouse([this](const MouseEvent& ev) { onPointer(ev.x, ev.y); });
     }
 }
 
@@ -144,13 +151,17 @@ void WindowMap::refreshInfo() {
     }
     const int pic = entry ? int(toNumber(entry->attr("frame")).value_or(1)) : 1;
     picture->setState(pic);
-    completed->text = rec.diff ? m_.get_txt("completed") + ": " + m_.get_txt("diff_" + std::to_string(*rec.diff)) : "";
+    completed->text =
+        rec.diff ? m_.get_txt("completed") + ": " + m_.get_txt("diff_" + std::to_string(*rec.diff)) : "";
 }
 
-void WindowMap::onPointer(double x, double y) { buttons.hover(x, y); }
+void WindowMap::onPointer(double x, double y) {
+    buttons.hover(x, y);
+}
 
 void WindowMap::onTouch(const TouchEvent& ev) {
-    if (ev.phase == TouchEvent::Phase::Began || ev.phase == TouchEvent::Phase::Moved) return onPointer(ev.x, ev.y);
+    if (ev.phase == TouchEvent::Phase::Began || ev.phase == TouchEvent::Phase::Moved)
+        return onPointer(ev.x, ev.y);
     buttons.release();
 }
 
@@ -163,9 +174,12 @@ void WindowMap::onKey(const KeyEvent& ev) {
     }
     if (!map_.getWindowShow("map")) return;
     const std::string& k = ev.keyName;
-    if (k == "buttonA" || k == "space") map_.selectedMap();
-    else if (k == "buttonB" || k == "escape") map_.closeMap();
-    else if (k == "buttonX" || k == "u") switchDifficulty();
+    if (k == "buttonA" || k == "space")
+        map_.selectedMap();
+    else if (k == "buttonB" || k == "escape")
+        map_.closeMap();
+    else if (k == "buttonX" || k == "u")
+        switchDifficulty();
 }
 
 }  // namespace ch

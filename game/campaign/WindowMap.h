@@ -15,7 +15,7 @@ class Main;
 // difficulty switch, "battle" and "back". The map parks it above the screen and slides it in.
 // The difficulty itself is the run's (Main::options_diff), shared by every hero and map.
 class WindowMap : public Group {
-public:
+  public:
     static std::shared_ptr<WindowMap> create(Main& m, MapHost& map);
     WindowMap(Main& m, MapHost& map);
     ~WindowMap() override;
@@ -35,7 +35,7 @@ public:
     GroupPtr descript;
     std::shared_ptr<Image> unit;
 
-private:
+  private:
     void build();
     void applyDifficulty();
 

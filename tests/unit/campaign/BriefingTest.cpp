@@ -9,7 +9,9 @@ using test::MapGame;
 using test::wonMissions;
 
 namespace {
-int storedDiff(MapGame& t) { return t.game->profile->login_obj()["optionsDiff"].get<int>(); }
+int storedDiff(MapGame& t) {
+    return t.game->profile->login_obj()["optionsDiff"].get<int>();
+}
 }  // namespace
 
 TEST(Briefing, StartsEasyWhateverTheProfileSays) {
@@ -99,7 +101,7 @@ TEST(Briefing, ConsoleKeysActOnlyWhileShown) {
     MapGame t("ouya");
     ASSERT_TRUE(t.open({{"1", json::object()}}));
     auto& m = *t.map();
-    t.key("down");  // the panel's first key-down only readies it
+    t.key("down");     // the panel's first key-down only readies it
     t.key("buttonA");  // opens the panel; the panel itself does not act on it
     ASSERT_TRUE(m.briefingShown());
     t.waitMs(500);

@@ -29,7 +29,8 @@ TEST(ItemSpell, ValueWorkedIntoTheCard) {
         {"a skill: unchanged", "gold_2", 10, 2, false, "1", {}, 10},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(int(std::ceil(spellCardValue(c.name, c.value, c.k, c.hotseat, c.race, c.owner) - 1e-9)), c.shown)
+        EXPECT_EQ(int(std::ceil(spellCardValue(c.name, c.value, c.k, c.hotseat, c.race, c.owner) - 1e-9)),
+                  c.shown)
             << c.what;
 }
 
@@ -37,7 +38,8 @@ TEST(ItemSpell, SpellAndSkillCards) {
     test::CampaignGame t;
     t.boot();
     t.game->setLoginObj({{"1", {{"skills", {"magic_1", "magic_2"}}}}});
-    auto spell = ItemSpell::create(*t.game, SpellCardOwner{}, "bolt", 5, 10, "Deals NUM damage, NUM in all.", "magic");
+    auto spell =
+        ItemSpell::create(*t.game, SpellCardOwner{}, "bolt", 5, 10, "Deals NUM damage, NUM in all.", "magic");
     // k = 2 (two magic skills): 10 + 10 x 2 = 30.
     EXPECT_EQ(spell->shownValue, 30);
     EXPECT_EQ(spell->cardName, "bolt");

@@ -9,15 +9,16 @@
 namespace ch {
 
 namespace {
-const std::vector<OfferItem> kSpells = {{"bolt", 1}, {"healing", 1}, {"shield", 2}, {"blessing", 2},
-                                        {"fireball", 5}, {"onhanger_", 1}};
+const std::vector<OfferItem> kSpells = {{"bolt", 1},     {"healing", 1},  {"shield", 2},
+                                        {"blessing", 2}, {"fireball", 5}, {"onhanger_", 1}};
 const std::vector<OfferItem> kSkills = {{"attack_1", 1}, {"attack_2", 4}, {"attack_3", 8},
                                         {"gold_1", 1},   {"gold_2", 4},   {"gold_3", 8}};
 
-std::vector<std::string> offers(const std::vector<OfferItem>& items, const std::vector<std::string>& owned, int level,
-                                bool skills, uint64_t seed, Log& log) {
+std::vector<std::string> offers(const std::vector<OfferItem>& items, const std::vector<std::string>& owned,
+                                int level, bool skills, uint64_t seed, Log& log) {
     Random r(seed);
-    return drawOffers(items, owned, level, skills, [&r] { return r.next(); }, log);
+    return drawOffers(
+        items, owned, level, skills, [&r] { return r.next(); }, log);
 }
 }  // namespace
 
@@ -51,7 +52,8 @@ TEST(LevelUpOffers, RankTwoNeedsRankOne) {
 TEST(LevelUpOffers, FewCandidates) {
     Log log;
     // All spells but one known: one draw at most, and a single candidate gives nothing.
-    EXPECT_TRUE(offers(kSpells, {"bolt", "healing", "shield", "blessing", "fireball"}, 22, false, 1, log).empty());
+    EXPECT_TRUE(
+        offers(kSpells, {"bolt", "healing", "shield", "blessing", "fireball"}, 22, false, 1, log).empty());
     // Two unknown spells but only one allowed by its level (plus the summoning filed last):
     // the candidates are "bolt" and "onhanger_", the range is 1, "bolt" is offered once.
     EXPECT_EQ(offers(kSpells, {"healing", "shield", "blessing"}, 1, false, 1, log),

@@ -8,7 +8,9 @@
 namespace ch {
 
 namespace {
-MissionRecord won(int diff) { return MissionRecord{true, diff}; }
+MissionRecord won(int diff) {
+    return MissionRecord{true, diff};
+}
 const MissionRecord none{};
 
 // Scripted draws; running out fails the test rather than inventing a number.
@@ -46,8 +48,8 @@ TEST(MapRules, MarkerStatesAndUnlocking) {
         {"a locked mission", "1", "2", 3, none, none, 1, false, true, false, true, 5},
         {"parent won opens it", "1", "2", 3, none, won(1), 2, false, true, true, true, 4},
         {"won shows its difficulty", "1", "2", 3, won(2), won(1), 3, false, true, true, true, 2},
-        {"won without a difficulty shows one star", "1", "2", 3, MissionRecord{true, {}}, won(1), 3, false, true,
-         true, true, 1},
+        {"won without a difficulty shows one star", "1", "2", 3, MissionRecord{true, {}}, won(1), 3, false,
+         true, true, true, 1},
         // wins = 4: three missions won; mission 6 waits for the fourth.
         {"mission 6 waits for four wins", "1", "6", 7, none, won(1), 4, false, true, false, true, 5},
         {"mission 6 opens from the fourth win", "2", "6", 7, none, won(1), 5, false, true, true, true, 4},
@@ -57,7 +59,8 @@ TEST(MapRules, MarkerStatesAndUnlocking) {
         {"debug opens mission 6 on the desktop map", "1", "6", 7, none, none, 1, true, false, true, true, 4},
         {"locked bonus mission is not drawn", "1", "15", 16, none, none, 1, false, true, false, false, 5},
         {"open bonus mission shows state 6", "1", "15", 16, none, won(2), 15, false, true, true, true, 6},
-        {"won bonus mission shows its difficulty", "1", "15", 16, won(3), won(2), 16, false, true, true, true, 3},
+        {"won bonus mission shows its difficulty", "1", "15", 16, won(3), won(2), 16, false, true, true, true,
+         3},
     };
     for (const auto& c : cases) {
         MarkerLook l = markerLook(c.race, c.id, c.listPos, c.own, c.parent, c.wins, c.debug, c.classic);
@@ -129,7 +132,8 @@ TEST(MapRules, PadNeighbourNeedsTheKeysDirection) {
 }
 
 TEST(MapRules, SkillGroupsInOrderOfFirstAppearance) {
-    EXPECT_EQ(skillGroups({"attack_1", "gold_1", "attack_2"}), (std::vector<std::string>{"attack_", "gold_"}));
+    EXPECT_EQ(skillGroups({"attack_1", "gold_1", "attack_2"}),
+              (std::vector<std::string>{"attack_", "gold_"}));
     EXPECT_EQ(skillGroups({"armor_1", "broken", "gold_1"}), (std::vector<std::string>{"armor_"}));
 }
 

@@ -190,7 +190,8 @@ TEST(MapScene, DailyRewardOfferClaimAndCountdown) {
 
 TEST(MapScene, ClaimOnTheSameDayOfAnEarlierMonthCountsAsToday) {
     MapGame t;
-    ASSERT_TRUE(t.open({{"1", wonMissions(2)}, {"dailyReward", {{"year", 2026}, {"month", 3}, {"day", 27}}}}));
+    ASSERT_TRUE(
+        t.open({{"1", wonMissions(2)}, {"dailyReward", {{"year", 2026}, {"month", 3}, {"day", 27}}}}));
     EXPECT_FALSE(t.map()->rewardOffered());
     EXPECT_EQ(t.map()->rewardText->text, "10 30");
 }
