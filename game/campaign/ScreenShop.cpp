@@ -12,7 +12,6 @@ namespace ch {
 
 namespace {
 const Color kWhite = Color::rgb(255, 255, 255);
-const Color kBrown = Color::rgb(139, 102, 56);
 constexpr RichColor kRichBrown{139, 102, 56};
 // Cell rows below the screen's middle, in units of s.
 constexpr double kCellRows[kShopCells] = {-120, -40, 35, 115, 190};
@@ -484,7 +483,10 @@ void ScreenShop::buy() {
     sel_.max = std::max(0, std::min({sel_.max, afford, after.room}));
     sel_.count = sel_.max;
     refreshTotal();
-    if (hintShown_) main_.addHint(main_.get_txt("count_lead") + ": " + std::to_string(after.room));
+    if (roomHint_) {
+        iconHint_ = roomHintText();
+        main_.addHint(iconHint_);
+    }
 }
 
 void ScreenShop::storeAll() {
@@ -685,25 +687,44 @@ void ScreenShop::hover(double x, double y) {
             overTween(main_, rm, over);
         }
     }
-    auto hintOver = [&](const DisplayPtr& o, const std::string& text) {
-        if (!o || !o->effectivelyVisible() || !inside(*o, x, y)) return false;
-        main_.addHint(text);
-        return true;
-    };
+    // The panel's icons and the enemy stacks show a hint of their own while no button is lit.
     bool any = false;
     for (auto& b : all_)
         if (b->_selected && b->act != "x") any = true;
+    auto over = [&](const DisplayPtr& o) { return o && o->effectivelyVisible() && inside(*o, x, y); };
+    std::string text;
+    roomHint_ = false;
     if (!any) {
-        const std::string room = sel_.index >= 0
-                                     ? main_.get_txt("count_lead") + ": " + std::to_string(types_[size_t(sel_.index)].room)
-                                     : main_.get_txt("count_lead");
-        bool shown = hintOver(icoCountChosen_, main_.get_txt("count_units")) ||
-                     hintOver(icoHealth_, main_.get_txt("health")) || hintOver(icoAtk_, main_.get_txt("attack")) ||
-                     hintOver(icoDef_, main_.get_txt("defense")) || hintOver(icoRoom_, room);
-        hintShown_ = shown && inside(*icoRoom_, x, y);
-        for (auto& e : enemy_)
-            if (!shown) shown = hintOver(e.head, main_.get_txt("descript_" + e.nick));
+        if (over(icoCountChosen_)) {
+            text = main_.get_txt("count_units");
+        } else if (over(icoHealth_)) {
+            text = main_.get_txt("health");
+        } else if (over(icoAtk_)) {
+            text = main_.get_txt("attack");
+        } else if (over(icoDef_)) {
+            text = main_.get_txt("defense");
+        } else if (over(icoRoom_)) {
+            text = roomHintText();
+            roomHint_ = true;
+        } else {
+            for (auto& e : enemy_)
+                if (over(e.head)) {
+                    text = main_.get_txt("descript_" + e.nick);
+                    break;
+                }
+        }
     }
+    if (!text.empty() && text != iconHint_) {
+        main_.addHint(text);
+    } else if (text.empty() && !iconHint_.empty() && !any) {
+        main_.removeHint();
+    }
+    iconHint_ = text;
+}
+
+std::string ScreenShop::roomHintText() const {
+    if (sel_.index < 0) return main_.get_txt("count_lead");
+    return main_.get_txt("count_lead") + ": " + std::to_string(types_[size_t(sel_.index)].room);
 }
 
 void ScreenShop::onTouch(const TouchEvent& e) {
@@ -727,7 +748,8 @@ void ScreenShop::onTouch(const TouchEvent& e) {
         return;
     }
     main_.removeHint();
-    hintShown_ = false;
+    roomHint_ = false;
+    iconHint_.clear();
     hold_.release();
     if (drag_) {
         dropStack(e.x, e.y);

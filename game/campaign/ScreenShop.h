@@ -81,6 +81,7 @@ class ScreenShop : public Scene, public HeroSheetHost {
     void onTouch(const TouchEvent& e);
     void onKey(const KeyEvent& e);
     void hover(double x, double y);
+    std::string roomHintText() const;
     bool blocked() const;
     int cellAt(double x, double y, int except) const;
     void placeArrowAt(const DisplayPtr& arrow, const MenuButtonPtr& target, double offset);
@@ -118,7 +119,8 @@ class ScreenShop : public Scene, public HeroSheetHost {
         std::string nick;
     };
     std::vector<EnemyMark> enemy_;
-    bool hintShown_ = false;
+    std::string iconHint_;  // the hint an icon shows now
+    bool roomHint_ = false;  // that hint is the room's, which follows every purchase
 
     std::shared_ptr<WindowInfo> dialog_;
     std::shared_ptr<Rect> dim_;

@@ -426,3 +426,34 @@ TEST(ScreenShopSave, AnArmyWithAGapComesBackUnderItsCellsAfterASaveAndALoad) {
 
 }  // namespace
 }  // namespace ch::test
+
+namespace ch::test {
+namespace {
+
+std::string hintText(const ShopGame& t) {
+    auto o = t.game->hintGroup ? t.game->hintGroup->find("hintText") : nullptr;
+    auto tx = std::dynamic_pointer_cast<Text>(o);
+    return tx && tx->effectivelyVisible() ? tx->text : "";
+}
+
+TEST(ScreenShopHints, TheRoomIconTellsTheRoomAndLeavingItDropsTheHint) {
+    ShopGame t("windows");
+    t.open();
+    ScreenShop& s = *t.shop();
+    auto room = std::dynamic_pointer_cast<DisplayObject>(t.engine->stage->find("count_lead"));
+    ASSERT_TRUE(room);
+    auto [x, y] = ShopGame::centreOf(*room);
+    t.engine->queueMouse(x, y);
+    t.frames(1);
+    EXPECT_EQ(hintText(t), t.game->get_txt("count_lead") + ": 8");
+    // A purchase updates the shown room.
+    t.key("y");
+    EXPECT_EQ(s.types()[0].room, 0);
+    EXPECT_EQ(hintText(t), t.game->get_txt("count_lead") + ": 0");
+    t.engine->queueMouse(5, 5);
+    t.frames(1);
+    EXPECT_EQ(hintText(t), "");
+}
+
+}  // namespace
+}  // namespace ch::test
