@@ -30,9 +30,13 @@ WindowEncyclopedia::WindowEncyclopedia(Main& m, EncyclopediaHost& scene)
     name = "WindowEncyclopedia";
 }
 
-WindowEncyclopedia::~WindowEncyclopedia() { removeAllListener(); }
+WindowEncyclopedia::~WindowEncyclopedia() {
+    removeAllListener();
+}
 
-void WindowEncyclopedia::removeAllListener() { input_.clear(); }
+void WindowEncyclopedia::removeAllListener() {
+    input_.clear();
+}
 
 void WindowEncyclopedia::build() {
     Engine& e = m_.engine;
@@ -62,7 +66,8 @@ void WindowEncyclopedia::build() {
     name_->color = Color::rgb(187, 159, 104);
     name_->name = "encycName";
     for (const auto& c : controls) {
-        auto b = newMenuButton(m_, MenuButtonSpec{.act = c.key, .x = c.x, .y = c.y, .picture = c.picture}, this);
+        auto b =
+            newMenuButton(m_, MenuButtonSpec{.act = c.key, .x = c.x, .y = c.y, .picture = c.picture}, this);
         controls_.add(b);
         auto v = e.newText("0", c.x + 22, c.y, m_.fontMain, 20, this);
         v->anchorX = 0;
@@ -140,9 +145,8 @@ void WindowEncyclopedia::build() {
                                          .x = ww / 2 - 180,
                                          .y = wh / 2 - 72,
                                          .picture = "image/buttons/btnText.png",
-                                         .onRelease = console ? std::function<void()>() : [this] {
-                                             scene_.closeEncyclopedia();
-                                         },
+                                         .onRelease = console ? std::function<void()>()
+                                                              : [this] { scene_.closeEncyclopedia(); },
                                          .labelSize = 50,
                                          .padIcon = "_btnA",
                                          .scale = 0.8},
@@ -165,7 +169,8 @@ void WindowEncyclopedia::selectCell(size_t index) {
     c.icoSelected->isVisible = true;
     selected_ = int(index);
     name_->text = m_.get_txt(c.nick);
-    const std::string figures[] = {c.health, c.attack, c.defense, c.damageMin + "-" + c.damageMax, c.arrow, c.speed};
+    const std::string figures[] = {c.health, c.attack, c.defense, c.damageMin + "-" + c.damageMax,
+                                   c.arrow,  c.speed};
     for (size_t k = 0; k < values_.size(); ++k) values_[k]->text = figures[k];
     if (descript_) descript_->removeSelf();
     descript_.reset();

@@ -45,9 +45,13 @@ ScenePtr ScreenShop::create(Main& m, const SceneParams&) {
     return s;
 }
 
-ScreenShop::ScreenShop(Main& m) : Scene(m), buttons_(m, HintRule::Always) { view->name = "ScreenShop"; }
+ScreenShop::ScreenShop(Main& m) : Scene(m), buttons_(m, HintRule::Always) {
+    view->name = "ScreenShop";
+}
 
-ScreenShop::~ScreenShop() { removeAllListener(); }
+ScreenShop::~ScreenShop() {
+    removeAllListener();
+}
 
 void ScreenShop::removeAllListener() {
     scope.clear();
@@ -153,7 +157,8 @@ void ScreenShop::build() {
     scope.onFrame([this](const FrameEvent&) { onFrame(); });
     scope.onKey([this](const KeyEvent& e) { onKey(e); });
     if (!main_.options_console) scope.onTouch([this](const TouchEvent& e) { onTouch(e); });
-    if (main_.optionsBuild == "windows") scope.onMouse([this](const MouseEvent& e) {
+    if (main_.optionsBuild == "windows")
+        scope.onMouse([this](const MouseEvent& e) {
             if (!blocked() && !drag_) hover(e.x, e.y);
         });
 }
@@ -175,7 +180,8 @@ void ScreenShop::buildPanel() {
     portrait_->xScale = portrait_->yScale = s;
     view->insert(portrait_);
     kind_ = MultiStateImage::create(
-        main_.engine, {"image/gui/icoTypeM.png", "image/gui/icoTypeW.png", "image/gui/icoTypeA.png"}, view.get());
+        main_.engine, {"image/gui/icoTypeM.png", "image/gui/icoTypeW.png", "image/gui/icoTypeA.png"},
+        view.get());
     kind_->x = px - 120 * s;
     kind_->y = cy - 175 * s;
     kind_->xScale = kind_->yScale = 0.7 * s;
@@ -244,26 +250,58 @@ void ScreenShop::buildButtons() {
     const double by = cy + 310 * s;
     const double ls = std::ceil(34 * s);
     auto act = [console](std::function<void()> f) { return console ? std::function<void()>() : f; };
-    addButton({.act = "back", .x = cx - 325 * s, .y = by, .picture = "image/buttons/btnText.png",
-               .onRelease = act([this] { back(); }), .labelSize = ls, .padIcon = "_btnA", .scale = 0.62 * s});
-    addButton({.act = "buy", .x = cx - 108 * s, .y = by, .picture = "image/buttons/btnText.png",
-               .onRelease = act([this] { buy(); }), .labelSize = ls, .padIcon = "_btnY", .scale = 0.62 * s});
-    addButton({.act = "battle", .x = cx + 108 * s, .y = by, .picture = "image/buttons/btnText.png",
-               .onRelease = act([this] { playGame(); }), .labelSize = ls, .labelColor = Color::rgb(173, 167, 34),
-               .padIcon = "_btnO", .scale = 0.62 * s});
-    addButton({.act = "hero", .x = cx + 325 * s, .y = by, .picture = "image/buttons/btnText.png",
+    addButton({.act = "back",
+               .x = cx - 325 * s,
+               .y = by,
+               .picture = "image/buttons/btnText.png",
+               .onRelease = act([this] { back(); }),
+               .labelSize = ls,
+               .padIcon = "_btnA",
+               .scale = 0.62 * s});
+    addButton({.act = "buy",
+               .x = cx - 108 * s,
+               .y = by,
+               .picture = "image/buttons/btnText.png",
+               .onRelease = act([this] { buy(); }),
+               .labelSize = ls,
+               .padIcon = "_btnY",
+               .scale = 0.62 * s});
+    addButton({.act = "battle",
+               .x = cx + 108 * s,
+               .y = by,
+               .picture = "image/buttons/btnText.png",
+               .onRelease = act([this] { playGame(); }),
+               .labelSize = ls,
+               .labelColor = Color::rgb(173, 167, 34),
+               .padIcon = "_btnO",
+               .scale = 0.62 * s});
+    addButton({.act = "hero",
+               .x = cx + 325 * s,
+               .y = by,
+               .picture = "image/buttons/btnText.png",
                .onRelease = act([this] {
                    // While a lesson points somewhere, a tap on "hero" would lead the player away.
                    if (!arrow_ && !tutorPanel_) openHero();
-               }), .labelSize = ls, .padIcon = "_btnU", .scale = 0.62 * s});
+               }),
+               .labelSize = ls,
+               .padIcon = "_btnU",
+               .scale = 0.62 * s});
     // The step buttons act on the press (and repeat while held), not on the release.
     const double px = cx - 300 * s;
-    auto plus = addButton({.act = "+ 1", .x = px + 80 * s, .y = cy + 185 * s, .picture = "image/gui/icoAmount.png",
-                           .labelSize = std::ceil(30 * s), .scale = 0.35 * s});
+    auto plus = addButton({.act = "+ 1",
+                           .x = px + 80 * s,
+                           .y = cy + 185 * s,
+                           .picture = "image/gui/icoAmount.png",
+                           .labelSize = std::ceil(30 * s),
+                           .scale = 0.35 * s});
     plus->name = "plus";
     if (plus->tf) plus->tf->text = "+";
-    auto minus = addButton({.act = "- 1", .x = px - 80 * s, .y = cy + 185 * s, .picture = "image/gui/icoAmount.png",
-                            .labelSize = std::ceil(30 * s), .scale = 0.35 * s});
+    auto minus = addButton({.act = "- 1",
+                            .x = px - 80 * s,
+                            .y = cy + 185 * s,
+                            .picture = "image/gui/icoAmount.png",
+                            .labelSize = std::ceil(30 * s),
+                            .scale = 0.35 * s});
     minus->name = "minus";
     if (minus->tf) minus->tf->text = "-";
     // The removal buttons take part in the hover and release, but show no hint.
@@ -329,7 +367,8 @@ void ScreenShop::buildEnemy() {
         auto badge = main_.engine.newImage("image/gui/icoCount.png", g.get());
         badge->x = 50;
         badge->xScale = badge->yScale = 1.2;
-        auto tf = main_.engine.newText(std::to_string(int(enemy[i].count)), 50, 0, "BankGothic Md BT", 24, g.get());
+        auto tf =
+            main_.engine.newText(std::to_string(int(enemy[i].count)), 50, 0, "BankGothic Md BT", 24, g.get());
         tf->color = Color::rgb(255, 255, 204);
         enemy_.push_back({head, enemy[i].nick});
     }
@@ -403,8 +442,8 @@ void ScreenShop::fillPanel() {
     if (descript_) descript_->removeSelf();
     descript_.reset();
     if (main_.quarnText) {
-        descript_ = main_.quarnText->newText(main_.get_txt("descript_" + t.unit.nick), 320 * s, std::ceil(22 * s),
-                                             false, false, "", kRichBrown);
+        descript_ = main_.quarnText->newText(main_.get_txt("descript_" + t.unit.nick), 320 * s,
+                                             std::ceil(22 * s), false, false, "", kRichBrown);
         descript_->x = W_ / 2 - 300 * s - 160 * s;
         descript_->y = H_ / 2 - 15 * s;
         descript_->name = "descript";
@@ -422,6 +461,7 @@ void ScreenShop::selectType(int index, bool sound) {
     fillPanel();
     const ShopType& t = types_[size_t(index)];
     sel_.select(maxAffordable(money(), t.unit.price, t.room));
+    insets_[size_t(index)]->count = sel_.max;
     refreshTotal();
 }
 
@@ -451,7 +491,8 @@ void ScreenShop::pressStep(StepHold::Dir dir) {
 
 void ScreenShop::refreshRooms() {
     Profile& p = *main_.profile;
-    const int L = leadershipWithSkill(p.login_obj_get_item_count("leadership"), p.getSkillValue("leadership"));
+    const int L =
+        leadershipWithSkill(p.login_obj_get_item_count("leadership"), p.getSkillValue("leadership"));
     for (size_t i = 0; i < types_.size(); ++i) {
         types_[i].room = typeRoom(L, types_[i].unit.health, army_.hiredOf(types_[i].unit.nick));
         insets_[i]->countAvailable = types_[i].room;
@@ -494,7 +535,8 @@ void ScreenShop::storeAll() {
     p.login_obj_set_army(army_.armyJson(main_.gameData, main_.log));
     nlohmann::json stock = nlohmann::json::array();
     for (size_t i = 0; i < types_.size(); ++i)
-        if (!insets_[i]->disabled) stock.push_back({{"count", types_[i].room}, {"name", types_[i].unit.nick}});
+        if (!insets_[i]->disabled)
+            stock.push_back({{"count", types_[i].room}, {"name", types_[i].unit.nick}});
     p.login_obj_set_stock(stock);
 }
 
@@ -537,7 +579,9 @@ bool ScreenShop::getWindowShow(const std::string& name) const {
     return name == "hero" && (heroOpen_ || heroClosing_ > 0);
 }
 
-bool ScreenShop::blocked() const { return getWindowShow("hero") || dialog_ != nullptr; }
+bool ScreenShop::blocked() const {
+    return getWindowShow("hero") || dialog_ != nullptr;
+}
 
 // ---- the cells
 
@@ -621,7 +665,8 @@ void ScreenShop::dropStack(double x, double y) {
         if (tutorText_) {
             const double tx = tutorText_->x, ty = tutorText_->y;
             tutorText_->removeSelf();
-            tutorText_ = main_.quarnText->newText(main_.get_txt("tutorial_2_2"), 300 * s_, std::ceil(22 * s_));
+            tutorText_ =
+                main_.quarnText->newText(main_.get_txt("tutorial_2_2"), 300 * s_, std::ceil(22 * s_));
             tutorText_->x = tx;
             tutorText_->y = ty;
             tutorPanel_->insert(tutorText_);

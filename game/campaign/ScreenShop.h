@@ -108,8 +108,8 @@ class ScreenShop : public Scene, public HeroSheetHost {
     ButtonSet buttons_;
     std::vector<MenuButtonPtr> all_;
     GroupPtr stackLayer_;
-    std::shared_ptr<Text> moneyText_, levelText_, nameText_, healthText_, attackText_, defenseText_, roomText_,
-        countText_, totalText_;
+    std::shared_ptr<Text> moneyText_, levelText_, nameText_, healthText_, attackText_, defenseText_,
+        roomText_, countText_, totalText_;
     std::shared_ptr<Image> portrait_, icoCountChosen_, icoHealth_, icoAtk_, icoDef_, icoRoom_;
     std::shared_ptr<MultiStateImage> kind_;
     GroupPtr descript_;
@@ -119,7 +119,7 @@ class ScreenShop : public Scene, public HeroSheetHost {
         std::string nick;
     };
     std::vector<EnemyMark> enemy_;
-    std::string iconHint_;  // the hint an icon shows now
+    std::string iconHint_;   // the hint an icon shows now
     bool roomHint_ = false;  // that hint is the room's, which follows every purchase
 
     std::shared_ptr<WindowInfo> dialog_;

@@ -6,8 +6,8 @@
 
 namespace ch {
 
-std::shared_ptr<BtnInset> BtnInset::create(Main& m, const std::string& nick, const std::string& id, bool locked,
-                                           bool badge) {
+std::shared_ptr<BtnInset> BtnInset::create(Main& m, const std::string& nick, const std::string& id,
+                                           bool locked, bool badge) {
     auto b = std::make_shared<BtnInset>();
     b->nick = nick;
     b->id = id;
@@ -30,7 +30,8 @@ std::shared_ptr<BtnInset> BtnInset::create(Main& m, const std::string& nick, con
     return b;
 }
 
-std::shared_ptr<ItemHiredUnit> ItemHiredUnit::create(Main& m, const std::string& nick, const std::string& id) {
+std::shared_ptr<ItemHiredUnit> ItemHiredUnit::create(Main& m, const std::string& nick,
+                                                     const std::string& id) {
     auto u = std::shared_ptr<ItemHiredUnit>(new ItemHiredUnit(m));
     u->_id = id;
     u->_nick = nick;

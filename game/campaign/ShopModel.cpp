@@ -47,7 +47,9 @@ int maxAffordable(double money, double price, int room) {
     return std::max(0, std::min(afford, room));
 }
 
-int returnGold(double price, int count) { return int(std::ceil(price * count / 2.0)); }
+int returnGold(double price, int count) {
+    return int(std::ceil(price * count / 2.0));
+}
 
 std::vector<HiredStack> storedStacks(const json& army, const std::vector<ShopType>& types, Log& log) {
     std::vector<HiredStack> out;
@@ -58,7 +60,8 @@ std::vector<HiredStack> storedStacks(const json& army, const std::vector<ShopTyp
         }
         HiredStack s;
         if (entry.contains("id") && entry["id"].is_string()) s.id = entry["id"].get<std::string>();
-        auto type = std::find_if(types.begin(), types.end(), [&](const ShopType& t) { return t.unit.id == s.id; });
+        auto type =
+            std::find_if(types.begin(), types.end(), [&](const ShopType& t) { return t.unit.id == s.id; });
         const json& c = entry.contains("count") ? entry["count"] : json();
         if (type == types.end() || !c.is_number() || c.get<double>() < 1) {
             log.line("Shop: stored stack in cell " + std::to_string(cell) + " dropped");
@@ -93,7 +96,8 @@ const HiredStack* ShopArmy::inCell(int cell) const {
 }
 
 int ShopArmy::shownCount() const {
-    return int(std::count_if(list.begin(), list.end(), [](const HiredStack& s) { return s.cellId.has_value(); }));
+    return int(
+        std::count_if(list.begin(), list.end(), [](const HiredStack& s) { return s.cellId.has_value(); }));
 }
 
 int ShopArmy::hiredOf(const std::string& nick) const {
@@ -175,10 +179,18 @@ Army ShopArmy::army(const GameData& data, Log& log) const {
 json ShopArmy::armyJson(const GameData& data, Log& log) const {
     std::map<int, json> cells;
     for (const auto& [cell, u] : army(data, log)) {
-        cells[cell] = json{{"id", u.id},           {"nick", u.nick},       {"count", u.count},
-                           {"cellId", cell},       {"type", u.type},       {"health", u.health},
-                           {"attack", u.attack},   {"defense", u.defense}, {"damage", u.damage},
-                           {"arrow", u.arrow},     {"speed", u.speed},     {"price", u.price},
+        cells[cell] = json{{"id", u.id},
+                           {"nick", u.nick},
+                           {"count", u.count},
+                           {"cellId", cell},
+                           {"type", u.type},
+                           {"health", u.health},
+                           {"attack", u.attack},
+                           {"defense", u.defense},
+                           {"damage", u.damage},
+                           {"arrow", u.arrow},
+                           {"speed", u.speed},
+                           {"price", u.price},
                            {"countCounterAttack", u.countCounterAttack}};
     }
     return Profile::armyByCell(cells);

@@ -50,7 +50,8 @@ int returnGold(double price, int count);
 // The stored army as hired stacks: a table keyed by cell (gaps kept) or a plain list (cells
 // 1..n). Entries that aren't a stack of a known type of this shop, or whose cell is out of
 // 1..5, are logged and left out.
-std::vector<HiredStack> storedStacks(const nlohmann::json& army, const std::vector<ShopType>& types, Log& log);
+std::vector<HiredStack> storedStacks(const nlohmann::json& army, const std::vector<ShopType>& types,
+                                     Log& log);
 
 // The list, the shown stacks and the army kept in step: the rules of the shop's right half.
 class ShopArmy {

@@ -68,8 +68,9 @@ TEST(ScreenShop, BuyingSpendsGoldFillsACellAndHandsTheArmyOver) {
     EXPECT_DOUBLE_EQ(s.tutorArrow()->x, s.button("battle")->x - 55 * t.game->minScale);
     // The money figure rolls down to the new money.
     t.frames(60);
-    EXPECT_EQ(t.engine->stage->find("moneyText") ? std::static_pointer_cast<Text>(t.engine->stage->find("moneyText"))->text
-                                                  : "",
+    EXPECT_EQ(t.engine->stage->find("moneyText")
+                  ? std::static_pointer_cast<Text>(t.engine->stage->find("moneyText"))->text
+                  : "",
               "880");
 }
 
@@ -155,7 +156,8 @@ TEST(ScreenShop, StoredArmyKeepsItsCellsAndTheBattleGetsThem) {
 
 TEST(ScreenShop, AListAfterAWonBattleFillsCellsOneToN) {
     ShopGame t;
-    t.hero()["army"] = json::array({stack("r1_1", "lion", 4), stack("r1_1", "lion", 2), stack("r1_1", "lion", 1)});
+    t.hero()["army"] =
+        json::array({stack("r1_1", "lion", 4), stack("r1_1", "lion", 2), stack("r1_1", "lion", 1)});
     t.open();
     EXPECT_EQ(t.cellCount(1), 4);
     EXPECT_EQ(t.cellCount(2), 2);
@@ -174,7 +176,7 @@ TEST(ScreenShop, DraggingSplitsMergesAndSwaps) {
     EXPECT_EQ(t.cellCount(1), 3);
     EXPECT_EQ(s.hiredIn(2)->_returnGold, 30);  // ceil(15 * 4 / 2)
     EXPECT_EQ(s.hiredIn(1)->_returnGold, 23);  // ceil(15 * 3 / 2)
-    t.drag(2, 4);  // swap with the bulls
+    t.drag(2, 4);                              // swap with the bulls
     EXPECT_EQ(s.hiredIn(4)->_nick, "lion");
     EXPECT_EQ(s.hiredIn(2)->_nick, "bull");
     t.drag(1, 4);  // merge the lions
@@ -410,7 +412,8 @@ TEST(ScreenShopPad, ConsoleBackKeyLeavesForTheMap) {
 
 TEST(ScreenShopSave, AnArmyWithAGapComesBackUnderItsCellsAfterASaveAndALoad) {
     ShopGame t;
-    t.hero()["army"] = nlohmann::json{{"1", {{"id", "r1_1"}, {"count", 4}}}, {"3", {{"id", "r1_2"}, {"count", 2}}}};
+    t.hero()["army"] =
+        nlohmann::json{{"1", {{"id", "r1_1"}, {"count", 4}}}, {"3", {{"id", "r1_2"}, {"count", 2}}}};
     t.open();
     t.shop()->back();
     ASSERT_TRUE(t.profile().saveFile("user02"));

@@ -30,8 +30,12 @@ TEST(ShopUnlock, TypesOpenOneAfterAnotherAsMissionsAreWon) {
         // k = 3 with five types: (2 - 1) * 3 = 3 < 4 opens type 2; (3 - 1) * 3 = 6 does not.
         {"five types, w = 4", 5, 4, json::array(), {1, 1, 0, 0, 0}, {0, 0, 0, 0, 0}},
         // A gap in the stock (a null) isn't a stored record: type 2 falls to the later rules.
-        {"gap in the stock", 6, 1, json::array({json{{"count", 1}}, nullptr, json{{"count", 1}}}),
-         {1, 0, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+        {"gap in the stock",
+         6,
+         1,
+         json::array({json{{"count", 1}}, nullptr, json{{"count", 1}}}),
+         {1, 0, 1, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         const auto got = unlockTypes(c.types, c.wins, c.stock);
@@ -183,8 +187,8 @@ TEST(ShopStored, ArmyKeyedByCellOrAPlainList) {
     const StoredCase cases[] = {
         {"cells 1 and 3", json{{"1", lion}, {"3", bull}}, {1, 3}},
         {"list after a won battle", json::array({lion, bull, lion}), {1, 2, 3}},
-        {"unknown unit, no count, cell 9", json{{"1", {{"id", "r9_9"}, {"count", 2}}}, {"2", {{"id", "r1_1"}}},
-                                               {"9", lion}, {"4", bull}},
+        {"unknown unit, no count, cell 9",
+         json{{"1", {{"id", "r9_9"}, {"count", 2}}}, {"2", {{"id", "r1_1"}}}, {"9", lion}, {"4", bull}},
          {4}},
         {"not an army", json("junk"), {}},
     };
