@@ -70,8 +70,8 @@ MenuButtonPtr ScreenShop::button(const std::string& act) const {
     return nullptr;
 }
 
-int ScreenShop::money() const {
-    return main_.profile ? int(main_.profile->login_obj_get_item_count("money")) : 0;
+double ScreenShop::money() const {
+    return main_.profile ? main_.profile->login_obj_get_item_count("money") : 0;
 }
 
 MenuButtonPtr ScreenShop::addButton(const MenuButtonSpec& spec) {
@@ -105,9 +105,8 @@ void ScreenShop::build() {
     gm->y = cy - 323 * s;
     gm->xScale = gm->yScale = 0.8 * s;
     view->insert(gm);
-    shownMoney_ = money();
-    moneyText_ = main_.engine.newText(std::to_string(money()), cx - 355 * s, cy - 323 * s, main_.fontMain,
-                                      std::ceil(24 * s), view.get());
+    moneyText_ = main_.engine.newText(formatNumber(std::floor(money())), cx - 355 * s, cy - 323 * s,
+                                      main_.fontMain, std::ceil(24 * s), view.get());
     moneyText_->name = "moneyText";
     moneyText_->color = Color::rgb(255, 220, 90);
     const bool ua = main_.language && main_.language->current_id() == "ua";
@@ -350,9 +349,8 @@ void ScreenShop::buildTypes() {
 void ScreenShop::buildEnemy() {
     const double s = s_, cx = W_ / 2, cy = H_ / 2;
     const double sc = main_.scaleGraphics / 2;
-    buildEnemyArmy(main_, ArmyCaller::Shop);
-    // Without a missions section no army was handed over: the preview stays empty.
-    if (!main_.gameData.get_missions_xml(main_.race)) main_.arLevelEnemy.clear();
+    // Without the mission in the data no army was handed over: an older one must not stand in.
+    if (!buildEnemyArmy(main_, ArmyCaller::Shop)) main_.arLevelEnemy.clear();
     refreshArmy();
     const auto& enemy = main_.arLevelEnemy;
     for (size_t i = 0; i < enemy.size() && i < size_t(kShopCells); ++i) {
@@ -546,8 +544,7 @@ void ScreenShop::playGame() {
     main_.setHotseat(false);
     main_.setSurvival(false);
     storeAll();
-    buildEnemyArmy(main_, ArmyCaller::Shop);
-    if (!main_.gameData.get_missions_xml(main_.race)) main_.arLevelEnemy.clear();
+    if (!buildEnemyArmy(main_, ArmyCaller::Shop)) main_.arLevelEnemy.clear();
     refreshArmy();
     removeAllListener();
     main_.showGame();
@@ -869,7 +866,7 @@ void ScreenShop::onFrame() {
     else if (!heroOpen_ && heroSheet_->y > heroHiddenY_ + 10 * s_)
         heroSheet_->y -= step;
     if (getWindowShow("hero")) return;
-    const std::string next = top_mc_count_one(money(), moneyText_->text);
+    const std::string next = top_mc_count_one(static_cast<long long>(std::floor(money())), moneyText_->text);
     moneyText_->text = next;
     if (hold_.frame()) {
         if (hold_.dir == StepHold::Dir::Up)

@@ -51,7 +51,7 @@ class ScreenShop : public Scene, public HeroSheetHost {
     const std::vector<ShopType>& types() const { return types_; }
     const ShopArmy& army() const { return army_; }
     const ShopSelection& selection() const { return sel_; }
-    int money() const;
+    double money() const;
     const std::vector<BtnInsetPtr>& typeButtons() const { return insets_; }
     ItemHiredUnitPtr hiredIn(int cell) const { return shown_[size_t(cell - 1)]; }
     std::shared_ptr<Image> cellPicture(int cell) const { return cells_[size_t(cell - 1)]; }
@@ -96,7 +96,6 @@ class ScreenShop : public Scene, public HeroSheetHost {
     ShopArmy army_;
     ShopSelection sel_;
     StepHold hold_;
-    double shownMoney_ = 0;
     int frameCount_ = 0;
 
     std::array<std::shared_ptr<Image>, kShopCells> cells_{};

@@ -327,6 +327,15 @@ TEST(ScreenShop, DebugBuildLetsLockedTypesBeTappedButNotKeyed) {
     EXPECT_EQ(s.selection().index, 0);  // the key list holds type 1 alone
 }
 
+TEST(ScreenShop, AMissionMissingFromTheDataLeavesNoStaleEnemy) {
+    ShopGame t;
+    t.game->setMissionId("99");
+    t.game->arLevelEnemy = {UnitRecord{}};
+    t.open();
+    EXPECT_TRUE(t.game->arLevelEnemy.empty());
+    EXPECT_TRUE(t.game->arLevels.at(0).enemy.empty());
+}
+
 TEST(ScreenShop, RaceWithoutMissionsShowsNoEnemy) {
     ShopGame t;
     auto& kids = t.game->data_xml->child;
