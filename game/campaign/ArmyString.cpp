@@ -14,7 +14,8 @@ std::optional<int> readCount(const std::string& field) {
     if (field.empty() || field.size() > 6) return std::nullopt;
     int n = 0;
     auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), n);
-    if (ec != std::errc{} || end != field.data() + field.size() || n < 1 || n > kMaxCount) return std::nullopt;
+    if (ec != std::errc{} || end != field.data() + field.size() || n < 1 || n > kMaxCount)
+        return std::nullopt;
     return n;
 }
 
@@ -41,7 +42,8 @@ std::vector<ArmyPiece> splitArmyString(const std::string& text, Log& log) {
         ArmyPiece p{fields[0], std::nullopt};
         if (fields.size() > 1 && !fields[1].empty()) {
             p.count = readCount(fields[1]);
-            if (!p.count) log.line("army: bad count \"" + fields[1] + "\" for " + p.unitId + ", default count used");
+            if (!p.count)
+                log.line("army: bad count \"" + fields[1] + "\" for " + p.unitId + ", default count used");
         }
         pieces.push_back(std::move(p));
     }
@@ -89,7 +91,8 @@ std::vector<UnitRecord> enemyArmyFrom(const GameData& data, Log& log, const std:
 bool buildEnemyArmy(Main& m, ArmyCaller caller) {
     XmlNodePtr missions = m.gameData.get_missions_xml(m.race);
     if (!missions) {
-        m.log.line(caller == ArmyCaller::Shop ? "ERROR Shop: missions_xml = nil" : "ERROR Map: missions_xml = nil");
+        m.log.line(caller == ArmyCaller::Shop ? "ERROR Shop: missions_xml = nil"
+                                              : "ERROR Map: missions_xml = nil");
         return false;
     }
     XmlNodePtr mission = GameData::get_xml_by_attr(missions, "id", m.missionId);

@@ -33,17 +33,20 @@ ScreenAchievements::ScreenAchievements(Main& m)
     view->name = "ScreenAchievements";
 }
 
-ScreenAchievements::~ScreenAchievements() { input_.clear(); }
+ScreenAchievements::~ScreenAchievements() {
+    input_.clear();
+}
 
 void ScreenAchievements::build() {
     Main& m = main_;
     const double s = m.minScale, W = m._W, H = m._H;
-    const std::vector<int> list = m.itemAchievement ? m.itemAchievement->getAchievments() : std::vector<int>{};
+    const std::vector<int> list =
+        m.itemAchievement ? m.itemAchievement->getAchievments() : std::vector<int>{};
 
     addCoverBackground(m, *view);
     addCentredWindow(m, *view, "image/windows/wndAchievments.png", s);
-    auto title = m.engine.newText(m.get_txt("achievements"), W / 2, H / 2 - 280 * s + m.options_txt_offset, m.fontMain,
-                                  std::ceil(34 * s), view.get());
+    auto title = m.engine.newText(m.get_txt("achievements"), W / 2, H / 2 - 280 * s + m.options_txt_offset,
+                                  m.fontMain, std::ceil(34 * s), view.get());
     title->name = "achievementsTitle";
     title->color = Color::rgb(227, 196, 31);
 
@@ -68,7 +71,8 @@ void ScreenAchievements::build() {
     }
 
     for (int p = 1; p <= pages_.pages; ++p) {
-        auto dot = MultiStateImage::create(m.engine, {kFolder + "page.png", kFolder + "page_l.png"}, view.get());
+        auto dot =
+            MultiStateImage::create(m.engine, {kFolder + "page.png", kFolder + "page_l.png"}, view.get());
         dot->name = "pageDot" + std::to_string(p);
         dot->x = W / 2 - 40 * s + 20 * s * p;
         dot->y = H - 110 * s;
@@ -83,7 +87,8 @@ void ScreenAchievements::build() {
 
     if (m.options_console) {
         input_.onKey([this](const KeyEvent& e) {
-            if (e.phase == KeyEvent::Phase::Down && (e.keyName == "buttonB" || e.keyName == "escape")) leave(true);
+            if (e.phase == KeyEvent::Phase::Down && (e.keyName == "buttonB" || e.keyName == "escape"))
+                leave(true);
         });
         return;
     }
@@ -91,7 +96,8 @@ void ScreenAchievements::build() {
         if (e.phase == KeyEvent::Phase::Up && (e.keyName == "back" || e.keyName == "escape")) leave(true);
     });
     input_.onTouch([this](const TouchEvent& e) { onTouch(e); });
-    if (m.optionsBuild == "windows") input_.onMouse([this](const MouseEvent& e) { buttons_.hover(e.x, e.y); });
+    if (m.optionsBuild == "windows")
+        input_.onMouse([this](const MouseEvent& e) { buttons_.hover(e.x, e.y); });
 }
 
 void ScreenAchievements::buildEntry(int i, bool unlocked, double x, double y) {
@@ -118,16 +124,16 @@ void ScreenAchievements::buildEntry(int i, bool unlocked, double x, double y) {
 
     // Title and description share the frame's upper edge: the title on top, up to three
     // description lines under it, all inside the 84-high frame.
-    auto title = m.engine.newText(m.get_txt("ach" + std::to_string(i)), -75, -38 + m.options_txt_offset, "", 20,
-                                  entry.get());
+    auto title = m.engine.newText(m.get_txt("ach" + std::to_string(i)), -75, -38 + m.options_txt_offset, "",
+                                  20, entry.get());
     title->name = "title";
     title->anchorX = 0;
     title->anchorY = 0;
     title->color = Color::rgb(255, 255, 204);
 
     if (m.quarnText) {
-        auto desc = m.quarnText->newText(m.get_txt("ach_desc_" + std::to_string(i)), 220, 16, false, false, m.fontMain,
-                                         RichColor{220, 185, 146});
+        auto desc = m.quarnText->newText(m.get_txt("ach_desc_" + std::to_string(i)), 220, 16, false, false,
+                                         m.fontMain, RichColor{220, 185, 146});
         desc->name = "description";
         desc->x = -70;
         desc->y = -16;
@@ -151,26 +157,26 @@ void ScreenAchievements::onTouch(const TouchEvent& e) {
     if (sliding_) return;
     const double W = main_._W;
     switch (e.phase) {
-    case TouchEvent::Phase::Began:
-        touching_ = true;
-        startX_ = e.x;
-        offset_ = layer_->x - e.x;
-        buttons_.hover(e.x, e.y);
-        return;
-    case TouchEvent::Phase::Moved: {
-        buttons_.hover(e.x, e.y);
-        if (!touching_) return;
-        const double dx = e.x - startX_;
-        // No page before the first or after the last: the list holds still.
-        if ((dx > 0 && page_ == 1) || (dx < 0 && page_ == pages_.pages))
-            layer_->x = position_;
-        else
-            layer_->x = e.x + offset_;
-        return;
-    }
-    case TouchEvent::Phase::Ended:
-    case TouchEvent::Phase::Cancelled:
-        break;
+        case TouchEvent::Phase::Began:
+            touching_ = true;
+            startX_ = e.x;
+            offset_ = layer_->x - e.x;
+            buttons_.hover(e.x, e.y);
+            return;
+        case TouchEvent::Phase::Moved: {
+            buttons_.hover(e.x, e.y);
+            if (!touching_) return;
+            const double dx = e.x - startX_;
+            // No page before the first or after the last: the list holds still.
+            if ((dx > 0 && page_ == 1) || (dx < 0 && page_ == pages_.pages))
+                layer_->x = position_;
+            else
+                layer_->x = e.x + offset_;
+            return;
+        }
+        case TouchEvent::Phase::Ended:
+        case TouchEvent::Phase::Cancelled:
+            break;
     }
     if (touching_) {
         touching_ = false;

@@ -20,7 +20,7 @@ AchievementPages achievementPages(double w, double h, double s, int n);
 // The fourteen achievements on pages the player swipes through; unlocked ones in full, locked
 // ones darkened and untitled. Leads back to the map.
 class ScreenAchievements : public Scene {
-public:
+  public:
     static ScenePtr create(Main& m, const SceneParams& p);
     explicit ScreenAchievements(Main& m);
     ~ScreenAchievements() override;
@@ -37,7 +37,7 @@ public:
     const std::vector<std::shared_ptr<MultiStateImage>>& dots() const { return dots_; }
     const MenuButtonPtr& backButton() const { return back_; }
 
-private:
+  private:
     void build();
     void buildEntry(int i, bool unlocked, double x, double y);
     void onTouch(const TouchEvent& e);

@@ -17,7 +17,9 @@ ScreenEnd::ScreenEnd(Main& m) : Scene(m), buttons_(m, HintRule::NotOnWindows), i
     view->name = "ScreenEnd";
 }
 
-ScreenEnd::~ScreenEnd() { input_.clear(); }
+ScreenEnd::~ScreenEnd() {
+    input_.clear();
+}
 
 void ScreenEnd::build() {
     Main& m = main_;
@@ -28,8 +30,8 @@ void ScreenEnd::build() {
     addCoverBackground(m, *view);
     addCentredWindow(m, *view, "image/windows/wndEnd.png", s);
     // The victory text may run to two lines: it hangs inside the window's top edge.
-    auto title = m.engine.newText(m.get_txt("victory"), m._W / 2, m._H / 2 - 250 * s + m.options_txt_offset, m.fontMain,
-                                  std::ceil(40 * s), view.get());
+    auto title = m.engine.newText(m.get_txt("victory"), m._W / 2, m._H / 2 - 250 * s + m.options_txt_offset,
+                                  m.fontMain, std::ceil(40 * s), view.get());
     title->name = "victory";
     title->color = Color::rgb(192, 123, 46);
     title->anchorY = 0;
@@ -49,7 +51,8 @@ void ScreenEnd::build() {
 
     if (m.options_console) {
         input_.onKey([this](const KeyEvent& e) {
-            if (e.phase == KeyEvent::Phase::Down && (e.keyName == "buttonB" || e.keyName == "escape")) leave();
+            if (e.phase == KeyEvent::Phase::Down && (e.keyName == "buttonB" || e.keyName == "escape"))
+                leave();
         });
         return;
     }
@@ -62,7 +65,8 @@ void ScreenEnd::build() {
         else
             buttons_.release();
     });
-    if (m.optionsBuild == "windows") input_.onMouse([this](const MouseEvent& e) { buttons_.hover(e.x, e.y); });
+    if (m.optionsBuild == "windows")
+        input_.onMouse([this](const MouseEvent& e) { buttons_.hover(e.x, e.y); });
 }
 
 void ScreenEnd::removeAllListeners() {

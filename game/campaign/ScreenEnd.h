@@ -7,7 +7,7 @@ namespace ch {
 
 // The close of the campaign: saves the profile at once, shows the victory, leads to the map.
 class ScreenEnd : public Scene {
-public:
+  public:
     static ScenePtr create(Main& m, const SceneParams& p);
     explicit ScreenEnd(Main& m);
     ~ScreenEnd() override;
@@ -16,7 +16,7 @@ public:
     void removeAllListeners() override;
     const MenuButtonPtr& backButton() const { return back_; }
 
-private:
+  private:
     void build();
     void leave();
 

@@ -42,11 +42,12 @@ json newRaceProfile(const std::string& race) {
     if (race == "1") {
         h = {{"money", 600}, {"level", 1}, {"exp", 0}, {"userMagic", 1}, {"leadership", 250}};
     } else if (race == "2") {
-        h = {{"money", 500},        {"level", 1},      {"exp", 0},         {"userMagic", 1},
+        h = {{"money", 500},      {"level", 1},    {"exp", 0},         {"userMagic", 1},
              {"magic", {"bolt"}}, {"manaMax", 10}, {"leadership", 180}};
     } else if (race == "3") {
-        h = {{"money", 0},   {"level", Main::MAX_LEVEL}, {"exp", 0},
-             {"userMagic", 1}, {"magic", {"onhanger_"}},   {"manaMax", 0}, {"leadership", 0}};
+        h = {{"money", 0},     {"level", Main::MAX_LEVEL}, {"exp", 0},
+             {"userMagic", 1}, {"magic", {"onhanger_"}},   {"manaMax", 0},
+             {"leadership", 0}};
     }
     return h;
 }
@@ -57,14 +58,17 @@ ScenePtr ScreenHeroes::create(Main& m, const SceneParams&) {
     return s;
 }
 
-ScreenHeroes::ScreenHeroes(Main& m)
-    : Scene(m), buttons_(m, HintRule::NotOnWindows), input_(m.engine) {
+ScreenHeroes::ScreenHeroes(Main& m) : Scene(m), buttons_(m, HintRule::NotOnWindows), input_(m.engine) {
     view->name = "ScreenHeroes";
 }
 
-ScreenHeroes::~ScreenHeroes() { input_.clear(); }
+ScreenHeroes::~ScreenHeroes() {
+    input_.clear();
+}
 
-MenuButtonPtr ScreenHeroes::pickButton(int hero) const { return buttons_.find("pick" + std::to_string(hero)); }
+MenuButtonPtr ScreenHeroes::pickButton(int hero) const {
+    return buttons_.find("pick" + std::to_string(hero));
+}
 
 MenuButtonPtr ScreenHeroes::portraitButton(int hero) const {
     return buttons_.find("portrait" + std::to_string(hero));
@@ -83,8 +87,8 @@ void ScreenHeroes::build() {
     panel_->xScale = panel_->yScale = std::min(m._W / 1024.0, m._H / 768.0);
     m.engine.newImage("image/windows/wndHeroes.png", panel_.get())->name = "window";
 
-    auto title = m.engine.newText(m.get_txt("choose_your_hero"), 0, kTitleY + m.options_txt_offset, m.fontMain, 44,
-                                  panel_.get());
+    auto title = m.engine.newText(m.get_txt("choose_your_hero"), 0, kTitleY + m.options_txt_offset,
+                                  m.fontMain, 44, panel_.get());
     title->name = "title";
     title->color = Color::rgb(227, 196, 31);
 
@@ -92,15 +96,16 @@ void ScreenHeroes::build() {
     const double label = m.language && m.language->current_id() == "es" ? 24 : 30;
     for (int hero = 1; hero <= 3; ++hero) {
         const double x = kColumnX[hero];
-        auto name = m.engine.newText(m.get_txt(kNameKey[hero]), x, kNameY + m.options_txt_offset, m.fontMain, 28,
-                                     panel_.get());
+        auto name = m.engine.newText(m.get_txt(kNameKey[hero]), x, kNameY + m.options_txt_offset, m.fontMain,
+                                     28, panel_.get());
         name->name = std::string(kNameKey[hero]) + "Name";
         name->color = Color::rgb(255, 255, 255);
 
         const std::string portrait = "image/gui/avaHero_" + std::to_string(hero) + ".png";
         const bool pickable = hero < 3 || unlocked_;
         if (!console && pickable) {
-            auto b = newMenuButton(m, spec("pick", x, kPortraitY, portrait, [this, hero] { pick(hero); }), panel_.get());
+            auto b = newMenuButton(m, spec("pick", x, kPortraitY, portrait, [this, hero] { pick(hero); }),
+                                   panel_.get());
             b->name = "portrait" + std::to_string(hero);
             buttons_.add(b);
             heroOf_.push_back(hero);
@@ -111,8 +116,8 @@ void ScreenHeroes::build() {
             p->y = kPortraitY;
         }
         if (!pickable) {
-            auto locked = m.engine.newText(m.get_txt("locked_lord"), x, kPickY + m.options_txt_offset, m.fontMain, 20,
-                                           panel_.get());
+            auto locked = m.engine.newText(m.get_txt("locked_lord"), x, kPickY + m.options_txt_offset,
+                                           m.fontMain, 20, panel_.get());
             locked->name = "lockedLord";
             locked->wrapWidth = 220;
             locked->align = Align::Center;
@@ -120,7 +125,8 @@ void ScreenHeroes::build() {
             locked->alpha = 0.7;
             continue;
         }
-        MenuButtonSpec ps = spec("pick", x, kPickY, "image/buttons/btnText.png", [this, hero] { pick(hero); });
+        MenuButtonSpec ps =
+            spec("pick", x, kPickY, "image/buttons/btnText.png", [this, hero] { pick(hero); });
         ps.labelSize = label;
         ps.padIcon = "_btnO";
         ps.scale = 0.8;  // three plaques side by side in the window
@@ -154,7 +160,8 @@ void ScreenHeroes::build() {
         else
             release();
     });
-    if (m.optionsBuild == "windows") input_.onMouse([this](const MouseEvent& e) { pointer(e.x, e.y, false); });
+    if (m.optionsBuild == "windows")
+        input_.onMouse([this](const MouseEvent& e) { pointer(e.x, e.y, false); });
 }
 
 void ScreenHeroes::removeAllListeners() {

@@ -19,7 +19,7 @@ nlohmann::json newRaceProfile(const std::string& race);
 // The entrance to the campaign: three heroes to pick from, the overlord locked until the
 // campaign is won. A new warrior or magician plays the tutorial first.
 class ScreenHeroes : public Scene {
-public:
+  public:
     static ScenePtr create(Main& m, const SceneParams& p);
     explicit ScreenHeroes(Main& m);
     ~ScreenHeroes() override;
@@ -29,13 +29,13 @@ public:
 
     // For tests and the driver.
     const std::vector<MenuButtonPtr>& buttons() const { return buttons_.list; }
-    MenuButtonPtr pickButton(int hero) const;    // 1..3; null for a locked overlord
+    MenuButtonPtr pickButton(int hero) const;  // 1..3; null for a locked overlord
     MenuButtonPtr portraitButton(int hero) const;
     MenuButtonPtr selected() const { return selected_ < 0 ? nullptr : pads_[size_t(selected_)]; }
     int describedHero() const { return described_; }  // 0: none yet
     bool overlordUnlocked() const { return unlocked_; }
 
-private:
+  private:
     void build();
     void pointer(double x, double y, bool hints);
     void release();

@@ -1,8 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
-
-#include <functional>
 
 #include "engine/Engine.h"
 #include "game/shell/MenuButton.h"
@@ -12,7 +11,8 @@ namespace ch {
 class Main;
 
 // The backdrop of the campaign screens, scaled to cover the whole screen.
-std::shared_ptr<Image> addCoverBackground(Main& m, Group& parent, const std::string& picture = "image/gui/bgScreen.jpg");
+std::shared_ptr<Image> addCoverBackground(Main& m, Group& parent,
+                                          const std::string& picture = "image/gui/bgScreen.jpg");
 
 // A framed window picture at the middle of the screen at the given scale.
 std::shared_ptr<Image> addCentredWindow(Main& m, Group& parent, const std::string& picture, double scale);

@@ -14,8 +14,8 @@ constexpr double kBarScale = 0.4, kFillW = 759;
 constexpr double kBarX = -195, kBarY = 50;  // middle of the experience bar
 
 // A label over four dark copies offset 2 px diagonally: it reads on any background.
-std::shared_ptr<Text> outlined(Main& m, Group& parent, const std::string& text, double x, double y, Color color,
-                               double anchorX, const std::string& name) {
+std::shared_ptr<Text> outlined(Main& m, Group& parent, const std::string& text, double x, double y,
+                               Color color, double anchorX, const std::string& name) {
     for (auto [dx, dy] : {std::pair{-2, -2}, {2, -2}, {-2, 2}, {2, 2}}) {
         auto o = m.engine.newText(text, x + dx, y + dy, m.fontMain, 24, &parent);
         o->color = Color::rgb(45, 32, 24);
@@ -28,7 +28,9 @@ std::shared_ptr<Text> outlined(Main& m, Group& parent, const std::string& text, 
     return t;
 }
 
-bool over(const DisplayObject& o, double x, double y) { return o.contentBounds().contains(x, y); }
+bool over(const DisplayObject& o, double x, double y) {
+    return o.contentBounds().contains(x, y);
+}
 
 }  // namespace
 
@@ -70,7 +72,9 @@ WindowHero::WindowHero(Main& m, HeroSheetHost& shop)
     name = "WindowHero";
 }
 
-WindowHero::~WindowHero() { input_.clear(); }
+WindowHero::~WindowHero() {
+    input_.clear();
+}
 
 void WindowHero::build() {
     Main& m = m_;
@@ -107,8 +111,8 @@ void WindowHero::build() {
     const int values[] = {fig_.attack, fig_.defense, fig_.magic};
     const char* names[] = {"attackValue", "defenseValue", "magicValue"};
     for (int i = 0; i < 3; ++i) {
-        auto t = m.engine.newText(std::to_string(values[i]), 82, -40 + 40 * i + m.options_txt_offset, m.fontMain, 26,
-                                  figures.get());
+        auto t = m.engine.newText(std::to_string(values[i]), 82, -40 + 40 * i + m.options_txt_offset,
+                                  m.fontMain, 26, figures.get());
         t->name = names[i];
         t->anchorX = 1;
         t->color = Color::rgb(255, 255, 255);
@@ -146,8 +150,8 @@ void WindowHero::build() {
     // Experience toward the next level: the label, the number and the bar.
     outlined(m, *this, m.get_txt("exp") + ": ", kBarX + 20, kBarY - 40 + m.options_txt_offset,
              Color::rgb(255, 226, 89), 1, "expLabel");
-    outlined(m, *this, fig_.expText, kBarX + 20, kBarY - 40 + m.options_txt_offset, Color::rgb(183, 120, 0), 0,
-             "expValue");
+    outlined(m, *this, fig_.expText, kBarX + 20, kBarY - 40 + m.options_txt_offset, Color::rgb(183, 120, 0),
+             0, "expValue");
     auto bar = m.addObj("expBar");
     bar->x = kBarX;
     bar->y = kBarY;
@@ -195,7 +199,8 @@ void WindowHero::build() {
         }
         buttons_.release();  // drops the hint; "back" acts when it is the one lit
     });
-    if (m.optionsBuild == "windows") input_.onMouse([this](const MouseEvent& e) { buttons_.hover(e.x, e.y); });
+    if (m.optionsBuild == "windows")
+        input_.onMouse([this](const MouseEvent& e) { buttons_.hover(e.x, e.y); });
 }
 
 void WindowHero::pointer(double x, double y) {

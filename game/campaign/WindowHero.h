@@ -12,7 +12,7 @@ class Main;
 
 // What the army shop offers its hero sheet.
 class HeroSheetHost {
-public:
+  public:
     virtual ~HeroSheetHost() = default;
     virtual void closeHero() = 0;
     virtual bool getWindowShow(const std::string& name) const = 0;
@@ -35,7 +35,7 @@ struct HeroSheetFigures {
 // The hero sheet of the army shop: attack, defense and magic with their bonuses, artifacts,
 // skill groups and experience. Its only action is "back". The shop scales, slides and dims it.
 class WindowHero : public Group {
-public:
+  public:
     static std::shared_ptr<WindowHero> create(Main& m, HeroSheetHost& shop);
     WindowHero(Main& m, HeroSheetHost& shop);
     ~WindowHero() override;
@@ -50,7 +50,7 @@ public:
     const std::vector<std::shared_ptr<Image>>& artifactPictures() const { return artPics_; }
     const std::vector<std::shared_ptr<Image>>& skillPictures() const { return skillPics_; }
 
-private:
+  private:
     void build();
     void pointer(double x, double y);
     void hover(const std::string& key);

@@ -40,7 +40,9 @@ std::vector<Entry> entries(const std::vector<UnitRecord>& army) {
     return out;
 }
 
-std::ostream& operator<<(std::ostream& os, const Entry& e) { return os << e.id << " x" << e.count; }
+std::ostream& operator<<(std::ostream& os, const Entry& e) {
+    return os << e.id << " x" << e.count;
+}
 
 class ArmyStringTest : public ::testing::Test {
   protected:
@@ -65,7 +67,8 @@ TEST_F(ArmyStringTest, CutsPiecesByTheOneRule) {
     };
     const Case cases[] = {
         {"plain", "r1_1,33; r2_1,4", {{"r1_1", 33}, {"r2_1", 4}}},
-        {"six pieces keep five", "r1_1,1; r1_1,2; r1_1,3; r1_1,4; r1_1,5; r1_1,6",
+        {"six pieces keep five",
+         "r1_1,1; r1_1,2; r1_1,3; r1_1,4; r1_1,5; r1_1,6",
          {{"r1_1", 1}, {"r1_1", 2}, {"r1_1", 3}, {"r1_1", 4}, {"r1_1", 5}}},
         {"trailing separator", "r1_1,3; ", {{"r1_1", 3}}},
         {"leading separator", "; r2_1,2", {{"r2_1", 2}}},
@@ -118,7 +121,8 @@ TEST(ArmyScaling, DifficultyRoundsUp) {
         int written, easy, hard;
     };
     // easy ceil(0.65 n), hard ceil(1.4 n): 33 -> 21.45 / 46.2 -> 22 / 47; 111 -> 72.15 / 155.4 -> 73 / 156.
-    const Case cases[] = {{1, 1, 2}, {2, 2, 3}, {5, 4, 7}, {10, 7, 14}, {20, 13, 28}, {33, 22, 47}, {111, 73, 156}};
+    const Case cases[] = {{1, 1, 2},    {2, 2, 3},    {5, 4, 7},     {10, 7, 14},
+                          {20, 13, 28}, {33, 22, 47}, {111, 73, 156}};
     for (const Case& c : cases) {
         EXPECT_EQ(scaleByDifficulty(c.written, 1), c.easy) << c.written;
         EXPECT_EQ(scaleByDifficulty(c.written, 0), c.easy) << c.written;  // unset reads as easy
@@ -186,7 +190,8 @@ TEST_F(EnemyArmyTest, OverlordGoesInWithHisFixedArmy) {
         {"5", {{"r3_2", 20}, {"r3_1", 1}, {"r3_2", 20}}},
         {"6", {{"r3_2", 15}, {"r3_2", 15}, {"r3_1", 1}, {"r3_2", 15}, {"r3_2", 15}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(entries(overlordAllyArmy(m().gameData, m().log, c.mission)), c.ally) << c.mission;
+    for (const Case& c : cases)
+        EXPECT_EQ(entries(overlordAllyArmy(m().gameData, m().log, c.mission)), c.ally) << c.mission;
 
     // At hard the enemy is scaled; his own stacks keep the table's counts.
     m().setRace("3");

@@ -17,15 +17,18 @@ namespace ch::test {
 
 // A booted headless game for the campaign screens, with pointer and key helpers.
 struct CampaignGame : TestGame {
-    explicit CampaignGame(const std::string& build = "android", int w = 1280, int h = 720) : TestGame(build, w, h) {}
+    explicit CampaignGame(const std::string& build = "android", int w = 1280, int h = 720)
+        : TestGame(build, w, h) {}
 
     void boot() {
         // The menu and this team's screens; the map, shop and battle stay unbuilt, so a screen's
         // way out shows as the director's line for it (asked()).
         auto& d = game->director;
         d.registerScene("ScreenMenu", [](Main& m, const SceneParams& p) { return ScreenMenu::create(m, p); });
-        d.registerScene("ScreenMenuSteam", [](Main& m, const SceneParams& p) { return ScreenMenuSteam::create(m, p); });
-        d.registerScene("ScreenHeroes", [](Main& m, const SceneParams& p) { return ScreenHeroes::create(m, p); });
+        d.registerScene("ScreenMenuSteam",
+                        [](Main& m, const SceneParams& p) { return ScreenMenuSteam::create(m, p); });
+        d.registerScene("ScreenHeroes",
+                        [](Main& m, const SceneParams& p) { return ScreenHeroes::create(m, p); });
         d.registerScene("ScreenAchievements",
                         [](Main& m, const SceneParams& p) { return ScreenAchievements::create(m, p); });
         d.registerScene("ScreenEnd", [](Main& m, const SceneParams& p) { return ScreenEnd::create(m, p); });

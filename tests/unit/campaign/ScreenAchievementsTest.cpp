@@ -11,7 +11,8 @@ using test::CampaignGame;
 namespace {
 
 struct AchGame : CampaignGame {
-    explicit AchGame(const std::string& build = "android", int w = 1024, int h = 768) : CampaignGame(build, w, h) {}
+    explicit AchGame(const std::string& build = "android", int w = 1024, int h = 768)
+        : CampaignGame(build, w, h) {}
     ScreenAchievements* open(std::vector<int> unlocks = {}) {
         boot();
         if (!unlocks.empty()) game->itemAchievement->setAchievments(std::move(unlocks));

@@ -11,7 +11,8 @@ using test::CampaignGame;
 namespace {
 
 struct HeroesGame : CampaignGame {
-    explicit HeroesGame(const std::string& build = "android", int w = 1280, int h = 720) : CampaignGame(build, w, h) {}
+    explicit HeroesGame(const std::string& build = "android", int w = 1280, int h = 720)
+        : CampaignGame(build, w, h) {}
     ScreenHeroes* open(const json& profile = json::object()) {
         boot();
         game->setLoginObj(profile);
@@ -82,7 +83,10 @@ TEST(ScreenHeroes, FirstWarriorFromHisPortrait) {
 
 // A made hero is kept as he is; an empty record left by mission reads is no hero.
 TEST(ScreenHeroes, KnownHeroGoesToTheMapUntouched) {
-    const json magician = {{"money", 1234}, {"level", 7}, {"exp", 9000}, {"magic", {"bolt", "healing"}},
+    const json magician = {{"money", 1234},
+                           {"level", 7},
+                           {"exp", 9000},
+                           {"magic", {"bolt", "healing"}},
                            {"3", {{"win", true}, {"diff", 2}}}};
     HeroesGame t;
     ASSERT_TRUE(t.open({{"2", magician}}));
@@ -252,12 +256,33 @@ TEST(ScreenHeroes, ConsolePadWalksThePickButtons) {
         t.key("buttonY");
         t.waitMs(500);
         EXPECT_EQ(t.sceneName(), "ScreenHeroes");
+        EXPECT_FALSE(t.played("click_approve"));
         t.key("buttonA");
+        EXPECT_TRUE(t.played("click_approve"));
         t.waitMs(500);
         const int picked = c.steps.back().second;
         EXPECT_EQ(t.game->race, std::to_string(picked));
         EXPECT_TRUE(t.reached(picked == 3 ? "ScreenMap" : "ScreenGame"));
     }
+}
+
+}  // namespace ch
+
+namespace ch {
+
+// Spanish labels run longer: the pick plaques take a smaller size.
+TEST(ScreenHeroes, SpanishLabelsAreSmaller) {
+    double size[2] = {0, 0};
+    for (int es = 0; es < 2; ++es) {
+        CampaignGame t;
+        t.boot();
+        if (es) t.game->language->setLanguage("es");
+        auto* s = t.show<ScreenHeroes>("ScreenHeroes");
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->pickButton(1)->tf->text, t.game->get_txt("pick"));
+        size[es] = s->pickButton(1)->tf->fontSize;
+    }
+    EXPECT_DOUBLE_EQ(size[1] / size[0], 12.0 / 15.0);
 }
 
 }  // namespace ch

@@ -55,12 +55,9 @@ TEST(WindowHero, ExperienceAndItsBar) {
     };
     // need = 125 L (L + 1): 250 at 1, 750 at 2, 1500 at 3, 125 * 22 * 23 = 63250 at 22.
     const Case cases[] = {
-        {"level 2", 2, 300, "300/750", 0.4},
-        {"level 3", 3, 1200, "1200/1500", 0.8},
-        {"nothing yet", 1, 0, "0/250", 0.01},
-        {"past the need", 2, 900, "900/750", 1.0},
-        {"top level", 22, 10, "63250/63250", 1.0},
-        {"no level", 0, 40, "40/0", 0.01},
+        {"level 2", 2, 300, "300/750", 0.4},       {"level 3", 3, 1200, "1200/1500", 0.8},
+        {"nothing yet", 1, 0, "0/250", 0.01},      {"past the need", 2, 900, "900/750", 1.0},
+        {"top level", 22, 10, "63250/63250", 1.0}, {"no level", 0, 40, "40/0", 0.01},
     };
     for (const Case& c : cases) {
         SheetGame t;
@@ -81,7 +78,10 @@ TEST(WindowHero, ExperienceAndItsBar) {
 TEST(WindowHero, FiguresWithSkillAndArtifactBonuses) {
     SheetGame t;
     // artifact2 adds 4 attack; attack_1 and attack_2 add one each; armor_1 one defense.
-    auto s = t.open("1", {{"userAttack", 3}, {"userDefense", 2}, {"userMagic", 1}, {"artifact2", true},
+    auto s = t.open("1", {{"userAttack", 3},
+                          {"userDefense", 2},
+                          {"userMagic", 1},
+                          {"artifact2", true},
                           {"skills", {"attack_1", "armor_1", "attack_2"}}});
     EXPECT_EQ(s->figures().attack, 3 + 4 + 2);
     EXPECT_EQ(s->figures().defense, 3);
@@ -145,7 +145,7 @@ TEST(WindowHero, BackClosesByTouchOrConsoleKey) {
         EXPECT_EQ(s->backButton()->ico->source, "image/buttons/ouya_btnA.png");
         t.tap(*s->backButton()->body);
         EXPECT_EQ(t.shop.closes, 0);  // no touch on consoles
-        t.keyDown("buttonB");          // the first key only arms the sheet
+        t.keyDown("buttonB");         // the first key only arms the sheet
         EXPECT_EQ(t.shop.closes, 0);
         t.keyDown("buttonA");
         EXPECT_EQ(t.shop.closes, 0);
