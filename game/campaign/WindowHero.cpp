@@ -91,7 +91,7 @@ void WindowHero::build() {
         slot->y = kSlotY[n];
         insert(slot);
     }
-    auto title = m.engine.newText(m.get_txt("hero"), 0, -236 + m.options_txt_offset, m.fontMain, 50, this);
+    auto title = m.engine.newText(m.get_txt("hero"), 0, -226 + m.options_txt_offset, m.fontMain, 50, this);
     title->name = "heroTitle";
     title->color = Color::rgb(173, 167, 34);
 
