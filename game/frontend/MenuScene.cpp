@@ -81,7 +81,7 @@ void MenuScene::build() {
     }
     if (layout_ == Layout::Touch) {
         save_ = WindowSave::create(main_, *this);
-        save_->xScale = save_->yScale = k_;
+        save_->xScale = save_->yScale = panelScale(save_->panelHeight());
         view->insert(save_);
         park(save_, save_->panelHeight());
     }
@@ -559,6 +559,13 @@ void MenuScene::removeSaveWindow(const std::string& file, int slot) {
 
 // ---- panels
 
+double MenuScene::panelScale(double panelHeight) const {
+    // The cover scale, but never so large that the shown panel runs off the top of a very wide
+    // screen: it keeps 10k free above as below.
+    if (panelHeight <= 0) return k_;
+    return std::min(k_, (main_._H - 20 * k_) / panelHeight);
+}
+
 void MenuScene::park(const GroupPtr& panel, double panelHeight) {
     const double d = panelHeight / 2 * panel->yScale + 10 * k_;
     panel->x = main_._W / 2;
@@ -592,7 +599,7 @@ void MenuScene::showSave() {
 void MenuScene::makeCredits() {
     credits_ = WindowCredits::create(main_, *this);
     credits_->_parent = this;
-    credits_->xScale = credits_->yScale = k_;
+    credits_->xScale = credits_->yScale = panelScale(credits_->panelHeight());
     view->insert(credits_);
     park(credits_, credits_->panelHeight());
     if (dialog_) dialog_->toFront();

@@ -159,6 +159,39 @@ TEST(ScreenMenu, PanelButtonHidesTheButtonBelowFromTheFinger) {
     EXPECT_FALSE(t.game->hints.shown());  // the slot has no hint, and "multiplayer" shows none
 }
 
+// The panels are drawn at the cover scale k unless that would run them off the top of a very
+// wide screen: at 1280 x 540, k = 1.25 would make them 550 high, so they shrink to
+// (540 - 2 * 10k) / 440 = 515 / 440 and keep 10k free above and below.
+TEST(ScreenMenu, PanelsFitAVeryWideScreen) {
+    struct Case {
+        const char* build;
+        int w, h;
+        double scale;
+    };
+    for (Case c : {Case{"android", 1280, 720, 1.25}, Case{"android", 1024, 768, 1.0},
+                   Case{"android", 1280, 540, 515.0 / 440}, Case{"windows", 1280, 540, 515.0 / 440}}) {
+        SCOPED_TRACE(std::string(c.build) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        MenuGame t(c.build, c.w, c.h);
+        t.boot();
+        auto& m = *t.menu();
+        auto check = [&](const GroupPtr& p) {
+            EXPECT_NEAR(p->yScale, c.scale, 1e-9);
+            const Bounds b = p->contentBounds();
+            EXPECT_GE(b.yMin, 10 * m.coverScale() - 1e-6);
+            EXPECT_NEAR(b.yMax, c.h - 10 * m.coverScale(), 1e-6);
+        };
+        t.tap("credits");
+        t.waitMs(350);
+        check(m.creditsPanel());
+        if (m.savePanel()) {
+            t.tap(*m.creditsPanel()->closeButton->body);
+            t.tap("start");
+            t.waitMs(350);
+            check(m.savePanel());
+        }
+    }
+}
+
 TEST(ScreenMenu, CreditsReplaceTheSavePanel) {
     MenuGame t("android");
     t.boot();
