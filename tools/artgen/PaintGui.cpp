@@ -380,17 +380,6 @@ void paintWindow(cairo_t* cr, std::string_view key, int style, double w, double 
         strokeShape(cr, roundRect(ix + 12, iy + 12, iw - 24, ih - 24, 8), kGold, 2, 0.55);
         strokeShape(cr, roundRect(ix + 18, iy + 18, iw - 36, ih - 36, 6), kGold, 1, 0.35);
     }
-    if (style >= 2) {  // a carved crest at the top of the frame
-        double cx = w / 2;
-        Shape crest = polygon({cx - fw * 2.2, y + fw * 0.1, cx + fw * 2.2, y + fw * 0.1, cx + fw * 1.4,
-                               y + fw * 1.2, cx, y + fw * 1.6, cx - fw * 1.4, y + fw * 1.2});
-        dropShadow(cr, crest, 1, 2, 2, 0.4);
-        woodFill(cr, crest, cx - fw * 2.2, y, fw * 4.4, fw * 1.6, shade(kWood, 1.1), seedOf(key) + 2);
-        strokeShape(cr, crest, shade(kWood, 0.3), 2);
-        paintBody(cr, circle(cx, y + fw * 0.75, fw * 0.38), rgb(180, 40, 40), 1.5);
-        gloss(cr, circle(cx - fw * 0.1, y + fw * 0.62, fw * 0.16), cx - fw * 0.3, y + fw * 0.4, cx,
-              y + fw * 0.8, 0.7);
-    }
     double cs = fw * 2.1;
     brassCorner(cr, x + 2, y + 2, cs, 1, 1);
     brassCorner(cr, x + ww - 2, y + 2, cs, -1, 1);
