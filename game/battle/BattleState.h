@@ -163,6 +163,8 @@ class BattleState : public UnitScene {
     void setSpell(const std::string& name) { spell_ = name; }
     void setCostMana(double cost) { costMana_ = cost; }
     void setPauseDelay(int frames) { pauseDelay_ = frames; }
+    // A spell took effect in this round.
+    void setRoundCast(int round) { roundCast_ = round; }
 
   private:
     UnitPtr makeStack(const UnitRecord& record, HexCell cell, bool ally);

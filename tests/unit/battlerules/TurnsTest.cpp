@@ -349,3 +349,50 @@ TEST(Teleport, TpThenStandsOnTheDestinationAndStrikes) {
 }  // namespace
 
 }  // namespace ch
+
+namespace ch {
+
+namespace {
+
+TEST(TurnOrder, AFieldWhereNothingCanActStopsSelecting) {
+    BattleFixture f;
+    f.start(
+        BattleFixture::setupOf(BattleKind::Hotseat, {{1, stackOf("r1_1", 5)}}, {{1, stackOf("r2_1", 5)}}));
+    for (auto& u : f.battle->turnList()) {
+        u->blind = true;
+        u->magicRound = 100000;
+    }
+    f.battle->nextUnit();
+    EXPECT_EQ(f.battle->current(), nullptr);
+    EXPECT_TRUE(f.log.contains("Battle: no stack can act any more"));
+}
+
+TEST(TurnOrder, ANetworkGameAgainstTheComputerSelectsInItsFirstFrame) {
+    BattleFixture f;
+    f.start(BattleFixture::setupOf(BattleKind::NetworkComputer, {{1, stackOf("r1_1", 5)}},
+                                   {{1, stackOf("r2_4", 5)}}));
+    EXPECT_EQ(f.battle->maxTurn(), 2000);
+    EXPECT_EQ(f.battle->current(), nullptr);
+    EXPECT_EQ(f.battle->round(), 1);
+    f.frame();
+    ASSERT_NE(f.battle->current(), nullptr);
+    EXPECT_EQ(f.battle->current()->nick, "lion");
+    // The computer's race-2 stack does not share the player's race: no grey.
+    EXPECT_EQ(f.at(11, 1)->sprite.tint, TINT_NONE);
+}
+
+TEST(Placement, SameRaceEnemiesAreGreyAgainstTheNetworkComputer) {
+    BattleFixture f;
+    f.start(BattleFixture::setupOf(BattleKind::NetworkComputer, {{1, stackOf("r1_1", 5)}},
+                                   {{1, stackOf("r1_2", 5)}, {2, stackOf("r2_4", 5)}}));
+    EXPECT_EQ(f.at(11, 1)->sprite.tint, TINT_GREY);
+    EXPECT_EQ(f.at(11, 3)->sprite.tint, TINT_NONE);
+    BattleFixture g;
+    g.start(
+        BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 5)}}, {{1, stackOf("r1_2", 5)}}));
+    EXPECT_EQ(g.at(11, 1)->sprite.tint, TINT_NONE);
+}
+
+}  // namespace
+
+}  // namespace ch
