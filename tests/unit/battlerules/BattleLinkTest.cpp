@@ -38,7 +38,9 @@ TEST(BattleLink, SetUpFromTheHubAndTheProfile) {
     EXPECT_EQ(s.plagueValue, 10);  // data/data.xml
     EXPECT_TRUE(s.desktop);
     ASSERT_TRUE(s.getUnit);
-    EXPECT_EQ(s.getUnit("r3_2")->nick, "onhanger");
+    const std::optional<UnitRecord> minion = s.getUnit("r3_2");
+    ASSERT_TRUE(minion);
+    EXPECT_EQ(minion->nick, "onhanger");
     EXPECT_EQ(s.arLevels.front().ally.at(1).count, 5);
 
     m.setHotseat(true);
