@@ -81,7 +81,7 @@ void MenuScene::build() {
     }
     if (layout_ == Layout::Touch) {
         save_ = WindowSave::create(main_, *this);
-        save_->xScale = save_->yScale = panelScale(save_->panelHeight());
+        save_->xScale = save_->yScale = panelScale(save_->panelWidth(), save_->panelHeight());
         view->insert(save_);
         park(save_, save_->panelHeight());
     }
@@ -559,11 +559,13 @@ void MenuScene::removeSaveWindow(const std::string& file, int slot) {
 
 // ---- panels
 
-double MenuScene::panelScale(double panelHeight) const {
-    // The cover scale, but never so large that the shown panel runs off the top of a very wide
-    // screen: it keeps 10k free above as below.
-    if (panelHeight <= 0) return k_;
-    return std::min(k_, (main_._H - 20 * k_) / panelHeight);
+double MenuScene::panelScale(double panelWidth, double panelHeight) const {
+    // The cover scale, but never so large that the shown panel runs off a very wide or a tall
+    // screen: it keeps 10k free above as below, and on either side.
+    double s = k_;
+    if (panelHeight > 0) s = std::min(s, (main_._H - 20 * k_) / panelHeight);
+    if (panelWidth > 0) s = std::min(s, (main_._W - 20 * k_) / panelWidth);
+    return s;
 }
 
 void MenuScene::park(const GroupPtr& panel, double panelHeight) {
@@ -599,7 +601,7 @@ void MenuScene::showSave() {
 void MenuScene::makeCredits() {
     credits_ = WindowCredits::create(main_, *this);
     credits_->_parent = this;
-    credits_->xScale = credits_->yScale = panelScale(credits_->panelHeight());
+    credits_->xScale = credits_->yScale = panelScale(credits_->panelWidth(), credits_->panelHeight());
     view->insert(credits_);
     park(credits_, credits_->panelHeight());
     if (dialog_) dialog_->toFront();

@@ -74,7 +74,7 @@ class MenuScene : public Scene, public MenuHost {
     void askExit();
     void askRestart(const std::string& file, int slot);
     void slide(const GroupPtr& panel, double panelHeight, bool in);
-    double panelScale(double panelHeight) const;
+    double panelScale(double panelWidth, double panelHeight) const;
     void park(const GroupPtr& panel, double panelHeight);
     bool panelIsParked(const GroupPtr& panel) const;
     void makeCredits();

@@ -159,9 +159,10 @@ TEST(ScreenMenu, PanelButtonHidesTheButtonBelowFromTheFinger) {
     EXPECT_FALSE(t.game->hints.shown());  // the slot has no hint, and "multiplayer" shows none
 }
 
-// The panels are drawn at the cover scale k unless that would run them off the top of a very
-// wide screen: at 1280 x 540, k = 1.25 would make them 550 high, so they shrink to
-// (540 - 2 * 10k) / 440 = 515 / 440 and keep 10k free above and below.
+// The panels are drawn at the cover scale k unless that would run them off a very wide or a
+// tall screen: at 1280 x 540, k = 1.25 would make them 550 high, so they shrink to
+// (540 - 2 * 10k) / 440 = 515 / 440 and keep 10k free above and below; at 768 x 1024,
+// k = 4/3 would make them 800 wide, so they shrink to (768 - 2 * 10k) / 600.
 TEST(ScreenMenu, PanelsFitAVeryWideScreen) {
     struct Case {
         const char* build;
@@ -169,7 +170,8 @@ TEST(ScreenMenu, PanelsFitAVeryWideScreen) {
         double scale;
     };
     for (Case c : {Case{"android", 1280, 720, 1.25}, Case{"android", 1024, 768, 1.0},
-                   Case{"android", 1280, 540, 515.0 / 440}, Case{"windows", 1280, 540, 515.0 / 440}}) {
+                   Case{"android", 1280, 540, 515.0 / 440}, Case{"windows", 1280, 540, 515.0 / 440},
+                   Case{"windows", 768, 1024, (768 - 20 * 4.0 / 3) / 600}}) {
         SCOPED_TRACE(std::string(c.build) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
         MenuGame t(c.build, c.w, c.h);
         t.boot();
@@ -178,6 +180,8 @@ TEST(ScreenMenu, PanelsFitAVeryWideScreen) {
             EXPECT_NEAR(p->yScale, c.scale, 1e-9);
             const Bounds b = p->contentBounds();
             EXPECT_GE(b.yMin, 10 * m.coverScale() - 1e-6);
+            EXPECT_GE(b.xMin, 10 * m.coverScale() - 1e-6);
+            EXPECT_LE(b.xMax, c.w - 10 * m.coverScale() + 1e-6);
             EXPECT_NEAR(b.yMax, c.h - 10 * m.coverScale(), 1e-6);
         };
         t.tap("credits");
