@@ -1,3 +1,4 @@
+#include "game/battle/ScreenGame.h"
 #include "game/campaign/ScreenAchievements.h"
 #include "game/campaign/ScreenEnd.h"
 #include "game/campaign/ScreenHeroes.h"
@@ -19,6 +20,7 @@ void registerScenes(Director& d) {
                     [](Main& m, const SceneParams& p) { return ScreenAchievements::create(m, p); });
     d.registerScene("ScreenEnd", [](Main& m, const SceneParams& p) { return ScreenEnd::create(m, p); });
     d.registerScene("ScreenShop", [](Main& m, const SceneParams& p) { return ScreenShop::create(m, p); });
+    d.registerScene("ScreenGame", [](Main& m, const SceneParams&) { return ScreenGame::create(m); });
 }
 
 }  // namespace ch

@@ -1,0 +1,848 @@
+#include "game/battle/ScreenGame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/battle/BattleLink.h"
+#include "game/shell/ItemAchievement.h"
+#include "game/shell/Main.h"
+#include "game/shell/Profile.h"
+
+namespace ch {
+
+namespace {
+
+constexpr double RAD_CELL = 50;        // field pixels from an enemy's centre to the attack-from point
+constexpr int QUEUE_HEADS = 9;         // heads shown in the turn queue
+constexpr int LEAVE_AFTER_END_MS = 2500;  // the field stays on screen a moment after the last blow
+constexpr int COMPUTER_THINK_MS = 600;
+
+const char* const kCellPictures[] = {"image/units/HEX_EMPTY.png", "image/units/HEX_MOVE.png",
+                                     "image/units/HEX_BUSY.png",  "image/units/HEX_TARGET.png",
+                                     "image/units/HEX_MAGIC.png", "image/units/HEX_CUR.png"};
+const char* const kCursorPictures[] = {"image/gui/cursorAtk.png", "image/gui/icoMagic.png", "image/gui/icoArrow.png",
+                                       "image/gui/icoSpeed.png", "image/gui/icoBlock.png"};
+
+bool isNetworkKind(BattleKind k) { return k == BattleKind::NetworkHuman || k == BattleKind::NetworkComputer; }
+
+std::string numberText(double v) {
+    const double r = std::round(v);
+    return std::to_string(static_cast<long long>(r));
+}
+
+// The battle log's texts carry colour marks for the rich text; the plain box shows them bare.
+std::string stripMarks(std::string s) {
+    for (const char* mark : {"%y%", "%r%", "%g%", "%w%", "%b%"}) {
+        for (size_t p = s.find(mark); p != std::string::npos; p = s.find(mark)) s.erase(p, 3);
+    }
+    return s;
+}
+
+}  // namespace
+
+std::shared_ptr<ScreenGame> ScreenGame::create(Main& m) { return std::make_shared<ScreenGame>(m); }
+
+ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::NotOnWindows) {
+    buttons_.clickSound = "click_approve";
+    setup_ = battleSetupFrom(m);
+    if (setup_.arLevels.empty() || (setup_.arLevels.front().ally.empty() && setup_.arLevels.front().enemy.empty())) {
+        // No set-up handed over: one lion against one snake.
+        ArmyPair pair;
+        if (auto a = m.gameData.getUnit("r1_1")) {
+            a->count = 1;
+            pair.ally[1] = *a;
+        }
+        if (auto e = m.gameData.getUnit("r2_1")) {
+            e->count = 1;
+            pair.enemy[1] = *e;
+        }
+        setup_.arLevels.assign(1, pair);
+    }
+    m.musicPlay("music_battle");
+    buildLayers();
+    buildHeroPanels();
+    buildBoxes();
+    buildStats();
+    buildButtons();
+    if (!m.game_art) {
+        m.log.line("ERROR Game: no animation registry");
+        return;
+    }
+    battle_ = std::make_unique<BattleState>(
+        BattleServices{m.engine.log, m.engine.clock, m.engine.random, m.engine.cosmetic, *m.game_art, m.hexaGrid,
+                       m.hexaPath},
+        setup_, static_cast<BattleHooks&>(*this));
+    scope.onFrame([this](const FrameEvent&) { onFrame(); });
+}
+
+ScreenGame::~ScreenGame() {
+    if (encyclopedia_) encyclopedia_->removeAllListener();
+}
+
+void ScreenGame::removeAllListeners() {
+    if (encyclopedia_) encyclopedia_->removeAllListener();
+    scope.clear();
+}
+
+// ---------------------------------------------------------------- building
+
+void ScreenGame::buildLayers() {
+    Engine& e = main_.engine;
+    const double W = main_._W, H = main_._H, sg = main_.scaleGraphics;
+    const double k = std::max(W / 1920.0, H / 1080.0);
+    background_ = e.newImage("image/gui/level_" + std::to_string(std::clamp(setup_.background, 1, 6)) + ".jpg",
+                             view.get(), 1920 * k, 1080 * k);
+    background_->x = W / 2;
+    background_->y = 1080 * k / 2;
+
+    field_ = e.newGroup(view.get());
+    cellLayer_ = e.newGroup(field_.get());
+    stackLayer_ = e.newGroup(field_.get());
+    effectLayer_ = e.newGroup(field_.get());
+    hud_ = e.newGroup(view.get());
+
+    dimmer_ = e.newRect(W / 2, H / 2, W, H, view.get());
+    dimmer_->setFillColor(0, 0, 0, 0.5);
+    dimmer_->isVisible = false;
+    pauseText_ = e.newText(main_.get_txt("pause"), W / 2, H / 2, "BankGothic Md BT", 13 * sg, view.get());
+    pauseText_->setFillColor(1, 1, 0.8);
+    pauseText_->isVisible = false;
+
+    cover_ = e.newGroup(view.get());
+    auto black = e.newRect(W / 2, H / 2, W, H, cover_.get());
+    black->setFillColor(0, 0, 0);
+    e.newText(main_.get_txt("loading"), W / 2, H / 2, "BankGothic Md BT", 13 * sg, cover_.get());
+
+    cursorLayer_ = e.newGroup(view.get());
+    windowLayer_ = e.newGroup(view.get());
+}
+
+void ScreenGame::buildHeroPanels() {
+    Engine& e = main_.engine;
+    const double W = main_._W, sg = main_.scaleGraphics, ms = main_.minScale;
+    auto place = [this](const std::string& frame, double x, double y, double sx, double sy) {
+        auto img = main_.addObj(frame);
+        if (!img) return img;
+        hud_->insert(img);
+        img->x = x;
+        img->y = y;
+        img->xScale = sx;
+        img->yScale = sy;
+        return img;
+    };
+    if (setup_.kind == BattleKind::Hotseat || isNetworkKind(setup_.kind)) {
+        const double s = 0.9 * ms;
+        auto left = place("icoHeroWarS", 0, 0, s, s);
+        if (left) {
+            left->x = left->width() * s / 2 + 10 * sg;
+            left->y = left->height() * s / 2 + 10 * sg;
+            portraitLeft_ = place("icoHeroWar", left->x, left->y, s, s);
+        }
+        auto right = place("icoHeroMagS", 0, 0, -s, s);
+        if (right) {
+            right->x = W - right->width() * s / 2 - 50 * sg;
+            right->y = right->height() * s / 2 + 10 * sg;
+            portraitRight_ = place("icoHeroMag", right->x, right->y, s, s);
+        }
+        if (setup_.kind == BattleKind::Hotseat && main_.itemAchievement) main_.itemAchievement->createAchievement(14);
+        return;
+    }
+    if (setup_.kind != BattleKind::Campaign) return;  // survival: no hero panel
+    const double s = sg / 2;
+    auto plate = place("icoHeroChar", 0, 0, s, s);
+    if (!plate) return;
+    plate->x = plate->width() * s / 2 + 5 * sg;
+    plate->y = plate->height() * s / 2 + 5 * sg;
+    const std::string portrait = setup_.race == "2" ? "icoHeroMag" : setup_.race == "3" ? "icoHeroOverlord" : "icoHeroWar";
+    const double left = plate->x - plate->width() * s / 2;
+    const double top = plate->y - plate->height() * s / 2;
+    if (auto p = place(portrait, 0, 0, s * 0.8, s * 0.8)) {
+        p->x = left + p->width() * s * 0.8 / 2 + 6 * sg;
+        p->y = plate->y;
+    }
+    const HeroNumbers& h = setup_.hero;
+    const double values[] = {h.userAttack + h.skillAttack, h.userDefense + h.skillArmor, h.userMagic + h.skillMagic};
+    const double plateW = plate->width() * s, plateH = plate->height() * s;
+    for (int i = 0; i < 3; ++i) {
+        auto t = e.newText(numberText(values[i]), left + plateW * 0.78, top + plateH * (0.2 + 0.3 * i), main_.fontMain,
+                           26 * s, hud_.get());
+        t->name = "hero_stat_" + std::to_string(i + 1);
+    }
+}
+
+bool ScreenGame::playerTurn() const {
+    return battle_ && battle_->current() && battle_->playerCommands(*battle_->current());
+}
+
+void ScreenGame::buildBoxes() {
+    Engine& e = main_.engine;
+    const double W = main_._W, H = main_._H, sg = main_.scaleGraphics, s = sg / 2;
+    auto box = [&](bool right) {
+        auto g = e.newGroup(hud_.get());
+        auto img = main_.addObj("icoDescBattle");
+        if (!img) return g;
+        g->insert(img);
+        img->xScale = img->yScale = s;
+        const double w = img->width() * s, h = img->height() * s;
+        img->xScale = right ? -s : s;
+        g->x = right ? W - 5 * sg - w / 2 : 5 * sg + w / 2;
+        g->y = H - 5 * sg - h / 2;
+        return g;
+    };
+    infoBox_ = box(false);
+    logBox_ = box(true);
+    infoBox_->name = "info_box";
+    logBox_->name = "log_box";
+    if (auto plate = main_.addObj("icoBtnBattle")) {
+        hud_->insert(plate);
+        plate->xScale = plate->yScale = s;
+        plate->x = W / 2;
+        plate->y = H - plate->height() * s / 2;
+    }
+    const double boxW = logBox_->numChildren() ? logBox_->child(1)->width() * s : 200 * sg;
+    logText_ = e.newText("", 0, 0, main_.fontMain, (main_.language && main_.language->current_id() == "kr" ? 7 : 9) * sg,
+                         logBox_.get());
+    logText_->wrapWidth = std::max(10.0, boxW - 40 * sg);
+    logText_->align = Align::Left;
+    logText_->name = "battle_log";
+    logText_->x = -10 * sg;
+
+    // The round number and the turn queue along the top.
+    queue_ = e.newGroup(hud_.get());
+    queue_->name = "turn_queue";
+    queue_->x = W / 2;
+    queue_->y = 34 * sg;
+    roundText_ = e.newText("", W / 2, 8 * sg + 6 * sg, main_.fontMain, 12 * sg, hud_.get());
+    roundText_->setFillColor(1, 1, 0.8);
+    roundText_->name = "round_text";
+}
+
+void ScreenGame::buildStats() {
+    Engine& e = main_.engine;
+    const double sg = main_.scaleGraphics, s = sg / 3;
+    stats_ = e.newGroup(infoBox_.get());
+    stats_->name = "unit_info";
+    stats_->isVisible = false;
+    // Two rows of three: speed, shots, health over attack, defense, damage.
+    struct Icon {
+        const char* picture;
+        bool file;
+    };
+    const Icon icons[] = {{"icoAtk", false},           {"icoDef", false},           {"icoDamage", false},
+                          {"image/gui/icoSpeed.png", true}, {"image/gui/icoArrow.png", true}, {"icoHealth", false}};
+    for (int i = 0; i < 6; ++i) {
+        const double x = -70 * sg + (i % 3) * 46 * sg, y = (i < 3 ? -8 : 12) * sg;
+        DisplayPtr icon;
+        if (icons[i].file) {
+            icon = e.newImage(icons[i].picture, stats_.get());
+        } else if (auto img = main_.addObj(icons[i].picture)) {
+            stats_->insert(img);
+            icon = img;
+        }
+        if (icon) {
+            icon->xScale = icon->yScale = s;
+            icon->x = x;
+            icon->y = y;
+        }
+        auto t = e.newText("", x + 10 * sg, y, main_.fontMain, 10 * sg, stats_.get());
+        t->anchorX = 0;
+        statValues_.push_back(t);
+    }
+    if (auto count = main_.addObj("icoCountUnit")) {
+        stats_->insert(count);
+        count->xScale = count->yScale = s;
+        count->x = 72 * sg;
+        count->y = 2 * sg;
+    }
+    statCount_ = e.newText("", 62 * sg, 2 * sg, main_.fontMain, 12 * sg, stats_.get());
+    statCount_->anchorX = 1;
+    statCount_->color = Color::rgb(252, 227, 141);
+}
+
+void ScreenGame::buildButtons() {
+    const double W = main_._W, H = main_._H, sg = main_.scaleGraphics;
+    const bool console = main_.options_console;
+    auto add = [&](const std::string& act, const std::string& picture, double x, double y,
+                   std::function<void()> action, const std::string& pad) {
+        auto b = newMenuButton(main_,
+                               MenuButtonSpec{.act = act, .x = x, .y = y, .picture = "image/buttons/" + picture,
+                                              .onRelease = console ? nullptr : std::move(action),
+                                              .padIcon = pad, .scale = sg / 2},
+                               hud_.get());
+        buttons_.add(b);
+        return b;
+    };
+    if (setup_.kind == BattleKind::Campaign && setup_.missionNumber == 0)
+        add("pause", "btnPause.png", W - 40 * sg, 40 * sg, [this] { togglePause(); }, "_btnA");
+    else
+        add("options", "btnOptions.png", W - 40 * sg, 40 * sg, [this] { openOptions(); }, "_btnA");
+    add("descript_defense", "btnDefense.png", W / 2, H - 33 * sg, [this] { defend(); }, "_btnO");
+    if (setup_.kind == BattleKind::Campaign) {
+        add("descript_encyclop", "btnEncyclop.png", W / 2 - 36.5 * sg, H - 24.5 * sg, [this] { openEncyclopedia(); },
+            "_btnU");
+    } else {
+        auto dim = main_.engine.newImage("image/buttons/btnEncyclop.png", hud_.get());
+        dim->xScale = dim->yScale = sg / 2;
+        dim->x = W / 2 - 36.5 * sg;
+        dim->y = H - 24.5 * sg;
+        dim->alpha = 0.5;
+    }
+    const bool noMagic = (setup_.kind == BattleKind::Campaign || setup_.kind == BattleKind::Survival) &&
+                         (setup_.hero.manaMax <= 0 || setup_.missionNumber == 0);
+    if (noMagic) {
+        auto b = add("descript_magic_no", "btnMagic.png", W / 2 + 36.5 * sg, H - 24.5 * sg, nullptr, "");
+        b->onRelease = nullptr;
+        b->alpha = 0.5;
+    } else {
+        auto b = add("descript_magic", "btnMagic.png", W / 2 + 36.5 * sg, H - 24.5 * sg, [this] { openSpellBook(); },
+                     "_btnY");
+        if (isNetworkKind(setup_.kind)) b->alpha = 0.5;
+    }
+    if (!console && logBox_ && logBox_->numChildren()) {
+        const double edge = logBox_->x + logBox_->child(1)->width() * sg / 4 - 14 * sg;
+        add("previous", "btnUp.png", edge, logBox_->y - 8 * sg, [this] { stepLog(-1); }, "");
+        add("next", "btnDown.png", edge, logBox_->y + 6 * sg, [this] { stepLog(+1); }, "");
+        for (const char* act : {"previous", "next"}) {
+            auto b = buttons_.find(act);
+            b->xScale = b->yScale = 0.6;
+        }
+    }
+}
+
+void ScreenGame::buildField() {
+    Engine& e = main_.engine;
+    cells_.clear();
+    for (int y = 1; y <= MAP_H; ++y)
+        for (int x = 1; x <= MAP_W; ++x) {
+            std::vector<std::string> pics(std::begin(kCellPictures), std::end(kCellPictures));
+            auto cell = MultiStateImage::create(e, pics, cellLayer_.get());
+            const FieldPoint c = HexaGrid::getCellCenter(x, y);
+            cell->x = c.x;
+            cell->y = c.y;
+            cell->setState(HEX_EMPTY);
+            cell->name = "cell_" + HexCell{x, y}.id();
+            cell->isVisible = main_.options_grid;
+            if (main_.options_debug) {
+                auto t = e.newText(HexCell{x, y}.id(), 0, 0, main_.fontMain, 10, cell.get());
+                t->setFillColor(0, 0, 0);
+            }
+            cells_.push_back(cell);
+        }
+    hoverMarker_ = e.newImage("image/units/HEX_SELECTED.png", cellLayer_.get());
+    hoverMarker_->isVisible = false;
+    attackMarker_ = e.newImage("image/units/HEX_ATTACK.png", cellLayer_.get());
+    attackMarker_->isVisible = false;
+
+    // The field, 11.5 cells across and nine rows down, sits centred a little below the middle.
+    scGame_ = main_.minScale / 0.85;
+    const FieldPoint first = HexaGrid::getCellCenter(1, 1), last = HexaGrid::getCellCenter(MAP_W, MAP_H);
+    const double midX = (first.x - HEX_HALF_WIDTH + last.x + HEX_HALF_WIDTH) / 2;
+    const double midY = (first.y + last.y) / 2;
+    const double fieldH = (last.y - first.y + 2 * HEX_ROW_STEP) * scGame_;
+    field_->xScale = field_->yScale = scGame_;
+    offsetX_ = main_._W / 2 - midX * scGame_;
+    offsetY_ = main_._H / 2 - midY * scGame_ + std::max(0.0, main_._H - fieldH) * 0.12;
+    field_->x = offsetX_;
+    field_->y = offsetY_;
+
+    if (main_.optionsBuild == "windows") {
+        std::vector<std::string> pics(std::begin(kCursorPictures), std::end(kCursorPictures));
+        cursor_ = MultiStateImage::create(e, pics, cursorLayer_.get());
+        cursor_->setState(CURSOR_BLOCK);
+        cursor_->isVisible = false;
+        cursor_->name = "battle_cursor";
+    }
+}
+
+void ScreenGame::preloadStep() {
+    // One animation set of the player's army a frame, so the cover stays responsive.
+    std::vector<std::string> ids;
+    for (const auto& [slot, rec] : setup_.arLevels.front().ally) ids.push_back(rec.id);
+    while (preloadIndex_ < ids.size()) {
+        AnimSet* set = main_.game_art->find(ids[preloadIndex_++]);
+        if (set && !set->loaded()) {
+            main_.game_art->ensureLoaded(ids[preloadIndex_ - 1]);
+            return;
+        }
+    }
+    loading_ = false;
+    cover_->removeSelf();
+    startBattle();
+}
+
+void ScreenGame::startBattle() {
+    if (main_.profile) refillMana(*main_.profile);
+    buildField();
+    if (!battle_->startBattle()) return;  // "HexaPath error" is the rules' line
+    started_ = true;
+    Engine& e = main_.engine;
+    for (const Obstacle& o : battle_->obstacles()) {
+        if (auto img = main_.addObj("decor_" + std::to_string(o.frame))) {
+            stackLayer_->insert(img);
+            const FieldPoint c = HexaGrid::getCellCenter(o.cell);
+            img->x = c.x;
+            img->y = c.y - 10;
+            decor_.emplace_back(o.cell, img);
+        }
+    }
+    for (const BorderDecor& d : battle_->borderDecor()) {
+        if (auto img = main_.addObj("decor_" + std::to_string(d.frame))) {
+            stackLayer_->insert(img);
+            const FieldPoint c = HexaGrid::getCellCenter(d.cell);
+            img->x = c.x;
+            img->y = c.y - 10;
+            decor_.emplace_back(d.cell, img);
+        }
+    }
+    (void)e;
+    syncViews();
+    scope.onTouch([this](const TouchEvent& ev) { onTouch(ev); });
+    scope.onKey([this](const KeyEvent& ev) { onKey(ev); });
+    if (main_.optionsBuild == "windows") scope.onMouse([this](const MouseEvent& ev) { onMouse(ev); });
+}
+
+// ---------------------------------------------------------------- the frame loop
+
+void ScreenGame::onFrame() {
+    if (!battle_) return;
+    if (loading_) {
+        preloadStep();
+        return;
+    }
+    if (!started_) return;
+    battle_->step();
+    if (computerDue_ && main_.engine.getTimer() >= computerAt_) {
+        computerDue_ = false;
+        const UnitPtr& cur = battle_->current();
+        if (cur && battle_->computerControls(*cur) && !battle_->moving() && !battle_->attacking() &&
+            !battle_->battleOver()) {
+            // Until the computer opponent exists, its stacks hold their ground.
+            if (!computerNoted_) main_.log.line("ScreenGame: the computer opponent is not built yet; its stacks defend");
+            computerNoted_ = true;
+            battle_->defendStack();
+        }
+    }
+    syncViews();
+    syncCells();
+    syncDepth();
+    syncHud();
+    if (battle_->battleOver() && !ended_) finishBattle();
+}
+
+void ScreenGame::syncViews() {
+    const auto& list = battle_->turnList();
+    for (const UnitPtr& u : list) {
+        if (!views_.count(u.get()))
+            views_[u.get()] = std::make_unique<ItemUnitView>(main_.engine, u, stackLayer_.get(), main_.fontMain);
+    }
+    for (auto it = views_.begin(); it != views_.end();) {
+        const bool present =
+            std::any_of(list.begin(), list.end(), [&](const UnitPtr& u) { return u.get() == it->first; });
+        if (!present) {
+            it->second->group()->removeSelf();
+            it = views_.erase(it);
+        } else {
+            it->second->sync();
+            ++it;
+        }
+    }
+    // Obstacles picked away (none yet) or covered by nothing: keep them as the rules list them.
+}
+
+void ScreenGame::syncCells() {
+    for (int y = 1; y <= MAP_H; ++y)
+        for (int x = 1; x <= MAP_W; ++x) {
+            const HexCell c{x, y};
+            int frame = battle_->cellFrame(c);
+            if (c == hovered_ && playerTurn() && !battle_->paused()) frame = battle_->spellArmed() ? HEX_MAGIC : HEX_TARGET;
+            cells_[size_t((y - 1) * MAP_W + (x - 1))]->setState(std::clamp(frame, 1, 6));
+        }
+}
+
+void ScreenGame::syncDepth() {
+    // Lower rows over higher ones and, in a row, right over left.
+    std::vector<std::pair<double, DisplayObject*>> order;
+    for (auto& [unit, v] : views_) order.emplace_back(unit->y * 100000 + unit->x, v->group().get());
+    for (auto& [cell, pic] : decor_) {
+        const FieldPoint c = HexaGrid::getCellCenter(cell);
+        order.emplace_back(c.y * 100000 + c.x, pic.get());
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DisplayObject*> now;
+    for (auto& o : order) now.push_back(o.second);
+    if (now == depthOrder_) return;
+    for (DisplayObject* d : now) d->toFront();
+    depthOrder_ = now;
+}
+
+void ScreenGame::syncHud() {
+    dimmer_->isVisible = battle_->paused();
+    if (!battle_->paused()) pauseText_->isVisible = false;
+    roundText_->text = main_.get_txt("round") + " " + std::to_string(std::max(1, battle_->round()));
+    const UnitPtr& cur = battle_->current();
+    if (portraitLeft_ && portraitRight_ && cur) {
+        portraitLeft_->isVisible = cur->ally;
+        portraitRight_->isVisible = !cur->ally;
+    }
+    syncQueue();
+    syncLog();
+}
+
+void ScreenGame::syncQueue() {
+    // The current stack first, then the others in turn order from it; the dead drop out.
+    const auto& list = battle_->turnList();
+    std::vector<const ItemUnit*> order;
+    const UnitPtr& cur = battle_->current();
+    auto start = std::find(list.begin(), list.end(), cur);
+    if (start == list.end()) start = list.begin();
+    for (size_t i = 0; i < list.size() && order.size() < QUEUE_HEADS; ++i) {
+        const UnitPtr& u = list[(size_t(start - list.begin()) + i) % list.size()];
+        if (!u->dead && u->count > 0) order.push_back(u.get());
+    }
+    if (order == queueShown_) return;
+    queueShown_ = order;
+    queue_->removeAll();
+    Engine& e = main_.engine;
+    const double sg = main_.scaleGraphics, step = 40 * sg, s = 0.8 * sg;
+    const double x0 = -step * (double(order.size()) - 1) / 2;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const ItemUnit& u = *order[i];
+        const double x = x0 + step * double(i);
+        auto ring = e.newCircle(x, 0, (i == 0 ? 20 : 17) * sg, queue_.get());
+        ring->color = u.ally ? Color::rgb(214, 170, 60) : Color::rgb(150, 40, 40);
+        if (auto head = main_.addObj("h_" + u.id)) {
+            queue_->insert(head);
+            const double hs = (i == 0 ? s : s * 0.82) * 0.8;
+            head->xScale = u.ally ? -hs : hs;
+            head->yScale = hs;
+            head->x = x;
+            head->y = 0;
+        }
+        auto count = e.newText(std::to_string(u.count), x, 17 * sg, main_.fontMain, 9 * sg, queue_.get());
+        count->setFillColor(1, 1, 0.8);
+    }
+}
+
+void ScreenGame::syncLog() {
+    const auto& log = battle_->battleLog();
+    if (log.size() != logSeen_) {
+        logSeen_ = log.size();
+        logShown_ = int(log.size());  // a new entry becomes the one shown
+    }
+    const std::string text = logShown_ >= 1 && logShown_ <= int(log.size()) ? stripMarks(log[size_t(logShown_ - 1)]) : "";
+    if (logText_->text != text) logText_->text = text;
+}
+
+void ScreenGame::stepLog(int delta) {
+    const int n = battle_ ? int(battle_->battleLog().size()) : 0;
+    if (n < 1) return;
+    logShown_ = std::clamp(logShown_ + delta, 1, n);
+    syncLog();
+}
+
+void ScreenGame::finishBattle() {
+    ended_ = true;
+    if (cursor_) cursor_->isVisible = false;
+    hoverMarker_->isVisible = false;
+    attackMarker_->isVisible = false;
+    const std::optional<BattleResult>& r = battle_->result();
+    main_.log.line(std::string("ScreenGame: battle over, ") + (r && r->win ? "won" : "lost") +
+                   "; the result window is not built yet");
+    if (r && main_.profile) {
+        for (int id : recordBattleEnd(*main_.profile, setup_, *r))
+            if (main_.itemAchievement) main_.itemAchievement->createAchievement(id);
+    }
+    const bool hotseat = setup_.kind == BattleKind::Hotseat;
+    scope.after(LEAVE_AFTER_END_MS, [this, hotseat] {
+        removeAllListeners();
+        if (hotseat) main_.showMenu();
+        else main_.showMap();
+    });
+}
+
+// ---------------------------------------------------------------- input
+
+FieldPoint ScreenGame::screenOf(HexCell c) const {
+    const FieldPoint p = HexaGrid::getCellCenter(c);
+    return FieldPoint{offsetX_ + p.x * scGame_, offsetY_ + p.y * scGame_};
+}
+
+HexCell ScreenGame::cellAt(double sx, double sy) const {
+    if (scGame_ <= 0) return HexCell::none();
+    return HexaGrid::getCellByCoords((sx - offsetX_) / scGame_, (sy - offsetY_) / scGame_);
+}
+
+const std::shared_ptr<MultiStateImage>& ScreenGame::cellSprite(HexCell c) const {
+    static const std::shared_ptr<MultiStateImage> none;  // an empty handle, never written
+    if (!c.onField() || cells_.empty()) return none;
+    return cells_[size_t((c.y - 1) * MAP_W + (c.x - 1))];
+}
+
+ItemUnitView* ScreenGame::viewOf(const ItemUnit& unit) const {
+    auto it = views_.find(&unit);
+    return it == views_.end() ? nullptr : it->second.get();
+}
+
+void ScreenGame::hoverCell(double sx, double sy) {
+    if (battle_->paused()) return;
+    hovered_ = cellAt(sx, sy);
+}
+
+void ScreenGame::showUnitInfo(double sx, double sy) {
+    if (battle_->paused()) return;
+    UnitPtr u = battle_->unitAt(cellAt(sx, sy), true);
+    if (!u) {
+        stats_->isVisible = false;
+        return;
+    }
+    const std::string values[] = {numberText(u->attack), numberText(u->defense),
+                                  u->damage.first + "-" + u->damage.second,
+                                  numberText(u->speed), numberText(u->arrow),
+                                  numberText(u->health) + "(" + numberText(u->healthMax) + ")"};
+    for (size_t i = 0; i < statValues_.size(); ++i) statValues_[i]->text = values[i];
+    statCount_->text = std::to_string(u->count);
+    stats_->isVisible = true;
+}
+
+void ScreenGame::tapAt(double sx, double sy) {
+    const HexCell cell = cellAt(sx, sy);
+    if (!cell) return;
+    if (battle_->spellArmed()) {
+        main_.log.line("ScreenGame: spells are not built yet");
+        return;
+    }
+    battle_->tapCell(cell, attackFrom_);
+    attackFrom_ = HexCell::none();
+    if (attackMarker_) attackMarker_->isVisible = false;
+}
+
+void ScreenGame::onTouch(const TouchEvent& e) {
+    if (windowShown() || ended_) return;
+    pointerX_ = e.x;
+    pointerY_ = e.y;
+    if (e.phase == TouchEvent::Phase::Began) {
+        hoverCell(e.x, e.y);
+        if (!battle_->spellArmed()) buttons_.hover(e.x, e.y);
+        showUnitInfo(e.x, e.y);
+        return;
+    }
+    if (e.phase == TouchEvent::Phase::Moved) {
+        hoverCell(e.x, e.y);
+        if (!battle_->spellArmed()) buttons_.hover(e.x, e.y);
+        return;
+    }
+    main_.removeHint();
+    stats_->isVisible = false;
+    if (buttons_.release()) return;
+    if (battle_->paused()) {
+        // The tutorial's pause ends with any tap off the buttons.
+        battle_->setPause(false);
+        pauseText_->isVisible = false;
+        return;
+    }
+    tapAt(e.x, e.y);
+}
+
+void ScreenGame::onKey(const KeyEvent& e) {
+    if (windowShown() || ended_) return;
+    const bool down = e.phase == KeyEvent::Phase::Down;
+    const bool console = main_.options_console;
+    const bool tutorial = battle_->isTutorial();
+    const std::string& k = e.keyName;
+    if ((!down && !console && (k == "back" || k == "escape")) || (down && k == "buttonB") ||
+        (down && console && k == "escape" && battle_->pauseDelay() == 0)) {
+        if (tutorial) togglePause();
+        else openOptions();
+        return;
+    }
+    if (!down) return;
+    if (k == "buttonA" || k == "space") {
+        if (pointerX_ >= 0) tapAt(pointerX_, pointerY_);
+    } else if (k == "buttonX" || k == "u") {
+        openEncyclopedia();
+    } else if (k == "buttonY" || k == "y") {
+        openSpellBook();
+    }
+}
+
+void ScreenGame::onMouse(const MouseEvent& e) {
+    if (windowShown()) return;
+    pointerX_ = e.x;
+    pointerY_ = e.y;
+    if (!ended_) {
+        buttons_.hover(e.x, e.y);
+        hoverCell(e.x, e.y);
+        showUnitInfo(e.x, e.y);
+    }
+    updateCursor(e.x, e.y);
+}
+
+void ScreenGame::updateCursor(double sx, double sy) {
+    if (!cursor_) return;
+    cursor_->x = sx;
+    cursor_->y = sy;
+    if (battle_->paused() || ended_) return;
+    attackMarker_->isVisible = false;
+    const HexCell cell = cellAt(sx, sy);
+    if (!cell) {
+        cursor_->isVisible = false;
+        hoverMarker_->isVisible = false;
+        attackFrom_ = HexCell::none();
+        return;
+    }
+    cursor_->isVisible = true;
+    cursor_->setState(CURSOR_BLOCK);
+    cursor_->rotation = 0;
+    const FieldPoint centre = HexaGrid::getCellCenter(cell);
+    hoverMarker_->isVisible = true;
+    hoverMarker_->x = centre.x;
+    hoverMarker_->y = centre.y;
+    attackFrom_ = HexCell::none();
+    const UnitPtr& cur = battle_->current();
+    if (!cur || !battle_->playerCommands(*cur)) return;
+    const UnitPtr there = battle_->unitAt(cell, true);
+    if (battle_->spellArmed()) {
+        cursor_->setState(CURSOR_MAGIC);
+        return;
+    }
+    if (battle_->cellFrame(cell) == HEX_MOVE && !there) {
+        cursor_->setState(CURSOR_MOVE);
+        return;
+    }
+    if (there && BattleState::hostile(*there, *cur)) {
+        if (cur->arrow > 0 && cur->shoot) {
+            cursor_->setState(CURSOR_ARROW);
+            return;
+        }
+        // The cell beside the enemy on the pointer's side is where the blow is struck from.
+        const double fx = (sx - offsetX_) / scGame_, fy = (sy - offsetY_) / scGame_;
+        const double ang = std::atan2(fy - centre.y, fx - centre.x);
+        const double px = centre.x + RAD_CELL * std::cos(ang), py = centre.y + RAD_CELL * std::sin(ang);
+        const HexCell from = HexaGrid::getCellByCoords(px, py);
+        const HexCell own = BattleState::cellOf(*cur);
+        if (from && (from == own || battle_->cellFrame(from) == HEX_MOVE)) {
+            const FieldPoint fc = HexaGrid::getCellCenter(from);
+            cursor_->setState(CURSOR_SWORD);
+            cursor_->rotation = std::atan2(centre.y - fc.y, centre.x - fc.x) * 180 / M_PI;
+            if (from != own) {
+                attackFrom_ = from;
+                attackMarker_->isVisible = true;
+                attackMarker_->x = fc.x;
+                attackMarker_->y = fc.y;
+            }
+        }
+        return;
+    }
+    if (there && !BattleState::hostile(*there, *cur) && cur->type == "priest" && BattleState::isWounded(there.get()))
+        cursor_->setState(CURSOR_MAGIC);
+}
+
+void ScreenGame::togglePause() {
+    if (ended_ || windowShown()) return;
+    const bool on = !battle_->paused();
+    battle_->setPause(on);
+    pauseText_->isVisible = on;
+}
+
+void ScreenGame::setPause(bool paused) {
+    showOptions_ = paused;
+    battle_->setPause(paused);
+}
+
+void ScreenGame::openOptions() {
+    if (ended_ || windowShown() || battle_->paused()) return;
+    main_.log.line("ScreenGame: the pause window is not built yet");
+}
+
+void ScreenGame::openSpellBook() {
+    if (ended_ || battle_->paused() || isNetworkKind(setup_.kind)) return;
+    if ((setup_.kind == BattleKind::Campaign || setup_.kind == BattleKind::Survival) && setup_.hero.manaMax <= 0) return;
+    main_.log.line("ScreenGame: the spell book is not built yet");
+}
+
+void ScreenGame::openEncyclopedia() {
+    if (ended_ || windowShown() || battle_->paused()) return;
+    if (!encyclopedia_) {
+        encyclopedia_ = WindowEncyclopedia::create(main_, *this);
+        windowLayer_->insert(encyclopedia_);
+        encyclopedia_->xScale = encyclopedia_->yScale = main_.minScale;
+    }
+    main_.playSound("click_approve");
+    showEncyc_ = true;
+    battle_->setPause(true);
+    pauseText_->isVisible = false;
+    if (cursor_) cursor_->isVisible = false;
+    encyclopedia_->isVisible = true;
+    encyclopedia_->x = 0;
+    encyclopedia_->y = 0;
+}
+
+void ScreenGame::closeEncyclopedia() {
+    showEncyc_ = false;
+    if (encyclopedia_) encyclopedia_->isVisible = false;
+    battle_->setPause(false);
+    battle_->setPauseDelay(PAUSE_DELAY_FRAMES);
+}
+
+void ScreenGame::defend() {
+    if (!battle_ || ended_) return;
+    if (battle_->clickDefense()) main_.playSound("click_approve");
+}
+
+// ---------------------------------------------------------------- what the rules ask of the scene
+
+std::string ScreenGame::text(const std::string& key) { return main_.get_txt(key); }
+
+void ScreenGame::playSound(const std::string& name, int delayMs) {
+    if (delayMs <= 0) {
+        main_.playSound(name);
+        return;
+    }
+    scope.after(delayMs, [this, name] { main_.playSound(name); });
+}
+
+void ScreenGame::floatText(const std::string& t, double x, double y, double size, Color colour) {
+    Engine& e = main_.engine;
+    auto shadow = e.newText(t, x + main_.scaleGraphics, y + main_.scaleGraphics, main_.fontMain, size, hud_.get());
+    shadow->color = Color::rgb(0, 0, 0);
+    auto text = e.newText(t, x, y, main_.fontMain, size, hud_.get());
+    text->color = colour;
+    for (const auto& o : {DisplayPtr(shadow), DisplayPtr(text)}) {
+        scope.tween(o, TweenProps{.y = o->y - 40 * main_.scaleGraphics, .alpha = 0.0},
+                    TweenOptions{.time = 1200, .delay = 300, .onComplete = [o] { o->removeSelf(); }});
+    }
+}
+
+void ScreenGame::showFloatingNumber(ItemUnit& on, const std::string& t, Tint colour) {
+    const double sx = offsetX_ + on.x * scGame_, sy = offsetY_ + (on.y - 70) * scGame_;
+    floatText(t, sx, sy, 16 * main_.scaleGraphics,
+              Color::f(colour.r, colour.g, colour.b));
+}
+
+void ScreenGame::roundBanner(int round) {
+    floatText(main_.get_txt("round") + " " + std::to_string(round), main_._W / 2, main_._H / 2,
+              18 * main_.scaleGraphics, Color::rgb(255, 255, 255));
+}
+
+void ScreenGame::tutorialShown(const std::string& flag) {
+    if (main_.profile) main_.profile->setFlag(flag, true);
+}
+
+void ScreenGame::computerTurn(BattleState&) {
+    computerDue_ = true;
+    computerAt_ = main_.engine.getTimer() + COMPUTER_THINK_MS;
+}
+
+void ScreenGame::unitSeen(const std::string& id) {
+    if (!main_.profile) return;
+    nlohmann::json& units = main_.profile->login_obj_get_units();
+    if (units.contains(id)) units[id] = true;
+}
+
+void ScreenGame::addCounter(const std::string& key, double amount) {
+    if (main_.profile) main_.profile->login_obj_add_global_item_ex(key, amount);
+}
+
+void ScreenGame::battleEnded(const BattleResult&) {}
+
+}  // namespace ch

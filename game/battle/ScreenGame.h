@@ -1,0 +1,153 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/battle/BattleState.h"
+#include "game/battle/ItemUnitView.h"
+#include "game/battle/WindowEncyclopedia.h"
+#include "game/shell/MenuButton.h"
+#include "game/shell/MultiStateImage.h"
+#include "game/shell/Scene.h"
+
+namespace ch {
+
+class Main;
+
+// The battle on screen: the field, the stacks mirrored from the rules every frame, the heads-up
+// display and the player's input. The rules live in BattleState; this scene only shows them and
+// hands the player's choices to its orders.
+class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost {
+  public:
+    static std::shared_ptr<ScreenGame> create(Main& m);
+    explicit ScreenGame(Main& m);
+    ~ScreenGame() override;
+
+    bool offersRemoveAllListeners() const override { return true; }
+    void removeAllListeners() override;
+
+    // ---- for tests and the driver
+    BattleState* battle() { return battle_.get(); }
+    const BattleSetup& setup() const { return setup_; }
+    bool loading() const { return loading_; }
+    // Screen point of a cell's centre, and the field cell under a screen point (none outside).
+    FieldPoint screenOf(HexCell c) const;
+    HexCell cellAt(double sx, double sy) const;
+    MenuButtonPtr button(const std::string& act) const { return buttons_.find(act); }
+    const std::shared_ptr<MultiStateImage>& cellSprite(HexCell c) const;
+    const std::shared_ptr<MultiStateImage>& cursorPicture() const { return cursor_; }
+    const GroupPtr& statsPanel() const { return stats_; }
+    const GroupPtr& turnQueue() const { return queue_; }
+    const std::shared_ptr<Text>& roundText() const { return roundText_; }
+    const std::shared_ptr<Text>& logText() const { return logText_; }
+    ItemUnitView* viewOf(const ItemUnit& unit) const;
+    HexCell attackFrom() const { return attackFrom_; }
+    double fieldScale() const { return scGame_; }
+
+    // The pause window's and the bestiary's side of the battle.
+    void setPause(bool paused);
+    void closeEncyclopedia() override;
+    bool getShowEncyc() const override { return showEncyc_; }
+
+  private:
+    // ---- building
+    void buildLayers();
+    void buildHeroPanels();
+    void buildBoxes();
+    void buildButtons();
+    void buildStats();
+    void buildField();
+    void startBattle();
+    void preloadStep();
+
+    // ---- the frame loop
+    void onFrame();
+    void syncViews();
+    void syncCells();
+    void syncDepth();
+    void syncHud();
+    void syncQueue();
+    void syncLog();
+    void finishBattle();
+
+    // ---- input
+    void onTouch(const TouchEvent& e);
+    void onKey(const KeyEvent& e);
+    void onMouse(const MouseEvent& e);
+    void hoverCell(double sx, double sy);
+    void showUnitInfo(double sx, double sy);
+    void tapAt(double sx, double sy);
+    void updateCursor(double sx, double sy);
+    bool windowShown() const { return showEncyc_ || showOptions_; }
+    bool playerTurn() const;
+    void togglePause();
+    void openOptions();
+    void openSpellBook();
+    void openEncyclopedia();
+    void stepLog(int delta);
+    void defend();
+
+    // ---- BattleHooks
+    std::string text(const std::string& key) override;
+    void playSound(const std::string& name, int delayMs) override;
+    void showFloatingNumber(ItemUnit& on, const std::string& text, Tint colour) override;
+    void roundBanner(int round) override;
+    void tutorialShown(const std::string& flag) override;
+    void computerTurn(BattleState& battle) override;
+    void unitSeen(const std::string& id) override;
+    void addCounter(const std::string& key, double amount) override;
+    void battleEnded(const BattleResult& result) override;
+
+    void floatText(const std::string& text, double x, double y, double size, Color colour);
+
+    BattleSetup setup_;
+    std::unique_ptr<BattleState> battle_;
+    bool started_ = false;
+    bool loading_ = true;
+    bool ended_ = false;
+    bool showOptions_ = false;
+    bool showEncyc_ = false;
+    bool computerDue_ = false;
+    bool computerNoted_ = false;
+    int64_t computerAt_ = 0;
+    double scGame_ = 1;
+    double offsetX_ = 0, offsetY_ = 0;
+    double pointerX_ = -1, pointerY_ = -1;
+    size_t preloadIndex_ = 0;
+    int logShown_ = 0;
+    size_t logSeen_ = 0;
+    HexCell hovered_;
+    HexCell attackFrom_;
+
+    // Layers, bottom to top.
+    std::shared_ptr<Image> background_;
+    GroupPtr field_, cellLayer_, stackLayer_, effectLayer_;
+    GroupPtr hud_;
+    std::shared_ptr<Rect> dimmer_;
+    std::shared_ptr<Text> pauseText_;
+    GroupPtr cover_;
+    GroupPtr cursorLayer_;
+    GroupPtr windowLayer_;
+
+    std::vector<std::shared_ptr<MultiStateImage>> cells_;  // (y - 1) * MAP_W + (x - 1)
+    std::shared_ptr<Image> hoverMarker_, attackMarker_;
+    std::shared_ptr<MultiStateImage> cursor_;
+    std::map<const ItemUnit*, std::unique_ptr<ItemUnitView>> views_;
+    std::vector<std::pair<HexCell, DisplayPtr>> decor_;  // obstacles and border pictures
+    std::vector<DisplayObject*> depthOrder_;
+
+    ButtonSet buttons_;
+    std::shared_ptr<Image> portraitLeft_, portraitRight_;
+    GroupPtr logBox_, infoBox_;
+    std::shared_ptr<Text> logText_;
+    GroupPtr stats_;
+    std::vector<std::shared_ptr<Text>> statValues_;  // attack, defense, speed, arrow, health, damage
+    std::shared_ptr<Text> statCount_;
+    GroupPtr queue_;
+    std::vector<const ItemUnit*> queueShown_;
+    std::shared_ptr<Text> roundText_;
+    std::shared_ptr<WindowEncyclopedia> encyclopedia_;
+};
+
+}  // namespace ch

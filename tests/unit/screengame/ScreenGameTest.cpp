@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "game/battle/ScreenGame.h"
+#include "game/shell/Main.h"
+#include "tests/unit/shell/TestGame.h"
+
+namespace ch::test {
+namespace {
+
+// A booted headless game that opens the battle with the armies handed over.
+struct BattleGame : TestGame {
+    explicit BattleGame(const std::string& build = "android", int w = 1280, int h = 720) : TestGame(build, w, h) {
+        registerScenes(game->director);
+        game->start();
+        waitMs(800);
+    }
+    void army(const std::vector<std::pair<std::string, int>>& ally,
+              const std::vector<std::pair<std::string, int>>& enemy) {
+        ArmyPair pair;
+        int slot = 1;
+        for (const auto& [id, n] : ally) {
+            auto r = game->gameData.getUnit(id);
+            ASSERT_TRUE(r) << id;
+            r->count = n;
+            pair.ally[slot++] = *r;
+        }
+        slot = 1;
+        for (const auto& [id, n] : enemy) {
+            auto r = game->gameData.getUnit(id);
+            ASSERT_TRUE(r) << id;
+            r->count = n;
+            pair.enemy[slot++] = *r;
+        }
+        game->setArLevels({pair});
+    }
+    void open() {
+        game->showGame();
+        waitMs(900);
+        ASSERT_NE(scene(), nullptr);
+        ASSERT_FALSE(scene()->loading());
+    }
+    ScreenGame* scene() const { return dynamic_cast<ScreenGame*>(game->director.getCurrHandler()); }
+    BattleState& battle() const { return *scene()->battle(); }
+    void tapCell(HexCell c) {
+        const FieldPoint p = scene()->screenOf(c);
+        engine->queueTouch(TouchEvent::Phase::Began, p.x, p.y);
+        frames(1);
+        engine->queueTouch(TouchEvent::Phase::Ended, p.x, p.y);
+        frames(1);
+    }
+    // A free cell of the current stack's move area, as far right as it reaches.
+    HexCell reachable() const {
+        HexCell best;
+        for (int y = 1; y <= MAP_H; ++y)
+            for (int x = 1; x <= MAP_W; ++x)
+                if (battle().cellFrame(HexCell{x, y}) == HEX_MOVE && !battle().unitAt(HexCell{x, y}) &&
+                    (!best || x > best.x))
+                    best = HexCell{x, y};
+        return best;
+    }
+    template <class Pred>
+    bool until(Pred pred, int limitFrames = 1500) {
+        for (int i = 0; i < limitFrames; ++i) {
+            if (pred()) return true;
+            frames(1);
+        }
+        return pred();
+    }
+};
+
+TEST(ScreenGame, HotseatBattleWalksShootsAndReturnsToTheMenu) {
+    BattleGame t;
+    t.game->setHotseat(true);
+    // The bulls shoot from anywhere; one volley of fifty is more than a single snake's health.
+    t.army({{"r1_2", 50}}, {{"r2_1", 1}});
+    t.open();
+    ScreenGame& s = *t.scene();
+    BattleState& b = t.battle();
+    ASSERT_EQ(b.turnList().size(), 2u);
+    UnitPtr bull = b.unitAt(HexCell{1, 1});
+    UnitPtr snake = b.unitAt(HexCell{MAP_W, 1});
+    ASSERT_TRUE(bull && snake);
+    ASSERT_NE(s.viewOf(*bull), nullptr);
+    ASSERT_NE(s.viewOf(*snake), nullptr);
+    EXPECT_EQ(s.viewOf(*snake)->countText()->text, "1");
+    EXPECT_TRUE(s.button("options"));
+    EXPECT_TRUE(s.button("descript_defense"));
+    EXPECT_TRUE(s.cellSprite(HexCell{5, 5}));
+
+    // Whoever is first walks to the farthest cell it can reach; the view follows the stack.
+    UnitPtr first = b.current();
+    ASSERT_TRUE(first);
+    const HexCell to = t.reachable();
+    ASSERT_TRUE(to);
+    t.tapCell(to);
+    ASSERT_TRUE(t.until([&] { return BattleState::cellOf(*first) == to && !b.moving(); }));
+    EXPECT_EQ(s.viewOf(*first)->group()->x, first->x);
+
+    // The turn passes; once the bulls are up, a tap on the snake is a volley.
+    ASSERT_TRUE(t.until([&] { return b.current() == bull && !b.pendingEnd(); }, 3000));
+    t.tapCell(BattleState::cellOf(*snake));
+    ASSERT_TRUE(t.until([&] { return !b.battleLog().empty(); }));
+    EXPECT_EQ(s.logText()->text.empty(), false);
+    ASSERT_TRUE(t.until([&] { return b.battleOver(); }));
+    EXPECT_TRUE(t.engine->log.contains("ScreenGame: battle over, won"));
+    // Until the result window exists a hot-seat battle goes back to the menu.
+    t.waitMs(4000);
+    EXPECT_EQ(t.game->director.currentName(), "ScreenMenu");
+}
+
+TEST(ScreenGame, TapsThatCannotActChangeNothing) {
+    BattleGame t;
+    t.game->setHotseat(true);
+    t.army({{"r1_1", 5}}, {{"r2_1", 5}});
+    t.open();
+    BattleState& b = t.battle();
+    UnitPtr cur = b.current();
+    ASSERT_TRUE(cur);
+    const HexCell from = BattleState::cellOf(*cur);
+    // A cell outside the move area, and a point off the field.
+    HexCell far;
+    for (int x = MAP_W; x >= 1 && !far; --x)
+        if (b.cellFrame(HexCell{x, 5}) != HEX_MOVE && !b.unitAt(HexCell{x, 5})) far = HexCell{x, 5};
+    ASSERT_TRUE(far);
+    t.tapCell(far);
+    t.engine->queueTouch(TouchEvent::Phase::Began, 2, 2);
+    t.frames(1);
+    t.engine->queueTouch(TouchEvent::Phase::Ended, 2, 2);
+    t.frames(10);
+    EXPECT_FALSE(b.moving());
+    EXPECT_FALSE(b.path());
+    EXPECT_TRUE(BattleState::cellOf(*cur) == from);
+    EXPECT_EQ(b.current(), cur);
+}
+
+TEST(ScreenGame, CampaignBattleAgainstTheComputerAndItsButtons) {
+    struct Case {
+        const char* mission;
+        bool pauseButton;  // the tutorial battle pauses instead of opening the options
+        bool obstacles;
+    };
+    for (const Case c : {Case{"0", true, false}, Case{"3", false, true}}) {
+        BattleGame t("windows");
+        t.game->setMissionId(c.mission);
+        t.army({{"r1_1", 5}}, {{"r2_1", 5}, {"r2_2", 3}});
+        t.open();
+        ScreenGame& s = *t.scene();
+        EXPECT_EQ(bool(s.button("pause")), c.pauseButton) << c.mission;
+        EXPECT_EQ(bool(s.button("options")), !c.pauseButton) << c.mission;
+        EXPECT_EQ(!t.battle().obstacles().empty(), c.obstacles) << c.mission;
+        EXPECT_TRUE(s.cursorPicture()) << c.mission;  // the desktop build's cursor
+        EXPECT_FALSE(s.turnQueue()->numChildren() == 0) << c.mission;
+        // The computer's stacks take their turns: the field keeps going without the player.
+        const int round = t.battle().round();
+        ASSERT_TRUE(t.until([&] {
+            const UnitPtr& u = t.battle().current();
+            return u && u->ally;
+        }, 4000)) << c.mission;
+        EXPECT_GE(t.battle().round(), round);
+    }
+}
+
+}  // namespace
+}  // namespace ch::test
