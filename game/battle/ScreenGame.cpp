@@ -231,7 +231,7 @@ void ScreenGame::buildStats() {
     const Icon icons[] = {{"icoAtk", false},           {"icoDef", false},           {"icoDamage", false},
                           {"image/gui/icoSpeed.png", true}, {"image/gui/icoArrow.png", true}, {"icoHealth", false}};
     for (int i = 0; i < 6; ++i) {
-        const double x = -70 * sg + (i % 3) * 46 * sg, y = (i < 3 ? -8 : 12) * sg;
+        const double x = -76 * sg + (i % 3) * 42 * sg, y = (i < 3 ? -8 : 12) * sg;
         DisplayPtr icon;
         if (icons[i].file) {
             icon = e.newImage(icons[i].picture, stats_.get());
@@ -251,10 +251,10 @@ void ScreenGame::buildStats() {
     if (auto count = main_.addObj("icoCountUnit")) {
         stats_->insert(count);
         count->xScale = count->yScale = s;
-        count->x = 72 * sg;
+        count->x = 78 * sg;
         count->y = 2 * sg;
     }
-    statCount_ = e.newText("", 62 * sg, 2 * sg, main_.fontMain, 12 * sg, stats_.get());
+    statCount_ = e.newText("", 70 * sg, 2 * sg, main_.fontMain, 12 * sg, stats_.get());
     statCount_->anchorX = 1;
     statCount_->color = Color::rgb(252, 227, 141);
 }
@@ -633,6 +633,7 @@ void ScreenGame::onTouch(const TouchEvent& e) {
     }
     main_.removeHint();
     stats_->isVisible = false;
+    if (main_.optionsBuild != "windows") hovered_ = HexCell::none();  // a finger leaves no mark
     if (buttons_.release()) return;
     if (battle_->paused()) {
         // The tutorial's pause ends with any tap off the buttons.
@@ -773,8 +774,12 @@ void ScreenGame::openEncyclopedia() {
     pauseText_->isVisible = false;
     if (cursor_) cursor_->isVisible = false;
     encyclopedia_->isVisible = true;
-    encyclopedia_->x = 0;
-    encyclopedia_->y = 0;
+    // Parked above the screen, it slides down to the middle.
+    const Bounds b = encyclopedia_->contentBounds();
+    const double half = (b.yMax - b.yMin) / 2;
+    encyclopedia_->x = main_._W / 2;
+    encyclopedia_->y = -half;
+    scope.tween(encyclopedia_, TweenProps{.y = main_._H / 2}, TweenOptions{.time = 300, .ease = Ease::OutQuad});
 }
 
 void ScreenGame::closeEncyclopedia() {
@@ -814,7 +819,7 @@ void ScreenGame::floatText(const std::string& t, double x, double y, double size
 }
 
 void ScreenGame::showFloatingNumber(ItemUnit& on, const std::string& t, Tint colour) {
-    const double sx = offsetX_ + on.x * scGame_, sy = offsetY_ + (on.y - 70) * scGame_;
+    const double sx = offsetX_ + on.x * scGame_, sy = offsetY_ + (on.y - 45) * scGame_;
     floatText(t, sx, sy, 16 * main_.scaleGraphics,
               Color::f(colour.r, colour.g, colour.b));
 }
