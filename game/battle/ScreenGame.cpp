@@ -7,6 +7,7 @@
 #include "game/shell/ItemAchievement.h"
 #include "game/shell/Main.h"
 #include "game/shell/Profile.h"
+#include "game/shell/WindowInfo.h"
 
 namespace ch {
 
@@ -542,6 +543,7 @@ void ScreenGame::stepLog(int delta) {
 
 void ScreenGame::finishBattle() {
     ended_ = true;
+    if (tutorArrow_) tutorArrow_->removeSelf();
     if (cursor_) cursor_->isVisible = false;
     hoverMarker_->isVisible = false;
     attackMarker_->isVisible = false;
@@ -611,7 +613,10 @@ void ScreenGame::tapAt(double sx, double sy) {
         main_.log.line("ScreenGame: spells are not built yet");
         return;
     }
-    battle_->tapCell(cell, attackFrom_);
+    if (battle_->tapCell(cell, attackFrom_) && tutorArrow_ && battle_->moving()) {
+        tutorArrow_->removeSelf();
+        tutorArrow_.reset();
+    }
     attackFrom_ = HexCell::none();
     if (attackMarker_) attackMarker_->isVisible = false;
 }
@@ -831,6 +836,46 @@ void ScreenGame::roundBanner(int round) {
 
 void ScreenGame::tutorialShown(const std::string& flag) {
     if (main_.profile) main_.profile->setFlag(flag, true);
+    const double bgScale = std::max(main_._W / 1920.0, main_._H / 1080.0);
+    if (flag == "tutor_8") {
+        // The arrow at the magic button; it goes when the battle ends.
+        auto magic = buttons_.find("descript_magic");
+        auto arrow = main_.addObj("arrowTutor");
+        if (!magic || !arrow) return;
+        view->insert(arrow);
+        arrow->xScale = arrow->yScale = bgScale;
+        arrow->rotation = 225;
+        arrow->x = magic->x + 40 * bgScale;
+        arrow->y = magic->y - 30 * bgScale - arrow->height() * bgScale / 2;
+        arrow->name = "tutorMagicArrow";
+        tutorArrow_ = arrow;
+        return;
+    }
+    const std::string key = flag == "tutor_3" ? "tutorial_3_1" : flag == "tutor_6" ? "tutorial_6_1" : "";
+    if (key.empty()) return;
+    tutorial_ = WindowInfo::create(main_, main_.get_txt(key), [this](const std::string&) {
+        if (tutorial_) tutorial_->removeSelf();
+        tutorial_.reset();
+        battle_->closeTutorial();
+        battle_->setPauseDelay(PAUSE_DELAY_FRAMES);
+    });
+    tutorial_->pressDown = true;
+    tutorial_->name = "tutorialWindow";
+    DisplayPtr picture;
+    if (flag == "tutor_6") {
+        auto img = main_.engine.newImage("image/buttons/btnDefense.png", tutorial_.get());
+        img->xScale = img->yScale = 0.8 * bgScale;
+        picture = img;
+    } else if (auto img = main_.addObj(main_.engine.cosmetic.oneTo(2) == 1 ? "addCrystalRed" : "addCrystalBlue")) {
+        tutorial_->insert(img);
+        img->xScale = img->yScale = bgScale;
+        picture = img;
+    }
+    if (picture) {
+        picture->x = main_._W / 2;
+        picture->y = main_._H / 2 + 50 * bgScale;
+    }
+    windowLayer_->insert(tutorial_);
 }
 
 void ScreenGame::computerTurn(BattleState&) {

@@ -10,6 +10,7 @@
 #include "game/shell/MenuButton.h"
 #include "game/shell/MultiStateImage.h"
 #include "game/shell/Scene.h"
+#include "game/shell/WindowInfo.h"
 
 namespace ch {
 
@@ -79,7 +80,7 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost {
     void showUnitInfo(double sx, double sy);
     void tapAt(double sx, double sy);
     void updateCursor(double sx, double sy);
-    bool windowShown() const { return showEncyc_ || showOptions_; }
+    bool windowShown() const { return showEncyc_ || showOptions_ || tutorial_; }
     bool playerTurn() const;
     void togglePause();
     void openOptions();
@@ -148,6 +149,8 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost {
     std::vector<const ItemUnit*> queueShown_;
     std::shared_ptr<Text> roundText_;
     std::shared_ptr<WindowEncyclopedia> encyclopedia_;
+    std::shared_ptr<WindowInfo> tutorial_;
+    DisplayPtr tutorArrow_;
 };
 
 }  // namespace ch

@@ -142,6 +142,7 @@ TEST(ScreenGame, CampaignBattleAgainstTheComputerAndItsButtons) {
     for (const Case c : {Case{"0", true, false}, Case{"3", false, true}}) {
         BattleGame t("windows");
         t.game->setMissionId(c.mission);
+        t.game->profile->setFlag("tutor_6", true);  // the defense lesson would hold the battle
         t.army({{"r1_1", 5}}, {{"r2_1", 5}, {"r2_2", 3}});
         t.open();
         ScreenGame& s = *t.scene();
@@ -158,6 +159,107 @@ TEST(ScreenGame, CampaignBattleAgainstTheComputerAndItsButtons) {
         }, 4000)) << c.mission;
         EXPECT_GE(t.battle().round(), round);
     }
+}
+
+TEST(ScreenGame, DesktopCursorFollowsWhatATapWouldDo) {
+    BattleGame t("windows");
+    t.game->setHotseat(true);
+    t.army({{"r1_2", 5}}, {{"r2_1", 5}});
+    t.open();
+    ScreenGame& s = *t.scene();
+    BattleState& b = t.battle();
+    // The bulls first, whoever is fastest: pass the snakes' turn with the defend button.
+    ASSERT_TRUE(t.until([&] {
+        if (b.current() && !b.current()->ally && !b.pendingEnd() && !b.moving()) b.clickDefense();
+        return b.current() && b.current()->ally && !b.pendingEnd();
+    }, 3000));
+    const UnitPtr snake = b.unitAt(HexCell{MAP_W, 1});
+    ASSERT_TRUE(snake);
+    auto pointAt = [&](HexCell c) {
+        const FieldPoint p = s.screenOf(c);
+        t.engine->queueMouse(p.x, p.y, false, false);
+        t.frames(1);
+        return s.cursorPicture()->state();
+    };
+    EXPECT_EQ(pointAt(t.reachable()), CURSOR_MOVE);
+    EXPECT_EQ(pointAt(BattleState::cellOf(*snake)), CURSOR_ARROW);  // shots left, nobody beside it
+    EXPECT_TRUE(s.statsPanel()->isVisible);                          // the snake's figures
+    EXPECT_EQ(pointAt(HexCell{1, 1}), CURSOR_BLOCK);                  // its own cell, not a priest
+    t.engine->queueMouse(3, 3, false, false);
+    t.frames(1);
+    EXPECT_FALSE(s.cursorPicture()->isVisible);  // off the field the system's pointer is back
+    EXPECT_FALSE(s.statsPanel()->isVisible);
+}
+
+TEST(ScreenGame, TutorialPauseAndTheButtonsWithoutWindows) {
+    BattleGame t;
+    t.game->setMissionId("0");
+    t.army({{"r1_1", 5}}, {{"r2_1", 1}});
+    t.open();
+    ScreenGame& s = *t.scene();
+    auto press = [&](const std::string& act) {
+        auto btn = s.button(act);
+        ASSERT_TRUE(btn) << act;
+        const Bounds bb = btn->contentBounds();
+        t.engine->queueTouch(TouchEvent::Phase::Began, bb.cx(), bb.cy());
+        t.frames(1);
+        t.engine->queueTouch(TouchEvent::Phase::Ended, bb.cx(), bb.cy());
+        t.frames(1);
+    };
+    press("pause");
+    EXPECT_TRUE(t.battle().paused());
+    // Any tap off the buttons ends the tutorial's pause, and that tap moves nothing.
+    const UnitPtr cur = t.battle().current();
+    t.tapCell(HexCell{6, 5});
+    EXPECT_FALSE(t.battle().paused());
+    EXPECT_FALSE(t.battle().moving());
+    // The tutorial battle has no spells: the dimmed magic button does nothing.
+    press("descript_magic_no");
+    EXPECT_FALSE(t.engine->log.contains("ScreenGame: the spell book is not built yet"));
+}
+
+TEST(ScreenGame, DefenseLessonHoldsTheBattleUntilItIsAnswered) {
+    BattleGame t;
+    t.game->setMissionId("3");
+    t.army({{"r1_1", 5}}, {{"r2_1", 1}});
+    t.open();
+    ScreenGame& s = *t.scene();
+    EXPECT_TRUE(t.battle().paused());
+    EXPECT_TRUE(t.game->profile->getFlag("tutor_6"));
+    auto window = s.view->find("tutorialWindow");
+    ASSERT_TRUE(window);
+    // A tap on the field while the lesson is up moves nothing.
+    t.tapCell(HexCell{3, 3});
+    EXPECT_FALSE(t.battle().moving());
+    auto ok = std::dynamic_pointer_cast<WindowInfo>(window)->buttons.find("ok");
+    ASSERT_TRUE(ok);
+    const Bounds b = ok->contentBounds();
+    t.engine->queueTouch(TouchEvent::Phase::Began, b.cx(), b.cy());
+    t.frames(1);
+    t.engine->queueTouch(TouchEvent::Phase::Ended, b.cx(), b.cy());
+    t.frames(2);
+    EXPECT_FALSE(s.view->find("tutorialWindow"));
+    EXPECT_FALSE(t.battle().paused());
+    EXPECT_FALSE(t.battle().tutorialOpen());
+}
+
+TEST(ScreenGame, OptionsAndSpellBookSayTheyAreNotThereYet) {
+    BattleGame t;
+    t.game->setMissionId("2");
+    t.game->profile->login_obj_set_item_count("manaMax", 30);
+    t.game->profile->setFlag("tutor_3", true);  // no crystal lesson in the way
+    t.army({{"r1_1", 5}}, {{"r2_1", 1}});
+    t.open();
+    t.engine->queueKey("escape", KeyEvent::Phase::Down);
+    t.frames(1);
+    t.engine->queueKey("escape", KeyEvent::Phase::Up);
+    t.frames(1);
+    EXPECT_TRUE(t.engine->log.contains("ScreenGame: the pause window is not built yet"));
+    EXPECT_FALSE(t.battle().paused());
+    ASSERT_TRUE(t.scene()->button("descript_magic"));
+    t.engine->queueKey("y", KeyEvent::Phase::Down);
+    t.frames(1);
+    EXPECT_TRUE(t.engine->log.contains("ScreenGame: the spell book is not built yet"));
 }
 
 }  // namespace
