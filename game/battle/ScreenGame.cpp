@@ -424,6 +424,7 @@ void ScreenGame::onFrame() {
         }
     }
     syncViews();
+    syncCrystals();
     syncCells();
     syncDepth();
     syncHud();
@@ -450,6 +451,38 @@ void ScreenGame::syncViews() {
     // Obstacles picked away (none yet) or covered by nothing: keep them as the rules list them.
 }
 
+void ScreenGame::syncCrystals() {
+    const auto& list = battle_->crystals();
+    for (const Crystal& c : list) {
+        const std::string key = c.cell.id();
+        if (crystals_.count(key)) continue;
+        AnimSet* set = main_.game_art->ensureLoaded("crystals");
+        std::vector<SpriteSequence> seqs;
+        if (set)
+            for (const AnimSequence& a : set->sequences)
+                seqs.push_back(SpriteSequence{a.name, a.start, a.count, double(a.time), a.loopCount});
+        auto sprite = main_.engine.newSprite(set ? set->image : nullptr, seqs, stackLayer_.get());
+        sprite->setSequence("Crystal" + c.color);
+        sprite->play();
+        const FieldPoint p = HexaGrid::getCellCenter(c.cell);
+        sprite->x = p.x;
+        sprite->y = p.y - 20;
+        sprite->name = "crystal" + c.color;
+        crystals_[key] = sprite;
+    }
+    for (auto it = crystals_.begin(); it != crystals_.end();) {
+        const bool present = std::any_of(list.begin(), list.end(), [&](const Crystal& c) { return c.cell.id() == it->first; });
+        if (!present) {
+            it->second->removeSelf();
+            it = crystals_.erase(it);
+            continue;
+        }
+        // Crystals stand still while the battle is paused.
+        if (!battle_->paused()) it->second->update(main_.engine.getTimer());
+        ++it;
+    }
+}
+
 void ScreenGame::syncCells() {
     for (int y = 1; y <= MAP_H; ++y)
         for (int x = 1; x <= MAP_W; ++x) {
@@ -464,6 +497,7 @@ void ScreenGame::syncDepth() {
     // Lower rows over higher ones and, in a row, right over left.
     std::vector<std::pair<double, DisplayObject*>> order;
     for (auto& [unit, v] : views_) order.emplace_back(unit->y * 100000 + unit->x, v->group().get());
+    for (auto& [key, sprite] : crystals_) order.emplace_back(sprite->y * 100000 + sprite->x, sprite.get());
     for (auto& [cell, pic] : decor_) {
         const FieldPoint c = HexaGrid::getCellCenter(cell);
         order.emplace_back(c.y * 100000 + c.x, pic.get());
@@ -894,5 +928,18 @@ void ScreenGame::addCounter(const std::string& key, double amount) {
 }
 
 void ScreenGame::battleEnded(const BattleResult&) {}
+
+void ScreenGame::crystalTaken(const Crystal& crystal, ItemUnit&) {
+    auto pic = main_.addObj("addCrystal" + crystal.color);
+    if (!pic) return;
+    effectLayer_->insert(pic);
+    const FieldPoint p = HexaGrid::getCellCenter(crystal.cell);
+    pic->x = p.x;
+    pic->y = p.y - 20 - 25;
+    pic->name = "addCrystal";
+    // It rises and fades: 2 pixels and 0.02 of alpha a frame, about 50 frames.
+    scope.tween(pic, TweenProps{.y = pic->y - 100, .alpha = 0.0},
+                TweenOptions{.time = 850, .onComplete = [pic] { pic->removeSelf(); }});
+}
 
 }  // namespace ch

@@ -66,6 +66,7 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost {
     void onFrame();
     void syncViews();
     void syncCells();
+    void syncCrystals();
     void syncDepth();
     void syncHud();
     void syncQueue();
@@ -99,6 +100,7 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost {
     void unitSeen(const std::string& id) override;
     void addCounter(const std::string& key, double amount) override;
     void battleEnded(const BattleResult& result) override;
+    void crystalTaken(const Crystal& crystal, ItemUnit& by) override;
 
     void floatText(const std::string& text, double x, double y, double size, Color colour);
 
@@ -137,6 +139,7 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost {
     std::map<const ItemUnit*, std::unique_ptr<ItemUnitView>> views_;
     std::vector<std::pair<HexCell, DisplayPtr>> decor_;  // obstacles and border pictures
     std::vector<DisplayObject*> depthOrder_;
+    std::map<std::string, std::shared_ptr<Sprite>> crystals_;  // by cell id
 
     ButtonSet buttons_;
     std::shared_ptr<Image> portraitLeft_, portraitRight_;
