@@ -138,12 +138,15 @@ void ScreenGame::buildHeroPanels() {
             left->x = left->width() * s / 2 + 10 * sg;
             left->y = left->height() * s / 2 + 10 * sg;
             portraitLeft_ = place("icoHeroWar", left->x, left->y, s, s);
+            if (portraitLeft_) portraitLeft_->name = "heroLeft";
         }
         auto right = place("icoHeroMagS", 0, 0, -s, s);
         if (right) {
-            right->x = W - right->width() * s / 2 - 50 * sg;
+            // Further in than the left one: the options button holds the corner.
+            right->x = W - right->width() * s / 2 - 50 * sg - 40 * sg;
             right->y = right->height() * s / 2 + 10 * sg;
             portraitRight_ = place("icoHeroMag", right->x, right->y, s, s);
+            if (portraitRight_) portraitRight_->name = "heroRight";
         }
         if (setup_.kind == BattleKind::Hotseat && main_.itemAchievement) main_.itemAchievement->createAchievement(14);
         return;

@@ -86,6 +86,10 @@ TEST(ScreenGame, HotseatBattleWalksShootsAndReturnsToTheMenu) {
     EXPECT_TRUE(s.button("options"));
     EXPECT_TRUE(s.button("descript_defense"));
     EXPECT_TRUE(s.cellSprite(HexCell{5, 5}));
+    // Only the portrait of the side whose stack is up shows; there is no campaign panel.
+    EXPECT_EQ(bool(s.view->find("heroLeft", true)), b.current()->ally);
+    EXPECT_EQ(bool(s.view->find("heroRight", true)), !b.current()->ally);
+    EXPECT_FALSE(s.view->find("hero_stat_1"));
 
     // Whoever is first walks to the farthest cell it can reach; the view follows the stack.
     UnitPtr first = b.current();
