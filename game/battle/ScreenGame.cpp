@@ -7,6 +7,7 @@
 #include "game/shell/ItemAchievement.h"
 #include "game/shell/Main.h"
 #include "game/shell/Profile.h"
+#include "game/shell/QuarnText.h"
 #include "game/shell/WindowInfo.h"
 
 namespace ch {
@@ -148,7 +149,33 @@ void ScreenGame::buildHeroPanels() {
             portraitRight_ = place("icoHeroMag", right->x, right->y, s, s);
             if (portraitRight_) portraitRight_->name = "heroRight";
         }
-        if (setup_.kind == BattleKind::Hotseat && main_.itemAchievement) main_.itemAchievement->createAchievement(14);
+        if (setup_.kind == BattleKind::Hotseat) {
+            // The two heroes trade a line each: the warrior first, then the magician.
+            auto bubble = [&](const DisplayPtr& under, bool right, const std::string& key, double inMs, double outMs) {
+                if (!under || !main_.quarnText) return;
+                auto g = e.newGroup(hud_.get());
+                g->name = right ? "phraseRight" : "phraseLeft";
+                g->x = under->x + (right ? -40 : 40) * ms;
+                g->y = under->y + under->height() * s / 2 + 60 * ms;
+                g->alpha = 0;
+                if (auto bg = main_.addObj("bgPhrase")) {
+                    g->insert(bg);
+                    bg->xScale = right ? -ms : ms;
+                    bg->yScale = ms;
+                }
+                const std::string text = main_.get_txt(key + std::to_string(main_.engine.cosmetic.oneTo(3)));
+                auto t = main_.quarnText->newText(text, 120, 18, false, true, "", RichColor{0, 0, 0});
+                g->insert(t);
+                t->xScale = t->yScale = ms;
+                t->x = -60 * ms;
+                t->y = -40 * ms;
+                scope.tween(g, TweenProps{.alpha = 1.0}, TweenOptions{.time = 300, .delay = inMs});
+                scope.tween(g, TweenProps{.alpha = 0.0}, TweenOptions{.time = 300, .delay = outMs});
+            };
+            bubble(left, false, "hotseat_war_", 2500, 4500);
+            bubble(right, true, "hotseat_mag_", 5000, 7000);
+            if (main_.itemAchievement) main_.itemAchievement->createAchievement(14);
+        }
         return;
     }
     if (setup_.kind != BattleKind::Campaign) return;  // survival: no hero panel
