@@ -112,6 +112,31 @@ TEST(ScreenGame, HotseatBattleWalksShootsAndReturnsToTheMenu) {
     EXPECT_EQ(t.game->director.currentName(), "ScreenMenu");
 }
 
+TEST(ScreenGame, WonCampaignBattleKeepsTheSurvivorsAndGoesBackToTheMap) {
+    BattleGame t;
+    t.game->setMissionId("1");
+    t.army({{"r1_2", 50}}, {{"r2_1", 1}});
+    t.open();
+    BattleState& b = t.battle();
+    UnitPtr bull = b.unitAt(HexCell{1, 1});
+    UnitPtr snake = b.unitAt(HexCell{MAP_W, 1});
+    ASSERT_TRUE(bull && snake);
+    // The computer's snake holds its ground; the bulls shoot when their turn comes.
+    ASSERT_TRUE(t.until([&] { return b.current() == bull && !b.pendingEnd(); }, 3000));
+    t.tapCell(BattleState::cellOf(*snake));
+    ASSERT_TRUE(t.until([&] { return b.battleOver(); }));
+    ASSERT_TRUE(b.result() && b.result()->win);
+    const int n = int(b.battleLog().size());
+    ASSERT_GE(n, 1);
+    EXPECT_EQ(t.scene()->logText()->text.empty(), false);
+    t.waitMs(4000);
+    EXPECT_EQ(t.game->director.currentName(), "ScreenMap");
+    const nlohmann::json& army = t.game->profile->login_obj()["1"]["army"];
+    ASSERT_TRUE(army.is_array() || army.is_object());
+    EXPECT_FALSE(army.empty());
+    EXPECT_EQ(t.game->profile->login_obj_get_lvl("1").win, std::optional<bool>(true));
+}
+
 TEST(ScreenGame, TapsThatCannotActChangeNothing) {
     BattleGame t;
     t.game->setHotseat(true);
