@@ -639,8 +639,7 @@ HexCell ScreenGame::cellAt(double sx, double sy) const {
 }
 
 const std::shared_ptr<MultiStateImage>& ScreenGame::cellSprite(HexCell c) const {
-    static const std::shared_ptr<MultiStateImage> none;  // an empty handle, never written
-    if (!c.onField() || cells_.empty()) return none;
+    if (!c.onField() || cells_.empty()) return noCell_;
     return cells_[size_t((c.y - 1) * MAP_W + (c.x - 1))];
 }
 

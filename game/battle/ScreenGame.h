@@ -134,6 +134,7 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost {
     GroupPtr windowLayer_;
 
     std::vector<std::shared_ptr<MultiStateImage>> cells_;  // (y - 1) * MAP_W + (x - 1)
+    std::shared_ptr<MultiStateImage> noCell_;               // what cellSprite gives off the field
     std::shared_ptr<Image> hoverMarker_, attackMarker_;
     std::shared_ptr<MultiStateImage> cursor_;
     std::map<const ItemUnit*, std::unique_ptr<ItemUnitView>> views_;
