@@ -6,6 +6,8 @@
 #include "game/campaign/ScreenShop.h"
 #include "game/frontend/ScreenMenu.h"
 #include "game/frontend/ScreenMenuSteam.h"
+#include "game/frontend/ScreenHotseat.h"
+#include "game/frontend/ScreenSurvival.h"
 #include "game/shell/Main.h"
 
 namespace ch {
@@ -21,6 +23,8 @@ void registerScenes(Director& d) {
     d.registerScene("ScreenEnd", [](Main& m, const SceneParams& p) { return ScreenEnd::create(m, p); });
     d.registerScene("ScreenShop", [](Main& m, const SceneParams& p) { return ScreenShop::create(m, p); });
     d.registerScene("ScreenGame", [](Main& m, const SceneParams&) { return ScreenGame::create(m); });
+    d.registerScene("ScreenHotseat", [](Main& m, const SceneParams& p) { return ScreenHotseat::create(m, p); });
+    d.registerScene("ScreenSurvival", [](Main& m, const SceneParams& p) { return ScreenSurvival::create(m, p); });
 }
 
 }  // namespace ch

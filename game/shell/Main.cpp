@@ -24,6 +24,7 @@ Main::Main(Engine& e, const BuildConfig& cfg)
       hints(*this),
       hexaPath(e.log),
       clientLib(e.log, cfg.server),
+      lobbySettings(cfg.lobby),
       cfg_(cfg),
       scope_(e) {
     optionsBuild = cfg.build;

@@ -11,6 +11,7 @@
 #include "game/battle/HexaGrid.h"
 #include "game/battle/HexaPath.h"
 #include "game/battle/ItemAnima.h"
+#include "game/frontend/MultiplayerObj.h"
 #include "game/shell/ClientLib.h"
 #include "game/shell/FrameRegistry.h"
 #include "game/shell/Profile.h"
@@ -39,6 +40,7 @@ struct BuildConfig {
     std::string makerPublisher = "quarnstudio";  // the account the phone game services need
     bool debug = false;                          // options_debug
     ClientSettings server;                       // the match server (a setting, not a flag)
+    LobbySettings lobby;                         // the online lobby's settings
 };
 
 // A battle army: stacks by cell number 1..5 (the shop leaves gaps; other screens fill 1..n).
@@ -113,6 +115,7 @@ public:
     std::unique_ptr<ItemAnima> game_art;  // made by boot task 5
     ClientLib clientLib;
     std::shared_ptr<Connection> client;  // none until the lobby makes it
+    LobbySettings lobbySettings;
 
     // ---- hand-over state
     std::string race = "1";
@@ -120,6 +123,7 @@ public:
     bool hotseatPlay = false;
     std::vector<ArmyPair> arLevels;
     std::vector<UnitRecord> arLevelEnemy;
+    MultiplayerObj multiplayer_obj;  // the online match record
 
     void setRace(const std::string& r) { race = r; }
     const std::string& getRace() const { return race; }
@@ -127,6 +131,7 @@ public:
     const std::string& getMissionId() const { return missionId; }
     void setHotseat(bool v) { options_hotseat = v; }
     void setSurvival(bool v) { options_survival = v; }
+    void setMultiplayer(bool v) { options_multiplayer = v; }
     void setGrid(bool v) { options_grid = v; }
     void setSaveName(const std::string& n) { options_save_fname = n; }
     void setHotseatPlay(bool v) { hotseatPlay = v; }
