@@ -8,6 +8,7 @@
 #include "game/frontend/ScreenMenuSteam.h"
 #include "game/frontend/ScreenHotseat.h"
 #include "game/frontend/ScreenSurvival.h"
+#include "game/frontend/ScreenMultiplayer.h"
 #include "game/shell/Main.h"
 
 namespace ch {
@@ -25,6 +26,8 @@ void registerScenes(Director& d) {
     d.registerScene("ScreenGame", [](Main& m, const SceneParams&) { return ScreenGame::create(m); });
     d.registerScene("ScreenHotseat", [](Main& m, const SceneParams& p) { return ScreenHotseat::create(m, p); });
     d.registerScene("ScreenSurvival", [](Main& m, const SceneParams& p) { return ScreenSurvival::create(m, p); });
+    d.registerScene("ScreenMultiplayer",
+                    [](Main& m, const SceneParams& p) { return ScreenMultiplayer::create(m, p); });
 }
 
 }  // namespace ch
