@@ -477,7 +477,7 @@ void ScreenMultiplayer::gameVsComputer() {
     mp.bg = std::to_string(main_.engine.random.oneTo(6));
     mp.side = "l";
     mp.ai = true;
-    const std::string& preset = lobby::lobbyPresets(false, false)[size_t(main_.engine.random.oneTo(2) - 1)];
+    const std::string preset = lobby::lobbyPresets(false, false)[size_t(main_.engine.random.oneTo(2) - 1)];
     startBattle(parseArmyString(main_.gameData, main_.log, preset));
 }
 
