@@ -63,7 +63,7 @@ TEST(LobbyPairing, TwoPlayersMeetThroughTheServer) {
     EXPECT_EQ(server.matchCount(), 1u);
     for (SceneGame* g : {&a, &b}) {
         g->waitMs(500);
-        EXPECT_TRUE(g->asked("ScreenGame"));  // the battle scene comes later
+        EXPECT_EQ(g->game->director.currentName(), "ScreenGame");
         ASSERT_EQ(g->game->arLevels.size(), 1u);
         EXPECT_EQ(g->game->arLevels[0].ally.size(), 5u);
         EXPECT_TRUE(g->game->arLevels[0].enemy.empty());

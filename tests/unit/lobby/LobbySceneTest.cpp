@@ -206,7 +206,7 @@ TEST(Lobby, LongSearchFallsBackToTheComputer) {
     EXPECT_TRUE(first == "r1_4" || first == "r2_5") << first;
     EXPECT_EQ(t.game->arLevels[0].enemy.size(), 5u);
     t.waitMs(500);
-    EXPECT_TRUE(t.asked("ScreenGame"));
+    EXPECT_EQ(t.game->director.currentName(), "ScreenGame");
 }
 
 TEST(Lobby, MatchStartsTheOnlineBattle) {
@@ -226,7 +226,7 @@ TEST(Lobby, MatchStartsTheOnlineBattle) {
     EXPECT_EQ(t.game->arLevels[0].ally.size(), 5u);
     EXPECT_TRUE(t.game->arLevels[0].enemy.empty());
     t.waitMs(500);
-    EXPECT_TRUE(t.asked("ScreenGame"));
+    EXPECT_EQ(t.game->director.currentName(), "ScreenGame");
 }
 
 // A match message without a usable side is dropped: the battle could not place the player.

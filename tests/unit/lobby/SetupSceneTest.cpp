@@ -160,7 +160,7 @@ TEST(HotseatSetup, ConsoleHasNoSteppingAndStartsByPad) {
     t.keyDown("buttonA");
     EXPECT_TRUE(t.game->options_hotseat);
     t.waitMs(500);
-    EXPECT_TRUE(t.asked("ScreenGame"));
+    EXPECT_EQ(t.game->director.currentName(), "ScreenGame");
 }
 
 TEST(SurvivalSetup, AlwaysTheFirstPresetOfEachSide) {
