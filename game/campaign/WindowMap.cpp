@@ -123,7 +123,6 @@ void WindowMap::switchDifficulty() {
 
 void WindowMap::refreshInfo() {
     if (empty_) return;
-    Engine& e = m_.engine;
     const MissionRecord rec = m_.profile->login_obj_get_lvl(m_.missionId);
     auto entry = GameData::get_xml_by_attr(m_.gameData.get_missions_xml(m_.race), "id", m_.missionId);
     const std::string stem = entry ? entry->attr("name") : "";
