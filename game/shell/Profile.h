@@ -131,6 +131,7 @@ class Profile {
     std::optional<std::vector<std::string>> missions(const std::string& race) const;
     bool writeProfile(const std::string& name, const nlohmann::json& record, const std::string& failLine);
     void refreshUnlockList();
+    void adoptRead(const std::string& name, const ProfileRead& r, bool slot);
     void adoptText(const std::string& name, const std::string& text);
     void keepDamagedCopy(const std::string& name);
     const nlohmann::json& heroList(const char* key) const;

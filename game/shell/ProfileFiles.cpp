@@ -102,37 +102,22 @@ std::optional<std::string> Profile::loadFile(const std::string& name) {
 
 void Profile::loadData() {
     if (st_.multiplayer) return;
-    const std::string name = st_.saveName;
-    ProfileRead r = readProfileFile(name);
-    switch (r.status) {
-        case ProfileRead::Missing:
-            guarded_.erase(name);
-            obj_ = json::object();
-            log_.line("Loading: fail!");
-            break;
-        case ProfileRead::Empty:
-            break;
-        case ProfileRead::Unreadable:
-            log_.line("Loading: fail!");
-            log_.line("Loading(" + name + "): " + r.error);
-            keepDamagedCopy(name);
-            obj_ = json::object();
-            break;
-        case ProfileRead::Ok:
-            adoptText(name, r.text);
-            break;
-    }
+    adoptRead(st_.saveName, readProfileFile(st_.saveName), false);
 }
 
-void Profile::loadSlot(const std::string& name) {
-    ProfileRead r = readProfileFile(name);
+void Profile::loadSlot(const std::string& name) { adoptRead(name, readProfileFile(name), true); }
+
+// A slot being chosen starts from an empty record when its file is missing or empty; a load at
+// start-up reports a missing file and leaves the record alone for an empty one.
+void Profile::adoptRead(const std::string& name, const ProfileRead& r, bool slot) {
     switch (r.status) {
         case ProfileRead::Missing:
             guarded_.erase(name);
             obj_ = json::object();
+            if (!slot) log_.line("Loading: fail!");
             break;
         case ProfileRead::Empty:
-            obj_ = json::object();
+            if (slot) obj_ = json::object();
             break;
         case ProfileRead::Unreadable:
             log_.line("Loading: fail!");

@@ -60,22 +60,6 @@ struct CampaignGame : TestGame {
                                  [&](const std::string& l) { return l.find(line) != std::string::npos; }));
     }
 
-    static std::pair<double, double> centreOf(const DisplayObject& o) {
-        Bounds b = o.contentBounds();
-        return {b.cx(), b.cy()};
-    }
-    void touch(TouchEvent::Phase phase, double x, double y) {
-        engine->queueTouch(phase, x, y);
-        frames(1);
-    }
-    void tapAt(double x, double y) {
-        touch(TouchEvent::Phase::Began, x, y);
-        touch(TouchEvent::Phase::Ended, x, y);
-    }
-    void tap(const DisplayObject& o) {
-        auto [x, y] = centreOf(o);
-        tapAt(x, y);
-    }
     void keyDown(const std::string& name) {
         engine->queueKey(name, KeyEvent::Phase::Down);
         frames(1);

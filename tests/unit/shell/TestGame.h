@@ -37,6 +37,23 @@ struct TestGame {
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine->step();
     }
+    // Input as a finger gives it, one frame per phase.
+    static std::pair<double, double> centreOf(const DisplayObject& o) {
+        Bounds b = o.contentBounds();
+        return {b.cx(), b.cy()};
+    }
+    void touch(TouchEvent::Phase phase, double x, double y) {
+        engine->queueTouch(phase, x, y);
+        frames(1);
+    }
+    void tapAt(double x, double y) {
+        touch(TouchEvent::Phase::Began, x, y);
+        touch(TouchEvent::Phase::Ended, x, y);
+    }
+    void tap(const DisplayObject& o) {
+        auto [x, y] = centreOf(o);
+        tapAt(x, y);
+    }
     void waitMs(int ms) {
         const int64_t until = engine->getTimer() + ms;
         while (engine->getTimer() < until) engine->step();

@@ -28,22 +28,6 @@ struct ShopGame : TestGame {
     }
     ScreenShop* shop() const { return dynamic_cast<ScreenShop*>(game->director.getCurrHandler()); }
 
-    static std::pair<double, double> centreOf(const DisplayObject& o) {
-        Bounds b = o.contentBounds();
-        return {b.cx(), b.cy()};
-    }
-    void touch(TouchEvent::Phase ph, double x, double y) {
-        engine->queueTouch(ph, x, y);
-        frames(1);
-    }
-    void tapAt(double x, double y) {
-        touch(TouchEvent::Phase::Began, x, y);
-        touch(TouchEvent::Phase::Ended, x, y);
-    }
-    void tap(const DisplayObject& o) {
-        auto [x, y] = centreOf(o);
-        tapAt(x, y);
-    }
     void tapButton(const std::string& act) {
         auto b = shop()->button(act);
         ASSERT_TRUE(b) << act;
