@@ -43,6 +43,9 @@ BattleSetup battleSetupFrom(Main& main, bool versusComputer) {
     const XmlNodePtr magic = GameData::get_xml_by_cname(main.gameData.root(), "magic");
     if (const XmlNodePtr plague = GameData::get_xml_by_attr(magic, "name", "plague"))
         s.plagueValue = toNumber(plague->attr("value")).value_or(0);
+    if (magic)
+        for (const XmlNodePtr& spell : magic->child)
+            if (spell) s.spellValues[spell->attr("name")] = toNumber(spell->attr("value")).value_or(0);
     const GameData* data = &main.gameData;
     s.getUnit = [data](const std::string& id) { return data->getUnit(id); };
     return s;

@@ -323,6 +323,8 @@ void BattleState::step() {
     for (auto& u : stacks) u->animate(now - spriteTime_);
     spriteTime_ = now;
     if (battleOver_) return;
+    // A fireball's blow is a one-shot delay on the clock: it lands whatever the loop does.
+    stepFireballs(now);
     if (pause_ && !isNetwork()) return;
     if (isNetwork() && !syncStarted_) {
         if (setup_.kind != BattleKind::NetworkComputer) return;  // waits for the opponent's army

@@ -65,6 +65,16 @@ class BattleState : public UnitScene {
     void startAttack();
     void summonMinions(std::optional<HexCell> cell = std::nullopt);
     void setPause(bool paused);
+    // The armed spell on a cell (none: off the field, the spell stays armed). Disarms it; true
+    // when it took effect and was paid.
+    bool castSpell(HexCell cell);
+    void cancelSpell();
+    // Would the armed spell take the cell? (the cursor and the field's marks ask)
+    bool spellAccepts(const std::string& spell, HexCell cell) const;
+    void fireballDamage(HexCell cell, double amount);
+    // The amount and rounds the current hero's spell has now.
+    double spellAmount(const std::string& spell) const;
+    int spellRounds() const;
     void closeTutorial();
     bool tutorialOpen() const { return tutorialOpen_; }
 
@@ -159,6 +169,11 @@ class BattleState : public UnitScene {
     BattleHero& rightHero() { return rightHero_; }
     BattleHero& currentHero() { return *currentHero_; }
     bool spellArmed() const { return spellArmed_; }
+    const std::string& spell() const { return spell_; }
+    double costMana() const { return costMana_; }
+    // The current hero may cast in this round (campaign and survival: none cast yet; hot-seat:
+    // that side's hero has not).
+    bool mayCastThisRound() const;
     void setSelectSpell(bool armed) { spellArmed_ = armed; }
     void setSpell(const std::string& name) { spell_ = name; }
     void setCostMana(double cost) { costMana_ = cost; }
@@ -189,6 +204,9 @@ class BattleState : public UnitScene {
     bool enemyNextTo(const ItemUnit& unit, bool livingOnly) const;
     void setCellFrame(HexCell c, int frame);
     void replanPath(PathResult& path, HexCell start, HexCell goal);
+    bool applySpell(const std::string& spell, const UnitPtr& target, HexCell cell);
+    void statSpell(ItemUnit& target, const std::string& spell, double amount);
+    void stepFireballs(int64_t now);
 
     BattleServices services_;
     BattleSetup setup_;
@@ -236,6 +254,13 @@ class BattleState : public UnitScene {
     ArmyTally startAlly_;
     ArmyTally startEnemy_;
     std::optional<BattleResult> result_;
+    // Fireballs whose blow is still in the air: their targets are fixed at the cast.
+    struct PendingFireball {
+        int64_t due = 0;
+        double amount = 0;
+        std::vector<UnitPtr> targets;
+    };
+    std::vector<PendingFireball> fireballs_;
 
     BattleHero leftHero_{40, 40, true, 4, false};
     BattleHero rightHero_{100, 100, false, 2, false};

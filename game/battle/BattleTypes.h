@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/battle/HexCell.h"
+#include "game/battle/HexaGrid.h"
 #include "game/battle/ItemUnit.h"
 #include "game/shell/GameData.h"
 #include "game/shell/Main.h"
@@ -73,6 +74,8 @@ struct BattleSetup {
     std::vector<ArmyPair> arLevels;
     HeroNumbers hero;
     double plagueValue = 0;  // the "plague" spell's value in the game data
+    // Every spell's value in the game data ("value" of its "magic" child), by name.
+    std::map<std::string, double> spellValues;
     // The in-battle tutorials already shown with this profile: crystals, defending, the spell book.
     bool tutor3Shown = false;
     bool tutor6Shown = false;
@@ -138,6 +141,11 @@ class BattleHooks {
     virtual std::string text(const std::string& key) { return key; }  // get_txt
     virtual void playSound(const std::string& /*name*/, int /*delayMs*/) {}
     virtual void showEffect(const std::string& /*name*/, ItemUnit& /*on*/) {}
+    // An effect on a point of the field rather than on a stack (the fireball's cell).
+    virtual void showEffectAt(const std::string& /*name*/, FieldPoint /*at*/) {}
+    // A spell took effect and its price was paid: the magic button dims. Outside a hot-seat
+    // battle the price comes off the profile's mana.
+    virtual void spellCast(const std::string& /*spell*/, double /*cost*/) {}
     virtual void showFloatingNumber(ItemUnit& /*on*/, const std::string& /*text*/, Tint /*colour*/) {}
     // Global counters of the profile: "dmg_ally", "dmg_enemy_physic", "dmg_magic".
     virtual void addCounter(const std::string& /*key*/, double /*amount*/) {}

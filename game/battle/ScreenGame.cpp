@@ -673,7 +673,7 @@ void ScreenGame::tapAt(double sx, double sy) {
     const HexCell cell = cellAt(sx, sy);
     if (!cell) return;
     if (battle_->spellArmed()) {
-        main_.log.line("ScreenGame: spells are not built yet");
+        battle_->castSpell(cell);
         return;
     }
     if (battle_->tapCell(cell, attackFrom_) && tutorArrow_ && battle_->moving()) {

@@ -50,6 +50,12 @@ struct RecordingHooks : BattleHooks {
     void showEffect(const std::string& name, ItemUnit& on) override {
         calls.push_back("effect " + name + " " + on.cellID);
     }
+    void showEffectAt(const std::string& name, FieldPoint at) override {
+        calls.push_back("effect " + name + " at " + HexaGrid::getCellByCoords(at.x, at.y).id());
+    }
+    void spellCast(const std::string& spell, double cost) override {
+        calls.push_back("cast " + spell + " " + std::to_string(int(cost)));
+    }
     void showFloatingNumber(ItemUnit& on, const std::string& text, Tint) override {
         calls.push_back("number " + text + " " + on.cellID);
     }
