@@ -225,8 +225,10 @@ void BattleState::applyDamage(ItemUnit& p, double amount, bool critical) {
     const std::string byNick = by ? by->nick : std::string();
     std::string line = replaceAll(replaceAll(hooks_.text("descript_damage"), "NUM", whole(amount)), "NICK",
                                   hooks_.text(byNick));
-    line += " " + replaceAll(replaceAll(hooks_.text("descript_perish"), "NUM", std::to_string(lost)), "NICK",
-                             hooks_.text(p.nick));
+    // A blow that kills nobody names no fallen.
+    if (lost > 0)
+        line += " " + replaceAll(replaceAll(hooks_.text("descript_perish"), "NUM", std::to_string(lost)), "NICK",
+                                 hooks_.text(p.nick));
     battleLog_.push_back(line);
     numDesc_ = static_cast<int>(battleLog_.size());
 

@@ -16,7 +16,6 @@ namespace {
 
 constexpr double RAD_CELL = 50;        // field pixels from an enemy's centre to the attack-from point
 constexpr int QUEUE_HEADS = 9;         // heads shown in the turn queue
-constexpr int LEAVE_AFTER_END_MS = 2500;  // the field stays on screen a moment after the last blow
 constexpr int COMPUTER_THINK_MS = 600;
 
 const char* const kCellPictures[] = {"image/units/HEX_EMPTY.png", "image/units/HEX_MOVE.png",
@@ -83,6 +82,7 @@ ScreenGame::~ScreenGame() {
 
 void ScreenGame::removeAllListeners() {
     if (encyclopedia_) encyclopedia_->removeAllListener();
+    if (result_) result_->removeAllListener();
     scope.clear();
 }
 
@@ -441,6 +441,11 @@ void ScreenGame::onFrame() {
         return;
     }
     if (!started_) return;
+    if (result_) {
+        // The result window runs its bar and slides down to the middle, one step a frame.
+        result_->update();
+        if (result_->y < main_._H / 2) result_->y += 20 * main_.scaleGraphics;
+    }
     battle_->step();
     if (computerDue_ && main_.engine.getTimer() >= computerAt_) {
         computerDue_ = false;
@@ -612,18 +617,24 @@ void ScreenGame::finishBattle() {
     hoverMarker_->isVisible = false;
     attackMarker_->isVisible = false;
     const std::optional<BattleResult>& r = battle_->result();
-    main_.log.line(std::string("ScreenGame: battle over, ") + (r && r->win ? "won" : "lost") +
-                   "; the result window is not built yet");
+    const bool win = r && r->win;
+    main_.log.line(std::string("ScreenGame: battle over, ") + (win ? "won" : "lost"));
+    // The field dims and the result window comes down from above the screen.
+    auto dim = main_.engine.newRect(main_._W / 2, main_._H / 2, main_._W, main_._H, view.get());
+    dim->setFillColor(0, 0, 0, 0.5);
+    dim->name = "endDimmer";
+    result_ = WindowResult::create(main_, setup_, r ? r->timeGame : 0, win, r ? r->reason : "",
+                                   [this] { removeAllListeners(); });
+    view->insert(result_);
+    result_->xScale = result_->yScale = main_.minScale;
+    result_->x = main_._W / 2;
+    result_->y = -result_->windowHeight() * main_.minScale / 2;
+    if (r) result_->losses(r->ownLosses, r->enemyLosses);
+    // After the window: it tells a first win from a repeat by the record stored before.
     if (r && main_.profile) {
         for (int id : recordBattleEnd(*main_.profile, setup_, *r))
             if (main_.itemAchievement) main_.itemAchievement->createAchievement(id);
     }
-    const bool hotseat = setup_.kind == BattleKind::Hotseat;
-    scope.after(LEAVE_AFTER_END_MS, [this, hotseat] {
-        removeAllListeners();
-        if (hotseat) main_.showMenu();
-        else main_.showMap();
-    });
 }
 
 // ---------------------------------------------------------------- input

@@ -7,6 +7,7 @@
 #include "game/battle/BattleState.h"
 #include "game/battle/ItemUnitView.h"
 #include "game/battle/WindowEncyclopedia.h"
+#include "game/battle/WindowResult.h"
 #include "game/shell/MenuButton.h"
 #include "game/shell/MultiStateImage.h"
 #include "game/shell/Scene.h"
@@ -45,6 +46,8 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost {
     ItemUnitView* viewOf(const ItemUnit& unit) const;
     HexCell attackFrom() const { return attackFrom_; }
     double fieldScale() const { return scGame_; }
+    // The window that ends the battle, once it is over (the rating answer goes to it).
+    WindowResult* resultWindow() const { return result_.get(); }
 
     // The pause window's and the bestiary's side of the battle.
     void setPause(bool paused);
@@ -153,6 +156,7 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost {
     std::vector<const ItemUnit*> queueShown_;
     std::shared_ptr<Text> roundText_;
     std::shared_ptr<WindowEncyclopedia> encyclopedia_;
+    std::shared_ptr<WindowResult> result_;
     std::shared_ptr<WindowInfo> tutorial_;
     DisplayPtr tutorArrow_;
 };

@@ -94,6 +94,21 @@ TEST(ApplyDamage, LogsTheBlowAndNumbersIt) {
     EXPECT_EQ(f.hooks.counters.count("dmg_ally"), 0u);
 }
 
+TEST(ApplyDamage, TheLogNamesTheFallenOnlyWhenSomeFell) {
+    struct Case {
+        double amount;
+        const char* line;
+    };
+    // The turtles stand 3 strong at 10 health each: 30 in all.
+    for (const Case c : {Case{4, "lion deals 4."}, Case{9, "lion deals 9."}, Case{10, "lion deals 10. 1 turtle perish."},
+                         Case{30, "lion deals 30. 3 turtle perish."}}) {
+        StackFixture f;
+        f.battle->applyDamage(*f.target, c.amount);
+        ASSERT_FALSE(f.battle->battleLog().empty());
+        EXPECT_EQ(f.battle->battleLog().back(), c.line) << c.amount;
+    }
+}
+
 TEST(ApplyDamage, ImmortalityShowsZero) {
     StackFixture f;
     BattleSetup s = f.battle->setup();
@@ -103,7 +118,8 @@ TEST(ApplyDamage, ImmortalityShowsZero) {
     f.battle->applyDamage(*t, 25);
     EXPECT_EQ(t->count, 3);
     EXPECT_EQ(f.hooks.count("number -0 11_1"), 1);
-    EXPECT_EQ(f.battle->battleLog().back(), "lion deals 0. 0 turtle perish.");
+    // Nobody fell: the line names only the blow.
+    EXPECT_EQ(f.battle->battleLog().back(), "lion deals 0.");
 }
 
 TEST(ApplyDamage, ABlindStackWakes) {

@@ -107,9 +107,14 @@ TEST(ScreenGame, HotseatBattleWalksShootsAndReturnsToTheMenu) {
     EXPECT_EQ(s.logText()->text.empty(), false);
     ASSERT_TRUE(t.until([&] { return b.battleOver(); }));
     EXPECT_TRUE(t.engine->log.contains("ScreenGame: battle over, won"));
-    // Until the result window exists a hot-seat battle goes back to the menu.
-    t.waitMs(4000);
-    EXPECT_EQ(t.game->director.currentName(), "ScreenMenu");
+    // The result window comes down; "next" goes back to the hot-seat set-up.
+    ASSERT_TRUE(s.resultWindow());
+    ASSERT_TRUE(t.until([&] { return s.resultWindow()->arrived(); }, 200));
+    auto next = s.resultWindow()->button("next");
+    ASSERT_TRUE(next);
+    t.tap(*next->body);
+    t.waitMs(900);
+    EXPECT_EQ(t.game->director.currentName(), "ScreenHotseat");
 }
 
 TEST(ScreenGame, WonCampaignBattleKeepsTheSurvivorsAndGoesBackToTheMap) {
@@ -129,7 +134,14 @@ TEST(ScreenGame, WonCampaignBattleKeepsTheSurvivorsAndGoesBackToTheMap) {
     const int n = int(b.battleLog().size());
     ASSERT_GE(n, 1);
     EXPECT_EQ(t.scene()->logText()->text.empty(), false);
-    t.waitMs(4000);
+    // The window pays the first win before the battle stores its record.
+    WindowResult* w = t.scene()->resultWindow();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->ledger().firstWin);
+    EXPECT_GT(w->ledger().goldPaid, 0);
+    ASSERT_TRUE(t.until([&] { return w->done(); }, 600));
+    t.tap(*w->button("next")->body);
+    t.waitMs(900);
     EXPECT_EQ(t.game->director.currentName(), "ScreenMap");
     const nlohmann::json& army = t.game->profile->login_obj()["1"]["army"];
     ASSERT_TRUE(army.is_array() || army.is_object());
