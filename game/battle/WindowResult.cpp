@@ -125,31 +125,33 @@ void WindowResult::buildCampaign() {
     const double left = -bgWidth_ / 2 + 80;
     const double right = bgWidth_ / 2 - 80;
 
+    // The level and the money stand in their plates, the number in the plate's dark bar.
+    const double plateScale = 0.75;
+    double levelX = left + 110, moneyX = right - 60;
     if (auto lvl = m_.addObj("guiLevel")) {
         campaignGroup_->insert(lvl);
-        lvl->xScale = lvl->yScale = 0.5;
-        lvl->x = left + 20;
+        lvl->xScale = lvl->yScale = plateScale;
+        lvl->x = left + lvl->width() * plateScale / 2;
         lvl->y = kLevelY;
+        levelX = lvl->x + lvl->width() * plateScale * 0.2;
     }
-    levelLabel_ = e.newText(m_.get_txt("level"), left + 80, kLevelY, m_.fontMain, 26, campaignGroup_.get());
-    levelLabel_->anchorX = 0;
-    levelLabel_->color = kWhite;
     levelValue_ =
-        e.newText(std::to_string(ledger_.startLevel), 0, kLevelY, m_.fontMain, 30, campaignGroup_.get());
-    levelValue_->anchorX = 0;
-    levelValue_->x = levelLabel_->x + levelLabel_->width() + 12;
+        e.newText(std::to_string(ledger_.startLevel), levelX, kLevelY, m_.fontMain, 30, campaignGroup_.get());
     levelValue_->color = kGold;
     levelValue_->name = "resultLevel";
+    levelLabel_ = e.newText(m_.get_txt("level"), left + 170, kLevelY, m_.fontMain, 26, campaignGroup_.get());
+    levelLabel_->anchorX = 0;
+    levelLabel_->color = kWhite;
 
     if (auto money = m_.addObj("guiMoney")) {
         campaignGroup_->insert(money);
-        money->xScale = money->yScale = 0.5;
-        money->x = right - 170;
+        money->xScale = money->yScale = plateScale;
+        money->x = right - money->width() * plateScale / 2;
         money->y = kLevelY;
+        moneyX = money->x + money->width() * plateScale * 0.2;
     }
-    moneyValue_ = e.newText(number(p ? p->login_obj_get_item_count("money") : 0), right, kLevelY, m_.fontMain,
-                            30, campaignGroup_.get());
-    moneyValue_->anchorX = 1;
+    moneyValue_ = e.newText(number(p ? p->login_obj_get_item_count("money") : 0), moneyX, kLevelY,
+                            m_.fontMain, 28, campaignGroup_.get());
     moneyValue_->color = kGold;
     moneyValue_->name = "resultMoney";
 
