@@ -60,7 +60,7 @@ std::shared_ptr<ItemSpell> ItemSpell::create(Main& m, const SpellCardOwner& owne
     c->type = kind;
     c->price = price;
     c->cardName = kind == "skills" ? name.substr(0, name.find('_')) : name;
-    c->name = "card_" + name;
+    c->name = name;  // driver scripts tap a card by its spell
 
     c->bg = m.engine.newImage("image/buttons/btnSpell.png", c.get());
     c->w = c->bg->width();

@@ -65,6 +65,7 @@ ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::NotOnWindows) 
     buildBoxes();
     buildStats();
     buildButtons();
+    buildSpells();
     if (!m.game_art) {
         m.log.line("ERROR Game: no animation registry");
         return;
@@ -78,11 +79,13 @@ ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::NotOnWindows) 
 
 ScreenGame::~ScreenGame() {
     if (encyclopedia_) encyclopedia_->removeAllListener();
+    removeSpellListeners();
 }
 
 void ScreenGame::removeAllListeners() {
     if (encyclopedia_) encyclopedia_->removeAllListener();
     if (result_) result_->removeAllListener();
+    removeSpellListeners();
     scope.clear();
 }
 
@@ -463,6 +466,7 @@ void ScreenGame::onFrame() {
     syncCells();
     syncDepth();
     syncHud();
+    syncSpells();
     if (battle_->battleOver() && !ended_) finishBattle();
 }
 
@@ -491,19 +495,13 @@ void ScreenGame::syncCrystals() {
     for (const Crystal& c : list) {
         const std::string key = c.cell.id();
         if (crystals_.count(key)) continue;
-        AnimSet* set = main_.game_art->ensureLoaded("crystals");
-        std::vector<SpriteSequence> seqs;
-        if (set)
-            for (const AnimSequence& a : set->sequences)
-                seqs.push_back(SpriteSequence{a.name, a.start, a.count, double(a.time), a.loopCount});
-        auto sprite = main_.engine.newSprite(set ? set->image : nullptr, seqs, stackLayer_.get());
-        sprite->setSequence("Crystal" + c.color);
-        sprite->play();
+        auto crystal = std::make_shared<ItemCrystal>(main_);
+        stackLayer_->insert(crystal);
+        crystal->switchAnim(c.color);
         const FieldPoint p = HexaGrid::getCellCenter(c.cell);
-        sprite->x = p.x;
-        sprite->y = p.y - 20;
-        sprite->name = "crystal" + c.color;
-        crystals_[key] = sprite;
+        crystal->x = p.x;
+        crystal->y = p.y - 20;
+        crystals_[key] = crystal;
     }
     for (auto it = crystals_.begin(); it != crystals_.end();) {
         const bool present = std::any_of(list.begin(), list.end(), [&](const Crystal& c) { return c.cell.id() == it->first; });
@@ -513,7 +511,7 @@ void ScreenGame::syncCrystals() {
             continue;
         }
         // Crystals stand still while the battle is paused.
-        if (!battle_->paused()) it->second->update(main_.engine.getTimer());
+        it->second->update(main_.engine.getTimer(), battle_->paused());
         ++it;
     }
 }
@@ -524,6 +522,7 @@ void ScreenGame::syncCells() {
             const HexCell c{x, y};
             int frame = battle_->cellFrame(c);
             if (c == hovered_ && playerTurn() && !battle_->paused()) frame = battle_->spellArmed() ? HEX_MAGIC : HEX_TARGET;
+            if (playerTurn() && !battle_->paused() && fireballMark(c)) frame = HEX_MAGIC;
             cells_[size_t((y - 1) * MAP_W + (x - 1))]->setState(std::clamp(frame, 1, 6));
         }
 }
@@ -747,6 +746,7 @@ void ScreenGame::onKey(const KeyEvent& e) {
 
 void ScreenGame::onMouse(const MouseEvent& e) {
     if (windowShown()) return;
+    mouseSpell(e);
     pointerX_ = e.x;
     pointerY_ = e.y;
     if (!ended_) {
@@ -832,12 +832,6 @@ void ScreenGame::setPause(bool paused) {
 void ScreenGame::openOptions() {
     if (ended_ || windowShown() || battle_->paused()) return;
     main_.log.line("ScreenGame: the pause window is not built yet");
-}
-
-void ScreenGame::openSpellBook() {
-    if (ended_ || battle_->paused() || isNetworkKind(setup_.kind)) return;
-    if ((setup_.kind == BattleKind::Campaign || setup_.kind == BattleKind::Survival) && setup_.hero.manaMax <= 0) return;
-    main_.log.line("ScreenGame: the spell book is not built yet");
 }
 
 void ScreenGame::openEncyclopedia() {
@@ -970,16 +964,9 @@ void ScreenGame::addCounter(const std::string& key, double amount) {
 void ScreenGame::battleEnded(const BattleResult&) {}
 
 void ScreenGame::crystalTaken(const Crystal& crystal, ItemUnit&) {
-    auto pic = main_.addObj("addCrystal" + crystal.color);
-    if (!pic) return;
-    effectLayer_->insert(pic);
+    // It rises 2 pixels and fades by 0.02 a frame with the effects, 25 pixels above the crystal.
     const FieldPoint p = HexaGrid::getCellCenter(crystal.cell);
-    pic->x = p.x;
-    pic->y = p.y - 20 - 25;
-    pic->name = "addCrystal";
-    // It rises and fades: 2 pixels and 0.02 of alpha a frame, about 50 frames.
-    scope.tween(pic, TweenProps{.y = pic->y - 100, .alpha = 0.0},
-                TweenOptions{.time = 850, .onComplete = [pic] { pic->removeSelf(); }});
+    if (effects_) effects_->showPickUp("addCrystal" + crystal.color, p.x, p.y - 20 - 25);
 }
 
 }  // namespace ch

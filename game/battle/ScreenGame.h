@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/BattleEffects.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/ItemUnitView.h"
 #include "game/battle/WindowEncyclopedia.h"
 #include "game/battle/WindowResult.h"
+#include "game/battle/WindowMagic.h"
 #include "game/shell/MenuButton.h"
 #include "game/shell/MultiStateImage.h"
 #include "game/shell/Scene.h"
@@ -20,7 +22,7 @@ class Main;
 // The battle on screen: the field, the stacks mirrored from the rules every frame, the heads-up
 // display and the player's input. The rules live in BattleState; this scene only shows them and
 // hands the player's choices to its orders.
-class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost {
+class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost, private MagicHost {
   public:
     static std::shared_ptr<ScreenGame> create(Main& m);
     explicit ScreenGame(Main& m);
@@ -54,6 +56,17 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost {
     void closeEncyclopedia() override;
     bool getShowEncyc() const override { return showEncyc_; }
 
+    // The spell book's side of the battle.
+    void closeMagic() override;
+    void setSpell(const std::string& name) override;
+    void setCostMana(double cost) override;
+    void setSelectSpell(bool armed) override;
+    BattleHero* getObjHero1() override;
+    BattleHero* getObjHero2() override;
+    bool getShowMagicBook() const override { return showMagic_; }
+    const std::shared_ptr<WindowMagic>& spellBook() const { return magic_; }
+    BattleEffects* effects() const { return effects_.get(); }
+
   private:
     // ---- building
     void buildLayers();
@@ -84,11 +97,22 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost {
     void showUnitInfo(double sx, double sy);
     void tapAt(double sx, double sy);
     void updateCursor(double sx, double sy);
-    bool windowShown() const { return showEncyc_ || showOptions_ || tutorial_; }
+    bool windowShown() const { return showEncyc_ || showOptions_ || showMagic_ || tutorial_; }
     bool playerTurn() const;
     void togglePause();
     void openOptions();
     void openSpellBook();
+    // ---- spells (ScreenGameSpells.cpp)
+    void buildSpells();
+    void syncSpells();
+    std::string bookFillKey() const;
+    double bookParked() const;
+    bool fireballMark(HexCell c) const;
+    void mouseSpell(const MouseEvent& e);
+    void removeSpellListeners();
+    void showEffect(const std::string& name, ItemUnit& on) override;
+    void showEffectAt(const std::string& name, FieldPoint at) override;
+    void spellCast(const std::string& spell, double cost) override;
     void openEncyclopedia();
     void stepLog(int delta);
     void defend();
@@ -143,7 +167,7 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost {
     std::map<const ItemUnit*, std::unique_ptr<ItemUnitView>> views_;
     std::vector<std::pair<HexCell, DisplayPtr>> decor_;  // obstacles and border pictures
     std::vector<DisplayObject*> depthOrder_;
-    std::map<std::string, std::shared_ptr<Sprite>> crystals_;  // by cell id
+    std::map<std::string, std::shared_ptr<ItemCrystal>> crystals_;  // by cell id
 
     ButtonSet buttons_;
     std::shared_ptr<Image> portraitLeft_, portraitRight_;
@@ -157,6 +181,10 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost {
     std::shared_ptr<Text> roundText_;
     std::shared_ptr<WindowEncyclopedia> encyclopedia_;
     std::shared_ptr<WindowResult> result_;
+    std::shared_ptr<WindowMagic> magic_;
+    bool showMagic_ = false;
+    std::string bookFilled_;  // the round (and hot-seat selection) the book was filled for
+    std::unique_ptr<BattleEffects> effects_;
     std::shared_ptr<WindowInfo> tutorial_;
     DisplayPtr tutorArrow_;
 };

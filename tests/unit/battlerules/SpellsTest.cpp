@@ -407,3 +407,19 @@ TEST(Spells, TheOverlordSummonsOnAFreeCell) {
 }
 
 }  // namespace ch
+
+namespace ch {
+
+TEST(Spells, ANetworkBattleHasNoCasting) {
+    BattleFixture f;
+    BattleSetup s = duel(BattleKind::NetworkComputer);
+    s.spellValues["bolt"] = 10;
+    f.start(s);
+    f.frame();  // the network game against the computer selects its first stack now
+    EXPECT_FALSE(f.battle->mayCastThisRound());
+    EXPECT_FALSE(cast(*f.battle, "bolt", SNAKE));
+    EXPECT_FALSE(f.battle->spellArmed());
+    EXPECT_EQ(f.at(11, 1)->count, 10);
+}
+
+}  // namespace ch

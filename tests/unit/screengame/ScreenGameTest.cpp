@@ -300,7 +300,7 @@ TEST(ScreenGame, OptionsAndSpellBookSayTheyAreNotThereYet) {
     ASSERT_TRUE(t.scene()->button("descript_magic"));
     t.engine->queueKey("y", KeyEvent::Phase::Down);
     t.frames(1);
-    EXPECT_TRUE(t.engine->log.contains("ScreenGame: the spell book is not built yet"));
+    EXPECT_TRUE(t.scene()->getShowMagicBook());
 }
 
 }  // namespace
