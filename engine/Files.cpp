@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,8 +20,12 @@ Files::Files(std::string docsDir, std::string resDir) : docs_(std::move(docsDir)
     if (!docs_.empty()) makeDirs(docs_);
 }
 
-std::string Files::docPath(const std::string& name) const { return docs_ + "/" + name; }
-std::string Files::resPath(const std::string& name) const { return res_ + "/" + name; }
+std::string Files::docPath(const std::string& name) const {
+    return docs_ + "/" + name;
+}
+std::string Files::resPath(const std::string& name) const {
+    return res_ + "/" + name;
+}
 
 std::optional<std::string> Files::readFile(const std::string& path, std::string* error, size_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
@@ -48,6 +53,9 @@ std::optional<std::string> Files::readFile(const std::string& path, std::string*
 }
 
 bool Files::writeFileAtomic(const std::string& path, const std::string& data, std::string* error) {
+    // Past the file-size limit the kernel would kill the process mid-save; ignored, the write
+    // fails with EFBIG and is reported like any other failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -57,9 +65,9 @@ bool Files::writeFileAtomic(const std::string& path, const std::string& data, st
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (error) *error = tmp + ": " + std::strerror(errno);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            if (error) *error = tmp + ": " + (n < 0 ? std::strerror(errno) : "nothing written");
             ::close(fd);
             ::unlink(tmp.c_str());
             return false;

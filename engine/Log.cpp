@@ -6,8 +6,10 @@ namespace ch {
 
 void Log::line(const std::string& text) {
     // Keep a bounded history: a long soak must not grow memory without end.
-    if (lines_.size() >= 20000) lines_.erase(lines_.begin(), lines_.begin() + 10000);
-    lines_.push_back(text);
+    if (keep_) {
+        if (lines_.size() >= 20000) lines_.erase(lines_.begin(), lines_.begin() + 10000);
+        lines_.push_back(text);
+    }
     if (echo_) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);

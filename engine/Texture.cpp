@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace ch {
@@ -35,9 +36,17 @@ bool parseFrameTable(const std::string& text, ImageSheet& out, std::string* erro
         if (error) *error = "not a frame table";
         return false;
     }
-    auto num = [](const nlohmann::json& o, const char* k, int def) {
+    // A whole number within int range (a packer may write 12.0); anything else is a bad table.
+    bool bad = false;
+    auto num = [&bad](const nlohmann::json& o, const char* k, int def) {
         auto it = o.find(k);
-        return (it != o.end() && it->is_number()) ? it->get<int>() : def;
+        if (it == o.end() || !it->is_number()) return def;
+        const double v = it->get<double>();
+        if (!(v >= -2147483648.0 && v <= 2147483647.0) || v != std::floor(v)) {
+            bad = true;
+            return def;
+        }
+        return static_cast<int>(v);
     };
     out.width = num(j, "width", 0);
     out.height = num(j, "height", 0);
@@ -55,8 +64,19 @@ bool parseFrameTable(const std::string& text, ImageSheet& out, std::string* erro
         fr.sourceH = num(f, "sourceH", fr.h);
         fr.offX = num(f, "offX", 0);
         fr.offY = num(f, "offY", 0);
+        if (bad || fr.w < 0 || fr.h < 0) {
+            if (error)
+                *error = "frame " + std::to_string(out.frames.size() + 1) + " has a number out of range";
+            out.frames.clear();
+            out.index.clear();
+            return false;
+        }
         out.frames.push_back(fr);
         if (!fr.name.empty()) out.index.emplace(fr.name, int(out.frames.size()));
+    }
+    if (bad) {
+        if (error) *error = "the sheet size is out of range";
+        return false;
     }
     return true;
 }

@@ -15,6 +15,10 @@ namespace {
 // also keeps the recursive writer clear of the stack on a hostile file.
 constexpr int kMaxDepth = 32;
 
+// The game reads these counters as int and adds to them: far below the int limit, never below 0.
+constexpr double kMaxCount = 1e9;
+constexpr double kMaxLevel = 22;  // Main::MAX_LEVEL
+
 const char* const kHeroNumbers[] = {"money",       "level",        "exp",     "userAttack",
                                     "userDefense", "userMagic",    "mana",    "manaMax",
                                     "leadership",  "newLevelHero", "newMagic"};
@@ -54,10 +58,20 @@ class Checker {
             hero(*it, race);
         }
         for (const char* k : kTopFlags) expect(obj, k, k, &json::is_boolean);
-        for (const char* k : kTopNumbers) expectNumber(obj, k, k);
+        for (const char* k : kTopNumbers) {
+            expectNumber(obj, k, k);
+            if (auto it = obj.find(k); it != obj.end()) clampValue(*it, 0, kMaxCount, k);
+        }
         for (const char* k : kTopTexts) expect(obj, k, k, &json::is_string);
         if (auto it = obj.find("dailyReward"); it != obj.end() && !isProfileNumber(*it) && !it->is_object())
             drop(obj, "dailyReward", "dailyReward");
+        if (auto it = obj.find("dailyReward"); it != obj.end()) {
+            if (it->is_object()) {
+                for (auto& [k, v] : it->items()) clampValue(v, 0, kMaxCount, "dailyReward." + k);
+            } else {
+                clampValue(*it, 0, kMaxCount, "dailyReward");
+            }
+        }
         unlockList(obj);
         deepMembers(obj, "", 1, 0);
     }
@@ -65,7 +79,12 @@ class Checker {
   private:
     void hero(json& h, const std::string& race) {
         const std::string at = race + ".";
-        for (const char* k : kHeroNumbers) expectNumber(h, k, at + k);
+        for (const char* k : kHeroNumbers) {
+            expectNumber(h, k, at + k);
+            if (auto it = h.find(k); it != h.end())
+                clampValue(*it, std::string(k) == "level" ? 1 : 0,
+                           std::string(k) == "level" ? kMaxLevel : kMaxCount, at + k);
+        }
         for (const char* k : kHeroFlags) expect(h, k, at + k, &json::is_boolean);
         for (const char* k : {"magic", "skills"}) textList(h, k, at + k);
         if (auto it = h.find("selectedSpell"); it != h.end() && !it->is_string() && !it->is_null())
@@ -83,6 +102,8 @@ class Checker {
             }
             expect(value, "win", at + key + ".win", &json::is_boolean);
             expectNumber(value, "diff", at + key + ".diff");
+            if (auto d = value.find("diff"); d != value.end())
+                clampValue(*d, 0, kMaxCount, at + key + ".diff");
         }
         for (const auto& key : bad) drop(h, key, at + key);
     }
@@ -93,13 +114,21 @@ class Checker {
         json& a = *it;
         if (a.is_object()) {
             std::vector<std::string> bad;
-            for (auto& [cell, stack] : a.items())
-                if (!stackOk(stack)) bad.push_back(cell);
+            for (auto& [cell, stack] : a.items()) {
+                if (!stackOk(stack))
+                    bad.push_back(cell);
+                else
+                    clampStack(stack, at + "." + cell);
+            }
             for (const auto& cell : bad) drop(a, cell, at + "." + cell);
         } else if (a.is_array()) {
             // A list keeps its positions: a bad stack becomes a gap, not a shift of the others.
             for (size_t i = 0; i < a.size(); ++i) {
-                if (a[i].is_null() || stackOk(a[i])) continue;
+                if (a[i].is_null()) continue;
+                if (stackOk(a[i])) {
+                    clampStack(a[i], at + "[" + std::to_string(i) + "]");
+                    continue;
+                }
                 dropped_.push_back(at + "[" + std::to_string(i) + "]: wrong type");
                 a[i] = nullptr;
             }
@@ -126,6 +155,24 @@ class Checker {
         return true;
     }
 
+    void clampStack(json& s, const std::string& at) {
+        for (const char* k : kStackNumbers)
+            if (auto f = s.find(k); f != s.end()) clampValue(*f, 0, kMaxCount, at + "." + k);
+        if (auto d = s.find("damage"); d != s.end())
+            for (auto& v : *d) clampValue(v, 0, kMaxCount, at + ".damage");
+    }
+
+    // A number outside what the game uses is brought to the nearest end of that range.
+    void clampValue(json& v, double lo, double hi, const std::string& at) {
+        if (!isProfileNumber(v)) return;
+        const double x = v.is_number_unsigned()  ? static_cast<double>(v.get<uint64_t>())
+                         : v.is_number_integer() ? static_cast<double>(v.get<int64_t>())
+                                                 : v.get<double>();
+        if (x >= lo && x <= hi) return;
+        v = profileNumber(x < lo ? lo : hi);
+        dropped_.push_back(at + ": out of range, set to " + v.dump());
+    }
+
     void stock(json& h, const std::string& at) {
         auto it = h.find("stock");
         if (it == h.end()) return;
@@ -144,6 +191,8 @@ class Checker {
             if (!ok) {
                 dropped_.push_back(at + "[" + std::to_string(i) + "]: wrong type");
                 rec = nullptr;
+            } else if (auto c = rec.find("count"); c != rec.end()) {
+                clampValue(*c, 0, kMaxCount, at + "[" + std::to_string(i) + "].count");
             }
         }
     }

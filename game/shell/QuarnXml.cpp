@@ -8,6 +8,17 @@
 
 namespace ch {
 
+XmlNode::~XmlNode() {
+    std::vector<std::shared_ptr<XmlNode>> pending = std::move(child);
+    while (!pending.empty()) {
+        std::shared_ptr<XmlNode> node = std::move(pending.back());
+        pending.pop_back();
+        // Only a node nobody else holds is taken apart; its children wait their turn here.
+        if (node && node.use_count() == 1)
+            for (auto& c : node->child) pending.push_back(std::move(c));
+    }
+}
+
 void XmlProperties::set(const std::string& name, const std::string& value) {
     for (auto& e : entries_) {
         if (e.first == name) {
@@ -224,6 +235,9 @@ XmlParseResult XmlParser::parseXmlText(const std::string& text) {
             node->properties = parseArgs(tag->args);
             stack.back()->child.push_back(node);
         } else if (!tag->closing) {
+            if (stack.size() > kMaxDepth)
+                return {nullptr,
+                        "XmlParser: " + tag->name + " is nested deeper than " + std::to_string(kMaxDepth)};
             auto node = std::make_shared<XmlNode>();
             node->name = tag->name;
             node->properties = parseArgs(tag->args);

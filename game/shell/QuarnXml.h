@@ -37,6 +37,14 @@ class XmlProperties {
 
 // One element of a read document.
 struct XmlNode {
+    XmlNode() = default;
+    XmlNode(const XmlNode&) = default;
+    XmlNode(XmlNode&&) = default;
+    XmlNode& operator=(const XmlNode&) = default;
+    XmlNode& operator=(XmlNode&&) = default;
+    // Frees a deep tree without going as deep on the stack.
+    ~XmlNode();
+
     std::string name;
     std::optional<std::string> value;  // the element's own text, none when it has none
     XmlProperties properties;
@@ -72,6 +80,9 @@ class XmlParser {
     // element. Unreadable file: logs the reason and returns null. Malformed: the fatal handler
     // runs; if it returns, the result is null.
     XmlNodePtr loadFile(const std::string& path, const std::string& folder = "") const;
+
+    // Deeper than any file of ours; a text that nests further is malformed.
+    static constexpr size_t kMaxDepth = 256;
 
     static XmlParseResult parseXmlText(const std::string& text);
     static XmlProperties parseArgs(const std::string& text);

@@ -4,13 +4,16 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstring>
 
 #include "engine/Log.h"
@@ -43,16 +46,53 @@ std::string trimSpaces(const std::string& s) {
 
 }  // namespace
 
+size_t raiseFileLimit(Log& log, size_t clients) {
+    // A connection is one descriptor; the listener, the poller, the ratings file and the
+    // standard streams need a few more.
+    constexpr rlim_t kSpare = 32;
+    const rlim_t want = static_cast<rlim_t>(clients) + kSpare;
+    rlimit lim{};
+    if (::getrlimit(RLIMIT_NOFILE, &lim) != 0) {
+        log.line(std::string("open files: cannot read the limit: ") + std::strerror(errno));
+        return clients;
+    }
+    if (lim.rlim_cur >= want) return clients;
+    const rlim_t before = lim.rlim_cur;
+    rlimit raised = lim;
+    raised.rlim_cur = lim.rlim_max == RLIM_INFINITY ? want : std::min(want, lim.rlim_max);
+    if (raised.rlim_cur > before && ::setrlimit(RLIMIT_NOFILE, &raised) == 0) lim = raised;
+    if (lim.rlim_cur >= want) {
+        log.line("open files: limit raised from " + std::to_string(before) + " to " +
+                 std::to_string(lim.rlim_cur));
+        return clients;
+    }
+    const size_t allowed = lim.rlim_cur > kSpare ? static_cast<size_t>(lim.rlim_cur - kSpare) : 1;
+    log.line("open files: limited to " + std::to_string(lim.rlim_cur) + " (hard limit " +
+             (lim.rlim_max == RLIM_INFINITY ? std::string("none") : std::to_string(lim.rlim_max)) +
+             "), so at most " + std::to_string(allowed) + " connections instead of " +
+             std::to_string(clients));
+    return allowed;
+}
+
 MatchServer::MatchServer(Log& log, Random& random, MatchServerSettings settings)
     : log_(log), random_(random), settings_(std::move(settings)), ratings_(log, settings_.statePath) {
     ratings_.load();
+    lastSweepMs_ = now();
 }
 
 MatchServer::~MatchServer() {
+    if (unsaved_) saveNow();
     for (auto& [id, c] : clients_) {
         if (c.fd >= 0) ::close(c.fd);
     }
     if (listenFd_ >= 0) ::close(listenFd_);
+    if (pollFd_ >= 0) ::close(pollFd_);
+}
+
+int64_t MatchServer::now() const {
+    if (settings_.clock) return settings_.clock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 std::string MatchServer::cleanNick(const std::string& raw, size_t maxBytes) {
@@ -97,7 +137,8 @@ bool MatchServer::listen() {
         }
         const int on = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        if (::bind(fd, ai->ai_addr, ai->ai_addrlen) != 0 || ::listen(fd, 64) != 0) {
+        // A burst of connects waits in the kernel, not refused: the kernel caps this at its maximum.
+        if (::bind(fd, ai->ai_addr, ai->ai_addrlen) != 0 || ::listen(fd, INT_MAX) != 0) {
             error = std::strerror(errno);
             ::close(fd);
             continue;
@@ -115,6 +156,16 @@ bool MatchServer::listen() {
         log_.line("cannot listen on " + settings_.host + ":" + service + ": " + error);
         return false;
     }
+    pollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = 0;  // client ids start at 1
+    if (pollFd_ < 0 || ::epoll_ctl(pollFd_, EPOLL_CTL_ADD, listenFd_, &ev) != 0) {
+        log_.line(std::string("cannot listen: ") + std::strerror(errno));
+        ::close(listenFd_);
+        listenFd_ = -1;
+        return false;
+    }
     log_.line("listening on " + settings_.host + ":" + std::to_string(port_));
     return true;
 }
@@ -125,6 +176,7 @@ void MatchServer::run(const std::function<bool()>& keepGoing, int stepMs) {
 }
 
 void MatchServer::shutdown() {
+    if (unsaved_) saveNow();
     if (listenFd_ < 0 && clients_.empty()) return;
     log_.line("stopping: " + std::to_string(clients_.size()) + " connections, " +
               std::to_string(matches_.size()) + " matches open");
@@ -135,33 +187,85 @@ void MatchServer::shutdown() {
         if (c.fd >= 0) ::close(c.fd);
     }
     clients_.clear();
+    dirty_.clear();
+    backlog_.clear();
+    closing_.clear();
+    greeted_ = 0;
     if (listenFd_ >= 0) ::close(listenFd_);
     listenFd_ = -1;
+    if (pollFd_ >= 0) ::close(pollFd_);
+    pollFd_ = -1;
 }
 
 void MatchServer::step(int timeoutMs) {
     if (listenFd_ < 0) return;
-    std::vector<pollfd> fds;
-    std::vector<uint64_t> ids;
-    fds.push_back({listenFd_, POLLIN, 0});
-    for (auto& [id, c] : clients_) {
-        short events = POLLIN;
-        if (c.outOff < c.out.size()) events |= POLLOUT;
-        fds.push_back({c.fd, events, 0});
-        ids.push_back(id);
-    }
-    const int rc = ::poll(fds.data(), fds.size(), timeoutMs);
-    if (rc <= 0) return;  // nothing, or a signal: the caller decides whether to go on
-    for (size_t i = 0; i < ids.size(); ++i) {
-        auto it = clients_.find(ids[i]);
+    // Input left from the last round is served before waiting again.
+    std::vector<uint64_t> leftover;
+    leftover.swap(backlog_);
+    epoll_event events[256];
+    const int n = ::epoll_wait(pollFd_, events, 256, leftover.empty() ? timeoutMs : 0);
+    // Clients in the order they came, as the poller's order is its own: who searched first
+    // within one round still waited longest.
+    std::sort(events, events + std::max(n, 0),
+              [](const epoll_event& x, const epoll_event& y) { return x.data.u64 < y.data.u64; });
+    bool accept = false;
+    for (int i = 0; i < n; ++i) {
+        const uint64_t id = events[i].data.u64;
+        if (id == 0) {
+            accept = true;
+            continue;
+        }
+        auto it = clients_.find(id);
         if (it == clients_.end()) continue;
         Client& c = it->second;
-        const short rev = fds[i + 1].revents;
-        if (!c.closing && (rev & POLLOUT)) flushTo(c);
-        if (!c.closing && (rev & (POLLIN | POLLHUP | POLLERR))) readFrom(c);
+        const uint32_t rev = events[i].events;
+        if (!c.closing && (rev & EPOLLOUT)) flushTo(c);
+        if (!c.closing && (rev & (EPOLLIN | EPOLLHUP | EPOLLERR))) readFrom(c);
     }
-    if (fds[0].revents & POLLIN) acceptAll();
-    reap();
+    for (uint64_t id : leftover) {
+        auto it = clients_.find(id);
+        if (it == clients_.end() || !it->second.backlog) continue;
+        it->second.backlog = false;
+        if (!it->second.closing) handleInput(it->second);
+    }
+    if (accept) acceptAll();
+    sweepIdle();
+    // Everything said to one client this round leaves in one write. Closing one may tell its
+    // opponent, and a failed write closes one: repeat until calm.
+    while (!dirty_.empty() || !closing_.empty()) {
+        std::vector<uint64_t> dirty;
+        dirty.swap(dirty_);
+        for (uint64_t id : dirty) {
+            auto it = clients_.find(id);
+            if (it == clients_.end()) continue;
+            it->second.dirty = false;
+            if (!it->second.closing) flushTo(it->second);
+        }
+        reap();
+    }
+    if (unsaved_ && now() - lastSaveMs_ >= settings_.saveDelayMs) saveNow();
+}
+
+void MatchServer::sweepIdle() {
+    const int64_t t = now();
+    // Often enough for timeouts of seconds, rare enough to cost nothing with many connections.
+    if (t - lastSweepMs_ < 100) return;
+    lastSweepMs_ = t;
+    for (auto& [id, c] : clients_) {
+        if (c.closing) continue;
+        if (!c.greeted && settings_.helloTimeoutMs > 0 && t - c.connectedMs >= settings_.helloTimeoutMs)
+            kill(c, "no hello within " + std::to_string(settings_.helloTimeoutMs) + " ms");
+        else if (settings_.idleTimeoutMs > 0 && t - c.heardMs >= settings_.idleTimeoutMs)
+            kill(c, "silent for " + std::to_string(settings_.idleTimeoutMs / 1000) + " s");
+    }
+}
+
+void MatchServer::watch(Client& c, bool out) {
+    if (c.watchOut == out) return;
+    epoll_event ev{};
+    ev.events = EPOLLIN | (out ? EPOLLOUT : 0u);
+    ev.data.u64 = c.id;
+    if (::epoll_ctl(pollFd_, EPOLL_CTL_MOD, c.fd, &ev) == 0) c.watchOut = out;
 }
 
 void MatchServer::acceptAll() {
@@ -193,42 +297,77 @@ void MatchServer::acceptAll() {
         c.id = nextClientId_++;
         c.fd = fd;
         c.address = address;
+        c.connectedMs = c.heardMs = now();
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.u64 = c.id;
+        if (::epoll_ctl(pollFd_, EPOLL_CTL_ADD, fd, &ev) != 0) {
+            log_.line("refused connection from " + address + ": " + std::strerror(errno));
+            ::close(fd);
+            continue;
+        }
         log_.line("connection #" + std::to_string(c.id) + " from " + address);
         clients_.emplace(c.id, std::move(c));
     }
 }
 
 void MatchServer::readFrom(Client& c) {
-    char chunk[16384];
-    size_t total = 0;
-    while (!c.closing && total < settings_.maxReadBytesPerStep) {
+    // A client whose input waits unhandled gets no more until it is: its socket then fills and
+    // TCP slows the sender down.
+    while (!c.closing && c.raw.size() - c.rawOff < settings_.maxReadBytesPerStep) {
+        char chunk[16384];
         const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) break;
             kill(c, std::strerror(errno));
             return;
         }
         if (n == 0) {
+            // Whatever came before the close is still handled, all of it.
+            handleInput(c, true);
             kill(c, "closed by peer");
             return;
         }
-        total += static_cast<size_t>(n);
-        for (ssize_t i = 0; i < n && !c.closing; ++i) {
-            const char ch = chunk[i];
-            if (ch == ';') {
-                std::string msg;
-                msg.swap(c.in);
-                const bool skipped = c.skipping;
-                c.skipping = false;
-                if (!skipped && !msg.empty()) handle(c, msg);
-            } else if (ch == '\n' || ch == '\r') {
-                // Not part of the protocol; a hand-typed session sends them.
-            } else if (c.in.size() >= settings_.maxMessageBytes) {
-                kill(c, "message over " + std::to_string(settings_.maxMessageBytes) + " bytes");
-            } else {
-                c.in += ch;
-            }
+        c.heardMs = now();
+        c.raw.append(chunk, static_cast<size_t>(n));
+        if (static_cast<size_t>(n) < sizeof chunk) break;
+    }
+    handleInput(c);
+}
+
+void MatchServer::handleInput(Client& c, bool all) {
+    size_t handled = 0;
+    size_t i = c.rawOff;
+    for (; i < c.raw.size() && !c.closing; ++i) {
+        const char ch = c.raw[i];
+        if (ch == ';') {
+            if (c.in.empty()) continue;
+            if (handled == settings_.maxMessagesPerStep && !all) break;  // the rest waits for the next round
+            std::string msg;
+            msg.swap(c.in);
+            ++handled;
+            handle(c, msg);
+        } else if (ch == '\n' || ch == '\r') {
+            // Not part of the protocol; a hand-typed session sends them.
+        } else if (c.in.size() >= settings_.maxMessageBytes) {
+            kill(c, "message over " + std::to_string(settings_.maxMessageBytes) + " bytes");
+        } else {
+            c.in += ch;
+        }
+    }
+    if (i >= c.raw.size()) {
+        c.raw.clear();
+        c.rawOff = 0;
+    } else {
+        c.rawOff = i;
+        if (c.rawOff > c.raw.size() / 2) {
+            c.raw.erase(0, c.rawOff);
+            c.rawOff = 0;
+        }
+        if (!c.closing && !c.backlog) {
+            c.backlog = true;
+            backlog_.push_back(c.id);
         }
     }
 }
@@ -253,6 +392,7 @@ void MatchServer::flushTo(Client& c) {
         c.out.erase(0, c.outOff);
         c.outOff = 0;
     }
+    watch(c, c.outOff < c.out.size());
 }
 
 void MatchServer::sendTo(Client& c, const std::string& msg) {
@@ -263,26 +403,32 @@ void MatchServer::sendTo(Client& c, const std::string& msg) {
     }
     c.out += msg;
     c.out += ';';
-    flushTo(c);
+    if (!c.dirty && !c.watchOut) {
+        c.dirty = true;
+        dirty_.push_back(c.id);
+    }
 }
 
 void MatchServer::kill(Client& c, const std::string& reason) {
     if (c.closing) return;
     c.closing = true;
     c.closeReason = reason;
+    if (c.greeted) --greeted_;
+    closing_.push_back(c.id);
 }
 
 void MatchServer::reap() {
     // Leaving a match tells the opponent, which may fail and close it too: repeat until calm.
-    for (;;) {
-        auto it =
-            std::find_if(clients_.begin(), clients_.end(), [](const auto& kv) { return kv.second.closing; });
-        if (it == clients_.end()) return;
+    while (!closing_.empty()) {
+        const uint64_t id = closing_.back();
+        closing_.pop_back();
+        auto it = clients_.find(id);
+        if (it == clients_.end()) continue;
         Client& c = it->second;
         if (c.searching) stopSearch(c);
         if (c.matchId) leaveMatch(c, "dropped");
         log_.line("connection #" + std::to_string(c.id) + " closed: " + c.closeReason);
-        ::close(c.fd);
+        ::close(c.fd);  // leaves the poller with it
         clients_.erase(it);
     }
 }
@@ -299,15 +445,13 @@ std::string MatchServer::label(const Client& c) const {
     return c.nick + " (#" + std::to_string(c.id) + ")";
 }
 
-size_t MatchServer::onlineCount() const {
-    return static_cast<size_t>(std::count_if(clients_.begin(), clients_.end(), [](const auto& kv) {
-        return kv.second.greeted && !kv.second.closing;
-    }));
-}
-
-std::string MatchServer::topList() const {
+const std::string& MatchServer::topList() {
+    // Asked for on every lobby visit: built again only when a rating or a name changed.
+    if (topVersion_ == ratings_.version()) return topCache_;
+    topVersion_ = ratings_.version();
     // Each score ends with the platform mark the lobby drops; this server speaks for the desktop.
-    std::string msg = "l";
+    std::string& msg = topCache_;
+    msg = "l";
     bool first = true;
     for (const auto& [nick, rating] : ratings_.top(settings_.topCount)) {
         msg += first ? "" : ":";
@@ -324,6 +468,7 @@ void MatchServer::handle(Client& c, const std::string& msg) {
     if (msg == "v1") {
         // A hello comes from the lobby: whoever sends it has left any battle.
         if (c.matchId) leaveMatch(c, "went back to the lobby");
+        if (!c.greeted) ++greeted_;
         c.greeted = true;
         sendTo(c, "i" + std::to_string(onlineCount()));
     } else if (letter == 'i') {
@@ -394,30 +539,30 @@ void MatchServer::stopSearch(Client& c) {
 }
 
 void MatchServer::tryPair() {
-    for (size_t i = 0; i < queue_.size(); ++i) {
+    // Nobody in the queue could play anybody else before the newest searcher came, so only it
+    // needs a partner: the one who waited longest.
+    if (queue_.size() < 2) return;
+    Client& b = clients_.at(queue_.back());
+    if (b.closing) return;
+    for (size_t i = 0; i + 1 < queue_.size(); ++i) {
         Client& a = clients_.at(queue_[i]);
         if (a.closing) continue;
-        for (size_t j = i + 1; j < queue_.size(); ++j) {
-            Client& b = clients_.at(queue_[j]);
-            if (b.closing) continue;
-            // Two windows of one account would only trade rating with themselves.
-            if (!isGuest(a) && a.userId == b.userId) continue;
-            stopSearch(a);
-            stopSearch(b);
-            Match m{nextMatchId_++, a.id, b.id};
-            a.matchId = b.matchId = m.id;
-            a.begun = b.begun = false;
-            a.side = 'l';
-            b.side = 'r';
-            matches_[m.id] = m;
-            const std::string arena(1, a.arena);
-            log_.line("match #" + std::to_string(m.id) + ": " + label(a) + " vs " + label(b) + ", arena " +
-                      arena);
-            sendTo(a, "s" + arena + ":l");
-            sendTo(b, "s" + arena + ":r");
-            tryPair();
-            return;
-        }
+        // Two windows of one account would only trade rating with themselves.
+        if (!isGuest(a) && a.userId == b.userId) continue;
+        stopSearch(a);
+        stopSearch(b);
+        Match m{nextMatchId_++, a.id, b.id};
+        a.matchId = b.matchId = m.id;
+        a.begun = b.begun = false;
+        a.side = 'l';
+        b.side = 'r';
+        matches_[m.id] = m;
+        const std::string arena(1, a.arena);
+        log_.line("match #" + std::to_string(m.id) + ": " + label(a) + " vs " + label(b) + ", arena " +
+                  arena);
+        sendTo(a, "s" + arena + ":l");
+        sendTo(b, "s" + arena + ":r");
+        return;
     }
 }
 
@@ -438,7 +583,7 @@ void MatchServer::endMatch(Client& winner, Client& loser, const std::string& how
     int after[2] = {before[0], before[1]};
     if (!isGuest(winner)) after[0] = ratings_.record(winner.userId, winner.nick, before[1], 1.0);
     if (!isGuest(loser)) after[1] = ratings_.record(loser.userId, loser.nick, before[0], 0.0);
-    if (!isGuest(winner) || !isGuest(loser)) ratings_.save();
+    if (!isGuest(winner) || !isGuest(loser)) saveSoon();
     log_.line("match #" + std::to_string(matchId) + " ended: " + label(winner) + " won " +
               std::to_string(before[0]) + "->" + std::to_string(after[0]) + ", " + label(loser) + " " + how +
               " " + std::to_string(before[1]) + "->" + std::to_string(after[1]));
@@ -481,11 +626,23 @@ void MatchServer::rateVsComputer(Client& c, bool won) {
     if (!isGuest(c)) {
         // The computer plays as a newcomer would.
         after = ratings_.record(c.userId, c.nick, Ratings::kStart, won ? 1.0 : 0.0);
-        ratings_.save();
+        saveSoon();
     }
     log_.line(label(c) + (won ? " beat" : " lost to") + " the computer " + std::to_string(before) + "->" +
               std::to_string(after));
     sendTo(c, "x" + std::to_string(after));
+}
+
+// A big ratings file takes a while to write: results that come close together share one write.
+void MatchServer::saveSoon() {
+    unsaved_ = true;
+    if (now() - lastSaveMs_ >= settings_.saveDelayMs) saveNow();
+}
+
+void MatchServer::saveNow() {
+    unsaved_ = false;
+    lastSaveMs_ = now();
+    ratings_.save();
 }
 
 }  // namespace ch

@@ -1,4 +1,4 @@
-// The match server's command line: matchserver [--host H] [--port N] [--state FILE]
+// The match server's command line: matchserver [--host H] [--port N] [--state FILE] [--idle SECONDS]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +19,8 @@ void onSignal(int) {
 }
 
 int usage(const char* why) {
-    std::fprintf(stderr, "%s\nusage: matchserver [--host HOST] [--port PORT] [--state FILE]\n", why);
+    std::fprintf(stderr,
+                 "%s\nusage: matchserver [--host HOST] [--port PORT] [--state FILE] [--idle SECONDS]\n", why);
     return 2;
 }
 
@@ -40,6 +41,12 @@ int main(int argc, char** argv) {
             const long port = std::strtol(value.c_str(), &end, 10);
             if (value.empty() || *end != '\0' || port < 0 || port > 65535) return usage("bad port");
             settings.port = static_cast<int>(port);
+        } else if (arg == "--idle") {
+            char* end = nullptr;
+            const long secs = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || secs < 0 || secs > 7 * 24 * 3600)
+                return usage("bad idle time");
+            settings.idleTimeoutMs = static_cast<int64_t>(secs) * 1000;
         } else if (arg == "--state") {
             settings.statePath = value;
         } else {
@@ -56,6 +63,8 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     ch::Log log;
+    log.setKeep(false);  // stdout has them; memory must not grow with every connection
+    settings.maxClients = ch::raiseFileLimit(log, settings.maxClients);
     ch::Random random(static_cast<uint64_t>(std::time(nullptr)));
     ch::MatchServer server(log, random, settings);
     if (!server.listen()) return 1;

@@ -201,3 +201,37 @@ TEST_F(QuarnXmlFile, DefaultFatalHandlerEndsTheProgramWithTheMessage) {
 }
 
 }  // namespace ch
+
+namespace ch {
+
+TEST(QuarnXml, NestingPastTheDepthLimitStopsWithAMessage) {
+    struct Case {
+        size_t depth;
+        bool ok;
+    };
+    for (Case c : {Case{XmlParser::kMaxDepth, true}, Case{XmlParser::kMaxDepth + 1, false}, Case{100000, false}}) {
+        std::string text;
+        for (size_t i = 0; i < c.depth; ++i) text += "<a>";
+        for (size_t i = 0; i < c.depth; ++i) text += "</a>";
+        XmlParseResult r = XmlParser::parseXmlText(text);
+        EXPECT_EQ(r.ok(), c.ok) << c.depth;
+        if (!c.ok) EXPECT_EQ(r.error.rfind("XmlParser: a is nested deeper than", 0), 0u) << r.error;
+    }
+}
+
+TEST(QuarnXml, AVeryDeepTreeIsFreedWithoutRecursion) {
+    auto root = std::make_shared<XmlNode>();
+    XmlNode* at = root.get();
+    for (int i = 0; i < 300000; ++i) {
+        at->child.push_back(std::make_shared<XmlNode>());
+        at = at->child.back().get();
+    }
+    // A node still held elsewhere keeps its own children.
+    XmlNodePtr kept = root->child[0]->child[0];
+    root.reset();
+    ASSERT_EQ(kept->child.size(), 1u);
+    kept.reset();
+    SUCCEED();
+}
+
+}  // namespace ch

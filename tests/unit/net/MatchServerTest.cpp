@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Files.h"
@@ -38,7 +39,7 @@ class MatchServerTest : public ::testing::Test {
     ~MatchServerTest() override { fs::remove_all(dir); }
 
     void startServer() {
-        MatchServerSettings s;
+        MatchServerSettings s = settings;
         s.port = 0;
         s.statePath = statePath;
         server = std::make_unique<MatchServer>(log, random, s);
@@ -90,6 +91,7 @@ class MatchServerTest : public ::testing::Test {
         b.got.clear();
     }
 
+    MatchServerSettings settings;
     Log log, clientLog;
     Random random{7};
     ClientLib lib{clientLog};
@@ -420,6 +422,272 @@ TEST_F(MatchServerTest, EndlessMessageClosesThatClientOnly) {
     b.conn->send("v1");
     ASSERT_TRUE(pumpUntil([&] { return !b.got.empty(); }));
     EXPECT_EQ(b.got[0], "i1");  // bob is the only one left
+}
+
+// A connection driven byte by byte from the test, never through the game's client.
+class RawClient {
+  public:
+    explicit RawClient(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr = nettest::loopback(port);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~RawClient() { ::close(fd_); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+    bool connected() const { return connected_; }
+    void send(const std::string& data) {
+        size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t n = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            done += static_cast<size_t>(n);
+        }
+    }
+    // Takes what has arrived, without waiting; false once the server has closed.
+    bool drain() {
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+            if (n > 0) {
+                got.append(buf, static_cast<size_t>(n));
+                continue;
+            }
+            return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+    }
+    size_t count(char letter) const {
+        size_t n = 0;
+        bool start = true;
+        for (char c : got) {
+            if (start && c == letter) ++n;
+            start = c == ';';
+        }
+        return n;
+    }
+    std::string got;
+
+  private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+// Asking for the top list costs only the list's length, however many players there are, and a
+// flood of requests is served a slice per round so a newcomer's hello is answered at once.
+TEST_F(MatchServerTest, TopListFloodLeavesRoomForANewcomer) {
+    constexpr int kPlayers = 20000;
+    constexpr size_t kRequests = 4000;
+    {
+        Log quiet;
+        quiet.setEcho(false);
+        Ratings seed(quiet, statePath);
+        for (int i = 0; i < kPlayers; ++i)
+            seed.put("p" + std::to_string(i), "n" + std::to_string(i), i % 3000, 1);
+        ASSERT_TRUE(seed.save());
+    }
+    startServer();
+    RawClient flooder(server->port());
+    ASSERT_TRUE(flooder.connected());
+    std::string flood = "v1;";
+    for (size_t i = 0; i < kRequests; ++i) flood += "l;";
+    flooder.send(flood);
+    ASSERT_TRUE(pumpUntil([&] {
+        flooder.drain();
+        return flooder.count('l') > 0;
+    }));
+    Player& b = join("bob");
+    b.conn->send("v1");
+    ASSERT_TRUE(pumpUntil([&] {
+        flooder.drain();
+        return !b.got.empty();
+    }));
+    EXPECT_EQ(b.got[0], "i2");
+    EXPECT_LT(flooder.count('l'), kRequests);  // the flood was still going when bob was answered
+    ASSERT_TRUE(pumpUntil([&] {
+        flooder.drain();
+        return flooder.count('l') == kRequests;
+    }));
+    EXPECT_EQ(flooder.got.substr(0, 4), "i1;l");
+    EXPECT_NE(flooder.got.find(";ln11999:2999*:n14999:2999*:n17999:2999*:n2999:2999*:"), std::string::npos);
+}
+
+// The top list stays in order through every kind of change, as a full sort would give it.
+TEST(MatchServerRatings, TopListFollowsEveryChange) {
+    Log log;
+    log.setEcho(false);
+    Ratings r(log, "");
+    Random draw(11);
+    auto sorted = [&](const std::map<std::string, std::tuple<std::string, int, int>>& all) {
+        std::vector<std::tuple<int, std::string, std::string>> v;
+        for (const auto& [id, p] : all)
+            if (std::get<2>(p) > 0) v.emplace_back(-std::get<1>(p), std::get<0>(p), id);
+        std::sort(v.begin(), v.end());
+        std::vector<std::pair<std::string, int>> out;
+        for (size_t i = 0; i < v.size() && i < 10; ++i)
+            out.emplace_back(std::get<1>(v[i]), -std::get<0>(v[i]));
+        return out;
+    };
+    std::map<std::string, std::tuple<std::string, int, int>> mirror;  // id: nick, rating, games
+    for (int step = 0; step < 3000; ++step) {
+        const std::string id = "u" + std::to_string(draw.oneTo(40));
+        const std::string nick = "n" + std::to_string(draw.oneTo(8));
+        auto& m = mirror.try_emplace(id, "", Ratings::kStart, 0).first->second;
+        switch (draw.oneTo(3)) {
+            case 1: {
+                const double score = draw.oneTo(2) == 1 ? 1.0 : 0.0;
+                const int opponent = 1400 + draw.oneTo(400);
+                std::get<0>(m) = nick;
+                std::get<1>(m) = Ratings::eloUpdate(std::get<1>(m), opponent, score);
+                ++std::get<2>(m);
+                EXPECT_EQ(r.record(id, nick, opponent, score), std::get<1>(m));
+                break;
+            }
+            case 2:
+                if (r.known(id)) std::get<0>(m) = nick;
+                r.setNick(id, nick);
+                break;
+            default: {
+                const int rating = draw.oneTo(3000), games = draw.oneTo(3) - 1;
+                m = {nick, rating, games};
+                r.put(id, nick, rating, games);
+            }
+        }
+        ASSERT_EQ(r.top(10), sorted(mirror)) << "step " << step;
+    }
+}
+
+// A connection that never says hello, or goes quiet, gives its place back.
+TEST_F(MatchServerTest, SilentConnectionsAreClosed) {
+    int64_t nowMs = 1000;
+    settings.clock = [&] { return nowMs; };
+    settings.helloTimeoutMs = 5000;
+    settings.idleTimeoutMs = 60000;
+    settings.maxClients = 3;
+    startServer();
+    RawClient s1(server->port()), s2(server->port());
+    Player& a = enterLobby("alice", "111");
+    ASSERT_TRUE(pumpUntil([&] { return server->clientCount() == 3; }));
+    RawClient full(server->port());
+    ASSERT_TRUE(pumpUntil([&] { return log.contains("server full"); }));
+
+    nowMs += 4900;
+    pumpIdle();
+    EXPECT_EQ(server->clientCount(), 3u);
+    nowMs += 100;
+    ASSERT_TRUE(pumpUntil([&] { return server->clientCount() == 1; }));
+    EXPECT_TRUE(log.contains("closed: no hello within 5000 ms"));
+    // Their places are free again.
+    enterLobby("bob", "222");
+    EXPECT_EQ(server->clientCount(), 2u);
+
+    // Alice speaks now and then; bob never again.
+    a.conn->send("l");
+    ASSERT_TRUE(pumpUntil([&] { return !a.got.empty(); }));
+    nowMs += 59000;
+    pumpIdle();
+    EXPECT_EQ(server->clientCount(), 2u);
+    a.conn->send("l");
+    ASSERT_TRUE(pumpUntil([&] { return a.got.size() == 2; }));
+    nowMs += 2000;
+    ASSERT_TRUE(pumpUntil([&] { return server->clientCount() == 1; }));
+    EXPECT_TRUE(log.contains("closed: silent for 60 s"));
+    a.got.clear();
+    a.conn->send("v1");
+    ASSERT_TRUE(pumpUntil([&] { return !a.got.empty(); }));
+    EXPECT_EQ(a.got[0], "i1");
+}
+
+// Many silent sockets at once do not keep a player out.
+TEST_F(MatchServerTest, ANewcomerIsServedWithThreeHundredSilentSocketsOpen) {
+    startServer();
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (int i = 0; i < 300; ++i) silent.push_back(std::make_unique<RawClient>(server->port()));
+    ASSERT_TRUE(pumpUntil([&] { return server->clientCount() == 300; }));
+    Player& a = join("alice");
+    a.conn->send("v1");
+    ASSERT_TRUE(pumpUntil([&] { return !a.got.empty(); }));
+    EXPECT_EQ(a.got[0], "i1");
+    EXPECT_FALSE(log.contains("server full"));
+}
+
+// What the server writes it reads back, however many players: compact, within the read limit.
+TEST(MatchServerRatings, ManyPlayersSurviveASaveAndALoad) {
+    const fs::path dir = fs::temp_directory_path() / ("chratings-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "ratings.json").string();
+    Log log;
+    log.setEcho(false);
+    constexpr int kPlayers = 265000;
+    {
+        Ratings r(log, path);
+        for (int i = 0; i < kPlayers; ++i)
+            r.put("7656119" + std::to_string(1000000000 + i), "player number " + std::to_string(i), 1600, 1);
+        ASSERT_TRUE(r.save());
+    }
+    const auto text = Files::readFile(path, nullptr, size_t(1) << 31);
+    ASSERT_TRUE(text);
+    EXPECT_GT(text->size(), size_t(16) << 20);  // past what the reader once took
+    EXPECT_EQ(text->find("\n "), std::string::npos);
+    Ratings back(log, path);
+    back.load();
+    EXPECT_EQ(back.size(), size_t(kPlayers));
+    EXPECT_FALSE(log.contains("unreadable"));
+    fs::remove_all(dir);
+}
+
+// Every file that could not be read whole is kept, each under its own name, and the same file
+// only once; a folder in the file's place is named as such and never claimed to be kept.
+TEST_F(MatchServerTest, DamagedRatingsFilesAreAllKept) {
+    const std::string broken = R"({"players":{"111":{"nick":"alice","rating":1700,"games":3},"222":7}})";
+    ASSERT_TRUE(Files::writeFileAtomic(statePath, broken));
+    startServer();
+    EXPECT_TRUE(log.contains("had broken entries, kept as " + statePath + ".bad"));
+    EXPECT_EQ(Files::readFile(statePath + ".bad").value_or(""), broken);
+    EXPECT_EQ(server->ratings().rating("111"), 1700);
+    server.reset();
+
+    ASSERT_TRUE(Files::writeFileAtomic(statePath, "{ not json"));
+    startServer();
+    EXPECT_TRUE(log.contains("is unreadable, starting empty, kept as " + statePath + ".bad2"));
+    server.reset();
+    log.clear();
+    startServer();  // the same file again: already kept
+    EXPECT_TRUE(log.contains("already kept as " + statePath + ".bad2"));
+    EXPECT_FALSE(Files::exists(statePath + ".bad3"));
+    EXPECT_EQ(Files::readFile(statePath + ".bad").value_or(""), broken);
+    server.reset();
+
+    log.clear();
+    statePath = (dir / "folder").string();
+    fs::create_directories(statePath);
+    startServer();
+    EXPECT_TRUE(log.contains("is a folder"));
+    EXPECT_FALSE(log.contains(".bad"));
+    Player& a = enterLobby("alice", "111");
+    Player& b = enterLobby("bob", "222");
+    pair(a, b);
+    a.conn->send("wl");
+    ASSERT_TRUE(pumpUntil([&] { return !a.got.empty(); }));
+    EXPECT_EQ(a.got[0], "x1616");  // played and rated, kept in memory
+    EXPECT_TRUE(fs::is_directory(statePath));
+}
+
+// Counts and ratings from the file are brought into range; the game count stops at its top.
+TEST(MatchServerRatings, NumbersFromTheFileAreBounded) {
+    Log log;
+    log.setEcho(false);
+    Ratings r(log, "");
+    ASSERT_TRUE(r.loadText(
+        R"({"players":{"a":{"rating":1000000000000,"games":99999999999},"b":{"rating":-5,"games":-2},)"
+        R"("c":{"rating":18446744073709551615,"games":2147483647},"d":{"rating":1.5}}})"));
+    EXPECT_EQ(r.rating("a"), Ratings::kMaxRating);
+    EXPECT_EQ(r.games("a"), 2147483647);
+    EXPECT_EQ(r.rating("b"), 0);
+    EXPECT_EQ(r.games("b"), 0);
+    EXPECT_EQ(r.rating("c"), Ratings::kMaxRating);
+    EXPECT_FALSE(r.known("d"));
+    r.record("c", "c", 1600, 1.0);
+    EXPECT_EQ(r.games("c"), 2147483647);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "tests/unit/shell/TestGame.h"
 
 namespace ch {
@@ -38,13 +40,15 @@ TEST(Startup, OuyaUsableArea) {
 }
 
 TEST(Startup, DerivedFlags) {
+    const std::filesystem::path docs =
+        std::filesystem::path(::testing::TempDir()) / ("crownhex-flags-test-" + std::to_string(::getpid()));
     struct Case { const char* build; const char* publisher; bool console, gamecenter; };
     for (Case c : {Case{"android", "quarnstudio", false, true}, Case{"android", "other", false, false},
                    Case{"ios", "quarnstudio", false, false}, Case{"ouya", "quarnstudio", true, false},
                    Case{"gamestick", "x", true, false}, Case{"windows", "quarnstudio", false, false}}) {
         EngineConfig ec;
         ec.echoLog = false;
-        ec.docsDir = "/tmp/crownhex-flags-test-" + std::to_string(::getpid());
+        ec.docsDir = docs.string();
         Engine e(ec);
         BuildConfig bc;
         bc.build = c.build;
@@ -53,6 +57,8 @@ TEST(Startup, DerivedFlags) {
         EXPECT_EQ(m.options_console, c.console) << c.build;
         EXPECT_EQ(m.options_gamecenter, c.gamecenter) << c.build << " " << c.publisher;
     }
+    std::error_code ec;
+    std::filesystem::remove_all(docs, ec);
 }
 
 // The loader shows "loading" alone, then 28, 42, 57, 71, 85, 100 per cent, and the load line comes
@@ -108,8 +114,9 @@ struct ProbeScene : Scene {
 }  // namespace
 
 TEST(Director, FadeSwitchesWithOldSceneGoneFirst) {
-    TestGame t;
+    // The record outlives the game: the scenes write to it while the game is torn down.
     std::vector<std::string> ev;
+    TestGame t;
     t.game->director.registerScene("ScreenMenuSteam", [&](Main& m, const SceneParams&) {
         return std::make_shared<ProbeScene>(m, ev, "menu", true);
     });
@@ -141,9 +148,9 @@ TEST(Director, FadeSwitchesWithOldSceneGoneFirst) {
 
 // A desktop resize rebuilds the menu from any scene, and the replaced scene's handlers stop.
 TEST(Director, ResizeReopensMenuAndSilencesOldScene) {
-    TestGame t;
     std::vector<std::string> ev;
     ProbeScene* map = nullptr;
+    TestGame t;
     t.game->director.registerScene("ScreenMenuSteam", [&](Main& m, const SceneParams&) {
         return std::make_shared<ProbeScene>(m, ev, "menu", true);
     });

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Fuzzes every reader of outside input with libFuzzer (clang, with ASan and UBSan):
+#   scripts/fuzz.sh [-j N] SECONDS [TARGET...]
+# Each target runs SECONDS, N at a time (default: all at once), from seeds made of the shipped
+# files plus the corpus of earlier runs (build-fuzz/corpus/). Exits non-zero on any finding; every
+# failing input is copied to tests/fuzz/regressions/TARGET/, which the default suite replays.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+jobs=0
+while getopts "j:" opt; do
+  case $opt in
+    j) jobs=$OPTARG ;;
+    *) echo "usage: scripts/fuzz.sh [-j N] SECONDS [TARGET...]" >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
+  echo "usage: scripts/fuzz.sh [-j N] SECONDS [TARGET...]" >&2
+  exit 2
+fi
+seconds=$1
+shift
+all=(xml profile frametable tcp lobby matchserver ratings)
+targets=("${@:-${all[@]}}")
+[ "$jobs" -gt 0 ] || jobs=${#targets[@]}
+
+# The pictures, frame tables and texts come from the normal build.
+res=${CROWNHEX_RES:-$root/build/res}
+if [ ! -d "$res/image" ]; then ./scripts/setup.sh; fi
+export CROWNHEX_RES=$res
+
+out=$root/build-fuzz
+if [ ! -f "$out/CMakeCache.txt" ]; then
+  flags="-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=/usr/bin/clang++ \
+    -DCROWNHEX_FUZZ=ON -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+fi
+cmake --build "$out" --parallel "${BUILD_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
+
+# Seeds: the shipped files each reader takes, and a few sessions of each protocol.
+seeds=$out/seeds
+rm -rf "$seeds"
+mkdir -p "$seeds"/{xml,profile,frametable,tcp,lobby,matchserver,ratings}
+cp data/*.xml "$seeds/xml/"
+find "$res/image" -name '*.json' -exec cp {} "$seeds/frametable/" \;
+profile='{"1":{"money":1500,"level":3,"exp":120,"userAttack":2,"leadership":40,"army":{"1":{"id":"r1_1","count":12}},"stock":[{"name":"r1_2","count":3}],"magic":["fire"],"units":{"r1_1":true},"5":{"win":true,"diff":1}},"optionsDiff":1,"unlockAchievments":[1,0,0]}'
+printf '\x00%s' "$profile" >"$seeds/profile/check"
+printf '\x01%s' "$profile" >"$seeds/profile/load"
+printf '\x02{"sounds":true,"music":false}' >"$seeds/profile/sounds"
+printf '\x03{"current_id":"de"}' >"$seeds/profile/lang"
+session='i3;x1600;n;lalice:1700*:bob:1650*;g;s3:l;d2:5:4;u1:r1_4:33:1_2;pbob:1600;q;x1584;'
+printf '%s' "$session" >"$seeds/tcp/session"
+printf '%s' "$session" >"$seeds/lobby/session"
+printf '{"version":1,"k":32,"players":{"111":{"nick":"alice","rating":1700,"games":3},"222":{"nick":"bob","rating":1500,"games":1}}}' \
+  >"$seeds/ratings/two"
+# The match server's input: top two bits pick the client (3 flushes), the rest a protocol letter.
+python3 - "$seeds/matchserver" <<'PY'
+import sys
+alpha = "v1ilnckqwbpudorhafty;:+-023456789xgs_@. \n\xff\xc3\xa9\x01ABCDEFGHIJKLMNOPQRS"
+def enc(who, text):
+    return bytes((who << 6) | alpha.index(c) for c in text) + bytes([0xC0])
+s = enc(0, "v1;i111;l;n5;c3;") + enc(1, "v1;i222;c5;") + enc(0, "d2:5:4;u1:r1_4:33:1_2;p;") + enc(1, "p;y;") + enc(0, "wl;") + enc(2, "v1;c;b+;k;")
+open(sys.argv[1] + "/session", "wb").write(s)
+PY
+
+mkdir -p "$out/corpus" "$out/findings" "$out/logs"
+run_one() {
+  local t=$1
+  mkdir -p "$out/corpus/$t" "$out/findings/$t"
+  rm -f "$out/findings/$t"/*
+  "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=4096 -timeout=10 \
+    -artifact_prefix="$out/findings/$t/" "$out/corpus/$t" "$seeds/$t" >"$out/logs/$t.log" 2>&1
+}
+export -f run_one
+export out seconds
+status=0
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}' || status=1
+
+found=0
+for t in "${targets[@]}"; do
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/logs/$t.log" | grep -o '[0-9]*$' | tail -1)
+  cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$out/logs/$t.log" | tail -1)
+  n=$(find "$out/findings/$t" -type f | wc -l)
+  printf '%-12s runs %s, %s, findings %s\n' "$t" "${runs:-?}" "${cov:-cov: ?}" "$n"
+  if [ "$n" -gt 0 ]; then
+    found=1
+    mkdir -p "tests/fuzz/regressions/$t"
+    cp "$out/findings/$t"/* "tests/fuzz/regressions/$t/"
+    grep -m3 -E 'ERROR|SUMMARY|fuzz check failed' "$out/logs/$t.log" | sed 's/^/    /'
+  fi
+done
+if [ "$found" -ne 0 ] || [ "$status" -ne 0 ]; then
+  echo "fuzz: findings kept under tests/fuzz/regressions/ (logs in $out/logs/)"
+  exit 1
+fi
+echo "fuzz: nothing found in ${seconds}s per target"

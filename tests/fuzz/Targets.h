@@ -1,0 +1,19 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ch::fuzz {
+
+// One reader under fuzzing: takes any bytes, must neither crash nor trip a sanitizer.
+struct Target {
+    const char* name;
+    void (*run)(const uint8_t* data, size_t size);
+};
+
+// Every target, in a fixed order; names match the folders under tests/fuzz/regressions/.
+const std::vector<Target>& targets();
+const Target* find(const std::string& name);
+
+}  // namespace ch::fuzz
