@@ -99,6 +99,8 @@ void ScreenGame::syncSpells() {
         } else if (!showMagic_ && magic_->y > parked) {
             magic_->y = std::max(parked, magic_->y - step);
         }
+        // Parked above the screen it is put away, so nothing finds it there.
+        if (!showMagic_ && magic_->y <= parked) magic_->isVisible = false;
     }
     if (auto b = buttons_.find("descript_magic")) {
         // Bright while the current hero may still cast in this round.
