@@ -141,8 +141,9 @@ void ScreenAchievements::buildEntry(int i, bool unlocked, double x, double y) {
     }
 
     if (!unlocked) {
-        pic->setFillColor(0, 0, 0);
-        pic->alpha = 0.5;
+        // Dimmed, not blacked out: a locked badge still shows what it is won for.
+        pic->setFillColor(0.42, 0.42, 0.42);
+        pic->alpha = 0.75;
         frame->alpha = 0.8;
         title->isVisible = false;
     }

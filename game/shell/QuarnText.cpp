@@ -9,6 +9,69 @@ namespace ch {
 
 namespace {
 
+// Chinese (and Japanese) writing has no blanks between words: a line may break between any two
+// characters, except before closing punctuation and after opening punctuation. Korean is written
+// with blanks and keeps breaking at them.
+bool breaksAnywhere(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFF60);
+}
+bool neverStartsLine(char32_t c) {
+    static const char32_t kClosing[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1A, 0xFF1B,
+                                        0xFF09, 0x300D, 0x300F, 0x3009, 0x300B, 0x3011, 0x2026, 0xFF05,
+                                        0x30FC, u',',   u'.',   u'!',   u'?',   u':',   u';',   u')',
+                                        u'%'};
+    for (char32_t k : kClosing)
+        if (c == k) return true;
+    return false;
+}
+bool neverEndsLine(char32_t c) {
+    static const char32_t kOpening[] = {0xFF08, 0x300C, 0x300E, 0x3008, 0x300A, 0x3010, u'('};
+    for (char32_t k : kOpening)
+        if (c == k) return true;
+    return false;
+}
+
+// One UTF-8 code point from s at i (advancing i); a broken byte counts as itself.
+char32_t nextCodePoint(const std::string& s, size_t& i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (i + n > s.size()) n = 1;
+    char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += n;
+    return cp;
+}
+
+}  // namespace
+
+std::vector<std::string> QuarnText::breakUnits(const std::string& word) {
+    std::vector<std::string> out;
+    std::string cur;
+    bool curHan = false;       // the unit so far ends in a character that breaks anywhere
+    char32_t prev = 0;
+    for (size_t i = 0; i < word.size();) {
+        const size_t at = i;
+        const char32_t c = nextCodePoint(word, i);
+        const bool han = breaksAnywhere(c);
+        // A break may come before a character that breaks anywhere, and between such a
+        // character and a following run of other letters; never before closing punctuation or
+        // after opening punctuation.
+        const bool breakHere = !cur.empty() && (han || curHan) && !neverStartsLine(c) && !neverEndsLine(prev);
+        if (breakHere) {
+            out.push_back(cur);
+            cur.clear();
+        }
+        cur.append(word, at, i - at);
+        curHan = han;
+        prev = c;
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+namespace {
+
 struct Marker {
     const char* text;
     RichColor color;
@@ -63,10 +126,27 @@ class Flow {
     }
 
     void place(const std::string& text) {
+        const auto units = QuarnText::breakUnits(text);
+        if (units.size() <= 1) {
+            placeUnit(text, false);
+            return;
+        }
+        for (size_t i = 0; i < units.size(); ++i) placeUnit(units[i], i > 0);
+    }
+
+    // glued: the unit follows the previous one without a gap, unless it starts a new line.
+    void placeUnit(const std::string& text, bool glued) {
         TextSize m = measure_ ? measure_(text, font_, size_) : TextSize{};
+        glued = glued && !out_.lines.back().empty();
+        if (glued) x_ -= out_.gap;
         // Also when the line is still empty: a too-wide first word leaves line 1 empty.
-        if (x_ + m.w + out_.gap > width_) newLine();
+        if (x_ + m.w + out_.gap > width_) {
+            if (glued) x_ += out_.gap;
+            newLine();
+            glued = false;
+        }
         RichWord w;
+        w.glued = glued;
         w.text = text;
         w.color = color_;
         w.x = x_ + m.w / 2;
@@ -181,19 +261,25 @@ RichLayout QuarnText::layout(const std::string& text, double width, double size,
 
     const double wideGap = 30 * (scaleGraphics_ ? scaleGraphics_() : 1.0);
     for (const auto& line : out.lines) {
-        const size_t n = line.size();
-        if (n == 0) continue;
+        if (line.empty()) continue;
+        // n counts the words with a gap before them (glued characters of one word don't).
+        size_t n = 0;
         double sum = 0;
-        for (size_t i : line) sum += out.words[i].w;
+        for (size_t i : line) {
+            sum += out.words[i].w;
+            n += out.words[i].glued ? 0 : 1;
+        }
         double g = out.gap;
         if (justify) g = (width - sum) / double(n);
         double start = center ? (width - sum - g * double(n - 1)) / 2 : 0;
         // A justified line that would open wide gaps (a short last line) stays left-aligned.
         if (!(g < wideGap || center)) continue;
         double x = start;
-        for (size_t i : line) {
-            out.words[i].x = x + out.words[i].w / 2;
-            x += out.words[i].w + g;
+        for (size_t k = 0; k < line.size(); ++k) {
+            RichWord& w = out.words[line[k]];
+            if (k > 0 && !w.glued) x += g;
+            w.x = x + w.w / 2;
+            x += w.w;
         }
     }
 

@@ -29,6 +29,7 @@ struct RichWord {
     double x = 0, y = 0;  // centre, relative to the paragraph's top-left corner
     double w = 0, h = 0;  // measured size
     int line = 0;         // 0-based line index
+    bool glued = false;   // follows the previous word of its line without a gap (Chinese script)
 };
 
 struct RichSegment {
@@ -88,6 +89,9 @@ class QuarnText {
     // Words of a paragraph: split at " " with the game's split rule (a leading empty piece and a
     // trailing empty rest are dropped; empty pieces between blanks stay and place nothing).
     static std::vector<std::string> words(const std::string& text);
+    // A word cut where a line may break inside it: between the characters of Chinese script
+    // (never before closing or after opening punctuation); any other word stays whole.
+    static std::vector<std::string> breakUnits(const std::string& word);
 
   private:
     Fonts* fonts_ = nullptr;

@@ -383,17 +383,29 @@ void heroBust(cairo_t* cr, std::string_view hero, double x, double y, double w, 
         p.eye(9, 0, 4, rgb(70, 110, 170));
         p.body(ellipse(0, 14, 14, 6), rgb(150, 90, 50));  // beard
     } else if (hero == "magician") {
-        // A sage in a tall violet hat, green-trimmed robe and a white beard.
-        p.body(polygon({-48, 64, -32, 16, 32, 16, 48, 64}), rgb(90, 60, 150));
-        strokeShape(cr, polygon({-10, 16, 10, 16, 6, 64, -6, 64}), rgb(90, 200, 120), 3);
-        p.body(ellipse(0, -6, 22, 26), rgb(236, 200, 166));
-        Shape beard = polygon({-20, 2, 20, 2, 10, 40, 0, 50, -10, 40});
-        p.body(beard, rgb(240, 240, 236));
+        // A sorceress in a tall violet hat over long copper hair, a green-trimmed robe and a
+        // moonstone at her throat.
+        Rgb hair = rgb(178, 82, 40);
+        p.body(polygon({-30, -16, 30, -16, 38, 40, 26, 52, -26, 52, -38, 40}), shade(hair, 0.8));  // hair behind
+        p.body(polygon({-48, 64, -30, 18, 30, 18, 48, 64}), rgb(90, 60, 150));
+        strokeShape(cr, polygon({-10, 18, 10, 18, 6, 64, -6, 64}), rgb(90, 200, 120), 3);
+        p.body(polygon({-7, 8, 7, 8, 6, 20, -6, 20}), rgb(236, 200, 166));  // neck
+        p.body(ellipse(0, -4, 19, 24), rgb(240, 206, 174));
+        // Locks framing the face down to the shoulders.
+        p.body(polygon({-22, -18, -8, -20, -16, 6, -20, 34, -30, 30, -26, 4}), hair);
+        p.body(polygon({22, -18, 8, -20, 16, 6, 20, 34, 30, 30, 26, 4}), hair);
         p.body(polygon({-34, -18, 34, -18, 0, -80}), rgb(110, 70, 180));
         p.body(ellipse(0, -18, 36, 7), rgb(90, 56, 150));
         paintBody(cr, star(4, -44, 7, 3, 5), rgb(250, 230, 120), p.ol * 0.6);
-        p.eye(-8, -6, 3.8, rgb(80, 160, 110));
-        p.eye(8, -6, 3.8, rgb(80, 160, 110));
+        p.eye(-7, -5, 3.8, rgb(80, 160, 110));
+        p.eye(7, -5, 3.8, rgb(80, 160, 110));
+        // Lashes, a little rouge and lips.
+        line(cr, -11, -9, -13, -11, rgb(40, 20, 16), 1.4);
+        line(cr, 11, -9, 13, -11, rgb(40, 20, 16), 1.4);
+        fillRadial(cr, circle(-11, 4, 5), -11, 4, 5, rgb(236, 120, 120), rgb(236, 120, 120), 0.45, 0);
+        fillRadial(cr, circle(11, 4, 5), 11, 4, 5, rgb(236, 120, 120), rgb(236, 120, 120), 0.45, 0);
+        p.body(ellipse(0, 10, 5, 2.4), rgb(196, 70, 80));
+        paintBody(cr, circle(0, 24, 4), rgb(200, 230, 250), p.ol * 0.6);
     } else {
         overlord(p);
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/artgen/FrameMetrics.h"
 #include "tools/artgen/Painters.h"
 
 namespace ch::art {
@@ -363,7 +364,7 @@ void hexPanel(cairo_t* cr, double w, double h) {
 }  // namespace
 
 void paintWindow(cairo_t* cr, std::string_view key, int style, double w, double h) {
-    double fw = std::clamp(std::min(w, h) * 0.055, 14.0, 44.0);
+    double fw = art::windowFrameWidth(w, h);
     double m = fw * 0.35;  // room for the shadow
     double x = m * 0.6, y = m * 0.5, ww = w - 2 * m, hh = h - 2 * m;
     double rad = fw * 0.9;

@@ -95,8 +95,16 @@ TEST(ScreenAchievements, LockedEntriesAreDarkAndUntitled) {
         auto pic = as<Image>(e.find("picture"));
         auto title = as<Text>(e.find("title"));
         const bool open = i == 2;
-        EXPECT_EQ(pic->alpha, open ? 1.0 : 0.5) << i;
-        EXPECT_EQ(pic->color, open ? Color{} : Color::rgb(0, 0, 0)) << i;
+        // A locked badge is dimmed, yet its own picture still shows (not a black disc).
+        if (open) {
+            EXPECT_EQ(pic->alpha, 1.0) << i;
+            EXPECT_EQ(pic->color, Color{}) << i;
+        } else {
+            EXPECT_LT(pic->alpha, 1.0) << i;
+            EXPECT_GE(pic->alpha, 0.6) << i;
+            EXPECT_LT(pic->color.r, 160) << i;
+            EXPECT_GE(pic->color.r, 80) << i;
+        }
         EXPECT_EQ(as<Image>(e.find("frame"))->alpha, open ? 1.0 : 0.8) << i;
         EXPECT_EQ(title->isVisible, open) << i;
         EXPECT_EQ(title->text, t.game->get_txt("ach" + std::to_string(i)));

@@ -1,0 +1,249 @@
+#include "tests/unit/layout/LayoutCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "game/shell/MenuButton.h"
+#include "tools/artgen/FrameMetrics.h"
+
+namespace ch::test {
+
+namespace {
+
+// A sliver this thin is how fonts and pictures touch, not an overlap a player sees.
+constexpr double kTouch = 1.5;
+
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double w() const { return x1 - x0; }
+    double h() const { return y1 - y0; }
+    double cx() const { return (x0 + x1) / 2; }
+    double cy() const { return (y0 + y1) / 2; }
+    bool holds(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+    bool inside(const Box& o, double slack = kTouch) const {
+        return x0 >= o.x0 - slack && x1 <= o.x1 + slack && y0 >= o.y0 - slack && y1 <= o.y1 + slack;
+    }
+    bool meets(const Box& o, double slack = kTouch) const {
+        return std::min(x1, o.x1) - std::max(x0, o.x0) > slack && std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
+    }
+    Box shrunk(double dx, double dy) const { return {x0 + dx, y0 + dy, x1 - dx, y1 - dy}; }
+    Box cut(const Box& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+Box boxOf(const Bounds& b) { return {b.xMin, b.yMin, b.xMax, b.yMax}; }
+
+struct TextItem {
+    const Text* text;
+    Box box;                   // the line box as the font measures it
+    Box ink;                   // the part letters really cover (the line box less its leading)
+    double px;                 // the font size on the screen
+    const MenuButton* button;  // the button it labels, if any
+    int order;
+};
+struct ButtonItem {
+    const MenuButton* button;
+    Box box;  // the picture less its soft shadow
+    int order;
+};
+struct PanelItem {
+    std::string source;
+    Box outer, inner;
+    Box edge;                   // the drawn wood, without its shadow
+    std::vector<Box> corners;   // the brass corner pieces
+    int order;
+    bool framed;  // a window with a wooden frame
+};
+
+bool isFramedWindow(const std::string& src) {
+    if (src == "windows/image/window.png") return true;
+    if (src.rfind("image/windows/", 0) != 0) return false;
+    return src != "image/windows/mask.png" && src != "image/windows/mapOld.png" && src != "image/windows/mapNew.png";
+}
+// Plates a text is written on: it has to stay on them.
+bool isPlate(const std::string& src) {
+    return src == "itemSaved" || src == "image/gui/bgDescShop.png" || src == "guiMoney" || src == "guiLevel";
+}
+
+std::string label(const Text& t) {
+    std::string s = t.text;
+    if (s.size() > 40) s = s.substr(0, 40) + "...";
+    std::string path;
+    for (const DisplayObject* o = &t; o; o = o->parent())
+        if (!o->name.empty() && o->name != t.text) {
+            path = o->name;
+            break;
+        }
+    return "\"" + s + "\"" + (path.empty() ? "" : " (in " + path + ")");
+}
+std::string where(const Box& b) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, " at %.0f,%.0f-%.0f,%.0f", b.x0, b.y0, b.x1, b.y1);
+    return buf;
+}
+
+class Walker {
+  public:
+    explicit Walker(const LayoutOptions& o) : opt_(o) {}
+    std::vector<TextItem> texts;
+    std::vector<ButtonItem> buttons;
+    std::vector<PanelItem> panels;
+    std::vector<std::string> problems;
+
+    void walk(const DisplayObject& o, std::optional<Box> clip, const MenuButton* button) {
+        if (!o.isVisible || o.alpha <= 0.02) return;
+        const int order = order_++;
+        if (o.kind() == Kind::Group) {
+            const auto& g = static_cast<const Group&>(o);
+            if (g.clip) {
+                double ax, ay, bx, by;
+                g.localToContent(g.clip->xMin, g.clip->yMin, ax, ay);
+                g.localToContent(g.clip->xMax, g.clip->yMax, bx, by);
+                Box c{std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
+                clip = clip ? clip->cut(c) : c;
+            }
+            if (auto* b = dynamic_cast<const MenuButton*>(&o)) {
+                button = b;
+                if (b->body && b->body->isVisible && b->body->alpha > 0.02) {
+                    Box bb = boxOf(b->body->contentBounds());
+                    // Button pictures carry a soft shadow and round ends around the plate.
+                    Box plate = bb.shrunk(bb.w() * 0.06, bb.h() * 0.12);
+                    if (seen(plate, clip)) buttons.push_back({b, plate, order});
+                }
+            }
+            for (const auto& c : g.children()) walk(*c, clip, button);
+            return;
+        }
+        Box b = boxOf(o.contentBounds());
+        if (!seen(b, clip)) return;
+        if (o.kind() == Kind::Image) {
+            const auto& im = static_cast<const Image&>(o);
+            if (isFramedWindow(im.source) && im.w > 0 && im.h > 0) {
+                const double kx = b.w() / im.w, ky = b.h() / im.h;
+                auto inset = [&](const art::PanelInsets& in) {
+                    return Box{b.x0 + in.left * kx, b.y0 + in.top * ky, b.x1 - in.right * kx, b.y1 - in.bottom * ky};
+                };
+                PanelItem p{im.source, b, inset(art::windowPanelInsets(im.w, im.h)),
+                            inset(art::windowEdgeInsets(im.w, im.h)), {}, order, true};
+                const double cx = art::windowCornerSize(im.w, im.h) * kx, cy = art::windowCornerSize(im.w, im.h) * ky;
+                const Box& e = p.edge;
+                p.corners = {{e.x0, e.y0, e.x0 + cx, e.y0 + cy},
+                             {e.x1 - cx, e.y0, e.x1, e.y0 + cy},
+                             {e.x0, e.y1 - cy, e.x0 + cx, e.y1},
+                             {e.x1 - cx, e.y1 - cy, e.x1, e.y1}};
+                panels.push_back(std::move(p));
+            } else if (isPlate(im.source)) {
+                panels.push_back({im.source, b, b, b, {}, order, false});
+            }
+            return;
+        }
+        if (o.kind() != Kind::Text) return;
+        const auto& t = static_cast<const Text&>(o);
+        if (t.text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+        const Affine m = t.contentMatrix();
+        const double px = t.fontSize * std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+        // The font's line box holds leading above and below the letters.
+        Box ink = b.shrunk(1, std::min(b.h() * 0.18, px * 0.22));
+        if (clip) {
+            // Letters cut by a mask are a fault of their own; the part shown is what counts.
+            if (!b.inside(*clip)) problems.push_back("text cut by a mask: " + label(t) + where(b));
+            ink = ink.cut(*clip);
+        }
+        texts.push_back({&t, b, ink, px, button, order});
+    }
+
+  private:
+    // On the screen at all: parked windows and pages beside the screen are not seen.
+    bool seen(const Box& b, const std::optional<Box>& clip) const {
+        Box screen{0, 0, opt_.screenW, opt_.screenH};
+        if (!b.meets(screen, 0)) return false;
+        if (clip && !b.meets(*clip, 0)) return false;
+        return true;
+    }
+    const LayoutOptions& opt_;
+    int order_ = 0;
+};
+
+bool sameOutline(const TextItem& a, const TextItem& b) {
+    // Outlined texts are copies of one text a few pixels apart.
+    return a.text->text == b.text->text && std::abs(a.box.cx() - b.box.cx()) <= 4.5 &&
+           std::abs(a.box.cy() - b.box.cy()) <= 4.5;
+}
+
+}  // namespace
+
+std::vector<std::string> checkLayout(const Group& stage, const LayoutOptions& opt) {
+    Walker w(opt);
+    w.walk(stage, std::nullopt, nullptr);
+    std::vector<std::string> out = std::move(w.problems);
+
+    // Covered: under a framed window drawn later (a pop-up over its scene).
+    auto covered = [&](const Box& b, int order) {
+        for (const auto& p : w.panels)
+            if (p.framed && p.order > order && b.inside(p.outer, 0)) return true;
+        return false;
+    };
+    std::vector<const TextItem*> texts;
+    for (const auto& t : w.texts)
+        if (!covered(t.box, t.order)) texts.push_back(&t);
+    std::vector<const ButtonItem*> buttons;
+    for (const auto& b : w.buttons)
+        if (!covered(b.box, b.order)) buttons.push_back(&b);
+
+    const Box screen{0, 0, opt.screenW, opt.screenH};
+    for (const TextItem* t : texts) {
+        const std::string name = label(*t->text);
+        if (!t->ink.inside(screen)) out.push_back("text off the screen: " + name + where(t->box));
+        if (opt.minTextPx > 0 && t->px + 0.01 < opt.minTextPx) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, " is %.1f px high", t->px);
+            out.push_back("text too small: " + name + buf);
+        }
+        const auto& body = t->button ? t->button->body : nullptr;
+        if (body && body->isVisible && body->alpha > 0.02) {
+            Box plate = boxOf(body->contentBounds());
+            if (t->ink.x0 < plate.x0 - kTouch || t->ink.x1 > plate.x1 + kTouch)
+                out.push_back("label wider than its button: " + name + where(t->box));
+        }
+        // The panel it is written on: the topmost drawn below it that holds its centre.
+        const PanelItem* on = nullptr;
+        for (const auto& p : w.panels)
+            if (p.order < t->order && p.outer.holds(t->ink.cx(), t->ink.cy()) && (!on || p.order > on->order))
+                on = &p;
+        if (on && !t->button && !t->ink.inside(on->inner))
+            out.push_back("text off its panel " + on->source + ": " + name + where(t->box) + " panel" +
+                          where(on->inner));
+        for (const ButtonItem* b : buttons)
+            if (b->button != t->button && t->ink.meets(b->box, 2))
+                out.push_back("text under button \"" + b->button->name + "\": " + name + where(t->box));
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const TextItem& a = *texts[i];
+            const TextItem& b = *texts[j];
+            if (sameOutline(a, b) || !a.ink.meets(b.ink)) continue;
+            out.push_back("texts overlap: " + label(*a.text) + where(a.box) + " and " + label(*b.text) +
+                          where(b.box));
+        }
+    // A button may stand on a frame, but not stick out past the wood or sit on a brass corner.
+    for (const ButtonItem* b : buttons)
+        for (const auto& p : w.panels) {
+            if (!p.framed || p.order > b->order || !b->box.meets(p.outer, 0)) continue;
+            if (b->box.inside(p.inner, 2)) continue;
+            const Box part = b->box.cut(p.outer);
+            const bool wholly = b->box.inside(p.edge, 2);
+            const bool across = !wholly && b->box.meets(p.edge, 2) && !part.empty();
+            bool corner = false;
+            for (const Box& c : p.corners) corner = corner || b->box.meets(c, 3);
+            if (across || corner)
+                out.push_back("button \"" + b->button->name + "\" " + (corner ? "on a corner" : "across the edge") +
+                              " of " + p.source + where(b->box) + " wood" + where(p.edge));
+        }
+    return out;
+}
+
+}  // namespace ch::test

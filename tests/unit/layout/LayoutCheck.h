@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Display.h"
+
+namespace ch::test {
+
+// What a player would call a broken layout, read off the display tree of one screen:
+// - a text that runs past the screen's edge, off its panel onto the frame, or out of its button;
+// - two texts on top of each other, or a text under a button that isn't its own;
+// - a button laid over a panel's frame;
+// - a text drawn smaller than minTextPx screen pixels.
+// Anything hidden, transparent, clipped away, parked off the screen or covered by a panel drawn
+// later is not seen and not checked.
+struct LayoutOptions {
+    double screenW = 0, screenH = 0;
+    double minTextPx = 0;  // 0: no floor
+};
+
+std::vector<std::string> checkLayout(const Group& stage, const LayoutOptions& opt);
+
+}  // namespace ch::test

@@ -1,0 +1,179 @@
+// Every screen of the game, built as a player reaches it, in every language at the three screen
+// sizes we ship for, read by the layout check: no text off its panel, over another text or under a
+// button, no button on a window's frame, and no text too small to read on the small screen.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/shell/Main.h"
+#include "game/shell/QuarnLang.h"
+#include "tests/unit/layout/LayoutCheck.h"
+#include "tests/unit/shell/TestGame.h"
+
+namespace ch {
+void registerScenes(Director& d);
+}
+
+namespace ch::test {
+namespace {
+
+// A port on 127.0.0.1 that nothing listens on, so the lobby's connection fails at once.
+int closedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    if (fd >= 0) ::close(fd);
+    return port;
+}
+
+// A warrior well into the campaign: most of what the screens can show is there.
+nlohmann::json veteranProfile() {
+    nlohmann::json hero = {{"money", 12345},
+                           {"level", 7},
+                           {"exp", 3200},
+                           {"userAttack", 4},
+                           {"userDefense", 3},
+                           {"userMagic", 2},
+                           {"mana", 20},
+                           {"manaMax", 30},
+                           {"leadership", 400},
+                           {"magic", {"bolt", "healing"}},
+                           {"skills", {"attack_1", "armor_1", "attack_2", "magic_1", "leadership_1"}},
+                           {"artifact1", true},
+                           {"artifact2", true},
+                           {"stock", {{{"count", 0}}, {{"count", 0}}, {{"count", 0}}}},
+                           {"army",
+                            {{"1", {{"id", "r1_1"}, {"nick", "lion"}, {"count", 26}}},
+                             {"3", {{"id", "r1_2"}, {"nick", "bull"}, {"count", 115}}}}}};
+    for (int i = 1; i <= 6; ++i) hero[std::to_string(i)] = {{"win", true}, {"diff", 1 + i % 3}};
+    nlohmann::json p = {{"1", hero}, {"tutor_1", true}, {"tutor_2", true}, {"tutor_3", true},
+                        {"tutor_6", true}, {"tutor_8", true}, {"facebookGold", true}};
+    p["unlockAchievments"] = {1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    return p;
+}
+
+struct Shot {
+    std::string name;
+    std::function<void(TestGame&)> open;
+    bool touchOnly = false;  // reached by a tap, which the console builds don't take
+};
+
+void tapNamed(TestGame& t, const std::string& name) {
+    auto o = t.engine->stage->find(name, true);
+    ASSERT_TRUE(o) << "no visible " << name;
+    t.tap(*o);
+}
+void key(TestGame& t, const std::string& k) {
+    t.engine->queueKey(k, KeyEvent::Phase::Down);
+    t.frames(1);
+    t.engine->queueKey(k, KeyEvent::Phase::Up);
+    t.frames(1);
+}
+void show(TestGame& t, const std::string& scene, int settleMs = 800) {
+    t.game->show_fade_gfx([&t, scene] { t.game->director.changeScene(scene); });
+    t.waitMs(settleMs);
+}
+
+const std::vector<Shot>& shots() {
+    static const std::vector<Shot> list = {
+        {"menu", [](TestGame& t) { t.game->showMenu(), t.waitMs(800); }},
+        {"credits", [](TestGame& t) { t.game->showMenu(), t.waitMs(800), tapNamed(t, "credits"), t.waitMs(900); },
+         true},
+        {"heroes", [](TestGame& t) { show(t, "ScreenHeroes"); }},
+        // The saved banner has come down and not yet faded.
+        {"map", [](TestGame& t) { show(t, "ScreenMap", 1800); }},
+        {"briefing",
+         [](TestGame& t) {
+             show(t, "ScreenMap");
+             if (t.game->options_console) key(t, "buttonA");
+             else tapNamed(t, "marker3");
+             t.waitMs(900);
+         }},
+        {"shop",
+         [](TestGame& t) {
+             t.game->setMissionId("7");
+             show(t, "ScreenShop");
+         }},
+        {"heroSheet",
+         [](TestGame& t) {
+             t.game->setMissionId("7");
+             show(t, "ScreenShop");
+             if (t.game->options_console) key(t, "buttonX");
+             else tapNamed(t, "hero");
+             t.waitMs(900);
+         }},
+        {"achievements", [](TestGame& t) { show(t, "ScreenAchievements"); }},
+        {"end", [](TestGame& t) { show(t, "ScreenEnd"); }},
+        {"hotseat", [](TestGame& t) { show(t, "ScreenHotseat"); }},
+        {"survival", [](TestGame& t) { show(t, "ScreenSurvival"); }},
+        {"lobby", [](TestGame& t) { show(t, "ScreenMultiplayer", 1200); }},
+    };
+    return list;
+}
+
+struct Screen {
+    std::string build;
+    int w, h;
+};
+
+class ScreensLayout : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(ScreensLayout, EveryScreenInEveryLanguage) {
+    const Screen sc = GetParam();
+    TestGame t(sc.build, sc.w, sc.h);
+    registerScenes(t.game->director);
+    t.game->clientLib.settings().host = "127.0.0.1";
+    t.game->clientLib.settings().port = closedPort();
+    t.game->start();
+    t.waitMs(800);
+    LayoutOptions opt;
+    opt.screenW = sc.w;
+    opt.screenH = sc.h;
+    opt.minTextPx = sc.h <= 480 ? 11 : 0;
+    for (auto lang : kGameLanguages) {
+        ASSERT_TRUE(t.game->language->setLanguage(std::string(lang)));
+        for (const Shot& s : shots()) {
+            if (s.touchOnly && t.game->options_console) continue;
+            t.game->setLoginObj(veteranProfile());
+            t.game->setRace("1");
+            s.open(t);
+            t.game->removeHint();
+            t.frames(1);
+            // For a developer's eyes: CROWNHEX_LAYOUT_SHOTS=DIR keeps a picture of each screen.
+            if (const char* dir = std::getenv("CROWNHEX_LAYOUT_SHOTS"))
+                t.engine->screenshot(std::string(dir) + "/" + sc.build + "_" + std::to_string(sc.w) + "x" +
+                                     std::to_string(sc.h) + "_" + std::string(lang) + "_" + s.name + ".png");
+            for (const auto& p : checkLayout(*t.engine->stage, opt))
+                ADD_FAILURE() << sc.build << " " << sc.w << "x" << sc.h << " " << lang << " " << s.name << ": " << p;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, ScreensLayout,
+                         ::testing::Values(Screen{"android", 1280, 720}, Screen{"android", 1024, 768},
+                                           Screen{"android", 800, 480}, Screen{"windows", 1280, 720},
+                                           Screen{"windows", 1024, 768}, Screen{"windows", 800, 480},
+                                           Screen{"ouya", 1280, 720}, Screen{"ouya", 1024, 768},
+                                           Screen{"ouya", 800, 480}),
+                         [](const auto& info) {
+                             return info.param.build + "_" + std::to_string(info.param.w) + "x" +
+                                    std::to_string(info.param.h);
+                         });
+
+}  // namespace
+}  // namespace ch::test
