@@ -1,5 +1,6 @@
 #include "game/campaign/ScreenAchievements.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -82,7 +83,8 @@ void ScreenAchievements::build() {
     }
     refreshDots();
 
-    back_ = addBackButton(m, *view, W / 2, H / 2 + 330 * s, [this] { leave(false); });
+    // On the frame's lower edge, not hanging below it.
+    back_ = addBackButton(m, *view, W / 2, H / 2 + 306 * s, [this] { leave(false); });
     buttons_.add(back_);
 
     if (m.options_console) {
@@ -132,7 +134,9 @@ void ScreenAchievements::buildEntry(int i, bool unlocked, double x, double y) {
     title->color = Color::rgb(255, 255, 204);
 
     if (m.quarnText) {
-        auto desc = m.quarnText->newText(m.get_txt("ach_desc_" + std::to_string(i)), 220, 16, false, false,
+        // Never below 11 screen pixels, however small the screen.
+        const double size = std::max(16.0, std::ceil(11.0 / m.minScale));
+        auto desc = m.quarnText->newText(m.get_txt("ach_desc_" + std::to_string(i)), 220, size, false, false,
                                          m.fontMain, RichColor{220, 185, 146});
         desc->name = "description";
         desc->x = -70;

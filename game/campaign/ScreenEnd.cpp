@@ -46,7 +46,8 @@ void ScreenEnd::build() {
         p->xScale = p->yScale = 0.9 * s;
     }
 
-    back_ = addBackButton(m, *view, m._W / 2, m._H / 2 + 320 * s, [this] { leave(); });
+    // On the frame's lower edge, not hanging below it.
+    back_ = addBackButton(m, *view, m._W / 2, m._H / 2 + 262 * s, [this] { leave(); });
     buttons_.add(back_);
 
     if (m.options_console) {

@@ -85,7 +85,11 @@ void ScreenHeroes::build() {
     panel_->x = m._W / 2;
     panel_->y = m._H / 2;
     panel_->xScale = panel_->yScale = std::min(m._W / 1024.0, m._H / 768.0);
-    m.engine.newImage("image/windows/wndHeroes.png", panel_.get())->name = "window";
+    // The window is drawn a little taller than painted (the screen is at least 768 units high) so
+    // that the title and "back" stand inside its frame.
+    auto wnd = m.engine.newImage("image/windows/wndHeroes.png", panel_.get());
+    wnd->name = "window";
+    wnd->yScale = 1.08;
 
     auto title = m.engine.newText(m.get_txt("choose_your_hero"), 0, kTitleY + m.options_txt_offset,
                                   m.fontMain, 44, panel_.get());

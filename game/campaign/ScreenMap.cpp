@@ -100,9 +100,11 @@ void ScreenMap::build() {
     dimLevel = dim("dimLevel");
     dimBrief = dim("dimBrief");
     briefing_ = WindowMap::create(m, *this);
-    briefing_->xScale = briefing_->yScale = s_;
+    // The briefing is read, so it takes a good part of the screen, whatever the map's own scale.
+    briefScale_ = std::max(s_, 0.8 * std::min(W / (860 * 1.15), H / (600 * 1.15)));
+    briefing_->xScale = briefing_->yScale = briefScale_;
     briefing_->x = W / 2;
-    briefing_->y = -briefing_->panelHeight() * s_ / 2 - 10 * s_;
+    briefing_->y = -briefing_->panelHeight() * briefScale_ / 2 - 10 * s_;
     view->insert(briefing_);
 
     // 9. The daily reward.
@@ -146,10 +148,15 @@ void ScreenMap::buildHud() {
                           lvl->y - 10 * s, m.fontMain, 36 * s, view.get());
     levelText->name = "mapLevel";
     levelText->color = kHud;
-    auto lvlLabel =
-        e.newText(m.get_txt("level"), lvl->x + 28 * s, lvl->y + 22 * s, m.fontMain, 18 * s, view.get());
+    auto lvlLabel = e.newText(m.get_txt("level"), lvl->x + 28 * s, lvl->y + 22 * s, m.fontMain,
+                              std::max(18 * s, 11.0), view.get());
     lvlLabel->color = kHud;
 
+    // The stars stand on a plate of their own on the frame's top bar, as the money and level do.
+    auto starsPlate = e.newImage("image/buttons/btnDiff.png", view.get());
+    starsPlate->name = "starsPlate";
+    starsPlate->x = W / 2 - 10 * s;
+    starsPlate->y = top + 8 * s;
     auto flag = m.addObj("flag_3");
     flag->x = W / 2 - 70 * s;
     flag->y = top + 8 * s;
@@ -160,6 +167,16 @@ void ScreenMap::buildHud() {
                           m.fontMain, 36 * s, view.get());
     starsText->name = "mapStars";
     starsText->color = kHud;
+    {
+        const Bounds f = flag->contentBounds(), t = starsText->contentBounds();
+        const double w = std::max(t.xMax, f.xMax) - std::min(t.xMin, f.xMin) + 40 * s;
+        const double h = std::max(t.yMax - t.yMin, f.yMax - f.yMin) + 8 * s;
+        starsPlate->x = (std::max(t.xMax, f.xMax) + std::min(t.xMin, f.xMin)) / 2;
+        if (starsPlate->width() > 0 && starsPlate->height() > 0) {
+            starsPlate->xScale = w / starsPlate->width();
+            starsPlate->yScale = h / starsPlate->height();
+        }
+    }
 
     auto money = m.addObj("guiMoney");
     money->x = W / 2 - 520 * s;
@@ -189,6 +206,11 @@ void ScreenMap::buildHud() {
     rewardColon = e.newText(":", 25 * s, m.options_txt_offset, m.fontMain, 28 * s, rewardPanel.get());
     rewardColon->name = "rewardColon";
     rewardColon->color = kHud;
+    // A long name of the map keeps clear of the reward panel on its left and the buttons beside it.
+    {
+        const double room = 2 * (W / 2 - rewardPanel->contentBounds().xMax) - 16 * s;
+        while (title->fontSize > 11 && title->contentWidth() > room) title->fontSize -= 1;
+    }
 
     savedBanner = e.newGroup(view.get());
     savedBanner->name = "savedBanner";
@@ -198,8 +220,11 @@ void ScreenMap::buildHud() {
     savedBanner->insert(saved);
     const bool kr = m.language && m.language->current_id() == "kr";
     auto savedText = e.newText(m.get_txt("game_saved"), 0, m.options_txt_offset, m.fontMain,
-                               (kr ? 18 : 26) * s, savedBanner.get());
+                               std::max((kr ? 18 : 26) * s, 11.0), savedBanner.get());
     savedText->color = kHud;
+    // The ribbon is as wide as its text needs.
+    if (saved->width() > 0)
+        saved->xScale = std::max(s, (savedText->contentWidth() + 56 * s) / saved->width());
     savedBanner->y = -saved->contentHeight();  // above the top edge until a save
 }
 
@@ -528,7 +553,7 @@ void ScreenMap::frame() {
     Main& m = main_;
     const double step = 20 * m.scaleGraphics;
     if (briefing_) {
-        const double parked = -briefing_->panelHeight() * s_ / 2 - 10 * s_;
+        const double parked = -briefing_->panelHeight() * briefScale_ / 2 - 10 * s_;
         if (briefShown_) {
             if (briefing_->y < m._H / 2 - step)
                 briefing_->y += step;
@@ -581,7 +606,9 @@ void ScreenMap::refreshLevel() {
     m.engine.motion.cancelTweens(savedBanner.get());
     savedBanner->alpha = 1;
     savedBanner->y = -40 * s_;
-    scope.tween(savedBanner, TweenProps{.y = 40 * s_}, TweenOptions{.time = 500, .delay = 1000});
+    // It comes down under the top bar and its buttons, so it hides none of the counters.
+    const double rest = m._H / 2 - 380 * s_ + 92 * s_;
+    scope.tween(savedBanner, TweenProps{.y = rest}, TweenOptions{.time = 500, .delay = 1000});
     scope.tween(savedBanner, TweenProps{.alpha = 0.0}, TweenOptions{.time = 1000, .delay = 2000});
 }
 

@@ -107,6 +107,7 @@ class ScreenMap : public Scene, public MapHost {
 
     MapConfig cfg_;
     double s_ = 1;
+    double briefScale_ = 1;  // the briefing's own scale
     bool classic_ = true, console_ = false;
     int wins_ = 1;
     std::vector<MapMarkerPtr> markers_, open_;

@@ -12,7 +12,10 @@ namespace ch {
 
 namespace {
 const Color kWhite = Color::rgb(255, 255, 255);
-constexpr RichColor kRichBrown{139, 102, 56};
+// The unit description on the dark panel: a light parchment tone, so it reads as well as the
+// highlighted words beside it.
+constexpr RichColor kRichBrown{236, 214, 170};
+constexpr double kMinTextPx = 11.5;  // the smallest text a player reads on a small phone
 // Cell rows below the screen's middle, in units of s.
 constexpr double kCellRows[kShopCells] = {-120, -40, 35, 115, 190};
 // The achievement for the gold spent in the shop, and how much it takes.
@@ -97,33 +100,44 @@ void ScreenShop::build() {
     auto wnd = main_.engine.newImage("image/windows/wndShop.png", view.get());
     wnd->x = cx;
     wnd->y = cy;
-    wnd->xScale = wnd->yScale = s * 0.94;
+    // Every screen is at least 768 s high: the window takes that height, so the top bar and the
+    // bottom buttons stand inside its frame.
+    wnd->xScale = s;
+    wnd->yScale = s * 1.06;
+    const double barY = cy - 303 * s;
 
     // Top bar: money, title, level.
     auto gm = main_.addObj("guiMoney");
-    gm->x = cx - 375 * s;
-    gm->y = cy - 323 * s;
+    gm->x = cx - 360 * s;
+    gm->y = barY;
     gm->xScale = gm->yScale = 0.8 * s;
     view->insert(gm);
-    moneyText_ = main_.engine.newText(formatNumber(std::floor(money())), cx - 355 * s, cy - 323 * s,
-                                      main_.fontMain, std::ceil(24 * s), view.get());
+    moneyText_ = main_.engine.newText(formatNumber(std::floor(money())), cx - 340 * s, barY, main_.fontMain,
+                                      std::ceil(24 * s), view.get());
     moneyText_->name = "moneyText";
     moneyText_->color = Color::rgb(255, 220, 90);
     const bool ua = main_.language && main_.language->current_id() == "ua";
-    auto title = main_.engine.newText(main_.get_txt("shop"), cx, cy - 320 * s, main_.fontMain,
-                                      std::ceil((ua ? 35 : 45) * s), view.get());
+    auto title = main_.engine.newText(main_.get_txt("shop"), cx, barY, main_.fontMain,
+                                      std::ceil((ua ? 32 : 38) * s), view.get());
     title->name = "title";
     title->color = Color::rgb(240, 190, 90);
     auto gl = main_.addObj("guiLevel");
-    gl->x = cx + 375 * s;
-    gl->y = cy - 318 * s;
+    gl->x = cx + 360 * s;
+    gl->y = barY + 5 * s;
     gl->xScale = gl->yScale = 0.8 * s;
     view->insert(gl);
     const int level = int(p.login_obj_get_item_count("level"));
-    levelText_ = main_.engine.newText(main_.get_txt("level") + " " + std::to_string(level), cx + 395 * s,
-                                      cy - 323 * s, main_.fontMain, std::ceil(22 * s), view.get());
+    // The level starts right of the plaque's shield and keeps to the plaque: a long word for
+    // "level" gets a smaller font, not a place over the shield.
+    const Bounds plaque = gl->contentBounds();
+    const double textLeft = plaque.xMin + (plaque.xMax - plaque.xMin) * 0.32, textRight = plaque.xMax - 4 * s;
+    levelText_ = main_.engine.newText(main_.get_txt("level") + " " + std::to_string(level), textLeft, barY,
+                                      main_.fontMain, std::ceil(22 * s), view.get());
     levelText_->name = "levelText";
     levelText_->color = kWhite;
+    levelText_->anchorX = 0;
+    while (levelText_->fontSize > 11 && levelText_->contentWidth() > textRight - textLeft)
+        levelText_->fontSize -= 1;
 
     auto ya = main_.engine.newText(main_.get_txt("your_army"), cx + 100 * s, cy - 185 * s, main_.fontMain,
                                    std::ceil(24 * s), view.get());
@@ -246,7 +260,7 @@ void ScreenShop::buildCells() {
 void ScreenShop::buildButtons() {
     const double s = s_, cx = W_ / 2, cy = H_ / 2;
     const bool console = main_.options_console;
-    const double by = cy + 310 * s;
+    const double by = cy + 296 * s;
     const double ls = std::ceil(34 * s);
     auto act = [console](std::function<void()> f) { return console ? std::function<void()>() : f; };
     addButton({.act = "back",
@@ -368,6 +382,7 @@ void ScreenShop::buildEnemy() {
         auto tf =
             main_.engine.newText(std::to_string(int(enemy[i].count)), 50, 0, "BankGothic Md BT", 24, g.get());
         tf->color = Color::rgb(255, 255, 204);
+        tf->fontSize = std::max(24.0, kMinTextPx / g->xScale);  // readable on the smallest screens
         enemy_.push_back({head, enemy[i].nick});
     }
 }
@@ -405,6 +420,17 @@ void ScreenShop::buildTutorials() {
             tutorPanel_->insert(tutorText_);
         }
     }
+    refreshHeroLook();
+}
+
+void ScreenShop::refreshHeroLook() {
+    // While a lesson is on the screen a tap on "hero" does nothing; the button says so by its
+    // look. The pad's key opens the sheet at any time, so console builds keep the full look.
+    auto b = button("hero");
+    if (!b || main_.options_console) return;
+    const bool shut = arrow_ || tutorPanel_;
+    if (b->body) b->body->alpha = shut ? 0.45 : 1;
+    if (b->tf) b->tf->alpha = shut ? 0.45 : 1;
 }
 
 void ScreenShop::placeArrowAt(const DisplayPtr& arrow, const MenuButtonPtr& target, double offset) {
@@ -599,6 +625,7 @@ void ScreenShop::refreshArmy() {
         u->x = cells_[size_t(c - 1)]->x;
         u->y = cells_[size_t(c - 1)]->y;
         u->xScale = u->yScale = main_.scaleGraphics / 2 * s_;
+        if (u->tfCount) u->tfCount->fontSize = std::max(u->tfCount->fontSize, kMinTextPx / u->xScale);
         stackLayer_->insert(u);
         shown_[size_t(c - 1)] = u;
         removes_[size_t(c - 1)]->isVisible = true;
@@ -673,6 +700,7 @@ void ScreenShop::dropStack(double x, double y) {
         tutorPanel_.reset();
         tutorPanelArrow_.reset();
         tutorText_.reset();
+        refreshHeroLook();
         if (main_.profile->login_obj_get_wins().value_or(1) < 3 && sel_.max > 0) {
             auto a = main_.addObj("arrowTutor");
             a->rotation = 135;

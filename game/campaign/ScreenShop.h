@@ -72,6 +72,7 @@ class ScreenShop : public Scene, public HeroSheetHost {
     void buildEnemy();
     void buildButtons();
     void buildTutorials();
+    void refreshHeroLook();
     void fillPanel();
     void refreshRooms();
     void refreshBuyBattle();

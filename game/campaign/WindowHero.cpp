@@ -11,7 +11,10 @@ namespace {
 
 const double kSlotX[] = {0, 155, 25, 155}, kSlotY[] = {0, -170, -140, -65};
 constexpr double kBarScale = 0.4, kFillW = 759;
-constexpr double kBarX = -195, kBarY = 50;  // middle of the experience bar
+constexpr double kBarX = -180, kBarY = 50;  // middle of the experience bar, clear of the frame
+// The sheet's picture is drawn taller than it is painted, so the title, the hover text and
+// "back" all find room inside the frame; the shop scales the whole sheet to the screen.
+constexpr double kWindowStretch = 1.15;
 
 // A label over four dark copies offset 2 px diagonally: it reads on any background.
 std::shared_ptr<Text> outlined(Main& m, Group& parent, const std::string& text, double x, double y,
@@ -80,7 +83,9 @@ void WindowHero::build() {
     Main& m = m_;
     fig_ = readFigures(m);
 
-    m.engine.newImage("image/windows/wndHero.png", this)->name = "wndHero";
+    auto wnd = m.engine.newImage("image/windows/wndHero.png", this);
+    wnd->name = "wndHero";
+    wnd->yScale = kWindowStretch;
     auto invent = m.addObj("inventHero");
     invent->x = 155;  // under the head and chest slots
     invent->y = -60;
@@ -91,7 +96,8 @@ void WindowHero::build() {
         slot->y = kSlotY[n];
         insert(slot);
     }
-    auto title = m.engine.newText(m.get_txt("hero"), 0, -226 + m.options_txt_offset, m.fontMain, 50, this);
+    // Over the figures' column: the equipment panel fills the right half up to the frame.
+    auto title = m.engine.newText(m.get_txt("hero"), -180, -262 + m.options_txt_offset, m.fontMain, 46, this);
     title->name = "heroTitle";
     title->color = Color::rgb(173, 167, 34);
 
@@ -148,9 +154,10 @@ void WindowHero::build() {
     }
 
     // Experience toward the next level: the label, the number and the bar.
-    outlined(m, *this, m.get_txt("exp") + ": ", kBarX + 20, kBarY - 40 + m.options_txt_offset,
+    // The label ends and the number begins at one point, a little apart so their outlines don't touch.
+    outlined(m, *this, m.get_txt("exp") + ": ", kBarX + 17, kBarY - 40 + m.options_txt_offset,
              Color::rgb(255, 226, 89), 1, "expLabel");
-    outlined(m, *this, fig_.expText, kBarX + 20, kBarY - 40 + m.options_txt_offset, Color::rgb(183, 120, 0),
+    outlined(m, *this, fig_.expText, kBarX + 23, kBarY - 40 + m.options_txt_offset, Color::rgb(183, 120, 0),
              0, "expValue");
     auto bar = m.addObj("expBar");
     bar->x = kBarX;
@@ -178,7 +185,7 @@ void WindowHero::build() {
 
     MenuButtonSpec bs;
     bs.act = "back";
-    bs.y = 292;
+    bs.y = 300;
     bs.picture = "image/buttons/btnText.png";
     bs.labelSize = 40;
     bs.scale = 0.8;
@@ -221,10 +228,10 @@ void WindowHero::hover(const std::string& key) {
     if (!m_.quarnText) return;
     auto text = m_.quarnText->newText(m_.get_txt(key), 600, 22, false, true);
     text->name = "heroHoverText";
-    // The block's middle sits at 225: half its height above.
+    // The block's middle sits at 232, between the skills and "back".
     const Bounds b = text->localBounds();
     text->x = -300;
-    text->y = 225 - (b.yMax - b.yMin) / 2;
+    text->y = 232 - (b.yMax - b.yMin) / 2;
     hoverGroup_->insert(text);
 }
 

@@ -68,7 +68,8 @@ void WindowMap::build() {
                                            .padIcon = "_btnU"},
                             this);
     btnDiff->name = "difficulty";
-    diffText = e.newText("", btnDiff->x, btnDiff->y + m_.options_txt_offset, m_.fontMain, 26, this);
+    // The difficulty's name is the button's own label.
+    diffText = e.newText("", 0, m_.options_txt_offset, m_.fontMain, 26, btnDiff.get());
     diffText->name = "difficultyText";
     diffText->color = Color::rgb(255, 255, 204);
 

@@ -22,7 +22,8 @@ std::string jsonText(const nlohmann::json& obj, const char* key) {
 }
 }  // namespace
 
-ScreenMultiplayer::ScreenMultiplayer(Main& m) : Scene(m), input_(m.engine), buttons_(m, HintRule::NotOnWindows) {
+ScreenMultiplayer::ScreenMultiplayer(Main& m)
+    : Scene(m), input_(m.engine), buttons_(m, HintRule::NotOnWindows) {
     view->name = "ScreenMultiplayer";
     buttons_.clickSound = "click_approve";
 }
@@ -103,7 +104,8 @@ void ScreenMultiplayer::drawScreen() {
 
     auto title = text(main_.get_txt("multiplayer"), cx_, cy_ - 262 * k, 30 * k, "title");
     title->color = kTitleColor;
-    auto version = text(lobby::kHello, main_._WE - 10 * k, main_._HE - 8 * k, 18 * k, "version");
+    // In the screen's corner, below the window's frame even on a 4:3 screen.
+    auto version = text(lobby::kHello, main_._W - 10 * k, main_._H - 2 * k, 18 * k, "version");
     version->anchorX = 1;
     version->anchorY = 1;
 
@@ -296,11 +298,17 @@ void ScreenMultiplayer::stepPreset(int by) {
 void ScreenMultiplayer::spin() {
     if (!spinning_) return;
     spinner_->rotation = 0;
-    scope.tween(spinner_, TweenProps{.rotation = 180}, TweenOptions{.time = 500, .onComplete = [this] {
-        scope.tween(spinner_, TweenProps{.rotation = 359}, TweenOptions{.time = 499, .onComplete = [this] {
-            scope.tween(spinner_, TweenProps{.rotation = 0}, TweenOptions{.time = 1, .onComplete = [this] { spin(); }});
-        }});
-    }});
+    scope.tween(
+        spinner_, TweenProps{.rotation = 180},
+        TweenOptions{.time = 500, .onComplete = [this] {
+                         scope.tween(
+                             spinner_, TweenProps{.rotation = 359},
+                             TweenOptions{.time = 499, .onComplete = [this] {
+                                              scope.tween(
+                                                  spinner_, TweenProps{.rotation = 0},
+                                                  TweenOptions{.time = 1, .onComplete = [this] { spin(); }});
+                                          }});
+                     }});
 }
 
 void ScreenMultiplayer::stopSpinner() {
@@ -323,7 +331,8 @@ void ScreenMultiplayer::connectStep() {
     // An older connection still trying would deliver a second stream of messages.
     if (main_.client && main_.client->isConnecting()) main_.client->close();
     Main& m = main_;
-    main_.client = main_.clientLib.newServerConnection([&m](const std::string& msg) { m.callbackServer(msg); });
+    main_.client =
+        main_.clientLib.newServerConnection([&m](const std::string& msg) { m.callbackServer(msg); });
     scope.after(1000, [this] { resultStep(); });
 }
 
@@ -420,15 +429,16 @@ void ScreenMultiplayer::showTopList(const std::string& msg) {
     topList_ = main_.engine.newGroup(view.get());
     topList_->name = "topList";
     const double k = k_, x = cx_ + 205 * k;
-    auto title = main_.engine.newText(main_.get_txt("top"), cx_ + 300 * k, cy_ - 218 * k + main_.options_txt_offset,
-                                      main_.fontMain, 24 * k, topList_.get());
+    auto title =
+        main_.engine.newText(main_.get_txt("top"), cx_ + 300 * k, cy_ - 218 * k + main_.options_txt_offset,
+                             main_.fontMain, 24 * k, topList_.get());
     title->name = "topTitle";
     title->color = kWhite;
     const std::vector<lobby::TopRow> rows = lobby::readTopList(msg);
     for (size_t i = 0; i < rows.size(); ++i) {
         auto row = main_.engine.newText(lobby::topRowText(i + 1, rows[i]), x,
-                                        cy_ + (-188 + 19 * double(i)) * k + main_.options_txt_offset, main_.fontMain,
-                                        18 * k, topList_.get());
+                                        cy_ + (-188 + 19 * double(i)) * k + main_.options_txt_offset,
+                                        main_.fontMain, 18 * k, topList_.get());
         row->name = "topRow" + std::to_string(i + 1);
         row->anchorX = 0;
         row->color = kWhite;
@@ -513,9 +523,13 @@ void ScreenMultiplayer::removeAllListeners() {
 
 // ---- input
 
-void ScreenMultiplayer::pointer(double x, double y) { buttons_.hover(x, y); }
+void ScreenMultiplayer::pointer(double x, double y) {
+    buttons_.hover(x, y);
+}
 
-void ScreenMultiplayer::release() { buttons_.release(); }
+void ScreenMultiplayer::release() {
+    buttons_.release();
+}
 
 void ScreenMultiplayer::onKey(const KeyEvent& e) {
     const std::string& key = e.keyName;
@@ -523,8 +537,10 @@ void ScreenMultiplayer::onKey(const KeyEvent& e) {
         if (!main_.options_console && (key == "back" || key == "escape")) leave(false);
         return;
     }
-    if (key == "buttonA" || key == "space") requestBattle();
-    else if (key == "buttonB" || key == "escape") leave(true);
+    if (key == "buttonA" || key == "space")
+        requestBattle();
+    else if (key == "buttonB" || key == "escape")
+        leave(true);
 }
 
 }  // namespace ch

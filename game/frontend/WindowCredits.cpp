@@ -1,5 +1,7 @@
 #include "game/frontend/WindowCredits.h"
 
+#include <algorithm>
+
 #include "game/shell/Main.h"
 
 namespace ch {
@@ -10,6 +12,7 @@ const Color kYellow = Color::rgb(249, 230, 57);
 // Panel units: the background is 600 x 440 around the origin.
 constexpr double kLeft = -180;
 constexpr double kStudioY = -120, kFirstRoleY = -55, kRoleStep = 40, kLocStep = 20;
+constexpr double kNameGap = 10, kLocIndent = 12;
 }  // namespace
 
 std::shared_ptr<WindowCredits> WindowCredits::create(Main& m, MenuHost& parent, const CreditsConfig& names) {
@@ -65,10 +68,15 @@ void WindowCredits::build(const CreditsConfig& names) {
         roles_.push_back(row);
         y += kRoleStep;
     }
+    // The localization names stand in lines of their own under their label, all four in one
+    // column: the first follows the label's line.
     y -= kRoleStep;
+    y += kLocStep;
+    roles_.back().person->y = y + off;
     for (size_t i = 1; i < names.localization.size(); ++i) {
         y += kLocStep;
-        auto line = m_.engine.newText(names.localization[i], kLeft, y + off, m_.fontMain, 16, this);
+        auto line =
+            m_.engine.newText(names.localization[i], kLeft + kLocIndent, y + off, m_.fontMain, 16, this);
         line->anchorX = 0;
         line->color = kYellow;
         line->name = "credits_localization_" + std::to_string(i + 1);
@@ -76,7 +84,8 @@ void WindowCredits::build(const CreditsConfig& names) {
     refresh();
 
     const bool console = m_.options_console;
-    MenuButtonSpec cs{.act = "close", .x = 252, .y = -172, .scale = 0.7};
+    // Inside the top right corner piece, not on it.
+    MenuButtonSpec cs{.act = "close", .x = 222, .y = -134, .scale = 0.7};
     if (console) {
         cs.picture = "image/buttons/" + m_.optionsBuild + "_btnA.png";
         cs.scale = 1;
@@ -97,10 +106,13 @@ void WindowCredits::build(const CreditsConfig& names) {
 }
 
 void WindowCredits::refresh() {
+    // The role names line up in one column, right of the longest label in this language.
+    double column = 0;
     for (auto& r : roles_) {
         r.label->text = m_.get_txt(r.key) + ": ";
-        r.person->x = r.label->x + r.label->width() + r.gap;
+        if (r.key != "localization") column = std::max(column, r.label->width() + kNameGap);
     }
+    for (auto& r : roles_) r.person->x = r.key == "localization" ? kLeft + kLocIndent : r.label->x + column;
 }
 
 void WindowCredits::removeAllListeners() {

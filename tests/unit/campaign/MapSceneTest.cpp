@@ -34,9 +34,11 @@ TEST(MapScene, FirstVisitOpensMissionOneAndSaves) {
     EXPECT_FALSE(m.marker("15")->isVisible);  // locked at list position 16
     EXPECT_FALSE(t.game->options_hotseat || t.game->options_survival || t.game->options_multiplayer);
     EXPECT_TRUE(t.engine->files.readDoc("user01"));
-    // The banner drops in after a second and fades out after two.
+    // The banner drops in after a second, below the star counter it used to cover, and fades
+    // out after two.
     t.waitMs(1600);
-    EXPECT_NEAR(m.savedBanner->y, 40 * m.mapScale(), 1e-6);
+    EXPECT_GT(m.savedBanner->y, 40 * m.mapScale());
+    EXPECT_GT(m.savedBanner->contentBounds().yMin, m.starsText->contentBounds().yMax);
     t.waitMs(1600);
     EXPECT_NEAR(m.savedBanner->alpha, 0, 1e-6);
     // The money counter rolls up to the profile's value.

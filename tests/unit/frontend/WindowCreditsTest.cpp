@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/unit/frontend/MenuFixture.h"
 
 namespace ch {
 
 using test::MenuGame;
 
-// In every language each name starts right after its label (10 units further for the music row
-// and the first localization line), however long the label has become; and the panel stays
-// inside its frame.
-TEST(WindowCredits, NamesFollowTheirLabelsInEveryLanguage) {
+// In every language the names line up in a column right of their labels, however long the
+// labels have become; and the panel stays inside its frame.
+TEST(WindowCredits, NamesLineUpRightOfTheirLabelsInEveryLanguage) {
     MenuGame t("android");
     t.boot();
     t.tap("credits");
@@ -20,12 +21,22 @@ TEST(WindowCredits, NamesFollowTheirLabelsInEveryLanguage) {
         t.tap(l.id);
         ASSERT_EQ(t.game->language->current_id(), l.id);
         ASSERT_EQ(panel->roles().size(), 4u);
+        // The three role names share one column, clear of the longest of their labels; the
+        // localization names stand on their own lines under their label.
+        double longest = -1e9;
+        for (const auto& r : panel->roles())
+            if (r.key != "localization") longest = std::max(longest, r.label->x + r.label->width());
+        const double column = panel->roles().front().person->x;
         for (const auto& r : panel->roles()) {
             EXPECT_EQ(r.label->text, t.game->get_txt(r.key) + ": ") << r.key << " " << l.id;
             EXPECT_DOUBLE_EQ(r.label->x, -180);
-            EXPECT_DOUBLE_EQ(r.person->x, r.label->x + r.label->width() + r.gap) << r.key << " " << l.id;
-            const double gap = r.key == "music_m" || r.key == "localization" ? 10 : 0;
-            EXPECT_DOUBLE_EQ(r.gap, gap) << r.key;
+            if (r.key == "localization") {
+                EXPECT_GT(r.person->y, r.label->y) << l.id;
+            } else {
+                EXPECT_DOUBLE_EQ(r.person->x, column) << r.key << " " << l.id;
+                EXPECT_GE(r.person->x, longest) << r.key << " " << l.id;
+                EXPECT_DOUBLE_EQ(r.person->y, r.label->y) << r.key << " " << l.id;
+            }
             // Inside the 600-unit frame with its 30-unit border.
             EXPECT_LE(r.person->x + r.person->width(), 270) << r.key << " " << l.id;
         }

@@ -237,3 +237,60 @@ TEST(QuarnText, DisplayHoldsOneWordGroupPerPlacedWord) {
 
 }  // namespace
 }  // namespace ch
+
+namespace ch {
+namespace {
+
+// Chinese script has no blanks: a line may break between any two characters, but never before
+// closing or after opening punctuation. Korean and Latin words stay whole.
+TEST(QuarnText, ChineseWordsBreakBetweenCharacters) {
+    struct Case {
+        std::string word;
+        std::vector<std::string> units;
+    };
+    const Case cases[] = {
+        {"你好。世界", {"你", "好。", "世", "界"}},
+        {"（測試）文字", {"（測", "試）", "文", "字"}},
+        {"攻擊力+2", {"攻", "擊", "力", "+2"}},
+        {"NUM點", {"NUM", "點"}},
+        {"hello", {"hello"}},
+        {"게임", {"게임"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QuarnText::breakUnits(c.word), c.units) << c.word;
+}
+
+TEST(QuarnText, ChineseFlowsWithoutGapsAndWrapsInsideAWord) {
+    Fixture f;
+    // Each character is 30 wide here; size 20 gives a gap of 5 between words.
+    auto l = f.text.layout("你好世界你好", 100, 20);
+    EXPECT_EQ(texts(l), (std::vector<std::string>{"你", "好", "世", "界", "你", "好"}));
+    EXPECT_EQ(lineOf(l), (std::vector<int>{0, 0, 0, 1, 1, 1}));
+    // The characters of one word touch: no gap between them.
+    EXPECT_DOUBLE_EQ(l.words[0].x, 15);
+    EXPECT_DOUBLE_EQ(l.words[1].x, 45);
+    EXPECT_DOUBLE_EQ(l.words[2].x, 75);
+    EXPECT_DOUBLE_EQ(l.words[3].x, 15);
+    // Between words the gap stays.
+    auto two = f.text.layout("你好 世界", 500, 20);
+    ASSERT_EQ(two.words.size(), 4u);
+    EXPECT_DOUBLE_EQ(two.words[2].x - two.words[2].w / 2, two.words[1].x + two.words[1].w / 2 + 5);
+    // A comma goes with the character before it to the next line rather than start a line.
+    auto comma = f.text.layout("你好世，界", 100, 20);
+    EXPECT_EQ(texts(comma), (std::vector<std::string>{"你", "好", "世，", "界"}));
+    EXPECT_EQ(lineOf(comma), (std::vector<int>{0, 0, 1, 1}));
+    // Centred lines of glued characters are centred as one run.
+    auto mid = f.text.layout("你好", 100, 20, false, true);
+    EXPECT_DOUBLE_EQ(mid.words[0].x, 35);
+    EXPECT_DOUBLE_EQ(mid.words[1].x, 65);
+}
+
+TEST(QuarnText, KoreanStillBreaksAtBlanks) {
+    Fixture f;
+    // Each syllable 30 wide: "게임" is 60, a line of 100 holds one word.
+    auto l = f.text.layout("게임 저장", 100, 20);
+    EXPECT_EQ(texts(l), (std::vector<std::string>{"게임", "저장"}));
+    EXPECT_EQ(lineOf(l), (std::vector<int>{0, 1}));
+}
+
+}  // namespace
+}  // namespace ch

@@ -241,8 +241,8 @@ TEST(TextTables, PlaceholdersAndMarkersMatchEnglish) {
         for (const char* m : {"%y%", "%g%", "%b%", "%r%"}) EXPECT_EQ(count(text, m) % 2, 0u) << k;
 }
 
-// Paragraphs break only at blanks, so Chinese and Korean paragraphs carry blanks between phrases;
-// a long run without one would overflow its box (a mission text is 270 wide at size 24).
+// Korean paragraphs break only at blanks, so they carry blanks between phrases; a long run without
+// one would overflow its box (a mission text is 270 wide at size 24).
 TEST(TextTables, CjkParagraphsBreakIntoShortRuns) {
     const Tables t;
     auto isParagraph = [](const std::string& k) {
@@ -257,7 +257,9 @@ TEST(TextTables, CjkParagraphsBreakIntoShortRuns) {
         for (unsigned char c : s) n += (c & 0xC0) != 0x80;
         return n;
     };
-    for (const char* id : {"zh_tw", "kr"}) {
+    // Korean is written with blanks between its words and breaks there; Chinese breaks between
+    // any two characters (see the next test), so its texts need no blanks for it.
+    for (const char* id : {"kr"}) {
         ASSERT_TRUE(t.byId.count(id));
         std::vector<std::string> longRuns;
         for (const auto& [k, text] : t.byId.at(id)) {
@@ -272,6 +274,41 @@ TEST(TextTables, CjkParagraphsBreakIntoShortRuns) {
         }
         EXPECT_TRUE(longRuns.empty()) << id << ": " << join(longRuns);
     }
+}
+
+// Blanks in the middle of a Chinese sentence show as gaps: none stands between two Chinese
+// characters (colour markers between them don't count); blanks beside Latin letters and
+// numbers stay.
+TEST(TextTables, ChineseTextsHaveNoBlanksBetweenCharacters) {
+    const Tables t;
+    ASSERT_TRUE(t.byId.count("zh_tw"));
+    std::vector<std::string> stray;
+    auto isHan = [](char32_t c) {
+        return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFF60);
+    };
+    for (const auto& [k, text] : t.byId.at("zh_tw")) {
+        // Code points, with the markers taken out.
+        const std::string plain = std::regex_replace(text, std::regex("%[ygbr]%|%e"), "");
+        std::u32string cps;
+        for (size_t i = 0; i < plain.size();) {
+            unsigned char c = static_cast<unsigned char>(plain[i]);
+            int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+            char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
+            for (int j = 1; j < n && i + j < plain.size(); ++j) cp = (cp << 6) | (plain[i + j] & 0x3F);
+            cps.push_back(cp);
+            i += n;
+        }
+        for (size_t i = 1; i + 1 < cps.size(); ++i) {
+            if (cps[i] != U' ') continue;
+            size_t j = i;
+            while (j < cps.size() && cps[j] == U' ') ++j;
+            if (j < cps.size() && isHan(cps[i - 1]) && isHan(cps[j])) {
+                stray.push_back(k);
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(stray.empty()) << join(stray);
 }
 
 TEST(TextTables, NoTextIsEscapedTwice) {

@@ -26,7 +26,8 @@ struct Box {
         return x0 >= o.x0 - slack && x1 <= o.x1 + slack && y0 >= o.y0 - slack && y1 <= o.y1 + slack;
     }
     bool meets(const Box& o, double slack = kTouch) const {
-        return std::min(x1, o.x1) - std::max(x0, o.x0) > slack && std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
+        return std::min(x1, o.x1) - std::max(x0, o.x0) > slack &&
+               std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
     }
     Box shrunk(double dx, double dy) const { return {x0 + dx, y0 + dy, x1 - dx, y1 - dy}; }
     Box cut(const Box& o) const {
@@ -35,7 +36,9 @@ struct Box {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-Box boxOf(const Bounds& b) { return {b.xMin, b.yMin, b.xMax, b.yMax}; }
+Box boxOf(const Bounds& b) {
+    return {b.xMin, b.yMin, b.xMax, b.yMax};
+}
 
 struct TextItem {
     const Text* text;
@@ -44,6 +47,7 @@ struct TextItem {
     double px;                 // the font size on the screen
     const MenuButton* button;  // the button it labels, if any
     int order;
+    const DisplayObject* layer;
 };
 struct ButtonItem {
     const MenuButton* button;
@@ -53,20 +57,31 @@ struct ButtonItem {
 struct PanelItem {
     std::string source;
     Box outer, inner;
-    Box edge;                   // the drawn wood, without its shadow
-    std::vector<Box> corners;   // the brass corner pieces
+    Box edge;                  // the drawn wood, without its shadow
+    std::vector<Box> corners;  // the brass corner pieces
     int order;
     bool framed;  // a window with a wooden frame
+    const DisplayObject* layer = nullptr;
 };
 
 bool isFramedWindow(const std::string& src) {
     if (src == "windows/image/window.png") return true;
     if (src.rfind("image/windows/", 0) != 0) return false;
-    return src != "image/windows/mask.png" && src != "image/windows/mapOld.png" && src != "image/windows/mapNew.png";
+    return src != "image/windows/mask.png" && src != "image/windows/mapOld.png" &&
+           src != "image/windows/mapNew.png";
 }
 // Plates a text is written on: it has to stay on them.
 bool isPlate(const std::string& src) {
-    return src == "itemSaved" || src == "image/gui/bgDescShop.png" || src == "guiMoney" || src == "guiLevel";
+    return src == "itemSaved" || src == "image/gui/bgDescShop.png" || src == "guiMoney" ||
+           src == "guiLevel" || src == "image/buttons/btnDiff.png";
+}
+
+// The overlay an object belongs to: the scene, the banners above it, the hint bar. A text of
+// one overlay is not written on a panel of another.
+const DisplayObject* layerOf(const DisplayObject& o) {
+    const DisplayObject* a = &o;
+    while (a->parent() && a->parent()->parent() && a->parent()->parent()->parent()) a = a->parent();
+    return a;
 }
 
 std::string label(const Text& t) {
@@ -92,6 +107,7 @@ class Walker {
     std::vector<TextItem> texts;
     std::vector<ButtonItem> buttons;
     std::vector<PanelItem> panels;
+    std::vector<int> dims;  // draw order of full-screen dim layers
     std::vector<std::string> problems;
 
     void walk(const DisplayObject& o, std::optional<Box> clip, const MenuButton* button) {
@@ -125,22 +141,33 @@ class Walker {
             if (isFramedWindow(im.source) && im.w > 0 && im.h > 0) {
                 const double kx = b.w() / im.w, ky = b.h() / im.h;
                 auto inset = [&](const art::PanelInsets& in) {
-                    return Box{b.x0 + in.left * kx, b.y0 + in.top * ky, b.x1 - in.right * kx, b.y1 - in.bottom * ky};
+                    return Box{b.x0 + in.left * kx, b.y0 + in.top * ky, b.x1 - in.right * kx,
+                               b.y1 - in.bottom * ky};
                 };
-                PanelItem p{im.source, b, inset(art::windowPanelInsets(im.w, im.h)),
-                            inset(art::windowEdgeInsets(im.w, im.h)), {}, order, true};
-                const double cx = art::windowCornerSize(im.w, im.h) * kx, cy = art::windowCornerSize(im.w, im.h) * ky;
+                PanelItem p{im.source,
+                            b,
+                            inset(art::windowPanelInsets(im.w, im.h)),
+                            inset(art::windowEdgeInsets(im.w, im.h)),
+                            {},
+                            order,
+                            true};
+                const double cx = art::windowCornerSize(im.w, im.h) * kx,
+                             cy = art::windowCornerSize(im.w, im.h) * ky;
                 const Box& e = p.edge;
                 p.corners = {{e.x0, e.y0, e.x0 + cx, e.y0 + cy},
                              {e.x1 - cx, e.y0, e.x1, e.y0 + cy},
                              {e.x0, e.y1 - cy, e.x0 + cx, e.y1},
                              {e.x1 - cx, e.y1 - cy, e.x1, e.y1}};
+                p.layer = layerOf(im);
                 panels.push_back(std::move(p));
             } else if (isPlate(im.source)) {
-                panels.push_back({im.source, b, b, b, {}, order, false});
+                panels.push_back({im.source, b, b, b, {}, order, false, layerOf(im)});
             }
             return;
         }
+        if ((o.kind() == Kind::Rect || o.kind() == Kind::RoundedRect) && o.alpha >= 0.4 && b.x0 <= 1 &&
+            b.y0 <= 1 && b.x1 >= opt_.screenW - 1 && b.y1 >= opt_.screenH - 1)
+            dims.push_back(order);
         if (o.kind() != Kind::Text) return;
         const auto& t = static_cast<const Text&>(o);
         if (t.text.find_first_not_of(" \t\r\n") == std::string::npos) return;
@@ -153,7 +180,7 @@ class Walker {
             if (!b.inside(*clip)) problems.push_back("text cut by a mask: " + label(t) + where(b));
             ink = ink.cut(*clip);
         }
-        texts.push_back({&t, b, ink, px, button, order});
+        texts.push_back({&t, b, ink, px, button, order, layerOf(t)});
     }
 
   private:
@@ -181,8 +208,10 @@ std::vector<std::string> checkLayout(const Group& stage, const LayoutOptions& op
     w.walk(stage, std::nullopt, nullptr);
     std::vector<std::string> out = std::move(w.problems);
 
-    // Covered: under a framed window drawn later (a pop-up over its scene).
+    // Covered: under a framed window drawn later (a pop-up over its scene), or dimmed behind one.
     auto covered = [&](const Box& b, int order) {
+        for (int d : w.dims)
+            if (d > order) return true;
         for (const auto& p : w.panels)
             if (p.framed && p.order > order && b.inside(p.outer, 0)) return true;
         return false;
@@ -212,7 +241,8 @@ std::vector<std::string> checkLayout(const Group& stage, const LayoutOptions& op
         // The panel it is written on: the topmost drawn below it that holds its centre.
         const PanelItem* on = nullptr;
         for (const auto& p : w.panels)
-            if (p.order < t->order && p.outer.holds(t->ink.cx(), t->ink.cy()) && (!on || p.order > on->order))
+            if (p.layer == t->layer && p.order < t->order && p.outer.holds(t->ink.cx(), t->ink.cy()) &&
+                (!on || p.order > on->order))
                 on = &p;
         if (on && !t->button && !t->ink.inside(on->inner))
             out.push_back("text off its panel " + on->source + ": " + name + where(t->box) + " panel" +
@@ -226,6 +256,8 @@ std::vector<std::string> checkLayout(const Group& stage, const LayoutOptions& op
             const TextItem& a = *texts[i];
             const TextItem& b = *texts[j];
             if (sameOutline(a, b) || !a.ink.meets(b.ink)) continue;
+            // A lone separator set into the blank of another text (the countdown's blinking colon).
+            if (a.text->text == ":" || b.text->text == ":") continue;
             out.push_back("texts overlap: " + label(*a.text) + where(a.box) + " and " + label(*b.text) +
                           where(b.box));
         }
@@ -240,8 +272,9 @@ std::vector<std::string> checkLayout(const Group& stage, const LayoutOptions& op
             bool corner = false;
             for (const Box& c : p.corners) corner = corner || b->box.meets(c, 3);
             if (across || corner)
-                out.push_back("button \"" + b->button->name + "\" " + (corner ? "on a corner" : "across the edge") +
-                              " of " + p.source + where(b->box) + " wood" + where(p.edge));
+                out.push_back("button \"" + b->button->name + "\" " +
+                              (corner ? "on a corner" : "across the edge") + " of " + p.source +
+                              where(b->box) + " wood" + where(p.edge));
         }
     return out;
 }

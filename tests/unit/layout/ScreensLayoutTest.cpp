@@ -61,7 +61,7 @@ nlohmann::json veteranProfile() {
                             {{"1", {{"id", "r1_1"}, {"nick", "lion"}, {"count", 26}}},
                              {"3", {{"id", "r1_2"}, {"nick", "bull"}, {"count", 115}}}}}};
     for (int i = 1; i <= 6; ++i) hero[std::to_string(i)] = {{"win", true}, {"diff", 1 + i % 3}};
-    nlohmann::json p = {{"1", hero}, {"tutor_1", true}, {"tutor_2", true}, {"tutor_3", true},
+    nlohmann::json p = {{"1", hero},       {"tutor_1", true}, {"tutor_2", true},     {"tutor_3", true},
                         {"tutor_6", true}, {"tutor_8", true}, {"facebookGold", true}};
     p["unlockAchievments"] = {1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
     return p;
@@ -92,16 +92,18 @@ void show(TestGame& t, const std::string& scene, int settleMs = 800) {
 const std::vector<Shot>& shots() {
     static const std::vector<Shot> list = {
         {"menu", [](TestGame& t) { t.game->showMenu(), t.waitMs(800); }},
-        {"credits", [](TestGame& t) { t.game->showMenu(), t.waitMs(800), tapNamed(t, "credits"), t.waitMs(900); },
-         true},
+        {"credits",
+         [](TestGame& t) { t.game->showMenu(), t.waitMs(800), tapNamed(t, "credits"), t.waitMs(900); }, true},
         {"heroes", [](TestGame& t) { show(t, "ScreenHeroes"); }},
         // The saved banner has come down and not yet faded.
-        {"map", [](TestGame& t) { show(t, "ScreenMap", 1800); }},
+        {"map", [](TestGame& t) { show(t, "ScreenMap", 2200); }},
         {"briefing",
          [](TestGame& t) {
-             show(t, "ScreenMap");
-             if (t.game->options_console) key(t, "buttonA");
-             else tapNamed(t, "marker3");
+             show(t, "ScreenMap", 2200);
+             if (t.game->options_console)
+                 key(t, "buttonA");
+             else
+                 tapNamed(t, "marker3");
              t.waitMs(900);
          }},
         {"shop",
@@ -113,8 +115,10 @@ const std::vector<Shot>& shots() {
          [](TestGame& t) {
              t.game->setMissionId("7");
              show(t, "ScreenShop");
-             if (t.game->options_console) key(t, "buttonX");
-             else tapNamed(t, "hero");
+             if (t.game->options_console)
+                 key(t, "buttonX");
+             else
+                 tapNamed(t, "hero");
              t.waitMs(900);
          }},
         {"achievements", [](TestGame& t) { show(t, "ScreenAchievements"); }},
@@ -159,21 +163,20 @@ TEST_P(ScreensLayout, EveryScreenInEveryLanguage) {
                 t.engine->screenshot(std::string(dir) + "/" + sc.build + "_" + std::to_string(sc.w) + "x" +
                                      std::to_string(sc.h) + "_" + std::string(lang) + "_" + s.name + ".png");
             for (const auto& p : checkLayout(*t.engine->stage, opt))
-                ADD_FAILURE() << sc.build << " " << sc.w << "x" << sc.h << " " << lang << " " << s.name << ": " << p;
+                ADD_FAILURE() << sc.build << " " << sc.w << "x" << sc.h << " " << lang << " " << s.name
+                              << ": " << p;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, ScreensLayout,
-                         ::testing::Values(Screen{"android", 1280, 720}, Screen{"android", 1024, 768},
-                                           Screen{"android", 800, 480}, Screen{"windows", 1280, 720},
-                                           Screen{"windows", 1024, 768}, Screen{"windows", 800, 480},
-                                           Screen{"ouya", 1280, 720}, Screen{"ouya", 1024, 768},
-                                           Screen{"ouya", 800, 480}),
-                         [](const auto& info) {
-                             return info.param.build + "_" + std::to_string(info.param.w) + "x" +
-                                    std::to_string(info.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Builds, ScreensLayout,
+    ::testing::Values(Screen{"android", 1280, 720}, Screen{"android", 1024, 768}, Screen{"android", 800, 480},
+                      Screen{"windows", 1280, 720}, Screen{"windows", 1024, 768}, Screen{"windows", 800, 480},
+                      Screen{"ouya", 1280, 720}, Screen{"ouya", 1024, 768}, Screen{"ouya", 800, 480}),
+    [](const auto& info) {
+        return info.param.build + "_" + std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+    });
 
 }  // namespace
 }  // namespace ch::test
