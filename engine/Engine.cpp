@@ -428,8 +428,8 @@ void Engine::pollWindow() {
             }
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
-                static const char* names[] = {"buttonA", "buttonB", "buttonX", "buttonY", "back",  "guide",
-                                              "menu",    "",        "",        "",        "",      "up",
+                static const char* names[] = {"buttonA", "buttonB", "buttonX", "buttonY", "back",     "guide",
+                                              "menu",    "",        "",        "buttonL1", "buttonR1", "up",
                                               "down",    "left",    "right"};
                 int b = ev.cbutton.button;
                 if (b >= 0 && b < int(sizeof(names) / sizeof(names[0])) && *names[b])

@@ -28,21 +28,26 @@ SheetLoader ItemUnitView::sheetLoader(Engine& engine) {
 }
 
 ItemUnitView::ItemUnitView(Engine& engine, const std::shared_ptr<const ItemUnit>& unit, Group* parent,
-                           const std::string& font)
+                           const std::string& font, Group* badgeParent)
     : unit_(unit) {
     group_ = engine.newGroup(parent);
     if (!unit) return;
     group_->name = "unit_" + unit->nick;
+    if (badgeParent) {
+        badges_ = engine.newGroup(badgeParent);
+        badges_->name = "badge_" + unit->nick;
+    }
+    Group* badgeHome = badges_ ? badges_.get() : group_.get();
     const AnimSet* set = unit->unitData();
     sprite_ = engine.newSprite(set ? set->image : nullptr, spriteSequences(set), group_.get());
     sprite_->name = "sprite";
     for (int i = 0; i < 3; ++i) {
-        badge_[size_t(i)] = engine.newImage(BADGE_PICTURES[i], group_.get());
+        badge_[size_t(i)] = engine.newImage(BADGE_PICTURES[i], badgeHome);
         badge_[size_t(i)]->name = "icoCount";
         badge_[size_t(i)]->x = 0;
         badge_[size_t(i)]->y = 10;
     }
-    text_ = engine.newText(unit->tfCount, 0, 10, font, 16, group_.get());
+    text_ = engine.newText(unit->tfCount, 0, 10, font, 16, badgeHome);
     text_->name = "tfCount";
     text_->color = Color::rgb(255, 255, 204);
     sync();
@@ -59,6 +64,11 @@ void ItemUnitView::sync() {
     if (!unit || !sprite_) return;
     group_->x = unit->x;
     group_->y = unit->y;
+    if (badges_) {
+        badges_->x = unit->x;
+        badges_->y = unit->y;
+        badges_->isVisible = group_->isVisible;
+    }
     const UnitSprite& s = unit->sprite;
     sprite_->x = s.x;
     sprite_->y = s.y;

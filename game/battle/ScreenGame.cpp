@@ -14,7 +14,6 @@ namespace ch {
 
 namespace {
 
-constexpr double RAD_CELL = 50;        // field pixels from an enemy's centre to the attack-from point
 constexpr int QUEUE_HEADS = 9;         // heads shown in the turn queue
 constexpr int COMPUTER_THINK_MS = 600;
 
@@ -102,7 +101,9 @@ void ScreenGame::buildLayers() {
 
     field_ = e.newGroup(view.get());
     cellLayer_ = e.newGroup(field_.get());
+    decorLayer_ = e.newGroup(field_.get());
     stackLayer_ = e.newGroup(field_.get());
+    badgeLayer_ = e.newGroup(field_.get());
     effectLayer_ = e.newGroup(field_.get());
     hud_ = e.newGroup(view.get());
 
@@ -310,7 +311,8 @@ void ScreenGame::buildButtons() {
         add("pause", "btnPause.png", W - 40 * sg, 40 * sg, [this] { togglePause(); }, "_btnA");
     else
         add("options", "btnOptions.png", W - 40 * sg, 40 * sg, [this] { openOptions(); }, "_btnA");
-    add("descript_defense", "btnDefense.png", W / 2, H - 33 * sg, [this] { defend(); }, "_btnO");
+    // On a console the confirm button acts on the field cursor; defending has a pad key of its own.
+    add("descript_defense", "btnDefense.png", W / 2, H - 33 * sg, [this] { defend(); }, "_btnR");
     if (setup_.kind == BattleKind::Campaign) {
         add("descript_encyclop", "btnEncyclop.png", W / 2 - 36.5 * sg, H - 24.5 * sg, [this] { openEncyclopedia(); },
             "_btnU");
@@ -412,7 +414,7 @@ void ScreenGame::startBattle() {
     Engine& e = main_.engine;
     for (const Obstacle& o : battle_->obstacles()) {
         if (auto img = main_.addObj("decor_" + std::to_string(o.frame))) {
-            stackLayer_->insert(img);
+            decorLayer_->insert(img);
             const FieldPoint c = HexaGrid::getCellCenter(o.cell);
             img->x = c.x;
             img->y = c.y - 10;
@@ -421,7 +423,7 @@ void ScreenGame::startBattle() {
     }
     for (const BorderDecor& d : battle_->borderDecor()) {
         if (auto img = main_.addObj("decor_" + std::to_string(d.frame))) {
-            stackLayer_->insert(img);
+            decorLayer_->insert(img);
             const FieldPoint c = HexaGrid::getCellCenter(d.cell);
             img->x = c.x;
             img->y = c.y - 10;
@@ -433,6 +435,7 @@ void ScreenGame::startBattle() {
     scope.onTouch([this](const TouchEvent& ev) { onTouch(ev); });
     scope.onKey([this](const KeyEvent& ev) { onKey(ev); });
     if (main_.optionsBuild == "windows") scope.onMouse([this](const MouseEvent& ev) { onMouse(ev); });
+    scope.onAxis([this](const AxisEvent& ev) { onAxis(ev); });
 }
 
 // ---------------------------------------------------------------- the frame loop
@@ -461,8 +464,12 @@ void ScreenGame::onFrame() {
             battle_->defendStack();
         }
     }
+    // Rising texts stand still while the battle is paused, and for good once it is over.
+    if (!battle_->battleOver() && (!battle_->paused() || isNetworkKind(setup_.kind))) floats_.step();
     syncViews();
     syncCrystals();
+    syncTutorArrows();
+    syncInput();
     syncCells();
     syncDepth();
     syncHud();
@@ -474,13 +481,15 @@ void ScreenGame::syncViews() {
     const auto& list = battle_->turnList();
     for (const UnitPtr& u : list) {
         if (!views_.count(u.get()))
-            views_[u.get()] = std::make_unique<ItemUnitView>(main_.engine, u, stackLayer_.get(), main_.fontMain);
+            views_[u.get()] = std::make_unique<ItemUnitView>(main_.engine, u, stackLayer_.get(), main_.fontMain,
+                                                             badgeLayer_.get());
     }
     for (auto it = views_.begin(); it != views_.end();) {
         const bool present =
             std::any_of(list.begin(), list.end(), [&](const UnitPtr& u) { return u.get() == it->first; });
         if (!present) {
             it->second->group()->removeSelf();
+            if (it->second->badgeGroup()) it->second->badgeGroup()->removeSelf();
             it = views_.erase(it);
         } else {
             it->second->sync();
@@ -532,15 +541,21 @@ void ScreenGame::syncDepth() {
     std::vector<std::pair<double, DisplayObject*>> order;
     for (auto& [unit, v] : views_) order.emplace_back(unit->y * 100000 + unit->x, v->group().get());
     for (auto& [key, sprite] : crystals_) order.emplace_back(sprite->y * 100000 + sprite->x, sprite.get());
-    for (auto& [cell, pic] : decor_) {
-        const FieldPoint c = HexaGrid::getCellCenter(cell);
-        order.emplace_back(c.y * 100000 + c.x, pic.get());
-    }
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<DisplayObject*> now;
     for (auto& o : order) now.push_back(o.second);
     if (now == depthOrder_) return;
     for (DisplayObject* d : now) d->toFront();
+    if (depthOrder_.empty()) {
+        // Decor never moves: sorted once, all of it behind the stacks.
+        std::vector<std::pair<double, DisplayObject*>> decor;
+        for (auto& [cell, pic] : decor_) {
+            const FieldPoint c = HexaGrid::getCellCenter(cell);
+            decor.emplace_back(c.y * 100000 + c.x, pic.get());
+        }
+        std::stable_sort(decor.begin(), decor.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& d : decor) d.second->toFront();
+    }
     depthOrder_ = now;
 }
 
@@ -611,7 +626,9 @@ void ScreenGame::stepLog(int delta) {
 
 void ScreenGame::finishBattle() {
     ended_ = true;
-    if (tutorArrow_) tutorArrow_->removeSelf();
+    removeTutorArrow();
+    if (magicArrow_) magicArrow_->removeSelf();
+    floats_.clear();
     if (cursor_) cursor_->isVisible = false;
     hoverMarker_->isVisible = false;
     attackMarker_->isVisible = false;
@@ -656,165 +673,6 @@ const std::shared_ptr<MultiStateImage>& ScreenGame::cellSprite(HexCell c) const 
 ItemUnitView* ScreenGame::viewOf(const ItemUnit& unit) const {
     auto it = views_.find(&unit);
     return it == views_.end() ? nullptr : it->second.get();
-}
-
-void ScreenGame::hoverCell(double sx, double sy) {
-    if (battle_->paused()) return;
-    hovered_ = cellAt(sx, sy);
-}
-
-void ScreenGame::showUnitInfo(double sx, double sy) {
-    if (battle_->paused()) return;
-    UnitPtr u = battle_->unitAt(cellAt(sx, sy), true);
-    if (!u) {
-        stats_->isVisible = false;
-        return;
-    }
-    const std::string values[] = {numberText(u->attack), numberText(u->defense),
-                                  u->damage.first + "-" + u->damage.second,
-                                  numberText(u->speed), numberText(u->arrow),
-                                  numberText(u->health) + "(" + numberText(u->healthMax) + ")"};
-    for (size_t i = 0; i < statValues_.size(); ++i) statValues_[i]->text = values[i];
-    statCount_->text = std::to_string(u->count);
-    stats_->isVisible = true;
-}
-
-void ScreenGame::tapAt(double sx, double sy) {
-    const HexCell cell = cellAt(sx, sy);
-    if (!cell) return;
-    if (battle_->spellArmed()) {
-        battle_->castSpell(cell);
-        return;
-    }
-    if (battle_->tapCell(cell, attackFrom_) && tutorArrow_ && battle_->moving()) {
-        tutorArrow_->removeSelf();
-        tutorArrow_.reset();
-    }
-    attackFrom_ = HexCell::none();
-    if (attackMarker_) attackMarker_->isVisible = false;
-}
-
-void ScreenGame::onTouch(const TouchEvent& e) {
-    if (windowShown() || ended_) return;
-    pointerX_ = e.x;
-    pointerY_ = e.y;
-    if (e.phase == TouchEvent::Phase::Began) {
-        hoverCell(e.x, e.y);
-        if (!battle_->spellArmed()) buttons_.hover(e.x, e.y);
-        showUnitInfo(e.x, e.y);
-        return;
-    }
-    if (e.phase == TouchEvent::Phase::Moved) {
-        hoverCell(e.x, e.y);
-        if (!battle_->spellArmed()) buttons_.hover(e.x, e.y);
-        return;
-    }
-    main_.removeHint();
-    stats_->isVisible = false;
-    if (main_.optionsBuild != "windows") hovered_ = HexCell::none();  // a finger leaves no mark
-    if (buttons_.release()) return;
-    if (battle_->paused()) {
-        // The tutorial's pause ends with any tap off the buttons.
-        battle_->setPause(false);
-        pauseText_->isVisible = false;
-        return;
-    }
-    tapAt(e.x, e.y);
-}
-
-void ScreenGame::onKey(const KeyEvent& e) {
-    if (windowShown() || ended_) return;
-    const bool down = e.phase == KeyEvent::Phase::Down;
-    const bool console = main_.options_console;
-    const bool tutorial = battle_->isTutorial();
-    const std::string& k = e.keyName;
-    if ((!down && !console && (k == "back" || k == "escape")) || (down && k == "buttonB") ||
-        (down && console && k == "escape" && battle_->pauseDelay() == 0)) {
-        if (tutorial) togglePause();
-        else openOptions();
-        return;
-    }
-    if (!down) return;
-    if (k == "buttonA" || k == "space") {
-        if (pointerX_ >= 0) tapAt(pointerX_, pointerY_);
-    } else if (k == "buttonX" || k == "u") {
-        openEncyclopedia();
-    } else if (k == "buttonY" || k == "y") {
-        openSpellBook();
-    }
-}
-
-void ScreenGame::onMouse(const MouseEvent& e) {
-    if (windowShown()) return;
-    mouseSpell(e);
-    pointerX_ = e.x;
-    pointerY_ = e.y;
-    if (!ended_) {
-        buttons_.hover(e.x, e.y);
-        hoverCell(e.x, e.y);
-        showUnitInfo(e.x, e.y);
-    }
-    updateCursor(e.x, e.y);
-}
-
-void ScreenGame::updateCursor(double sx, double sy) {
-    if (!cursor_) return;
-    cursor_->x = sx;
-    cursor_->y = sy;
-    if (battle_->paused() || ended_) return;
-    attackMarker_->isVisible = false;
-    const HexCell cell = cellAt(sx, sy);
-    if (!cell) {
-        cursor_->isVisible = false;
-        hoverMarker_->isVisible = false;
-        attackFrom_ = HexCell::none();
-        return;
-    }
-    cursor_->isVisible = true;
-    cursor_->setState(CURSOR_BLOCK);
-    cursor_->rotation = 0;
-    const FieldPoint centre = HexaGrid::getCellCenter(cell);
-    hoverMarker_->isVisible = true;
-    hoverMarker_->x = centre.x;
-    hoverMarker_->y = centre.y;
-    attackFrom_ = HexCell::none();
-    const UnitPtr& cur = battle_->current();
-    if (!cur || !battle_->playerCommands(*cur)) return;
-    const UnitPtr there = battle_->unitAt(cell, true);
-    if (battle_->spellArmed()) {
-        cursor_->setState(CURSOR_MAGIC);
-        return;
-    }
-    if (battle_->cellFrame(cell) == HEX_MOVE && !there) {
-        cursor_->setState(CURSOR_MOVE);
-        return;
-    }
-    if (there && BattleState::hostile(*there, *cur)) {
-        if (cur->arrow > 0 && cur->shoot) {
-            cursor_->setState(CURSOR_ARROW);
-            return;
-        }
-        // The cell beside the enemy on the pointer's side is where the blow is struck from.
-        const double fx = (sx - offsetX_) / scGame_, fy = (sy - offsetY_) / scGame_;
-        const double ang = std::atan2(fy - centre.y, fx - centre.x);
-        const double px = centre.x + RAD_CELL * std::cos(ang), py = centre.y + RAD_CELL * std::sin(ang);
-        const HexCell from = HexaGrid::getCellByCoords(px, py);
-        const HexCell own = BattleState::cellOf(*cur);
-        if (from && (from == own || battle_->cellFrame(from) == HEX_MOVE)) {
-            const FieldPoint fc = HexaGrid::getCellCenter(from);
-            cursor_->setState(CURSOR_SWORD);
-            cursor_->rotation = std::atan2(centre.y - fc.y, centre.x - fc.x) * 180 / M_PI;
-            if (from != own) {
-                attackFrom_ = from;
-                attackMarker_->isVisible = true;
-                attackMarker_->x = fc.x;
-                attackMarker_->y = fc.y;
-            }
-        }
-        return;
-    }
-    if (there && !BattleState::hostile(*there, *cur) && cur->type == "priest" && BattleState::isWounded(there.get()))
-        cursor_->setState(CURSOR_MAGIC);
 }
 
 void ScreenGame::togglePause() {
@@ -864,7 +722,10 @@ void ScreenGame::closeEncyclopedia() {
 
 void ScreenGame::defend() {
     if (!battle_ || ended_) return;
-    if (battle_->clickDefense()) main_.playSound("click_approve");
+    if (battle_->clickDefense()) {
+        main_.playSound("click_approve");
+        removeTutorArrow();
+    }
 }
 
 // ---------------------------------------------------------------- what the rules ask of the scene
@@ -885,16 +746,13 @@ void ScreenGame::floatText(const std::string& t, double x, double y, double size
     shadow->color = Color::rgb(0, 0, 0);
     auto text = e.newText(t, x, y, main_.fontMain, size, hud_.get());
     text->color = colour;
-    for (const auto& o : {DisplayPtr(shadow), DisplayPtr(text)}) {
-        scope.tween(o, TweenProps{.y = o->y - 40 * main_.scaleGraphics, .alpha = 0.0},
-                    TweenOptions{.time = 1200, .delay = 300, .onComplete = [o] { o->removeSelf(); }});
-    }
+    floats_.add(shadow);
+    floats_.add(text);
 }
 
 void ScreenGame::showFloatingNumber(ItemUnit& on, const std::string& t, Tint colour) {
-    const double sx = offsetX_ + on.x * scGame_, sy = offsetY_ + (on.y - 45) * scGame_;
-    floatText(t, sx, sy, 16 * main_.scaleGraphics,
-              Color::f(colour.r, colour.g, colour.b));
+    const double sx = offsetX_ + on.x * scGame_, sy = offsetY_ + on.y * scGame_;
+    floatText(t, sx, sy, 14 * main_.scaleGraphics, Color::f(colour.r, colour.g, colour.b));
 }
 
 void ScreenGame::roundBanner(int round) {
@@ -916,7 +774,7 @@ void ScreenGame::tutorialShown(const std::string& flag) {
         arrow->x = magic->x + 40 * bgScale;
         arrow->y = magic->y - 30 * bgScale - arrow->height() * bgScale / 2;
         arrow->name = "tutorMagicArrow";
-        tutorArrow_ = arrow;
+        magicArrow_ = arrow;
         return;
     }
     const std::string key = flag == "tutor_3" ? "tutorial_3_1" : flag == "tutor_6" ? "tutorial_6_1" : "";

@@ -6,6 +6,8 @@
 
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleState.h"
+#include "game/battle/FieldCursor.h"
+#include "game/battle/FloatingTexts.h"
 #include "game/battle/ItemUnitView.h"
 #include "game/battle/WindowEncyclopedia.h"
 #include "game/battle/WindowResult.h"
@@ -50,6 +52,18 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost, 
     double fieldScale() const { return scGame_; }
     // The window that ends the battle, once it is over (the rating answer goes to it).
     WindowResult* resultWindow() const { return result_.get(); }
+    // The keyboard's and the pad's cell, and whether it is the one shown (always on consoles;
+    // on the desktop from the first arrow key until the mouse moves again).
+    const FieldCursor& fieldCursor() const { return fieldCursor_; }
+    bool keyCursorShown() const { return keyCursor_; }
+    const std::shared_ptr<Image>& hoverMarker() const { return hoverMarker_; }
+    const FloatingTexts& floatingTexts() const { return floats_; }
+    // The tutorial battle's arrow (steps 1 to 3) and the last step shown (0: none yet).
+    const DisplayPtr& tutorArrow() const { return tutorArrow_; }
+    int tutorStepShown() const { return tutorStep_; }
+    const GroupPtr& decorLayer() const { return decorLayer_; }
+    const GroupPtr& stackLayer() const { return stackLayer_; }
+    const GroupPtr& badgeLayer() const { return badgeLayer_; }
 
     // The pause window's and the bestiary's side of the battle.
     void setPause(bool paused);
@@ -93,10 +107,22 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost, 
     void onTouch(const TouchEvent& e);
     void onKey(const KeyEvent& e);
     void onMouse(const MouseEvent& e);
+    void onAxis(const AxisEvent& e);
     void hoverCell(double sx, double sy);
     void showUnitInfo(double sx, double sy);
+    void showUnitInfoOf(HexCell cell);
     void tapAt(double sx, double sy);
+    void tapField(HexCell cell, HexCell attackFrom);
     void updateCursor(double sx, double sy);
+    bool keyCursorBuild() const;
+    FieldPoint fieldPointOf(double sx, double sy) const;
+    void syncInput();
+    void showKeyCursor();
+
+    // ---- the tutorial battle's arrows
+    void syncTutorArrows();
+    void showTutorArrow(FieldPoint point, int step);
+    void removeTutorArrow();
     bool windowShown() const { return showEncyc_ || showOptions_ || showMagic_ || tutorial_; }
     bool playerTurn() const;
     void togglePause();
@@ -149,10 +175,20 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost, 
     size_t logSeen_ = 0;
     HexCell hovered_;
     HexCell attackFrom_;
+    FieldCursor fieldCursor_;
+    bool keyCursor_ = false;
+    const ItemUnit* cursorFor_ = nullptr;  // the stack the field cursor was last placed on
+    FloatingTexts floats_;
+    int tutorStep_ = 0;
+    const ItemUnit* tutorCurrent_ = nullptr;  // the current stack the arrows last looked at
+    const ItemUnit* tutorMover_ = nullptr;    // the player's stack on a plain move, until it arrives
+    bool tutorWasMoving_ = false;
 
     // Layers, bottom to top.
     std::shared_ptr<Image> background_;
-    GroupPtr field_, cellLayer_, stackLayer_, effectLayer_;
+    // The field: cells, decor behind every stack, the stacks, their count badges over every
+    // sprite, then the effects.
+    GroupPtr field_, cellLayer_, decorLayer_, stackLayer_, badgeLayer_, effectLayer_;
     GroupPtr hud_;
     std::shared_ptr<Rect> dimmer_;
     std::shared_ptr<Text> pauseText_;
@@ -161,7 +197,7 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost, 
     GroupPtr windowLayer_;
 
     std::vector<std::shared_ptr<MultiStateImage>> cells_;  // (y - 1) * MAP_W + (x - 1)
-    std::shared_ptr<MultiStateImage> noCell_;               // what cellSprite gives off the field
+    std::shared_ptr<MultiStateImage> noCell_;              // what cellSprite gives off the field
     std::shared_ptr<Image> hoverMarker_, attackMarker_;
     std::shared_ptr<MultiStateImage> cursor_;
     std::map<const ItemUnit*, std::unique_ptr<ItemUnitView>> views_;
@@ -186,7 +222,8 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost, 
     std::string bookFilled_;  // the round (and hot-seat selection) the book was filled for
     std::unique_ptr<BattleEffects> effects_;
     std::shared_ptr<WindowInfo> tutorial_;
-    DisplayPtr tutorArrow_;
+    DisplayPtr tutorArrow_;  // the tutorial battle's arrow
+    DisplayPtr magicArrow_;  // the arrow at the magic button
 };
 
 }  // namespace ch

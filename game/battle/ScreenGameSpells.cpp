@@ -53,10 +53,9 @@ void ScreenGame::openSpellBook() {
     magic_->isVisible = true;
     pauseText_->isVisible = false;
     if (cursor_) cursor_->isVisible = false;
-    if (tutorArrow_) {
-        tutorArrow_->removeSelf();
-        tutorArrow_.reset();
-    }
+    removeTutorArrow();
+    if (magicArrow_) magicArrow_->removeSelf();
+    magicArrow_.reset();
 }
 
 double ScreenGame::bookParked() const {

@@ -185,10 +185,12 @@ inline constexpr Entry kFiles[] = {
     {"image/buttons/ouya_btnO.png", 48, 48, K::Pad, "O", 0, "pad picture"},
     {"image/buttons/ouya_btnU.png", 48, 48, K::Pad, "U", 0, "pad picture"},
     {"image/buttons/ouya_btnY.png", 48, 48, K::Pad, "Y", 0, "pad picture"},
+    {"image/buttons/ouya_btnR.png", 48, 48, K::Pad, "R1", 0, "pad picture: right shoulder (battle defend)"},
     {"image/buttons/gamestick_btnA.png", 48, 48, K::Pad, "A", 1, "pad picture"},
     {"image/buttons/gamestick_btnO.png", 48, 48, K::Pad, "O", 1, "pad picture"},
     {"image/buttons/gamestick_btnU.png", 48, 48, K::Pad, "U", 1, "pad picture"},
     {"image/buttons/gamestick_btnY.png", 48, 48, K::Pad, "Y", 1, "pad picture"},
+    {"image/buttons/gamestick_btnR.png", 48, 48, K::Pad, "R1", 1, "pad picture: right shoulder (battle defend)"},
     // Icons and panels.
     {"image/gui/cursorAtk.png", 48, 48, K::Icon, "sword", 0, "cursor: melee attack"},
     {"image/gui/icoMagic.png", 48, 48, K::Icon, "magic", 0, "cursor: spell or heal"},

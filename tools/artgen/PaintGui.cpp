@@ -119,6 +119,16 @@ void padButton(cairo_t* cr, std::string_view letter, int style, double w, double
               : letter == "Y" ? rgb(230, 190, 40)
                               : rgb(210, 60, 50);
     double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 3;
+    if (letter.size() > 1) {
+        // A shoulder button: a flat key with its name.
+        Shape s = roundRect(cx - r, cy - r * 0.62, 2 * r, r * 1.24, r * 0.45);
+        dropShadow(cr, s, 1, 2, 2, 0.4);
+        paintBody(cr, s, style == 0 ? rgb(50, 50, 58) : rgb(150, 150, 160), std::max(1.5, r * 0.08));
+        outlinedText(cr, std::string(letter), cx, cy, r * 0.8, rgb(235, 235, 240), rgb(20, 20, 24),
+                     "DejaVu Sans");
+        gloss(cr, ellipse(cx, cy - r * 0.3, r * 0.75, r * 0.22), cx, cy - r * 0.6, cx, cy, 0.3);
+        return;
+    }
     if (style == 0) {
         Shape s = circle(cx, cy, r);
         dropShadow(cr, s, 1, 2, 2, 0.4);

@@ -71,9 +71,14 @@ TEST(MapRules, MarkerStatesAndUnlocking) {
 }
 
 TEST(MapRules, RewardCountdownAndClaimRecord) {
-    EXPECT_EQ(rewardCountdown(22, 59), "01 01");
-    EXPECT_EQ(rewardCountdown(0, 0), "23 60");
-    EXPECT_EQ(rewardCountdown(13, 45), "10 15");
+    // The real time left until midnight, in hours and minutes.
+    const struct {
+        int hour, minute;
+        const char* shown;
+    } countdowns[] = {{22, 59, "00 01"}, {14, 0, "10 00"}, {0, 0, "24 00"},
+                      {13, 45, "10 15"}, {23, 0, "01 00"}, {9, 5, "14 55"}};
+    for (const auto& c : countdowns)
+        EXPECT_EQ(rewardCountdown(c.hour, c.minute), c.shown) << c.hour << ":" << c.minute;
     EXPECT_EQ(storedRewardDay(nlohmann::json()), 0);
     EXPECT_EQ(storedRewardDay(nlohmann::json(17)), 0);
     EXPECT_EQ(storedRewardDay(nlohmann::json("17")), 0);

@@ -1,0 +1,343 @@
+// The battle's keyboard, pad and desktop cursors, the tutorial battle's arrows, the rising
+// numbers and the drawing order of the field.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/battle/ScreenGame.h"
+#include "game/shell/Main.h"
+#include "tests/unit/shell/TestGame.h"
+
+namespace ch::test {
+namespace {
+
+struct Battle : TestGame {
+    explicit Battle(const std::string& build = "android", int w = 1280, int h = 720) : TestGame(build, w, h) {
+        registerScenes(game->director);
+        game->start();
+        waitMs(800);
+    }
+    void army(const std::vector<std::pair<std::string, int>>& ally,
+              const std::vector<std::pair<std::string, int>>& enemy) {
+        ArmyPair pair;
+        int slot = 1;
+        for (const auto& [id, n] : ally) {
+            auto r = game->gameData.getUnit(id);
+            ASSERT_TRUE(r) << id;
+            r->count = n;
+            pair.ally[slot++] = *r;
+        }
+        slot = 1;
+        for (const auto& [id, n] : enemy) {
+            auto r = game->gameData.getUnit(id);
+            ASSERT_TRUE(r) << id;
+            r->count = n;
+            pair.enemy[slot++] = *r;
+        }
+        game->setArLevels({pair});
+    }
+    void open() {
+        game->showGame();
+        waitMs(900);
+        ASSERT_NE(scene(), nullptr);
+        ASSERT_FALSE(scene()->loading());
+    }
+    ScreenGame* scene() const { return dynamic_cast<ScreenGame*>(game->director.getCurrHandler()); }
+    BattleState& battle() const { return *scene()->battle(); }
+    void key(const std::string& k) {
+        engine->queueKey(k, KeyEvent::Phase::Down);
+        frames(1);
+        engine->queueKey(k, KeyEvent::Phase::Up);
+        frames(1);
+    }
+    void mouseAt(double x, double y) {
+        engine->queueMouse(x, y, false, false);
+        frames(1);
+    }
+    void clickAt(double x, double y) {
+        mouseAt(x, y);
+        engine->queueTouch(TouchEvent::Phase::Began, x, y);
+        frames(1);
+        engine->queueTouch(TouchEvent::Phase::Ended, x, y);
+        frames(1);
+    }
+    template <class Pred>
+    bool until(Pred pred, int limitFrames = 1500) {
+        for (int i = 0; i < limitFrames; ++i) {
+            if (pred()) return true;
+            frames(1);
+        }
+        return pred();
+    }
+    // Hot-seat: pass the other side's turns until a stack of the wanted side may act.
+    bool turnOf(bool ally) {
+        BattleState& b = battle();
+        return until(
+            [&] {
+                const UnitPtr& c = b.current();
+                if (c && c->ally != ally && !b.pendingEnd() && !b.moving() && !b.attacking())
+                    b.clickDefense();
+                return c && c->ally == ally && !b.pendingEnd() && !b.moving() && !b.attacking() &&
+                       b.pauseDelay() == 0;
+            },
+            3000);
+    }
+};
+
+TEST(BattleInput, ConsolePadWalksDefendsAndFollowsEachSelection) {
+    Battle t("ouya");
+    t.game->setHotseat(true);
+    t.army({{"r1_1", 5}}, {{"r2_1", 5}});
+    t.open();
+    ScreenGame& s = *t.scene();
+    BattleState& b = t.battle();
+    ASSERT_TRUE(t.turnOf(true));
+    const UnitPtr lions = b.current();
+    // The cursor starts on the current stack, drawn with the hover marker, its figures shown.
+    EXPECT_EQ(s.fieldCursor().cell().id(), BattleState::cellOf(*lions).id());
+    EXPECT_TRUE(s.hoverMarker()->isVisible);
+    EXPECT_TRUE(s.statsPanel()->isVisible);
+    // The defend key ends the turn with the bonus; the cursor jumps to the next stack.
+    const double defense = lions->defense;
+    t.key("buttonR1");
+    EXPECT_EQ(lions->defense, defense + 2);
+    ASSERT_TRUE(t.until([&] { return b.current() && b.current() != lions; }));
+    t.frames(1);
+    EXPECT_EQ(s.fieldCursor().cell().id(), BattleState::cellOf(*b.current()).id());
+    t.key("buttonR1");  // the snakes too
+    ASSERT_TRUE(t.turnOf(true));
+    t.frames(1);
+    EXPECT_EQ(s.fieldCursor().cell().id(), BattleState::cellOf(*lions).id());
+    t.key("right");
+    t.key("right");
+    t.key("down");
+    const HexCell goal{3, 2};
+    EXPECT_EQ(s.fieldCursor().cell().id(), goal.id());
+    const FieldPoint c = HexaGrid::getCellCenter(goal);
+    EXPECT_EQ(s.hoverMarker()->x, c.x);
+    EXPECT_EQ(s.hoverMarker()->y, c.y);
+    EXPECT_FALSE(s.statsPanel()->isVisible);  // nobody stands there
+    // The stick moves it too, one neighbour per push.
+    t.engine->queueAxis(1, -1.0);
+    t.frames(1);
+    t.engine->queueAxis(1, 0);
+    t.frames(1);
+    EXPECT_EQ(s.fieldCursor().cell().id(), "2_2");
+    t.key("right");
+    // The confirm button walks there.
+    t.key("buttonA");
+    EXPECT_TRUE(b.moving());
+    ASSERT_TRUE(t.until([&] { return !b.moving(); }));
+    EXPECT_EQ(BattleState::cellOf(*lions).id(), goal.id());
+    // The defend button carries the pad picture of that key.
+    auto defendButton = s.button("descript_defense");
+    ASSERT_TRUE(defendButton);
+    ASSERT_TRUE(defendButton->ico);
+    EXPECT_EQ(defendButton->ico->source, "image/buttons/ouya_btnR.png");
+}
+
+TEST(BattleInput, DesktopArrowsAndEnterThenTheMouseTakesOver) {
+    Battle t("windows");
+    t.game->setHotseat(true);
+    t.army({{"r1_1", 5}}, {{"r2_1", 5}});
+    t.open();
+    ScreenGame& s = *t.scene();
+    BattleState& b = t.battle();
+    ASSERT_TRUE(t.turnOf(true));
+    const UnitPtr lions = b.current();
+    EXPECT_FALSE(s.keyCursorShown());
+    t.key("right");
+    EXPECT_TRUE(s.keyCursorShown());
+    EXPECT_EQ(s.fieldCursor().cell().id(), "2_1");
+    t.key("enter");
+    EXPECT_TRUE(b.moving());
+    ASSERT_TRUE(t.until([&] { return !b.moving(); }));
+    EXPECT_EQ(BattleState::cellOf(*lions).id(), "2_1");
+    // The mouse takes over: the hover marker goes back under the pointer.
+    const FieldPoint p = s.screenOf(HexCell{6, 6});
+    t.mouseAt(p.x, p.y);
+    EXPECT_FALSE(s.keyCursorShown());
+    EXPECT_EQ(s.hoverMarker()->x, HexaGrid::getCellCenter(6, 6).x);
+}
+
+TEST(BattleInput, DesktopClickDoesWhatTheCursorShows) {
+    Battle t("windows");
+    t.game->setHotseat(true);
+    t.army({{"r1_3", 30}}, {{"r2_1", 1}});  // parrots fly over whatever the field holds
+    t.open();
+    ScreenGame& s = *t.scene();
+    BattleState& b = t.battle();
+    ASSERT_TRUE(t.turnOf(true));
+    const UnitPtr parrots = b.current();
+    const UnitPtr snake = b.unitAt(HexCell{MAP_W, 1});
+    ASSERT_TRUE(snake);
+    auto pointNear = [&](const ItemUnit& u, double dx, double dy) {
+        const FieldPoint p = s.screenOf(BattleState::cellOf(u));
+        t.mouseAt(p.x + dx * s.fieldScale(), p.y + dy * s.fieldScale());
+        return FieldPoint{p.x + dx * s.fieldScale(), p.y + dy * s.fieldScale()};
+    };
+    // Out of reach: the block sign, and the click changes nothing.
+    FieldPoint at = pointNear(*snake, -20, 0);
+    EXPECT_EQ(s.cursorPicture()->state(), CURSOR_BLOCK);
+    t.clickAt(at.x, at.y);
+    EXPECT_FALSE(b.moving());
+    EXPECT_FALSE(parrots->went);
+
+    // Closer: the parrots fly to (5, 1) and the snake waits.
+    const FieldPoint five = s.screenOf(HexCell{5, 1});
+    t.mouseAt(five.x, five.y);
+    EXPECT_EQ(s.cursorPicture()->state(), CURSOR_MOVE);
+    t.clickAt(five.x, five.y);
+    ASSERT_TRUE(t.until([&] { return !b.moving(); }));
+    ASSERT_EQ(BattleState::cellOf(*parrots).id(), "5_1");
+    ASSERT_TRUE(t.turnOf(false));
+    b.clickDefense();
+    ASSERT_TRUE(t.turnOf(true));
+    ASSERT_EQ(b.current(), parrots);
+    // Pointed at from the field's edge, where no cell lies beside the snake, the sword still
+    // shows with the cell the blow comes from marked, and the click strikes from there.
+    at = pointNear(*snake, 30, 0);
+    EXPECT_EQ(s.cursorPicture()->state(), CURSOR_SWORD);
+    const HexCell from = s.attackFrom();
+    ASSERT_TRUE(from);
+    bool beside = false;
+    for (const HexCell& n : hexNeighbors(BattleState::cellOf(*snake), MAP_W, MAP_H))
+        beside = beside || n == from;
+    EXPECT_TRUE(beside) << from.id();
+    t.clickAt(at.x, at.y);
+    EXPECT_TRUE(b.moving());
+    EXPECT_EQ(b.targetCell().id(), BattleState::cellOf(*snake).id());
+    ASSERT_TRUE(t.until([&] { return !b.moving(); }));
+    EXPECT_EQ(BattleState::cellOf(*parrots).id(), from.id());
+    // Once the blow is struck the cursor says so without the mouse moving.
+    ASSERT_TRUE(t.until([&] { return parrots->actAttack || b.battleOver(); }));
+    t.frames(2);
+    if (!b.battleOver()) {
+        EXPECT_NE(s.cursorPicture()->state(), CURSOR_SWORD);
+        EXPECT_FALSE(s.attackFrom());
+    }
+}
+
+TEST(BattleInput, TutorialBattleShowsItsThreeArrows) {
+    for (const std::string build : {"android", "ouya"}) {
+        SCOPED_TRACE(build);
+        Battle t(build);
+        t.game->setMissionId("0");
+        t.army({{"r1_1", 5}}, {{"r2_1", 1}});
+        t.open();
+        ScreenGame& s = *t.scene();
+        BattleState& b = t.battle();
+        ASSERT_TRUE(
+            t.until([&] { return b.current() && b.current()->ally && !b.moving() && b.pauseDelay() == 0; }));
+        t.frames(1);
+        // Step 1: at the edge of the first move area, on the field; a console adds its confirm button.
+        ASSERT_TRUE(s.tutorArrow());
+        EXPECT_EQ(s.tutorStepShown(), 1);
+        auto arrow = std::dynamic_pointer_cast<Group>(s.tutorArrow());
+        ASSERT_TRUE(arrow);
+        EXPECT_EQ(arrow->numChildren(), build == "ouya" ? 2 : 1);
+        const HexCell edge =
+            HexaGrid::getCellByCoords(arrow->x + 25 * arrow->xScale, arrow->y + 25 * arrow->yScale);
+        ASSERT_TRUE(edge);
+        EXPECT_EQ(b.cellFrame(edge), HEX_MOVE) << edge.id();
+        // Walking there takes the arrow away; the arrival shows step 2 at the defend button.
+        const UnitPtr lions = b.current();
+        ASSERT_TRUE(b.tapCell(HexCell{3, 1}));
+        t.frames(1);
+        ASSERT_TRUE(t.until([&] { return !b.moving(); }));
+        t.frames(1);
+        EXPECT_EQ(s.tutorStepShown(), 2);
+        ASSERT_TRUE(s.tutorArrow());
+        auto defend = s.button("descript_defense");
+        ASSERT_TRUE(defend);
+        const Bounds db = defend->contentBounds();
+        const Bounds ab = s.tutorArrow()->contentBounds();
+        EXPECT_LT(std::abs(ab.cx() - db.cx()), 120.0);
+        EXPECT_LT(std::abs(ab.cy() - db.cy()), 120.0);
+        // The lions' next turn points at the snake.
+        ASSERT_TRUE(t.until([&] { return b.current() == lions && !b.pendingEnd() && !b.moving(); }, 4000));
+        t.frames(1);
+        EXPECT_EQ(s.tutorStepShown(), 3);
+        ASSERT_TRUE(s.tutorArrow());
+        UnitPtr snake;
+        for (const UnitPtr& u : b.turnList())
+            if (!u->ally) snake = u;
+        ASSERT_TRUE(snake);
+        arrow = std::dynamic_pointer_cast<Group>(s.tutorArrow());
+        EXPECT_NEAR(arrow->x + 25 * arrow->xScale, snake->x, 1e-6);
+        EXPECT_NEAR(arrow->y + 25 * arrow->yScale, snake->y, 1e-6);
+        // Defending takes it away.
+        if (build == "ouya")
+            t.key("buttonR1");
+        else
+            t.tap(*defend);
+        EXPECT_FALSE(s.tutorArrow());
+    }
+}
+
+TEST(BattleInput, RisingNumbersMoveInTheFrameLoopAndStandStillWhilePaused) {
+    Battle t("android");
+    t.game->setHotseat(true);
+    t.army({{"r1_2", 50}}, {{"r2_1", 3}});
+    t.open();
+    ScreenGame& s = *t.scene();
+    BattleState& b = t.battle();
+    ASSERT_TRUE(t.turnOf(true));
+    ASSERT_TRUE(b.tapCell(HexCell{MAP_W, 1}));  // the bulls shoot the snakes
+    std::shared_ptr<Text> number;
+    ASSERT_TRUE(t.until([&] {
+        for (const DisplayPtr& o : s.floatingTexts().list())
+            if (auto txt = std::dynamic_pointer_cast<Text>(o); txt && txt->text.substr(0, 1) == "-")
+                number = txt;
+        return number != nullptr;
+    }));
+    EXPECT_EQ(number->fontSize, 14 * t.game->scaleGraphics);
+    const double y = number->y, alpha = number->alpha;
+    t.frames(1);
+    EXPECT_DOUBLE_EQ(number->y, y - 2);
+    EXPECT_NEAR(number->alpha, alpha - 0.02, 1e-9);
+    s.setPause(true);
+    t.frames(5);
+    EXPECT_DOUBLE_EQ(number->y, y - 2);
+    s.setPause(false);
+    // Faded out after fifty frames in all, and gone from the screen.
+    t.frames(60);
+    EXPECT_FALSE(number->parent());
+}
+
+TEST(BattleInput, DecorBehindEveryStackAndBadgesOverEverySprite) {
+    Battle t("windows");
+    t.game->setMissionId("2");
+    t.game->profile->setFlag("tutor_3", true);
+    t.army({{"r1_1", 6}, {"r1_4", 6}, {"r1_1", 6}, {"r1_4", 6}, {"r1_1", 6}}, {{"r2_1", 1}});
+    t.open();
+    ScreenGame& s = *t.scene();
+    ASSERT_FALSE(t.battle().borderDecor().empty());
+    t.frames(2);
+    auto indexIn = [](const Group& g, const DisplayObject* o) {
+        for (int i = 1; i <= g.numChildren(); ++i)
+            if (g.child(i).get() == o) return i;
+        return 0;
+    };
+    const Group* field = s.decorLayer()->parent();
+    ASSERT_TRUE(field);
+    const int decor = indexIn(*field, s.decorLayer().get()), stacks = indexIn(*field, s.stackLayer().get()),
+              badges = indexIn(*field, s.badgeLayer().get());
+    EXPECT_LT(decor, stacks);
+    EXPECT_LT(stacks, badges);
+    EXPECT_EQ(s.decorLayer()->numChildren(),
+              int(t.battle().borderDecor().size() + t.battle().obstacles().size()));
+    // Each stack's badge follows it in the badge layer and shows its count.
+    for (const UnitPtr& u : t.battle().turnList()) {
+        ItemUnitView* v = s.viewOf(*u);
+        ASSERT_TRUE(v);
+        ASSERT_TRUE(v->badgeGroup());
+        EXPECT_EQ(v->badgeGroup()->parent(), s.badgeLayer().get());
+        EXPECT_EQ(v->badgeGroup()->x, u->x);
+        EXPECT_EQ(v->badgeGroup()->y, u->y);
+        EXPECT_EQ(v->countText()->text, std::to_string(u->count));
+    }
+}
+
+}  // namespace
+}  // namespace ch::test
