@@ -37,8 +37,7 @@ MarkerLook markerLook(const std::string& race, const std::string& id, int listPo
 
 std::string rewardCountdown(int hour, int minute) {
     // The minutes left until midnight, whole hours and the rest: 14:00 leaves "10 00", 22:59
-    // "00 01". The shown minute is the one under way, so the count never reads zero before
-    // midnight.
+    // "01 01", 23:59 "00 01". The minute under way counts, so it never reads zero before midnight.
     auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
     const int left =
         std::clamp(24 * 60 - (std::clamp(hour, 0, 23) * 60 + std::clamp(minute, 0, 59)), 1, 24 * 60);

@@ -75,8 +75,8 @@ TEST(MapRules, RewardCountdownAndClaimRecord) {
     const struct {
         int hour, minute;
         const char* shown;
-    } countdowns[] = {{22, 59, "00 01"}, {14, 0, "10 00"}, {0, 0, "24 00"},
-                      {13, 45, "10 15"}, {23, 0, "01 00"}, {9, 5, "14 55"}};
+    } countdowns[] = {{22, 59, "01 01"}, {23, 59, "00 01"}, {14, 0, "10 00"}, {0, 0, "24 00"},
+                      {13, 45, "10 15"}, {23, 0, "01 00"},  {9, 5, "14 55"}};
     for (const auto& c : countdowns)
         EXPECT_EQ(rewardCountdown(c.hour, c.minute), c.shown) << c.hour << ":" << c.minute;
     EXPECT_EQ(storedRewardDay(nlohmann::json()), 0);
