@@ -312,7 +312,12 @@ void ScreenGame::buildButtons() {
     else
         add("options", "btnOptions.png", W - 40 * sg, 40 * sg, [this] { openOptions(); }, "_btnA");
     // On a console the confirm button acts on the field cursor; defending has a pad key of its own.
-    add("descript_defense", "btnDefense.png", W / 2, H - 33 * sg, [this] { defend(); }, "_btnR");
+    if (auto d = add("descript_defense", "btnDefense.png", W / 2, H - 33 * sg, [this] { defend(); }, "_btnR");
+        d->ico && d->body) {
+        // Its left edge is under the bestiary button: the pad picture sits on its upper right.
+        d->ico->x = d->body->width() * sg / 2 * 0.38;
+        d->ico->y = -d->body->height() * sg / 2 * 0.5;
+    }
     if (setup_.kind == BattleKind::Campaign) {
         add("descript_encyclop", "btnEncyclop.png", W / 2 - 36.5 * sg, H - 24.5 * sg, [this] { openEncyclopedia(); },
             "_btnU");

@@ -70,7 +70,8 @@ void ScreenGame::syncTutorArrows() {
         // Step 3: the next selection after the defend lesson points at the first enemy.
         for (const UnitPtr& u : battle_->turnList()) {
             if (u->dead || !BattleState::hostile(*u, *cur)) continue;
-            showTutorArrow(FieldPoint{u->x, u->y}, 3);
+            // At the creature, above its count badge, which stays readable.
+            showTutorArrow(FieldPoint{u->x, u->y - 35}, 3);
             break;
         }
     }

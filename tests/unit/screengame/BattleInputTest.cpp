@@ -265,7 +265,7 @@ TEST(BattleInput, TutorialBattleShowsItsThreeArrows) {
         ASSERT_TRUE(snake);
         arrow = std::dynamic_pointer_cast<Group>(s.tutorArrow());
         EXPECT_NEAR(arrow->x + 25 * arrow->xScale, snake->x, 1e-6);
-        EXPECT_NEAR(arrow->y + 25 * arrow->yScale, snake->y, 1e-6);
+        EXPECT_NEAR(arrow->y + 25 * arrow->yScale, snake->y - 35, 1e-6);
         // Defending takes it away.
         if (build == "ouya")
             t.key("buttonR1");
