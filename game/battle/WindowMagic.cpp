@@ -133,9 +133,10 @@ void WindowMagic::build() {
     else
         input_.onTouch([this](const TouchEvent& ev) { onTouch(ev); });
     if (m_.optionsBuild == "windows") {
-        // The desktop's escape closes the book as its back button does.
+        // The desktop's escape closes the book as its back button does. On its release, which
+        // the battle hears first: otherwise that release would go on to open the pause window.
         input_.onKey([this](const KeyEvent& ev) {
-            if (ev.phase == KeyEvent::Phase::Down && ev.keyName == "escape" && scene_.getShowMagicBook())
+            if (ev.phase == KeyEvent::Phase::Up && ev.keyName == "escape" && scene_.getShowMagicBook())
                 close();
         });
     }

@@ -205,6 +205,19 @@ TEST(SpellBook, ConsoleKeysArmMoveChooseAndClose) {
     EXPECT_EQ(t.battle().spell(), "bolt");
 }
 
+TEST(SpellBook, TheDesktopsEscapeClosesTheBookAndNothingElse) {
+    BookGame t("windows");
+    t.game->setMissionId("1");
+    t.open({"bolt"}, 20);
+    ScreenGame& s = *t.scene();
+    t.key("y");
+    ASSERT_TRUE(s.getShowMagicBook());
+    t.key("escape");
+    EXPECT_FALSE(s.getShowMagicBook());
+    EXPECT_FALSE(t.battle().paused());
+    EXPECT_FALSE(t.engine->log.contains("ScreenGame: the pause window is not built yet"));
+}
+
 TEST(SpellBook, EffectsRunWithTheFramesAndStandStillInAPause) {
     BookGame t;
     t.game->setHotseat(true);
