@@ -215,7 +215,9 @@ TEST(QuarnXml, NestingPastTheDepthLimitStopsWithAMessage) {
         for (size_t i = 0; i < c.depth; ++i) text += "</a>";
         XmlParseResult r = XmlParser::parseXmlText(text);
         EXPECT_EQ(r.ok(), c.ok) << c.depth;
-        if (!c.ok) EXPECT_EQ(r.error.rfind("XmlParser: a is nested deeper than", 0), 0u) << r.error;
+        if (!c.ok) {
+            EXPECT_EQ(r.error.rfind("XmlParser: a is nested deeper than", 0), 0u) << r.error;
+        }
     }
 }
 
