@@ -66,6 +66,8 @@ s = enc(0, "v1;i111;l;n5;c3;") + enc(1, "v1;i222;c5;") + enc(0, "d2:5:4;u1:r1_4:
 open(sys.argv[1] + "/session", "wb").write(s)
 PY
 
+# The font library keeps a few allocations of its own until exit; nothing of ours is suppressed.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 mkdir -p "$out/corpus" "$out/findings" "$out/logs"
 run_one() {
   local t=$1
@@ -75,21 +77,21 @@ run_one() {
     -artifact_prefix="$out/findings/$t/" "$out/corpus/$t" "$seeds/$t" >"$out/logs/$t.log" 2>&1
 }
 export -f run_one
-export out seconds
+export out seconds seeds
 status=0
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}' || status=1
 
 found=0
 for t in "${targets[@]}"; do
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/logs/$t.log" | grep -o '[0-9]*$' | tail -1)
-  cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$out/logs/$t.log" | tail -1)
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/logs/$t.log" | grep -o '[0-9]*$' | tail -1 || true)
+  cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$out/logs/$t.log" | tail -1 || true)
   n=$(find "$out/findings/$t" -type f | wc -l)
   printf '%-12s runs %s, %s, findings %s\n' "$t" "${runs:-?}" "${cov:-cov: ?}" "$n"
   if [ "$n" -gt 0 ]; then
     found=1
     mkdir -p "tests/fuzz/regressions/$t"
     cp "$out/findings/$t"/* "tests/fuzz/regressions/$t/"
-    grep -m3 -E 'ERROR|SUMMARY|fuzz check failed' "$out/logs/$t.log" | sed 's/^/    /'
+    grep -m3 -E 'ERROR|SUMMARY|fuzz check failed' "$out/logs/$t.log" | sed 's/^/    /' || true
   fi
 done
 if [ "$found" -ne 0 ] || [ "$status" -ne 0 ]; then

@@ -105,7 +105,9 @@ void Profile::loadData() {
     adoptRead(st_.saveName, readProfileFile(st_.saveName), false);
 }
 
-void Profile::loadSlot(const std::string& name) { adoptRead(name, readProfileFile(name), true); }
+void Profile::loadSlot(const std::string& name) {
+    adoptRead(name, readProfileFile(name), true);
+}
 
 // A slot being chosen starts from an empty record when its file is missing or empty; a load at
 // start-up reports a missing file and leaves the record alone for an empty one.
@@ -143,7 +145,11 @@ void Profile::adoptText(const std::string& name, const std::string& text) {
     }
     if (!dropped.empty()) {
         log_.line("Loading: fail!");
-        for (const auto& d : dropped) log_.line("Loading(" + name + "): left out " + d);
+        for (const auto& d : dropped) {
+            // A number brought into range stays; anything else was left out.
+            const bool clamped = d.find(": out of range, set to ") != std::string::npos;
+            log_.line("Loading(" + name + "): " + (clamped ? "" : "left out ") + d);
+        }
         keepDamagedCopy(name);
     } else {
         guarded_.erase(name);

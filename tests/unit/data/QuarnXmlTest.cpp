@@ -209,7 +209,8 @@ TEST(QuarnXml, NestingPastTheDepthLimitStopsWithAMessage) {
         size_t depth;
         bool ok;
     };
-    for (Case c : {Case{XmlParser::kMaxDepth, true}, Case{XmlParser::kMaxDepth + 1, false}, Case{100000, false}}) {
+    for (Case c :
+         {Case{XmlParser::kMaxDepth, true}, Case{XmlParser::kMaxDepth + 1, false}, Case{100000, false}}) {
         std::string text;
         for (size_t i = 0; i < c.depth; ++i) text += "<a>";
         for (size_t i = 0; i < c.depth; ++i) text += "</a>";
