@@ -270,8 +270,10 @@ void ScreenMultiplayer::showPreset() {
         auto place = main_.engine.newGroup(armyRow_.get());
         place->name = "armyPlace" + std::to_string(i + 1);
         place->x = cx_ + (double(i) - 2) * 115 * k;
-        place->y = cy_ + 108 * k;
-        place->xScale = place->yScale = main_.scaleGraphics / 2;
+        // Sized with the window, so the row keeps clear of its label above and the preset
+        // number below at every screen size.
+        place->y = cy_ + 116 * k;
+        place->xScale = place->yScale = 0.62 * k;
         if (auto pic = main_.addObj("d_" + u.id)) {
             place->insert(pic);
             pic->xScale = -0.8;  // mirrored to face left

@@ -407,8 +407,56 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
         curve(cr, w * (0.15 + i * 0.16), h * 0.8, w * (0.2 + i * 0.1), h * 0.5, w * (0.3 + i * 0.1), h * 0.4,
               w * (0.35 + i * 0.1), h * 0.25, rgb(140, 100, 60), 2.5 * s, 0.6);
     cairo_restore(cr);
-    // Compass rose.
-    double cx = w * 0.08, cy = h * 0.14, r = 50 * s;
+    if (painted) {
+        // Firm ground under every mission flag of the three campaigns (the flags' feet, in the
+        // picture's own pixels at 1800 x 1000): islets off the coast, clearings on the river.
+        static const double kFeet[][2] = {
+            {97, 197},   {290, 328},  {480, 197},  {660, 360},  {397, 536},  {853, 240},
+            {1044, 405}, {937, 589},  {1153, 733}, {710, 765},  {1357, 557}, {1560, 709},
+            {1404, 885}, {1670, 939}, {1164, 962}, {1680, 197}, {1500, 317}, {1333, 187},
+            {1140, 339}, {1404, 514}, {937, 219},  {744, 382},  {853, 579},  {613, 709},
+            {1070, 754}, {420, 536},  {230, 699},  {384, 874},  {110, 928},  {637, 962},
+            {804, 120},  {1020, 296}, {757, 459},  {1020, 624}, {757, 787},  {924, 952}};
+        const double kx = w / 1800.0, ky = h / 1000.0;
+        // Only where the foot is wet: flags on land keep the land as it is painted.
+        cairo_surface_t* target = cairo_get_target(cr);
+        cairo_surface_flush(target);
+        const bool canLook = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
+                             cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32;
+        auto wet = [&](double x, double y) {
+            if (!canLook) return true;
+            double dx = x, dy = y;
+            cairo_user_to_device(cr, &dx, &dy);
+            const int px = int(dx), py = int(dy);
+            if (px < 0 || py < 0 || px >= cairo_image_surface_get_width(target) ||
+                py >= cairo_image_surface_get_height(target))
+                return false;
+            const unsigned char* d =
+                cairo_image_surface_get_data(target) + py * cairo_image_surface_get_stride(target) + px * 4;
+            const int b = d[0], g = d[1], r = d[2];  // premultiplied, opaque here
+            return b > r + 45 && b > g + 10;
+        };
+        std::vector<std::pair<double, double>> wetFeet;
+        for (const auto& f : kFeet) {
+            const double fx = f[0] * kx, fy = f[1] * ky;
+            bool any = false;
+            for (double ox : {-30.0, 0.0, 30.0})
+                for (double oy : {-6.0, 0.0, 6.0}) any = any || wet(fx + ox * kx, fy + oy * ky);
+            if (any) wetFeet.emplace_back(fx, fy);
+        }
+        for (const auto& [fx, fy] : wetFeet) {
+            Shape islet = ellipse(fx, fy, 64 * kx, 38 * ky);
+            dropShadow(cr, islet, 0, 0, 6 * s, 0.25);
+            fillRadial(cr, islet, fx, fy - 8 * ky, 64 * kx, shade(landC, 1.1), shade(landC, 0.92));
+            strokeShape(cr, islet, rgb(60, 80, 50), 2 * s);
+            for (int i = 0; i < 3; ++i)
+                line(cr, fx + (i - 1) * 30 * kx, fy + 14 * ky, fx + (i - 1) * 30 * kx + 2 * s, fy + 6 * ky,
+                     rgb(70, 110, 50), 1.5 * s);
+        }
+    }
+    // Compass rose, out at sea where no flag stands.
+    double cx = painted ? w * 620 / 1800 : w * 0.08, cy = painted ? h * 0.07 : h * 0.14;
+    double r = (painted ? 40 : 50) * s;
     paintBody(cr, star(cx, cy, r, r * 0.25, 4), rgb(240, 220, 170), 2 * s);
     paintBody(cr, star(cx, cy, r * 0.6, r * 0.18, 4, M_PI / 4), rgb(180, 60, 40), 1.5 * s);
     // Aged edges.

@@ -125,7 +125,8 @@ const std::vector<Shot>& shots() {
         {"end", [](TestGame& t) { show(t, "ScreenEnd"); }},
         {"hotseat", [](TestGame& t) { show(t, "ScreenHotseat"); }},
         {"survival", [](TestGame& t) { show(t, "ScreenSurvival"); }},
-        {"lobby", [](TestGame& t) { show(t, "ScreenMultiplayer", 1200); }},
+        // Long enough for the refused connection to show its "retry".
+        {"lobby", [](TestGame& t) { show(t, "ScreenMultiplayer", 2500); }},
     };
     return list;
 }
