@@ -285,6 +285,7 @@ void ScreenMultiplayer::showPreset() {
         auto count = main_.engine.newText(std::to_string(static_cast<long long>(std::llround(u.count))), 0,
                                           62 + main_.options_txt_offset, "BankGothic Md BT", 24, place.get());
         count->name = "armyCount" + std::to_string(i + 1);
+        count->fontSize = std::max(24.0, 11.5 / place->xScale);  // readable on a small phone
         count->color = kCountColor;
     }
     indexText_->text = std::to_string(index_) + "/" + std::to_string(presets_.size());
