@@ -805,8 +805,25 @@ void ScreenGame::tutorialShown(const std::string& flag) {
     if (picture) {
         picture->x = main_._W / 2;
         picture->y = main_._H / 2 + 50 * bgScale;
+        if (flag == "tutor_6" && main_.options_console) {
+            // The pad's defend key beside the button it stands for.
+            auto pad = main_.engine.newImage("image/buttons/" + main_.optionsBuild + "_btnR.png", tutorial_.get());
+            pad->xScale = pad->yScale = bgScale;
+            pad->x = picture->x + 50 * bgScale;
+            pad->y = picture->y;
+            pad->name = "lessonPad";
+        }
     }
     windowLayer_->insert(tutorial_);
+    // The lesson's text stays clear of its answer buttons, which on consoles are the pad's big
+    // pictures: a long text moves up into the frame's empty top.
+    if (auto text = tutorial_->find("infoText")) {
+        double top = main_._H;
+        for (const char* act : {"ok", "cancel"})
+            if (auto b = tutorial_->buttons.find(act)) top = std::min(top, b->contentBounds().yMin);
+        const double clear = top - 6 * main_.scaleGraphics, bottom = text->contentBounds().yMax;
+        if (bottom > clear) text->y -= bottom - clear;
+    }
 }
 
 void ScreenGame::computerTurn(BattleState&) {

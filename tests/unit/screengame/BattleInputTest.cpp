@@ -339,5 +339,26 @@ TEST(BattleInput, DecorBehindEveryStackAndBadgesOverEverySprite) {
     }
 }
 
+TEST(BattleInput, ConsoleDefenseLessonTextClearsItsPadButtons) {
+    for (auto [w, h] : {std::pair{1280, 720}, {1024, 768}, {800, 480}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Battle t("ouya", w, h);
+        t.game->setMissionId("3");
+        t.army({{"r1_1", 5}}, {{"r2_1", 1}});
+        t.open();
+        auto window = std::dynamic_pointer_cast<WindowInfo>(t.scene()->view->find("tutorialWindow"));
+        ASSERT_TRUE(window);
+        auto text = window->find("infoText");
+        ASSERT_TRUE(text);
+        const Bounds tb = text->contentBounds();
+        for (const char* act : {"ok", "cancel"}) {
+            auto b = window->buttons.find(act);
+            ASSERT_TRUE(b);
+            EXPECT_LT(tb.yMax, b->contentBounds().yMin) << act;
+        }
+        EXPECT_TRUE(window->find("lessonPad"));  // the defend key's picture
+    }
+}
+
 }  // namespace
 }  // namespace ch::test
