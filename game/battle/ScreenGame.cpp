@@ -65,6 +65,16 @@ ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::NotOnWindows) 
     buildStats();
     buildButtons();
     buildSpells();
+    // The pause window waits above the screen; its listener comes before the battle's, so the
+    // key that opens it is not taken as a choice in it.
+    if (!(setup_.kind == BattleKind::Campaign && setup_.missionNumber == 0)) {
+        options_ = WindowOptions::create(m, *this, setup_);
+        windowLayer_->insert(options_);
+        options_->xScale = options_->yScale = m.minScale;
+        options_->x = m._W / 2;
+        options_->y = -options_->windowHeight() * m.minScale / 2;
+        options_->isVisible = false;  // parked
+    }
     if (!m.game_art) {
         m.log.line("ERROR Game: no animation registry");
         return;
@@ -79,12 +89,14 @@ ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::NotOnWindows) 
 ScreenGame::~ScreenGame() {
     if (encyclopedia_) encyclopedia_->removeAllListener();
     removeSpellListeners();
+    if (options_) options_->removeAllListener();
 }
 
 void ScreenGame::removeAllListeners() {
     if (encyclopedia_) encyclopedia_->removeAllListener();
     if (result_) result_->removeAllListener();
     removeSpellListeners();
+    if (options_) options_->removeAllListener();
     scope.clear();
 }
 
@@ -113,6 +125,7 @@ void ScreenGame::buildLayers() {
     pauseText_ = e.newText(main_.get_txt("pause"), W / 2, H / 2, "BankGothic Md BT", 13 * sg, view.get());
     pauseText_->setFillColor(1, 1, 0.8);
     pauseText_->isVisible = false;
+    pauseText_->name = "pauseText";
 
     cover_ = e.newGroup(view.get());
     auto black = e.newRect(W / 2, H / 2, W, H, cover_.get());
@@ -457,7 +470,18 @@ void ScreenGame::onFrame() {
         result_->update();
         if (result_->y < main_._H / 2) result_->y += 20 * main_.scaleGraphics;
     }
+    if (options_ && !ended_) {
+        // The pause window slides in while it is shown and out once it is not.
+        const double speed = 20 * main_.scaleGraphics;
+        const double parked = -options_->windowHeight() * main_.minScale / 2;
+        if (showOptions_ && battle_->paused() && options_->y < main_._H / 2 - speed) options_->y += speed;
+        else if (!showOptions_ && options_->y > parked) options_->y = std::max(parked, options_->y - speed);
+        if (!showOptions_ && options_->y <= parked) options_->isVisible = false;
+    }
     battle_->step();
+    // While paused the computer waits too (a network battle goes on behind its window).
+    if (battle_->paused() && !isNetworkKind(setup_.kind) && computerDue_)
+        computerAt_ = std::max(computerAt_, main_.engine.getTimer() + COMPUTER_THINK_MS);
     if (computerDue_ && main_.engine.getTimer() >= computerAt_) {
         computerDue_ = false;
         const UnitPtr& cur = battle_->current();
@@ -693,8 +717,21 @@ void ScreenGame::setPause(bool paused) {
 }
 
 void ScreenGame::openOptions() {
-    if (ended_ || windowShown() || battle_->paused()) return;
-    main_.log.line("ScreenGame: the pause window is not built yet");
+    // Not in the frames after a window closed: the key that resumed does not open it again.
+    if (ended_ || windowShown() || battle_->paused() || !options_ || battle_->pauseDelay() > 0) return;
+    main_.playSound("click_approve");
+    showOptions_ = true;
+    battle_->setPause(true);
+    pauseText_->isVisible = false;
+    stats_->isVisible = false;
+    if (cursor_) cursor_->isVisible = false;
+    options_->refreshSwitches();
+    options_->isVisible = true;
+    options_->toFront();
+}
+
+void ScreenGame::showGrid() {
+    for (auto& c : cells_) c->isVisible = main_.options_grid;
 }
 
 void ScreenGame::openEncyclopedia() {

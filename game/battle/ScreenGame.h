@@ -10,8 +10,9 @@
 #include "game/battle/FloatingTexts.h"
 #include "game/battle/ItemUnitView.h"
 #include "game/battle/WindowEncyclopedia.h"
-#include "game/battle/WindowResult.h"
 #include "game/battle/WindowMagic.h"
+#include "game/battle/WindowOptions.h"
+#include "game/battle/WindowResult.h"
 #include "game/shell/MenuButton.h"
 #include "game/shell/MultiStateImage.h"
 #include "game/shell/Scene.h"
@@ -24,7 +25,11 @@ class Main;
 // The battle on screen: the field, the stacks mirrored from the rules every frame, the heads-up
 // display and the player's input. The rules live in BattleState; this scene only shows them and
 // hands the player's choices to its orders.
-class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost, private MagicHost {
+class ScreenGame : public Scene,
+                   private BattleHooks,
+                   private EncyclopediaHost,
+                   private MagicHost,
+                   private OptionsHost {
   public:
     static std::shared_ptr<ScreenGame> create(Main& m);
     explicit ScreenGame(Main& m);
@@ -66,7 +71,11 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost, 
     const GroupPtr& badgeLayer() const { return badgeLayer_; }
 
     // The pause window's and the bestiary's side of the battle.
-    void setPause(bool paused);
+    void setPause(bool paused) override;
+    bool getShowOptions() const override { return showOptions_; }
+    void showGrid() override;
+    void leaveBattle() override { removeAllListeners(); }
+    WindowOptions* optionsWindow() const { return options_.get(); }
     void closeEncyclopedia() override;
     bool getShowEncyc() const override { return showEncyc_; }
 
@@ -221,6 +230,7 @@ class ScreenGame : public Scene, private BattleHooks, private EncyclopediaHost, 
     bool showMagic_ = false;
     std::string bookFilled_;  // the round (and hot-seat selection) the book was filled for
     std::unique_ptr<BattleEffects> effects_;
+    std::shared_ptr<WindowOptions> options_;
     std::shared_ptr<WindowInfo> tutorial_;
     DisplayPtr tutorArrow_;  // the tutorial battle's arrow
     DisplayPtr magicArrow_;  // the arrow at the magic button

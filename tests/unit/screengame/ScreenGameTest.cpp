@@ -9,7 +9,8 @@ namespace {
 
 // A booted headless game that opens the battle with the armies handed over.
 struct BattleGame : TestGame {
-    explicit BattleGame(const std::string& build = "android", int w = 1280, int h = 720) : TestGame(build, w, h) {
+    explicit BattleGame(const std::string& build = "android", int w = 1280, int h = 720)
+        : TestGame(build, w, h) {
         registerScenes(game->director);
         game->start();
         waitMs(800);
@@ -194,10 +195,13 @@ TEST(ScreenGame, CampaignBattleAgainstTheComputerAndItsButtons) {
         EXPECT_FALSE(s.turnQueue()->numChildren() == 0) << c.mission;
         // The computer's stacks take their turns: the field keeps going without the player.
         const int round = t.battle().round();
-        ASSERT_TRUE(t.until([&] {
-            const UnitPtr& u = t.battle().current();
-            return u && u->ally;
-        }, 4000)) << c.mission;
+        ASSERT_TRUE(t.until(
+            [&] {
+                const UnitPtr& u = t.battle().current();
+                return u && u->ally;
+            },
+            4000))
+            << c.mission;
         EXPECT_GE(t.battle().round(), round);
     }
 }
@@ -210,10 +214,12 @@ TEST(ScreenGame, DesktopCursorFollowsWhatATapWouldDo) {
     ScreenGame& s = *t.scene();
     BattleState& b = t.battle();
     // The bulls first, whoever is fastest: pass the snakes' turn with the defend button.
-    ASSERT_TRUE(t.until([&] {
-        if (b.current() && !b.current()->ally && !b.pendingEnd() && !b.moving()) b.clickDefense();
-        return b.current() && b.current()->ally && !b.pendingEnd();
-    }, 3000));
+    ASSERT_TRUE(t.until(
+        [&] {
+            if (b.current() && !b.current()->ally && !b.pendingEnd() && !b.moving()) b.clickDefense();
+            return b.current() && b.current()->ally && !b.pendingEnd();
+        },
+        3000));
     const UnitPtr snake = b.unitAt(HexCell{MAP_W, 1});
     ASSERT_TRUE(snake);
     auto pointAt = [&](HexCell c) {
@@ -224,8 +230,8 @@ TEST(ScreenGame, DesktopCursorFollowsWhatATapWouldDo) {
     };
     EXPECT_EQ(pointAt(t.reachable()), CURSOR_MOVE);
     EXPECT_EQ(pointAt(BattleState::cellOf(*snake)), CURSOR_ARROW);  // shots left, nobody beside it
-    EXPECT_TRUE(s.statsPanel()->isVisible);                          // the snake's figures
-    EXPECT_EQ(pointAt(HexCell{1, 1}), CURSOR_BLOCK);                  // its own cell, not a priest
+    EXPECT_TRUE(s.statsPanel()->isVisible);                         // the snake's figures
+    EXPECT_EQ(pointAt(HexCell{1, 1}), CURSOR_BLOCK);                // its own cell, not a priest
     t.engine->queueMouse(3, 3, false, false);
     t.frames(1);
     EXPECT_FALSE(s.cursorPicture()->isVisible);  // off the field the system's pointer is back
@@ -284,7 +290,7 @@ TEST(ScreenGame, DefenseLessonHoldsTheBattleUntilItIsAnswered) {
     EXPECT_FALSE(t.battle().tutorialOpen());
 }
 
-TEST(ScreenGame, OptionsAndSpellBookSayTheyAreNotThereYet) {
+TEST(ScreenGame, EscapeOpensThePauseWindowAndTheSpellBookWaitsForIt) {
     BattleGame t;
     t.game->setMissionId("2");
     t.game->profile->login_obj_set_item_count("manaMax", 30);
@@ -295,7 +301,16 @@ TEST(ScreenGame, OptionsAndSpellBookSayTheyAreNotThereYet) {
     t.frames(1);
     t.engine->queueKey("escape", KeyEvent::Phase::Up);
     t.frames(1);
-    EXPECT_TRUE(t.engine->log.contains("ScreenGame: the pause window is not built yet"));
+    EXPECT_TRUE(t.battle().paused());
+    EXPECT_TRUE(t.scene()->getShowOptions());
+    // The window is up: the spell book's key does nothing until it is resumed.
+    t.engine->queueKey("y", KeyEvent::Phase::Down);
+    t.frames(1);
+    EXPECT_FALSE(t.scene()->getShowMagicBook());
+    t.frames(30);
+    auto resume = t.scene()->optionsWindow()->button("resume");
+    ASSERT_TRUE(resume);
+    t.tap(*resume->body);
     EXPECT_FALSE(t.battle().paused());
     ASSERT_TRUE(t.scene()->button("descript_magic"));
     t.engine->queueKey("y", KeyEvent::Phase::Down);
