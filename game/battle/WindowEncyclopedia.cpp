@@ -1,6 +1,7 @@
 #include "game/battle/WindowEncyclopedia.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/shell/Main.h"
 
@@ -16,7 +17,12 @@ std::string typeIcon(const std::string& type) {
 }
 
 // Bottom strip of the window, below the two rows of portraits (window units).
-constexpr double kInfoY = 175;
+constexpr double kInfoY = 178;
+constexpr double kInfoStep = 32;
+constexpr double kDescriptWidth = 265;  // leaves room for "back" on its right
+// The picture is drawn taller than painted, so the title, the figures and "back" all stand
+// inside its frame (the battle scales the window to the screen, which is at least 768 high).
+constexpr double kWindowStretch = 1.15;
 }  // namespace
 
 std::shared_ptr<WindowEncyclopedia> WindowEncyclopedia::create(Main& m, EncyclopediaHost& scene) {
@@ -41,9 +47,10 @@ void WindowEncyclopedia::removeAllListener() {
 void WindowEncyclopedia::build() {
     Engine& e = m_.engine;
     bg_ = e.newImage("image/windows/windowEncyclopedia.png", this);
+    bg_->yScale = kWindowStretch;
     const double ww = bg_->width();
-    const double wh = bg_->height();
-    auto title = e.newText(m_.get_txt("encyclopedia"), 0, -wh / 2 + 42, m_.fontMain, 40, this);
+    const double wh = bg_->height() * kWindowStretch;
+    auto title = e.newText(m_.get_txt("encyclopedia"), 0, -wh / 2 + 88, m_.fontMain, 40, this);
     title->color = Color::rgb(93, 201, 236);
     title->name = "encycTitle";
 
@@ -55,12 +62,12 @@ void WindowEncyclopedia::build() {
     };
     const double x1 = -ww / 2 + 90, x2 = -ww / 2 + 225;
     const Control controls[] = {
-        {"tutorial_7_1", "image/gui/icoHealth.png", x1, kInfoY + 45},
-        {"hint_attack", "image/gui/icoAtk.png", x1, kInfoY + 80},
-        {"hint_defense", "image/gui/icoDef.png", x1, kInfoY + 115},
-        {"tutorial_7_2", "image/gui/icoDamage.png", x2, kInfoY + 45},
-        {"tutorial_7_3", "image/gui/icoArrow.png", x2, kInfoY + 80},
-        {"tutorial_7_4", "image/gui/icoSpeed.png", x2, kInfoY + 115},
+        {"tutorial_7_1", "image/gui/icoHealth.png", x1, kInfoY + kInfoStep},
+        {"hint_attack", "image/gui/icoAtk.png", x1, kInfoY + 2 * kInfoStep},
+        {"hint_defense", "image/gui/icoDef.png", x1, kInfoY + 3 * kInfoStep},
+        {"tutorial_7_2", "image/gui/icoDamage.png", x2, kInfoY + kInfoStep},
+        {"tutorial_7_3", "image/gui/icoArrow.png", x2, kInfoY + 2 * kInfoStep},
+        {"tutorial_7_4", "image/gui/icoSpeed.png", x2, kInfoY + 3 * kInfoStep},
     };
     name_ = e.newText("name", (x1 + x2) / 2 + 20, kInfoY, m_.fontMain, 22, this);
     name_->color = Color::rgb(187, 159, 104);
@@ -142,14 +149,15 @@ void WindowEncyclopedia::build() {
     const bool console = m_.options_console;
     back_ = newMenuButton(m_,
                           MenuButtonSpec{.act = "back",
-                                         .x = ww / 2 - 180,
-                                         .y = wh / 2 - 72,
+                                         // Right of the description, above the frame's corner.
+                                         .x = ww / 2 - 170,
+                                         .y = kInfoY + 40,
                                          .picture = "image/buttons/btnText.png",
                                          .onRelease = console ? std::function<void()>()
                                                               : [this] { scene_.closeEncyclopedia(); },
-                                         .labelSize = 50,
+                                         .labelSize = 40,
                                          .padIcon = "_btnA",
-                                         .scale = 0.8},
+                                         .scale = 0.7},
                           this);
     back_->name = "encycBack";
     controls_.add(back_);
@@ -175,9 +183,11 @@ void WindowEncyclopedia::selectCell(size_t index) {
     if (descript_) descript_->removeSelf();
     descript_.reset();
     const bool kr = m_.language && m_.language->current_id() == "kr";
-    descriptSize_ = kr ? 16 : 20;
+    // Korean is set smaller, but never below 11 pixels on the screen (the battle scales the
+    // window by minScale).
+    descriptSize_ = kr ? std::max(16.0, std::ceil(11.5 / std::max(m_.minScale, 0.1))) : 20;
     if (m_.quarnText) {
-        descript_ = m_.quarnText->newText(m_.get_txt("descript_" + c.nick), 300, descriptSize_);
+        descript_ = m_.quarnText->newText(m_.get_txt("descript_" + c.nick), kDescriptWidth, descriptSize_);
         descript_->x = -bg_->width() / 2 + 330;
         descript_->y = kInfoY - 25;
         descript_->name = "encycDescript";

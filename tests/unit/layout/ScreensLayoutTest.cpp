@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/WindowEncyclopedia.h"
 #include "game/shell/Main.h"
 #include "game/shell/QuarnLang.h"
 #include "tests/unit/layout/LayoutCheck.h"
@@ -55,6 +56,19 @@ nlohmann::json veteranProfile() {
                            {"magic", {"bolt", "healing"}},
                            {"skills", {"attack_1", "armor_1", "attack_2", "magic_1", "leadership_1"}},
                            {"artifact1", true},
+                           {"units",
+                            {{"r1_1", true},
+                             {"r1_2", true},
+                             {"r1_3", true},
+                             {"r1_4", true},
+                             {"r1_5", true},
+                             {"r1_6", true},
+                             {"r2_1", true},
+                             {"r2_2", true},
+                             {"r2_3", true},
+                             {"r2_4", true},
+                             {"r2_5", true},
+                             {"r2_6", true}}},
                            {"artifact2", true},
                            {"stock", {{{"count", 0}}, {{"count", 0}}, {{"count", 0}}}},
                            {"army",
@@ -136,6 +150,31 @@ struct Screen {
     int w, h;
 };
 
+// The bestiary as the battle shows it: over the dimmed field, at the middle, at minScale. Every
+// kind is met, and each is looked at in turn (their descriptions differ in length).
+struct StillBattle : EncyclopediaHost {
+    void closeEncyclopedia() override {}
+    bool getShowEncyc() const override { return true; }
+};
+void checkBestiary(TestGame& t, const LayoutOptions& opt, const std::string& where) {
+    StillBattle host;
+    auto book = WindowEncyclopedia::create(*t.game, host);
+    book->x = t.game->_W / 2;
+    book->y = t.game->_H / 2;
+    book->xScale = book->yScale = t.game->minScale;
+    t.game->mainGroup->insert(book);
+    t.frames(1);
+    for (size_t k = 0; k < book->cells().size(); ++k) {
+        book->selectCell(k);
+        for (const auto& p : checkLayout(*t.engine->stage, opt))
+            ADD_FAILURE() << where << " bestiary " << book->cells()[k].skin << ": " << p;
+    }
+    if (const char* dir = std::getenv("CROWNHEX_LAYOUT_SHOTS"))
+        t.engine->screenshot(std::string(dir) + "/" + where + "_bestiary.png");
+    book->removeAllListener();
+    book->removeSelf();
+}
+
 class ScreensLayout : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(ScreensLayout, EveryScreenInEveryLanguage) {
@@ -167,6 +206,11 @@ TEST_P(ScreensLayout, EveryScreenInEveryLanguage) {
                 ADD_FAILURE() << sc.build << " " << sc.w << "x" << sc.h << " " << lang << " " << s.name
                               << ": " << p;
         }
+        t.game->setLoginObj(veteranProfile());
+        show(t, "ScreenHotseat");
+        checkBestiary(
+            t, opt,
+            sc.build + "_" + std::to_string(sc.w) + "x" + std::to_string(sc.h) + "_" + std::string(lang));
     }
 }
 
