@@ -151,7 +151,7 @@ MenuButtonPtr ScreenMultiplayer::addButton(const MenuButtonSpec& spec, const std
 void ScreenMultiplayer::makeButtons() {
     const double k = k_;
     const std::string pics = "image/buttons/";
-    const double rowY = cy_ + 268 * k;
+    const double rowY = cy_ + 256 * k;  // on the frame's lower edge, not over it
     addButton({.act = "back",
                .x = cx_ - 200 * k,
                .y = rowY,
@@ -168,7 +168,7 @@ void ScreenMultiplayer::makeButtons() {
                .onRelease = [this] { requestBattle(); },
                .labelSize = 2 * 20 * k,
                .labelColor = kBattleColor,
-               .scale = k},
+               .scale = 0.9 * k},
               "battle");
     addButton({.act = "refresh",
                .x = cx_ + 200 * k,
@@ -176,7 +176,7 @@ void ScreenMultiplayer::makeButtons() {
                .picture = pics + "btnText.png",
                .onRelease = [this] { connectStep(); },
                .labelSize = 2 * 16 * k,
-               .scale = k},
+               .scale = 0.9 * k},
               "refresh");
     addButton({.act = "cancel",
                .x = cx_ + 200 * k,
@@ -184,7 +184,7 @@ void ScreenMultiplayer::makeButtons() {
                .picture = pics + "btnText.png",
                .onRelease = [this] { cancelSearch(); },
                .labelSize = 2 * 16 * k,
-               .scale = k},
+               .scale = 0.9 * k},
               "cancel");
     auto prev = addButton({.act = "previous",
                            .x = cx_ - 60 * k,
