@@ -209,7 +209,9 @@ void WindowOptions::quit() {
         case BattleKind::NetworkHuman:
         case BattleKind::NetworkComputer:
             // The server learns that this side gave up; the battle counts nothing here.
-            if (m_.client) m_.client->send(setup_.kind == BattleKind::NetworkComputer ? "b-" : "q");
+            if (m_.client)
+                m_.client->send(setup_.kind == BattleKind::NetworkComputer || m_.multiplayer_obj.ai ? "b-"
+                                                                                                    : "q");
             m_.showMultiplayer();
             break;
         case BattleKind::Campaign:

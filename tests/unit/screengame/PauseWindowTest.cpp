@@ -3,6 +3,7 @@
 #include "game/battle/ScreenGame.h"
 #include "game/battle/WindowOptions.h"
 #include "game/shell/Main.h"
+#include "tests/unit/net/NetTestUtil.h"
 #include "tests/unit/shell/TestGame.h"
 
 namespace ch::test {
@@ -179,6 +180,31 @@ TEST(PauseWindow, TheTutorialBattlePausesWithoutTheWindow) {
     EXPECT_TRUE(t.scene()->view->find("pauseText", true));
     t.tap(*pause->body);
     EXPECT_FALSE(t.scene()->battle()->paused());
+}
+
+TEST(PauseWindow, QuittingANetworkBattleTellsTheServerOnce) {
+    struct Case {
+        bool versusComputer;
+        const char* sent;
+    };
+    for (const Case c : {Case{false, "q;"}, Case{true, "b-;"}}) {
+        PauseGame t;
+        nettest::RawServer server;
+        t.game->client = std::make_shared<Connection>(t.engine->log, ClientSettings{}, "127.0.0.1",
+                                                      server.port(), [](const std::string&) {});
+        ASSERT_TRUE(t.game->client->start());
+        ASSERT_TRUE(server.accept());
+        t.game->multiplayer_obj.ai = c.versusComputer;
+        t.open("network");
+        server.read();  // whatever the battle itself sent on its way in
+        t.openWindow();
+        EXPECT_FALSE(t.window().button("restart"));
+        t.press("quit");
+        t.game->client->poll();
+        EXPECT_EQ(server.read(), c.sent) << c.sent;
+        t.waitMs(900);
+        EXPECT_EQ(t.game->director.currentName(), "ScreenMultiplayer");
+    }
 }
 
 }  // namespace
