@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
+#include "engine/Decoder.h"
 #include "engine/Renderer.h"
 
 namespace ch {
@@ -24,6 +27,9 @@ SDL_Surface* placeholderSurface(int w, int h) {
     }
     return s;
 }
+
+constexpr int64_t kTrimEveryFrames = 30;
+constexpr int64_t kKeepUnusedFrames = 300;
 
 }  // namespace
 
@@ -68,6 +74,10 @@ Engine::Engine(const EngineConfig& cfg)
             ok_ = false;
             return;
         }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
+            log.line(std::string("Engine: drawing with the ") + (info.name ? info.name : "?") + " renderer (" +
+                     ((info.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "software") + ")");
         SDL_RenderSetLogicalSize(sdlRenderer_, width_, height_);
         for (int i = 0; i < SDL_NumJoysticks(); ++i) {
             if (SDL_IsGameController(i)) {
@@ -83,6 +93,7 @@ Engine::Engine(const EngineConfig& cfg)
     }
     if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, fonts);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    decoder_ = std::make_unique<Decoder>(int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
 }
 
 Engine::~Engine() {
@@ -90,6 +101,7 @@ Engine::~Engine() {
     // renderer's life token, so the renderer can go first.
     stage->removeAll();
     textures_.clear();
+    decoder_.reset();
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -104,7 +116,7 @@ Engine::~Engine() {
 
 size_t Engine::textureBytes() const {
     size_t n = 0;
-    for (auto& [k, t] : textures_) n += size_t(t->width()) * t->height() * 4;
+    for (auto& [k, t] : textures_) n += size_t(t.tex->width()) * t.tex->height() * 4;
     return n;
 }
 
@@ -118,22 +130,32 @@ std::shared_ptr<Texture> Engine::loadTexture(const std::string& path, bool* miss
     auto it = textures_.find(path);
     if (it != textures_.end()) {
         if (missing) *missing = false;
-        return it->second;
+        it->second.usedFrame = frame_;
+        return it->second.tex;
     }
     const std::string full = files.resPath(path);
-    SDL_Surface* s = IMG_Load(full.c_str());
+    int w = 0, h = 0;
+    if (decoder_ && Decoder::peekSize(full, w, h)) {
+        // The size is in the header; the pixels are decoded beside this thread and waited for
+        // when first drawn, so a scene's pictures are decoded side by side.
+        auto tex = std::make_shared<Texture>(w, h, decoder_->decode(full));
+        tex->setReloadPath(full);
+        textures_[path] = CachedTexture{tex, frame_};
+        if (missing) *missing = false;
+        return tex;
+    }
+    SDL_Surface* s = Decoder::load(full);
     bool miss = false;
     if (!s) {
         log.line("Image: cannot load " + path + " (" + IMG_GetError() + ")");
         s = placeholderSurface(64, 64);
         miss = true;
-    } else if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        s = conv;
     }
     auto tex = std::make_shared<Texture>(s);
-    if (!miss) textures_[path] = tex;
+    if (!miss) {
+        tex->setReloadPath(full);
+        textures_[path] = CachedTexture{tex, frame_};
+    }
     if (missing) *missing = miss;
     return tex;
 }
@@ -306,9 +328,9 @@ void Engine::dispatch(const Input& in) {
             width_ = r->width;
             height_ = r->height;
             if (headless()) {
+                renderer_.reset();  // its kept pictures belong to the SDL renderer
                 if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
                 if (surface_) SDL_FreeSurface(surface_);
-                renderer_.reset();
                 surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
                 sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
                 if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, fonts);
@@ -323,6 +345,28 @@ void Engine::dispatch(const Input& in) {
 // ---- frame
 
 void Engine::step() {
+    if (!onFrameTimed && !drawEachStep) {
+        stepOnly();
+        return;
+    }
+    using C = std::chrono::steady_clock;
+    const auto t0 = C::now();
+    stepOnly();
+    const auto t1 = C::now();
+    if (drawEachStep) render();
+    const auto t2 = C::now();
+    if (onFrameTimed)
+        onFrameTimed(std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                     std::chrono::duration<double, std::milli>(t2 - t1).count());
+}
+
+std::string Engine::rendererName() const {
+    SDL_RendererInfo info;
+    if (!sdlRenderer_ || SDL_GetRendererInfo(sdlRenderer_, &info) != 0 || !info.name) return "";
+    return info.name;
+}
+
+void Engine::stepOnly() {
     ++frame_;
     if (headless()) {
         // Frame n starts at round(n * 1000 / 60) ms: 60 frames are exactly one second.
@@ -335,13 +379,26 @@ void Engine::step() {
         input_.pop_front();
         dispatch(in);
     }
+    if (decoder_)
+        for (const std::string& e : decoder_->takeErrors()) log.line("Image: cannot decode " + e);
     const int64_t now = clock.now();
     motion.update(now);
     frames.dispatch(FrameEvent{now, frame_});
     std::erase_if(sprites_, [](const std::weak_ptr<Sprite>& w) { return w.expired(); });
+    if (frame_ % kTrimEveryFrames == 0) trimTextures();
     auto live = sprites_;
     for (auto& w : live)
         if (auto s = w.lock()) s->update(now);
+}
+
+void Engine::trimTextures() {
+    // A picture no one holds is kept a few seconds: the next scene, or a return to the last one,
+    // finds it decoded. After that its memory goes back.
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.tex.use_count() > 1) it->second.usedFrame = frame_;
+        if (frame_ - it->second.usedFrame > kKeepUnusedFrames) it = textures_.erase(it);
+        else ++it;
+    }
 }
 
 void Engine::render() {
@@ -441,6 +498,10 @@ void Engine::pollWindow() {
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!pad_) pad_ = SDL_GameControllerOpen(ev.cdevice.which);
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                if (renderer_) renderer_->invalidate();
                 break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) queueResize(ev.window.data1, ev.window.data2);

@@ -27,6 +27,7 @@ struct SDL_Surface;
 namespace ch {
 
 class Renderer;
+class Decoder;
 
 struct EngineConfig {
     int width = 1280, height = 720;
@@ -114,6 +115,15 @@ public:
     int run();
     // Draws the current tree and writes a PNG. False with a log line on failure.
     bool screenshot(const std::string& path);
+    // Draws the current tree into the window's back buffer or the offscreen picture, no more.
+    void draw() { render(); }
+    // The name of the renderer frames are drawn with ("" when there is none).
+    std::string rendererName() const;
+
+    // ---- for benchmarks: a headless game can draw every frame as the window does, and report
+    // how long each step and draw took in wall time.
+    bool drawEachStep = false;
+    std::function<void(double stepMs, double drawMs)> onFrameTimed;
 
     // ---- input, as the platform or a script delivers it (handled on the next step)
     void queueTouch(TouchEvent::Phase phase, double x, double y, int id = 0);
@@ -126,6 +136,7 @@ public:
 private:
     using Input = std::variant<TouchEvent, KeyEvent, AxisEvent, MouseEvent, ResizeEvent, SystemEvent>;
     void dispatch(const Input& in);
+    void stepOnly();
     void pollWindow();
     void render();
     void trackSprite(const std::shared_ptr<Sprite>& s);
@@ -136,12 +147,20 @@ private:
     int width_, height_;
     int64_t frame_ = 0;
     std::deque<Input> input_;
-    std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+    // Pictures by path, with the last frame something besides this cache held them: what no
+    // scene has used for a while is let go.
+    struct CachedTexture {
+        std::shared_ptr<Texture> tex;
+        int64_t usedFrame = 0;
+    };
+    void trimTextures();
+    std::unordered_map<std::string, CachedTexture> textures_;
     std::vector<std::weak_ptr<Sprite>> sprites_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Decoder> decoder_;  // picture files decoded on worker threads
     bool quit_ = false;
     bool touchDown_ = false;
     double touchStartX_ = 0, touchStartY_ = 0;

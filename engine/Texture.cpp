@@ -2,31 +2,105 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/Decoder.h"
+
 namespace ch {
+
+namespace {
+
+bool allOpaque(SDL_Surface* s) {
+    if (!s || !s->format) return false;
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    const uint32_t amask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & amask) != amask) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 Texture::Texture(SDL_Surface* surface) : surface_(surface) {
     if (surface_) {
         w_ = surface_->w;
         h_ = surface_->h;
+        opaque_ = allOpaque(surface_);
     }
 }
 
+Texture::Texture(int w, int h, std::shared_future<SDL_Surface*> pending)
+    : pending_(std::move(pending)), w_(w), h_(h) {}
+
+void Texture::settle() const {
+    if (!pending_.valid()) return;
+    SDL_Surface* s = pending_.get();
+    pending_ = {};
+    if (s && (s->w != w_ || s->h != h_)) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    if (!s) {
+        // The header promised a picture the data did not hold (the decoder logged why): the
+        // placeholder checker, at the promised size.
+        s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w_), std::max(1, h_), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s)
+            for (int y = 0; y < s->h; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < s->w; ++x) row[x] = ((x / 8 + y / 8) % 2) ? 0xFFFF00FF : 0xFF200020;
+            }
+    }
+    surface_ = s;
+    opaque_ = allOpaque(surface_);
+}
+
+SDL_Surface* Texture::surface() const {
+    settle();
+    return surface_;
+}
+
+bool Texture::opaque() const {
+    settle();
+    return opaque_;
+}
+
 Texture::~Texture() {
+    settle();
     if (tex_ && !life_.expired()) SDL_DestroyTexture(tex_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
 SDL_Texture* Texture::textureFor(SDL_Renderer* renderer, const std::shared_ptr<int>& life) {
-    if (!surface_ || !renderer) return nullptr;
+    if (!renderer) return nullptr;
+    settle();
     const bool alive = !life_.expired();
     if (tex_ && alive && texRenderer_ == renderer) return tex_;
     if (tex_ && alive) SDL_DestroyTexture(tex_);
+    tex_ = nullptr;
+    texRenderer_ = nullptr;
+    if (!surface_ && !reload_.empty()) {
+        // Another renderer: the pixels were let go, so the file gives them again.
+        surface_ = Decoder::load(reload_);
+        if (surface_ && (surface_->w != w_ || surface_->h != h_)) {
+            SDL_FreeSurface(surface_);
+            surface_ = nullptr;
+        }
+    }
+    if (!surface_) return nullptr;
     tex_ = SDL_CreateTextureFromSurface(renderer, surface_);
     texRenderer_ = tex_ ? renderer : nullptr;
     life_ = life;
+    if (tex_ && !reload_.empty()) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
     return tex_;
 }
 

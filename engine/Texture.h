@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,22 +14,35 @@ namespace ch {
 // Pixels in memory; the GPU (or software) texture is made on first draw by the renderer that
 // draws it, so pictures can be made and measured with no renderer at all.
 class Texture {
-public:
+  public:
     explicit Texture(SDL_Surface* surface);  // takes ownership
+    // Pixels still being decoded on another thread: the size is known now, the pixels (owned,
+    // null when the decoding failed) are waited for when first needed.
+    Texture(int w, int h, std::shared_future<SDL_Surface*> pending);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
     int width() const { return w_; }
     int height() const { return h_; }
-    SDL_Surface* surface() const { return surface_; }
+    // The pixels in memory; null once a renderer holds them and the file can give them again.
+    SDL_Surface* surface() const;
+    // No pixel is see-through (looked at once): such a picture is drawn without blending.
+    bool opaque() const;
+    // The file the pixels came from: once a renderer holds them the copy in memory is let go,
+    // and the file is read again only if another renderer asks.
+    void setReloadPath(std::string fullPath) { reload_ = std::move(fullPath); }
     // The texture for this renderer; made once. `life` lives as long as the renderer, so a
     // texture never touches a renderer that is gone.
     SDL_Texture* textureFor(SDL_Renderer* renderer, const std::shared_ptr<int>& life);
 
-private:
-    SDL_Surface* surface_;
+  private:
+    void settle() const;
+    mutable SDL_Surface* surface_ = nullptr;
+    mutable std::shared_future<SDL_Surface*> pending_;
     int w_ = 0, h_ = 0;
+    mutable bool opaque_ = false;
+    std::string reload_;
     SDL_Texture* tex_ = nullptr;
     SDL_Renderer* texRenderer_ = nullptr;
     std::weak_ptr<int> life_;
@@ -36,16 +50,16 @@ private:
 
 struct Frame {
     std::string name;
-    int x = 0, y = 0, w = 0, h = 0;    // rectangle in the sheet
-    int sourceW = 0, sourceH = 0;      // untrimmed size (w, h when not trimmed)
-    int offX = 0, offY = 0;            // trimmed rectangle's place in the untrimmed frame
+    int x = 0, y = 0, w = 0, h = 0;  // rectangle in the sheet
+    int sourceW = 0, sourceH = 0;    // untrimmed size (w, h when not trimmed)
+    int offX = 0, offY = 0;          // trimmed rectangle's place in the untrimmed frame
 };
 
 // A sheet picture cut into named frames by its frame table.
 class ImageSheet {
-public:
+  public:
     std::shared_ptr<Texture> texture;
-    std::vector<Frame> frames;  // index 1 is frames[0]
+    std::vector<Frame> frames;                   // index 1 is frames[0]
     std::unordered_map<std::string, int> index;  // name -> 1-based index
     int width = 0, height = 0;
     std::string path;

@@ -1,0 +1,119 @@
+#include "engine/Decoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <utility>
+
+namespace ch {
+
+Decoder::Decoder(int threads) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+}
+
+Decoder::~Decoder() {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        stop_ = true;
+    }
+    cv_.notify_all();
+    for (auto& t : threads_) t.join();
+}
+
+void Decoder::work() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock<std::mutex> lock(m_);
+            cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            // Queued work is done even when stopping: every promise is kept.
+            if (jobs_.empty()) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+    }
+}
+
+std::shared_future<SDL_Surface*> Decoder::decode(const std::string& fullPath) {
+    auto promise = std::make_shared<std::promise<SDL_Surface*>>();
+    std::shared_future<SDL_Surface*> f = promise->get_future().share();
+    if (threads_.empty()) {
+        promise->set_value(load(fullPath));
+        return f;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        jobs_.push_back([this, promise, fullPath] {
+            SDL_Surface* s = load(fullPath);
+            if (!s) {
+                std::lock_guard<std::mutex> lock(m_);
+                errors_.push_back(fullPath + " (" + IMG_GetError() + ")");
+            }
+            promise->set_value(s);
+        });
+    }
+    cv_.notify_one();
+    return f;
+}
+
+std::vector<std::string> Decoder::takeErrors() {
+    std::lock_guard<std::mutex> lock(m_);
+    return std::exchange(errors_, {});
+}
+
+SDL_Surface* Decoder::load(const std::string& fullPath) {
+    SDL_Surface* s = IMG_Load(fullPath.c_str());
+    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return conv;
+}
+
+bool Decoder::peekSize(const std::string& fullPath, int& w, int& h) {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) return false;
+    unsigned char b[32];
+    if (!in.read(reinterpret_cast<char*>(b), 24)) return false;
+    auto be32 = [](const unsigned char* p) {
+        return (uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+    };
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::equal(kPng, kPng + 8, b)) {
+        if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
+        const uint32_t pw = be32(b + 16), ph = be32(b + 20);
+        if (pw == 0 || ph == 0 || pw > 16384 || ph > 16384) return false;
+        w = int(pw);
+        h = int(ph);
+        return true;
+    }
+    if (b[0] != 0xFF || b[1] != 0xD8) return false;
+    // JPEG: walk the markers to the frame header.
+    in.seekg(2);
+    for (int guard = 0; guard < 512; ++guard) {
+        unsigned char mk[4];
+        if (!in.read(reinterpret_cast<char*>(mk), 2) || mk[0] != 0xFF) return false;
+        while (mk[1] == 0xFF)
+            if (!in.read(reinterpret_cast<char*>(mk + 1), 1)) return false;
+        const unsigned char type = mk[1];
+        if (type == 0xD8 || (type >= 0xD0 && type <= 0xD7) || type == 0x01) continue;
+        if (type == 0xD9 || type == 0xDA) return false;
+        if (!in.read(reinterpret_cast<char*>(mk + 2), 2)) return false;
+        const int len = (mk[2] << 8) | mk[3];
+        if (len < 2) return false;
+        const bool frame = type >= 0xC0 && type <= 0xCF && type != 0xC4 && type != 0xC8 && type != 0xCC;
+        if (frame) {
+            unsigned char f[5];
+            if (len < 7 || !in.read(reinterpret_cast<char*>(f), 5)) return false;
+            h = (f[1] << 8) | f[2];
+            w = (f[3] << 8) | f[4];
+            return w > 0 && h > 0;
+        }
+        in.seekg(len - 2, std::ios::cur);
+    }
+    return false;
+}
+
+}  // namespace ch

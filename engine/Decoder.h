@@ -1,0 +1,44 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace ch {
+
+// Reads picture files into ARGB pixels on a few worker threads, so a scene that opens many
+// pictures waits for the slowest of them, not for all of them one after the other.
+class Decoder {
+  public:
+    explicit Decoder(int threads);
+    ~Decoder();  // finishes the work in hand
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    // The pixels (owned by whoever collects them; null when the file cannot be decoded).
+    std::shared_future<SDL_Surface*> decode(const std::string& fullPath);
+    // The reasons of failed decodings since the last call, for the log.
+    std::vector<std::string> takeErrors();
+
+    // Width and height from a PNG or JPEG header, without decoding; false for anything else.
+    static bool peekSize(const std::string& fullPath, int& w, int& h);
+    // Reads and converts on the calling thread; null (IMG_GetError() says why) on failure.
+    static SDL_Surface* load(const std::string& fullPath);
+
+  private:
+    void work();
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::string> errors_;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace ch
