@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <thread>
 
@@ -45,6 +48,11 @@ Engine::Engine(const EngineConfig& cfg)
       width_(cfg.width),
       height_(cfg.height) {
     log.setEcho(cfg.echoLog);
+#ifdef __GLIBC__
+    // Pictures come and go in big blocks: each gets a mapping of its own, handed back when it
+    // is freed, instead of growing a heap that never shrinks.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     stage = std::make_shared<Group>();
     stage->isStage = true;
     stage->name = "stage";

@@ -24,6 +24,10 @@ struct DrawOp {
     bool axis = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     SDL_Rect src{0, 0, 0, 0};
+    SDL_Rect dst{0, 0, 0, 0};  // axis-aligned: the pixels it covers
+    int flip = SDL_FLIP_NONE;
+    SDL_Rect bounds{0, 0, 0, 0};    // every pixel it may touch
+    SDL_Texture* scaled = nullptr;  // its picture at its size on screen, for this frame
     SDL_Color color{255, 255, 255, 255};
     uint32_t v0 = 0, vn = 0, i0 = 0, in = 0;  // its vertices and indices in the frame's pools
     uint64_t hash = 0;
@@ -37,8 +41,7 @@ struct FramePools {
 
 namespace {
 
-constexpr size_t kStableFrames = 240;  // a prefix unchanged this long goes into the base picture
-constexpr size_t kRecentFrames = 8;    // and one unchanged this long into the top picture
+constexpr size_t kMaxScaledBytes = size_t(24) << 20;  // scaled copies of pictures
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -101,6 +104,33 @@ struct Collector {
         h = mixBytes(h, pools.verts.data() + op.v0, op.vn * sizeof(SDL_Vertex));
         h = mixBytes(h, pools.idx.data() + op.i0, op.in * sizeof(int));
         op.hash = h;
+        if (op.axis) {
+            const int x0 = snap(std::min(op.x0, op.x1)), x1 = snap(std::max(op.x0, op.x1));
+            const int y0 = snap(std::min(op.y0, op.y1)), y1 = snap(std::max(op.y0, op.y1));
+            op.dst = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+            op.flip = (op.x0 > op.x1 ? SDL_FLIP_HORIZONTAL : 0) | (op.y0 > op.y1 ? SDL_FLIP_VERTICAL : 0);
+            op.bounds = op.dst;
+        } else {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (uint32_t i = 0; i < op.vn; ++i) {
+                const SDL_FPoint& q = pools.verts[op.v0 + i].position;
+                x0 = std::min(x0, q.x);
+                y0 = std::min(y0, q.y);
+                x1 = std::max(x1, q.x);
+                y1 = std::max(y1, q.y);
+            }
+            if (op.vn == 0 || !(x1 >= x0) || !(y1 >= y0) || x1 - x0 > 1e6f || y1 - y0 > 1e6f) {
+                op.bounds = SDL_Rect{-1000000, -1000000, 2000000, 2000000};
+            } else {
+                const int bx = int(std::floor(x0)) - 1, by = int(std::floor(y0)) - 1;
+                op.bounds = SDL_Rect{bx, by, int(std::ceil(x1)) + 1 - bx, int(std::ceil(y1)) + 1 - by};
+            }
+        }
+        if (op.clipped) {
+            SDL_Rect r;
+            if (!SDL_IntersectRect(&op.bounds, &op.clip, &r)) r = SDL_Rect{0, 0, 0, 0};
+            op.bounds = r;
+        }
     }
 
     void quad(const Affine& m, double x0, double y0, double x1, double y1, SDL_Color c, SDL_BlendMode blend,
@@ -334,24 +364,31 @@ Renderer::Renderer(SDL_Renderer* r, Fonts& fonts)
 }
 
 Renderer::~Renderer() {
-    releaseLayer(base_);
-    releaseLayer(top_);
+    releaseKept();
 }
 
-void Renderer::releaseLayer(Layer& l) {
-    if (l.tex) SDL_DestroyTexture(l.tex);
-    l.tex = nullptr;
-    l.w = l.h = 0;
-    l.hashes.clear();
-    l.keep.clear();
+size_t Renderer::ScaledHash::operator()(const ScaledKey& k) const {
+    uint64_t h = mix(0x9e3779b97f4a7c15ull, uint64_t(reinterpret_cast<uintptr_t>(k.tex)));
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip}) h = mix(h, uint64_t(uint32_t(v)));
+    return size_t(h);
+}
+
+void Renderer::releaseKept() {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    frameW_ = frameH_ = 0;
+    frameValid_ = false;
+    for (auto& [k, s] : scaled_)
+        if (s.tex) SDL_DestroyTexture(s.tex);
+    scaled_.clear();
+    scaledBytes_ = 0;
 }
 
 void Renderer::invalidate() {
-    releaseLayer(base_);
-    releaseLayer(top_);
+    releaseKept();
     prev_.clear();
+    prevBounds_.clear();
     prevKeep_.clear();
-    stableHistory_.clear();
 }
 
 void Renderer::setKeepLayers(bool on) {
@@ -368,30 +405,116 @@ void Renderer::collect(Group& root) {
     c.node(root, Affine{}, 1.0);
 }
 
-void Renderer::setClip(const DrawOp* op) {
-    const bool want = op && op->clipped;
-    if (clipKnown_ && want == clipOn_ && (!want || SDL_RectEquals(&op->clip, &clipRect_))) return;
-    SDL_RenderSetClipRect(r_, want ? &op->clip : nullptr);
+void Renderer::setClip(const SDL_Rect* clip) {
+    const bool want = clip != nullptr;
+    if (clipKnown_ && want == clipOn_ && (!want || SDL_RectEquals(clip, &clipRect_))) return;
+    SDL_RenderSetClipRect(r_, clip);
     clipKnown_ = true;
     clipOn_ = want;
-    if (want) clipRect_ = op->clip;
+    if (want) clipRect_ = *clip;
 }
 
-void Renderer::drawOp(const DrawOp& op) {
-    setClip(&op);
+// Scaled and mirrored pictures of the frame, made once at their size on screen: drawing them
+// is then a plain copy, which clips pixel for pixel.
+void Renderer::prepareScaled() {
+    for (DrawOp& op : ops_) {
+        op.scaled = nullptr;
+        if (!op.tex || !op.axis || op.dst.w <= 0 || op.dst.h <= 0 || op.src.w <= 0 || op.src.h <= 0) continue;
+        if (op.dst.w == op.src.w && op.dst.h == op.src.h && !op.flip) continue;
+        const ScaledKey key{op.tex.get(), op.src.x, op.src.y, op.src.w,
+                            op.src.h,     op.dst.w, op.dst.h, op.flip};
+        auto it = scaled_.find(key);
+        if (it != scaled_.end() && it->second.source.expired()) {
+            scaledBytes_ -= it->second.bytes;
+            SDL_DestroyTexture(it->second.tex);
+            scaled_.erase(it);
+            it = scaled_.end();
+        }
+        if (it == scaled_.end()) {
+            SDL_Texture* src = op.tex->textureFor(r_, life_);
+            if (!src) continue;
+            SDL_Texture* t =
+                SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, op.dst.w, op.dst.h);
+            if (!t) continue;
+            if (SDL_SetRenderTarget(r_, t) != 0) {
+                SDL_DestroyTexture(t);
+                continue;
+            }
+            clipKnown_ = false;
+            setClip(nullptr);
+            SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(src, SDL_ScaleModeNearest);
+            SDL_SetTextureColorMod(src, 255, 255, 255);
+            SDL_SetTextureAlphaMod(src, 255);
+            const SDL_Rect dst{0, 0, op.dst.w, op.dst.h};
+            if (op.flip)
+                SDL_RenderCopyEx(r_, src, &op.src, &dst, 0, nullptr, SDL_RendererFlip(op.flip));
+            else
+                SDL_RenderCopy(r_, src, &op.src, &dst);
+            SDL_SetRenderTarget(r_, nullptr);
+            clipKnown_ = false;
+            Scaled s{t, op.tex, frames_, size_t(op.dst.w) * size_t(op.dst.h) * 4};
+            scaledBytes_ += s.bytes;
+            it = scaled_.emplace(key, std::move(s)).first;
+        }
+        it->second.used = frames_;
+        op.scaled = it->second.tex;
+    }
+}
+
+void Renderer::trimScaled() {
+    // Scaled copies are quick to make again: they stay while drawn, and a second after.
+    constexpr int64_t kUnusedFrames = 60;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frames_ - it->second.used > kUnusedFrames || it->second.source.expired()) {
+            scaledBytes_ -= it->second.bytes;
+            SDL_DestroyTexture(it->second.tex);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (scaledBytes_ > kMaxScaledBytes && !scaled_.empty()) {
+        auto oldest = scaled_.begin();
+        for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
+            if (it->second.used < oldest->second.used) oldest = it;
+        if (oldest->second.used == frames_)
+            break;  // every one of them is on screen  // all in this frame's use
+        scaledBytes_ -= oldest->second.bytes;
+        SDL_DestroyTexture(oldest->second.tex);
+        scaled_.erase(oldest);
+    }
+}
+
+void Renderer::drawOp(const DrawOp& op, const SDL_Rect* limit) {
+    SDL_Rect clip;
+    const SDL_Rect* use = nullptr;
+    if (op.clipped && limit) {
+        if (!SDL_IntersectRect(&op.clip, limit, &clip)) return;
+        use = &clip;
+    } else if (op.clipped) {
+        use = &op.clip;
+    } else if (limit) {
+        use = limit;
+    }
+    setClip(use);
     const FramePools& p = *pools_;
     if (!op.tex) {
         SDL_SetRenderDrawBlendMode(r_, op.blend);
         if (software_ && op.axis) {
-            const int x0 = snap(std::min(op.x0, op.x1)), x1 = snap(std::max(op.x0, op.x1));
-            const int y0 = snap(std::min(op.y0, op.y1)), y1 = snap(std::max(op.y0, op.y1));
-            if (x1 <= x0 || y1 <= y0) return;
+            if (op.dst.w <= 0 || op.dst.h <= 0) return;
             SDL_SetRenderDrawColor(r_, op.color.r, op.color.g, op.color.b, op.color.a);
-            const SDL_Rect rc{x0, y0, x1 - x0, y1 - y0};
-            SDL_RenderFillRect(r_, &rc);
+            SDL_RenderFillRect(r_, &op.dst);
             return;
         }
         SDL_RenderGeometry(r_, nullptr, p.verts.data() + op.v0, int(op.vn), p.idx.data() + op.i0, int(op.in));
+        return;
+    }
+    if (software_ && op.axis && op.scaled) {
+        SDL_SetTextureBlendMode(op.scaled, op.blend);
+        SDL_SetTextureColorMod(op.scaled, op.color.r, op.color.g, op.color.b);
+        SDL_SetTextureAlphaMod(op.scaled, op.color.a);
+        SDL_RenderCopy(r_, op.scaled, nullptr, &op.dst);
         return;
     }
     SDL_Texture* t = op.tex->textureFor(r_, life_);
@@ -399,19 +522,13 @@ void Renderer::drawOp(const DrawOp& op) {
     SDL_SetTextureBlendMode(t, op.blend);
     SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (software_ && op.axis) {
-        const bool flipX = op.x0 > op.x1, flipY = op.y0 > op.y1;
-        const int x0 = snap(std::min(op.x0, op.x1)), x1 = snap(std::max(op.x0, op.x1));
-        const int y0 = snap(std::min(op.y0, op.y1)), y1 = snap(std::max(op.y0, op.y1));
-        if (x1 <= x0 || y1 <= y0 || op.src.w <= 0 || op.src.h <= 0) return;
+        if (op.dst.w <= 0 || op.dst.h <= 0 || op.src.w <= 0 || op.src.h <= 0) return;
         SDL_SetTextureColorMod(t, op.color.r, op.color.g, op.color.b);
         SDL_SetTextureAlphaMod(t, op.color.a);
-        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-        if (flipX || flipY)
-            SDL_RenderCopyEx(
-                r_, t, &op.src, &dst, 0, nullptr,
-                SDL_RendererFlip((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0)));
+        if (op.flip)
+            SDL_RenderCopyEx(r_, t, &op.src, &op.dst, 0, nullptr, SDL_RendererFlip(op.flip));
         else
-            SDL_RenderCopy(r_, t, &op.src, &dst);
+            SDL_RenderCopy(r_, t, &op.src, &op.dst);
         return;
     }
     SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -439,7 +556,7 @@ void Renderer::drawRange(size_t from, size_t to) {
             i = j;
             continue;
         }
-        setClip(&first);
+        setClip(first.clipped ? &first.clip : nullptr);
         p.batch.clear();
         for (size_t k = i; k < j; ++k) {
             const int shift = int(ops_[k].v0 - first.v0);
@@ -465,119 +582,147 @@ void Renderer::drawRange(size_t from, size_t to) {
     }
 }
 
-bool Renderer::matches(const Layer& l) const {
-    if (l.hashes.empty() || l.size() > ops_.size()) return false;
-    for (size_t i = 0; i < l.size(); ++i)
-        if (l.hashes[i] != ops_[i].hash) return false;
-    return true;
+namespace {
+
+long area(const SDL_Rect& r) {
+    return long(r.w) * long(r.h);
 }
 
-bool Renderer::prepareLayer(Layer& l) {
-    const int w = std::max(1, int(std::lround(width_ * scaleX_))),
-              h = std::max(1, int(std::lround(height_ * scaleY_)));
-    if (!l.tex || l.w != w || l.h != h) {
-        if (l.tex) SDL_DestroyTexture(l.tex);
-        l.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        l.w = w;
-        l.h = h;
-        if (!l.tex) return false;
+// Which entries of seq (a permutation's part) keep their order: a longest increasing run.
+std::vector<bool> increasingKeep(const std::vector<int>& seq) {
+    std::vector<int> tails, tailIdx, prevIdx(seq.size(), -1);
+    for (size_t i = 0; i < seq.size(); ++i) {
+        auto it = std::lower_bound(tails.begin(), tails.end(), seq[i]);
+        const size_t pos = size_t(it - tails.begin());
+        if (it == tails.end()) {
+            tails.push_back(seq[i]);
+            tailIdx.push_back(int(i));
+        } else {
+            *it = seq[i];
+            tailIdx[pos] = int(i);
+        }
+        prevIdx[i] = pos > 0 ? tailIdx[pos - 1] : -1;
     }
-    l.hashes.clear();
-    l.keep.clear();
-    return true;
+    std::vector<bool> keep(seq.size(), false);
+    for (int k = tailIdx.empty() ? -1 : tailIdx.back(); k >= 0; k = prevIdx[size_t(k)])
+        keep[size_t(k)] = true;
+    return keep;
 }
 
-// Draws operations onto a kept picture until it holds the first `to` of the frame.
-void Renderer::extend(Layer& l, size_t to) {
-    if (!l.tex || SDL_SetRenderTarget(r_, l.tex) != 0) {
-        l.hashes.clear();
-        return;
+}  // namespace
+
+void Renderer::drawKept() {
+    const size_t n = ops_.size();
+    const SDL_Rect screen{0, 0, width_, height_};
+    if (!frame_ || frameW_ != width_ || frameH_ != height_) {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        frameW_ = width_;
+        frameH_ = height_;
+        frameValid_ = false;
     }
-    SDL_RenderSetScale(r_, scaleX_, scaleY_);
-    clipKnown_ = false;
-    if (l.hashes.empty()) {
-        setClip(nullptr);
+    prepareScaled();
+    if (!frame_) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        setClip(nullptr);
         SDL_RenderClear(r_);
+        drawRange(0, n);
+        lastRedrawn_ = area(screen);
+        return;
     }
-    drawRange(l.size(), to);
-    for (size_t i = l.size(); i < to; ++i) {
-        l.hashes.push_back(ops_[i].hash);
-        if (ops_[i].tex) l.keep.push_back(ops_[i].tex);
-    }
-    SDL_SetRenderTarget(r_, nullptr);
-    clipKnown_ = false;
-}
 
-void Renderer::copyLayer(const Layer& from) {
-    setClip(nullptr);
-    SDL_SetTextureBlendMode(from.tex, SDL_BLENDMODE_NONE);
-    const SDL_Rect dst{0, 0, width_, height_};
-    SDL_RenderCopy(r_, from.tex, nullptr, &dst);
-}
-
-void Renderer::drawCached() {
-    const size_t n = ops_.size();
-    size_t stable = 0;
-    while (stable < n && stable < prev_.size() && prev_[stable] == ops_[stable].hash) ++stable;
-    stableHistory_.push_back(stable);
-    if (stableHistory_.size() > kStableFrames) stableHistory_.erase(stableHistory_.begin());
-    const size_t longStable = stableHistory_.size() < kStableFrames
-                                  ? 0
-                                  : *std::min_element(stableHistory_.begin(), stableHistory_.end());
-    // Pictures that change every other frame (a stack's breathing) end the top; a prefix that
-    // held for a few frames is worth keeping.
-    const size_t recent = std::min(stableHistory_.size(), kRecentFrames);
-    const size_t shortStable = *std::min_element(stableHistory_.end() - long(recent), stableHistory_.end());
-
-    if (!matches(base_)) base_.hashes.clear(), base_.keep.clear();
-    if (!matches(top_) || top_.size() <= base_.size()) top_.hashes.clear(), top_.keep.clear();
-    // The base holds what has not changed for a long while; the top, on a copy of it, what has
-    // not changed since the last frame.
-    if (longStable > base_.size()) {
-        if (base_.hashes.empty() && !prepareLayer(base_)) {
-            keepLayers_ = false;
-        } else {
-            extend(base_, longStable);
-            if (top_.size() <= base_.size()) top_.hashes.clear(), top_.keep.clear();
-        }
-    }
-    if (keepLayers_ && shortStable > std::max(base_.size(), top_.size())) {
-        if (top_.hashes.empty()) {
-            if (!prepareLayer(top_)) {
-                keepLayers_ = false;
-            } else if (!base_.hashes.empty()) {
-                SDL_SetRenderTarget(r_, top_.tex);
-                SDL_RenderSetScale(r_, scaleX_, scaleY_);
-                clipKnown_ = false;
-                copyLayer(base_);
-                SDL_SetRenderTarget(r_, nullptr);
-                clipKnown_ = false;
-                top_.hashes = base_.hashes;
-                top_.keep = base_.keep;
+    // Where the frame differs from the last one: operations that came, went or changed, and
+    // those whose place in the order changed against the others.
+    std::vector<SDL_Rect> damage;
+    bool full = !frameValid_;
+    if (!full) {
+        std::unordered_map<uint64_t, std::vector<int>> byHash;
+        for (size_t j = prev_.size(); j-- > 0;) byHash[prev_[j]].push_back(int(j));
+        std::vector<int> matchedPrev, matchedCur;
+        std::vector<bool> prevUsed(prev_.size(), false);
+        for (size_t i = 0; i < n; ++i) {
+            auto it = byHash.find(ops_[i].hash);
+            if (it == byHash.end() || it->second.empty()) {
+                damage.push_back(ops_[i].bounds);
+                continue;
             }
+            const int j = it->second.back();
+            it->second.pop_back();
+            prevUsed[size_t(j)] = true;
+            matchedPrev.push_back(j);
+            matchedCur.push_back(int(i));
         }
-        if (keepLayers_) extend(top_, shortStable);
+        for (size_t j = 0; j < prev_.size(); ++j)
+            if (!prevUsed[j]) damage.push_back(prevBounds_[j]);
+        const std::vector<bool> inOrder = increasingKeep(matchedPrev);
+        for (size_t k = 0; k < matchedCur.size(); ++k)
+            if (!inOrder[k]) damage.push_back(ops_[size_t(matchedCur[k])].bounds);
     }
 
-    setClip(nullptr);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
-    const Layer* use = top_.size() > base_.size() ? &top_ : !base_.hashes.empty() ? &base_ : nullptr;
-    size_t from = 0;
-    if (use && use->tex) {
-        copyLayer(*use);
-        from = use->size();
+    // Overlapping or close rectangles become one; many of them, or most of the screen, a full
+    // redraw.
+    std::vector<SDL_Rect> rects;
+    for (const SDL_Rect& d : damage) {
+        SDL_Rect r;
+        if (d.w > 0 && d.h > 0 && SDL_IntersectRect(&d, &screen, &r)) rects.push_back(r);
     }
-    drawRange(from, n);
-    lastReused_ = int(from);
+    for (bool merged = true; merged && !full;) {
+        merged = false;
+        for (size_t a = 0; a < rects.size() && !merged; ++a)
+            for (size_t b = a + 1; b < rects.size() && !merged; ++b) {
+                const SDL_Rect grown{rects[a].x - 8, rects[a].y - 8, rects[a].w + 16, rects[a].h + 16};
+                if (!SDL_HasIntersection(&grown, &rects[b])) continue;
+                SDL_Rect u;
+                SDL_UnionRect(&rects[a], &rects[b], &u);
+                rects[a] = u;
+                rects.erase(rects.begin() + long(b));
+                merged = true;
+            }
+        if (rects.size() > 48) full = true;
+    }
+    long redrawn = 0;
+    for (const SDL_Rect& r : rects) redrawn += area(r);
+    if (redrawn * 2 > area(screen)) full = true;
+
+    if (full || !rects.empty()) {
+        if (SDL_SetRenderTarget(r_, frame_) != 0) {
+            frameValid_ = false;
+        } else {
+            clipKnown_ = false;
+            SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+            if (full) {
+                setClip(nullptr);
+                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+                SDL_RenderClear(r_);
+                drawRange(0, n);
+                redrawn = area(screen);
+            } else {
+                for (const SDL_Rect& r : rects) {
+                    setClip(&r);
+                    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+                    SDL_RenderFillRect(r_, &r);
+                    for (size_t i = 0; i < n; ++i)
+                        if (SDL_HasIntersection(&ops_[i].bounds, &r)) drawOp(ops_[i], &r);
+                }
+            }
+            SDL_SetRenderTarget(r_, nullptr);
+            clipKnown_ = false;
+            frameValid_ = true;
+        }
+    }
+    setClip(nullptr);
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r_, frame_, nullptr, &screen);
+    lastRedrawn_ = redrawn;
 
     prev_.resize(n);
+    prevBounds_.resize(n);
     prevKeep_.clear();
     for (size_t i = 0; i < n; ++i) {
         prev_[i] = ops_[i].hash;
+        prevBounds_[i] = ops_[i].bounds;
         if (ops_[i].tex) prevKeep_.push_back(ops_[i].tex);
     }
 }
@@ -593,18 +738,24 @@ void Renderer::draw(Group& root, int width, int height) {
         scaleX_ = sx;
         scaleY_ = sy;
     }
+    ++frames_;
     clipKnown_ = false;
     collect(root);
     lastOps_ = int(ops_.size());
-    if (software_ && keepLayers_) {
-        drawCached();
+    // A window drawn at another scale than its content keeps nothing: its copies would be
+    // scaled twice.
+    if (software_ && keepLayers_ && scaleX_ == 1 && scaleY_ == 1) {
+        drawKept();
     } else {
+        if (software_ && scaleX_ == 1 && scaleY_ == 1) prepareScaled();
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        setClip(nullptr);
         SDL_RenderClear(r_);
         drawRange(0, ops_.size());
-        lastReused_ = 0;
+        lastRedrawn_ = long(width) * height;
     }
+    if (frames_ % 30 == 0 || scaledBytes_ > kMaxScaledBytes) trimScaled();
     SDL_RenderSetClipRect(r_, nullptr);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
@@ -21,10 +22,10 @@ struct FramePools;
 //
 // A frame is first flattened into a list of drawing operations. On a GPU they are drawn at once,
 // runs of one picture in one call. The software renderer copies axis-aligned pictures instead of
-// rasterising triangles, and keeps the part of the list that did not change since the previous
-// frames (the background, the field, decor...) in opaque pictures of its own, so a frame starts
-// from one copy of them. A changed operation only ever shortens that prefix; the picture is the
-// same as drawing every operation again.
+// rasterising triangles (a scaled or mirrored picture is scaled once and kept), and keeps the
+// last frame: only the rectangles where an operation appeared, went, moved or changed its place
+// in the order are drawn again, clipped to them. Every copy is then pixel for pixel, so the
+// picture is the same as drawing every operation again.
 class Renderer {
   public:
     Renderer(SDL_Renderer* r, Fonts& fonts);
@@ -35,35 +36,39 @@ class Renderer {
     void draw(Group& root, int width, int height);
     SDL_Renderer* sdl() const { return r_; }
     bool software() const { return software_; }
-    // Forgets the kept pictures (the window lost its targets, or a test wants a full redraw).
+    // Forgets the kept frame and pictures (the window lost its targets).
     void invalidate();
-    // Turns the kept pictures off or on (a test draws both ways and compares).
+    // Turns the kept frame off or on (a test draws both ways and compares).
     void setKeepLayers(bool on);
 
-    // The last frame, for tests and the debug overlay: its operations, and how many of them
-    // came from the kept pictures instead of being drawn again.
+    // The last frame, for tests and the debug overlay: its operations, and how many pixels
+    // were drawn again.
     int lastOps() const { return lastOps_; }
-    int lastReused() const { return lastReused_; }
+    long lastRedrawn() const { return lastRedrawn_; }
 
   private:
-    // A kept picture: the result of the first hashes.size() operations of a frame.
-    struct Layer {
+    struct ScaledKey {
+        const Texture* tex;
+        int sx, sy, sw, sh, w, h, flip;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledHash {
+        size_t operator()(const ScaledKey& k) const;
+    };
+    struct Scaled {
         SDL_Texture* tex = nullptr;
-        int w = 0, h = 0;
-        std::vector<uint64_t> hashes;
-        std::vector<std::shared_ptr<Texture>> keep;  // its pictures stay alive, so no address is reused
-        size_t size() const { return hashes.size(); }
+        std::weak_ptr<Texture> source;  // gone: the entry is stale, whatever now sits at the address
+        int64_t used = 0;
+        size_t bytes = 0;
     };
     void collect(Group& root);
+    void prepareScaled();
     void drawRange(size_t from, size_t to);
-    void drawOp(const DrawOp& op);
-    void drawCached();
-    void setClip(const DrawOp* op);
-    bool prepareLayer(Layer& l);
-    bool matches(const Layer& l) const;
-    void extend(Layer& l, size_t to);
-    void copyLayer(const Layer& from);
-    void releaseLayer(Layer& l);
+    void drawOp(const DrawOp& op, const SDL_Rect* limit = nullptr);
+    void drawKept();
+    void setClip(const SDL_Rect* clip);
+    void trimScaled();
+    void releaseKept();
 
     SDL_Renderer* r_;
     Fonts& fonts_;
@@ -72,16 +77,24 @@ class Renderer {
     bool keepLayers_ = true;
     int width_ = 0, height_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
+    int64_t frames_ = 0;
 
     std::unique_ptr<FramePools> pools_;
     bool clipKnown_ = false, clipOn_ = false;
     SDL_Rect clipRect_{0, 0, 0, 0};
     std::vector<DrawOp> ops_;
-    std::vector<uint64_t> prev_;  // the previous frame's operations
-    std::vector<std::shared_ptr<Texture>> prevKeep_;
-    std::vector<size_t> stableHistory_;  // unchanged prefix lengths of the last frames
-    Layer base_, top_;
-    int lastOps_ = 0, lastReused_ = 0;
+
+    // The kept frame and what it was drawn from.
+    SDL_Texture* frame_ = nullptr;
+    int frameW_ = 0, frameH_ = 0;
+    bool frameValid_ = false;
+    std::vector<uint64_t> prev_;
+    std::vector<SDL_Rect> prevBounds_;
+    std::vector<std::shared_ptr<Texture>> prevKeep_;  // no picture of it goes, so no address is reused
+    std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
+    size_t scaledBytes_ = 0;
+    int lastOps_ = 0;
+    long lastRedrawn_ = 0;
 };
 
 }  // namespace ch
