@@ -65,7 +65,7 @@ void WindowLevelUp::build() {
     auto lvlLabel = e.newText(m_.get_txt("level"), lvl->x + 30, lvl->y + 22, m_.fontMain, 16, this);
     lvlLabel->color = kGold;
 
-    auto title = e.newText(m_.get_txt("new_level"), 0, -H / 2 + 58, m_.fontMain, 40, this);
+    auto title = e.newText(m_.get_txt("new_level"), 0, -H / 2 + 68, m_.fontMain, 40, this);
     title->name = "levelUpTitle";
     title->color = Color::rgb(93, 201, 236);
     auto mana = e.newText(std::to_string(long(p.login_obj_get_item_count("mana"))) + "/" +

@@ -47,8 +47,9 @@ void WindowSave::build() {
     totalStars_ = m_.profile ? m_.profile->get_total_stars() : 0;
     auto close = newMenuButton(m_,
                                MenuButtonSpec{.act = "close",
-                                              .x = 252,
-                                              .y = -172,
+                                              // inside the top right corner piece, not on it
+                                              .x = 222,
+                                              .y = -134,
                                               .picture = "image/buttons/btnCancel.png",
                                               .onRelease = [this] { parent_.showSave(); },
                                               .scale = 0.7},

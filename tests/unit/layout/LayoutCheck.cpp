@@ -247,9 +247,12 @@ std::vector<std::string> checkLayout(const Group& stage, const LayoutOptions& op
         if (on && !t->button && !t->ink.inside(on->inner))
             out.push_back("text off its panel " + on->source + ": " + name + where(t->box) + " panel" +
                           where(on->inner));
-        for (const ButtonItem* b : buttons)
-            if (b->button != t->button && t->ink.meets(b->box, 2))
+        for (const ButtonItem* b : buttons) {
+            // A plaque without a label of its own carries the texts written on it.
+            const bool onPlaque = !b->button->tf && b->order < t->order && t->ink.inside(b->box, 2);
+            if (b->button != t->button && !onPlaque && t->ink.meets(b->box, 2))
                 out.push_back("text under button \"" + b->button->name + "\": " + name + where(t->box));
+        }
     }
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
