@@ -47,6 +47,12 @@ double number(const std::string& text) {
     return toNumber(text).value_or(0);
 }
 
+std::string multIdText(const ItemUnit& u) {
+    if (const int* n = std::get_if<int>(&u.multID)) return std::to_string(*n);
+    if (const std::string* t = std::get_if<std::string>(&u.multID)) return *t;
+    return "0";
+}
+
 }  // namespace
 
 void BattleState::startAttack() {
@@ -83,6 +89,7 @@ void BattleState::startAttack() {
             }
         }
     }
+    if (a.act() != action) netSend("a" + multIdText(a) + ":" + t.id() + ":" + action);
     a.setDir(t.x - a.xPos, t.y - a.yPos);
     a.setAct(action);
     if (playerCommands(a)) {
@@ -125,6 +132,14 @@ double BattleState::rollDamage(const ItemUnit& s) {
 
 void BattleState::callApplyAbility(ItemUnit& striker) {
     UnitPtr s = striker.shared_from_this();
+    if (setup_.kind == BattleKind::NetworkHuman && s != current_ &&
+        !(targetList_.size() == 1 && targetList_.front() == current_)) {
+        // A blow that lands after its turn was handed over (the opponent's "y" came first):
+        // its damage, if any, arrives as messages.
+        return;
+    }
+    // In a duel only the device whose stack acts rolls; the other follows its messages.
+    const bool applies = setup_.kind != BattleKind::NetworkHuman || actingHere();
     const HexCell t = targetCell_;
     UnitPtr retaliator;
     const std::vector<UnitPtr> targets = targetList_;
@@ -142,11 +157,11 @@ void BattleState::callApplyAbility(ItemUnit& striker) {
         } else {
             attacker_ = s;
             const int countBefore = p->count;
-            applyDamage(*p, damage, critical);
+            if (applies) applyDamage(*p, damage, critical);
             if (!isNetwork()) hooks_.addCounter("dmg_enemy_physic", damage);
             if (s->nick == "treant") hooks_.showEffect("treant", *p);
             if (s->nick == "snake") hooks_.showEffect("light", *p);
-            if (s->nick == "bat")
+            if (s->nick == "bat" && applies)
                 tryHeal(std::floor(std::min(damage, double(countBefore) * p->health) / 2), *s);
         }
 
@@ -171,6 +186,9 @@ void BattleState::callApplyAbility(ItemUnit& striker) {
 }
 
 void BattleState::finishAction() {
+    // In a duel a blow already ended (the other device's retaliation) must not end the next
+    // stack's turn before it has acted.
+    if (setup_.kind == BattleKind::NetworkHuman && !attacking_) return;
     attacking_ = false;
     if (setup_.kind != BattleKind::NetworkComputer) targetList_.clear();
     pendingEnd_ = true;
@@ -194,8 +212,12 @@ void BattleState::waveDamage(ItemUnit& striker, double amount) {
     for (auto& u : targets) {
         if (u->dead) continue;
         hooks_.showEffect("plague", *u);
-        if (!isNetwork()) hooks_.addCounter("dmg_magic", amount);
-        applyDamage(*u, amount);
+        if (setup_.kind != BattleKind::NetworkHuman) {
+            hooks_.addCounter("dmg_magic", amount);
+            applyDamage(*u, amount);
+        } else if (actingHere()) {
+            applyDamage(*u, amount);
+        }
         if (u->count < 1) killUnit(*u);
     }
     targetList_.clear();
@@ -233,9 +255,11 @@ void BattleState::applyDamage(ItemUnit& p, double amount, bool critical) {
     numDesc_ = static_cast<int>(battleLog_.size());
 
     if (p.ally && !isNetwork() && !isHotseat()) hooks_.addCounter("dmg_ally", amount);
+    netSend("f" + whole(amount) + ":" + p.cellID + ":" + (critical ? "1" : "0"));
 }
 
 void BattleState::applyHeal(double amount, ItemUnit& p) {
+    netSend("f" + whole(std::floor(amount)) + ":" + p.cellID + ":0:1");
     const int hm = std::max(1, p.healthMax);
     int revived = static_cast<int>(std::floor(amount / hm));
     revived = std::max(0, std::min(revived, p.countMax - p.count));
@@ -246,7 +270,7 @@ void BattleState::applyHeal(double amount, ItemUnit& p) {
 
 bool BattleState::tryHeal(double amount, ItemUnit& p) {
     if (p.count == p.countMax && p.health == p.healthMax) return false;
-    applyHeal(amount, p);
+    if (setup_.kind != BattleKind::NetworkHuman || actingHere()) applyHeal(amount, p);
     return true;
 }
 
@@ -259,6 +283,7 @@ void BattleState::killUnit(ItemUnit& p) {
     costGridMut().set(cellOf(p), CELL_EMPTY);
     p.setAct("DIE");
     p.dead = true;
+    netSend("t" + std::to_string(p.idTurn) + ":" + p.id + ":" + p.cellID);
 }
 
 void BattleState::showFloatingNumber(ItemUnit& p, double amount, int creatures, char sign, Tint colour) {

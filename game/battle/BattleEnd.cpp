@@ -57,6 +57,10 @@ void BattleState::endBattle(bool win, const std::string& reason) {
     r.ownLosses = getArmy(startAlly_, joinArmy(saveArmy(true)));
     r.enemyLosses = getArmy(startEnemy_, joinArmy(saveArmy(false)));
     result_ = r;
+    // The match server rates the result: the winner of a duel reports it, a game against the
+    // computer reports either way.
+    if (netSend_ && setup_.kind == BattleKind::NetworkHuman && win) netSend_("w" + setup_.side);
+    if (netSend_ && setup_.kind == BattleKind::NetworkComputer) netSend_(win ? "b+" : "b-");
     hooks_.battleEnded(*result_);
 }
 

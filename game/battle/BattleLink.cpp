@@ -20,6 +20,13 @@ BattleSetup battleSetupFrom(Main& main, bool versusComputer) {
     // The picture behind the field is looks only: its draw comes from the cosmetic source.
     s.background = s.kind == BattleKind::Campaign ? main.gameData.battleBackground(main.race, main.missionId)
                                                   : main.engine.cosmetic.oneTo(6);
+    if (main.options_multiplayer) {
+        // Both devices of a duel show the arena the server chose.
+        const std::string& bg = main.multiplayer_obj.bg;
+        if (!bg.empty() && bg[0] >= '1' && bg[0] <= '6') s.background = bg[0] - '0';
+        if (main.multiplayer_obj.side == "r" && !versusComputer) s.side.assign(1, 'r');
+        s.autoplay = main.multiplayer_obj.autoplay && !versusComputer;
+    }
     s.optionsAi = main.options_ai;
     s.immortality = main.options_immortality;
     s.desktop = main.optionsBuild == "windows";

@@ -160,6 +160,12 @@ void BattleState::startMove(PathResult path, HexCell target, bool run) {
     targetCell_ = target;
     path_ = std::move(path);
     moving_ = true;
+    if (!path_->path.empty()) {
+        const ItemUnit& u = *current_;
+        const int* slot = std::get_if<int>(&u.multID);
+        netSend("r" + std::to_string(slot ? *slot : 0) + ":" + path_->path.back()->coords.id() + ":" +
+                (u.type == "teleport" ? "TP" : "RUN") + ":" + (target ? "1" : "0"));
+    }
     setCurrentCell(HEX_MOVE);
     if (current_->type == "teleport") {
         current_->setAct("TP");
@@ -176,8 +182,14 @@ void BattleState::aimShot(HexCell target) {
 bool BattleState::clickDefense() {
     if (moving_ || attacking_ || battleOver_) return false;
     if (!current_ || !playerCommands(*current_)) return false;
-    if (isNetwork())
-        return false;  // the end-turn button of a network battle: its messages are not built here
+    if (isNetwork()) {
+        // The end-turn button: one press a second at most, and only on this device's turn.
+        if (timeEnableDefense_ < 1000) return false;
+        timeEnableDefense_ = 0;
+        if (!current_->ally) return false;
+        endMultTurn(false);
+        return true;
+    }
     if (pause_) return false;
     current_->defense += 2;
     hooks_.showEffect("shield", *current_);

@@ -61,6 +61,7 @@ bool BattleState::isNetwork() const {
 }
 
 bool BattleState::computerControls(const ItemUnit& unit) const {
+    if (setup_.kind == BattleKind::NetworkHuman) return setup_.autoplay && unit.ally;
     if (unit.ally) return false;
     switch (setup_.kind) {
         case BattleKind::Campaign:
@@ -82,6 +83,14 @@ bool BattleState::playerCommands(const ItemUnit& unit) const {
 int BattleState::cellFrame(HexCell c) const {
     if (!c.onField()) return 0;
     return cellFrames_[size_t(c.x)][size_t(c.y)];
+}
+
+bool BattleState::actingHere() const {
+    return setup_.kind == BattleKind::NetworkHuman && current_ && current_->ally;
+}
+
+void BattleState::netSend(const std::string& msg) {
+    if (netSend_ && actingHere()) netSend_(msg);
 }
 
 void BattleState::setCellFrame(HexCell c, int frame) {
@@ -110,7 +119,10 @@ bool BattleState::startBattle() {
     if (!services_.paths.setMap(services_.grid.grid())) return false;  // setMap logs "HexaPath error"
     services_.grid.grid()->fill(CELL_EMPTY);
 
-    placeArmies();
+    if (setup_.kind == BattleKind::NetworkHuman)
+        placeOwnArmy();
+    else
+        placeArmies();
     if (!isTutorial()) {
         placeObstacles();
         placeBorderDecor();
@@ -227,6 +239,21 @@ void BattleState::placeArmies() {
     sortTurnList();
 }
 
+void BattleState::placeOwnArmy() {
+    // Both devices use the same cells: side "l" stands in column 1, side "r" in column 11.
+    const bool left = setup_.side != "r";
+    const int column = left ? 1 : MAP_W;
+    for (const auto& [slot, record] : setup_.arLevels.front().ally) {
+        if (slot < 1 || slot > 5) continue;
+        UnitPtr u = makeStack(record, HexCell{column, 2 * slot - 1}, true);
+        if (!u) continue;
+        u->multID = slot;
+        u->setDir(left ? 1 : -1);
+        turnList_.push_back(u);
+        hooks_.stackAdded(*u);
+    }
+}
+
 void BattleState::addObstacle(int index, int column, int row) {
     const HexCell cell{column, row};
     const int frame = decorFrame(index);
@@ -244,6 +271,8 @@ void BattleState::addCrystal(HexCell cell, const std::string& color) {
 }
 
 void BattleState::placeObstacles() {
+    // Side "r" of a network duel gets its obstacles from side "l".
+    if (setup_.kind == BattleKind::NetworkHuman && setup_.side == "r") return;
     Random& rnd = services_.random;
     int budget = static_cast<int>(std::floor(rnd.next() * 10)) + 5;
     int crystalsPlaced = 0;
@@ -329,8 +358,18 @@ void BattleState::step() {
     if (isNetwork() && !syncStarted_) {
         if (setup_.kind != BattleKind::NetworkComputer) return;  // waits for the opponent's army
         syncStarted_ = true;
+        armiesComplete_ = true;
         selectedUnit(1);
         return;
+    }
+    if (isNetwork() && !armiesComplete_) return;  // the turn order is not agreed yet
+    if (computerAt_ >= 0 && now >= computerAt_) {
+        computerAt_ = -1;
+        if (current_ && computerControls(*current_) && !moving_ && !attacking_) hooks_.computerTurn(*this);
+    }
+    if (nextUnitAt_ >= 0 && now >= nextUnitAt_) {
+        nextUnitAt_ = -1;
+        nextUnit();
     }
     const int64_t dt = now - oldTime_;
     timeEnableDefense_ += dt;
@@ -391,7 +430,7 @@ void BattleState::step() {
             timeTurnUnit_ -= dt;
             if (timeTurnUnit_ < 0) {
                 timeTurnUnit_ = TIME_TURN_UNIT;
-                nextUnit();
+                endMultTurn(true);
             }
         }
     }
@@ -407,6 +446,7 @@ void BattleState::stepMovement() {
             u.setAct("TP2");
             if (pts.size() >= 2) {
                 standOn(u, pts[1]->coords);
+                netSend("h" + std::to_string(u.idTurn) + ":" + u.cellID);
                 pickUpCrystal(pts[1]->coords);
             }
         } else if (u.act() == "TP2") {
@@ -452,6 +492,8 @@ void BattleState::arrive(ItemUnit& u) {
     u.setAct("STAY");
     path_.reset();
     blockOccupiedCells();
+    netSend("h" + std::to_string(u.idTurn) + ":" + u.cellID);
+    if (setup_.kind == BattleKind::NetworkHuman && !u.ally) moving_ = false;
     if (targetCell_) {
         startAttack();
     } else if (computerControls(u)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +37,8 @@ struct BattleServices {
 // and forwards input; the player's input, the computer opponent and network messages all act
 // through the same order methods, and each frame goes through step().
 class BattleState : public UnitScene {
+    friend class BattleNet;  // the network battle's messages build and steer stacks from outside
+
   public:
     BattleState(BattleServices services, BattleSetup setup, BattleHooks& hooks);
     ~BattleState() override;
@@ -53,8 +56,13 @@ class BattleState : public UnitScene {
     // (the desktop's marked cell beside an enemy) a melee blow is struck from there; without,
     // the touch rule finds the cell before the target. True when an action started or was set.
     bool tapCell(HexCell cell, HexCell attackFrom = HexCell::none());
-    // The player's defend button.
+    // The player's defend button; in a network battle the end-turn button.
     bool clickDefense();
+    // Network hand-over: sends "y" when this device's stack ends its turn by choice (not on a
+    // time-out, not against the computer), then selects the next stack.
+    void endMultTurn(bool timeout);
+    // Where this device's messages go in a network battle against a person.
+    void setNetSend(std::function<void(const std::string&)> send) { netSend_ = std::move(send); }
     // The computer's defend.
     void defendStack();
     // A walk, flight or teleport along a path, with the cell to strike on arrival (or none).
@@ -142,6 +150,12 @@ class BattleState : public UnitScene {
     bool pendingEnd() const { return pendingEnd_; }
     int64_t timeTurn() const { return timeTurn_; }
     bool battleOver() const { return battleOver_; }
+    // Network: this device's stack has finished its action and waits for the end-turn button.
+    bool turnDone() const { return turnDone_; }
+    // Network: both armies stand and the turn order is fixed.
+    bool armiesComplete() const { return armiesComplete_; }
+    // Hand-overs so far (each nextUnit); lets an observer compare devices turn by turn.
+    int handovers() const { return handovers_; }
     bool paused() const { return pause_; }
     bool weaponInFlight() const { return weaponInFlight_; }
     const Weapon& weapon() const { return weapon_; }
@@ -184,6 +198,11 @@ class BattleState : public UnitScene {
   private:
     UnitPtr makeStack(const UnitRecord& record, HexCell cell, bool ally);
     void placeArmies();
+    void placeOwnArmy();
+    // Sends a message of the acting side: only in a network battle against a person, and only
+    // while the current stack is this device's.
+    void netSend(const std::string& msg);
+    bool actingHere() const;
     void placeObstacles();
     void placeBorderDecor();
     void showTutorials();
@@ -241,6 +260,12 @@ class BattleState : public UnitScene {
     int64_t timeTurnUnit_ = TIME_TURN_UNIT;
     int64_t timeEnableDefense_ = 0;
     bool syncStarted_ = false;
+    bool armiesComplete_ = false;
+    bool turnDone_ = false;
+    int handovers_ = 0;
+    int64_t computerAt_ = -1;  // a game against the computer: when its stack decides
+    int64_t nextUnitAt_ = -1;  // ... and when its turn passes after the action
+    std::function<void(const std::string&)> netSend_;
     bool tutorialOpen_ = false;
     int passDepth_ = 0;  // selections passed on in a row, to stop a field of blind stacks looping
 

@@ -42,7 +42,6 @@ void BattleState::selectedUnit(int index, UnitPtr stack) {
         else if (u->ally)
             ++playerLiving;
     }
-    (void)playerLiving;  // the network game's quick reply when one stack is left
     path_.reset();
     if (!stack && index >= 1 && index <= static_cast<int>(turnList_.size()))
         stack = turnList_[size_t(index - 1)];
@@ -52,6 +51,7 @@ void BattleState::selectedUnit(int index, UnitPtr stack) {
 
     if (isNetwork()) {
         timeTurnUnit_ = TIME_TURN_UNIT;
+        turnDone_ = false;
         hooks_.showEffect("acceleration", u);
     }
 
@@ -105,7 +105,15 @@ void BattleState::selectedUnit(int index, UnitPtr stack) {
     refreshMoveArea();
 
     if (isHotseat()) currentHero_ = u.ally ? &leftHero_ : &rightHero_;
-    if (computerControls(u) && current_ == stack) hooks_.computerTurn(*this);
+    if (computerControls(u) && current_ == stack) {
+        if (setup_.kind == BattleKind::NetworkComputer) {
+            // It seems to think; quicker when the player is down to one stack.
+            const int64_t wait = playerLiving == 1 ? 500 : 1000 + static_cast<int64_t>(std::ceil(services_.random.next() * 2000));
+            computerAt_ = services_.clock.now() + wait;
+        } else {
+            hooks_.computerTurn(*this);
+        }
+    }
     if (current_ == stack) setCurrentCell(HEX_CUR);
     if (tutorialOpen_)
         for (auto& s : turnList_) s->pauseSprite();
@@ -165,8 +173,25 @@ void BattleState::setCurrentCell(int value) {
 }
 
 void BattleState::endTurn() {
-    // A network battle against a person passes its turns by messages and the end-turn button.
-    if (setup_.kind == BattleKind::NetworkHuman) return;
+    if (isNetwork()) {
+        if (!current_) return;
+        if (current_->ally) {
+            // The player's stack has done its part; the turn passes by the button or the timer.
+            turnDone_ = true;
+            if (setup_.autoplay && setup_.kind == BattleKind::NetworkHuman) endMultTurn(false);
+        } else if (setup_.kind == BattleKind::NetworkComputer && !moving_ && nextUnitAt_ < 0) {
+            nextUnitAt_ = services_.clock.now() + 1000;
+        }
+        // The opponent's stack in a duel: its "y" or the timer passes the turn.
+        return;
+    }
+    nextUnit();
+}
+
+void BattleState::endMultTurn(bool timeout) {
+    if (battleOver_) return;
+    if (!timeout && setup_.kind == BattleKind::NetworkHuman && current_ && current_->ally && netSend_)
+        netSend_("y");
     nextUnit();
 }
 
@@ -179,6 +204,9 @@ void BattleState::nextUnit() {
     // A pending end cut short must not shorten the next one.
     timeTurn_ = 0;
     timeTurnUnit_ = TIME_TURN_UNIT;
+    turnDone_ = false;
+    computerAt_ = nextUnitAt_ = -1;
+    ++handovers_;
     sortTurnList();
     for (auto& u : turnList_) {
         if (!u->went && !u->blind) {

@@ -80,6 +80,10 @@ struct BattleSetup {
     bool tutor3Shown = false;
     bool tutor6Shown = false;
     bool tutor8Shown = false;
+    // Network battles: this device's side, "l" from column 1 or "r" from column 11.
+    std::string side = "l";
+    // Test-only: the computer makes this device's choices in a network battle against a person.
+    bool autoplay = false;
     // A fresh record of a unit type (summoned minions, the surviving army); nullopt when unknown.
     std::function<std::optional<UnitRecord>(const std::string& id)> getUnit;
 };

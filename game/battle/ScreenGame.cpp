@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/battle/BattleLink.h"
+#include "game/battle/BattleNet.h"
 #include "game/shell/ItemAchievement.h"
 #include "game/shell/Main.h"
 #include "game/shell/Profile.h"
@@ -44,7 +45,7 @@ std::shared_ptr<ScreenGame> ScreenGame::create(Main& m) { return std::make_share
 
 ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::NotOnWindows) {
     buttons_.clickSound = "click_approve";
-    setup_ = battleSetupFrom(m);
+    setup_ = battleSetupFrom(m, m.multiplayer_obj.ai);
     if (setup_.arLevels.empty() || (setup_.arLevels.front().ally.empty() && setup_.arLevels.front().enemy.empty())) {
         // No set-up handed over: one lion against one snake.
         ArmyPair pair;
@@ -83,6 +84,7 @@ ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::NotOnWindows) 
         BattleServices{m.engine.log, m.engine.clock, m.engine.random, m.engine.cosmetic, *m.game_art, m.hexaGrid,
                        m.hexaPath},
         setup_, static_cast<BattleHooks&>(*this));
+    buildNetHud();
     scope.onFrame([this](const FrameEvent&) { onFrame(); });
 }
 
@@ -429,6 +431,7 @@ void ScreenGame::startBattle() {
     buildField();
     if (!battle_->startBattle()) return;  // "HexaPath error" is the rules' line
     started_ = true;
+    netStarted();
     Engine& e = main_.engine;
     for (const Obstacle& o : battle_->obstacles()) {
         if (auto img = main_.addObj("decor_" + std::to_string(o.frame))) {
@@ -478,6 +481,7 @@ void ScreenGame::onFrame() {
         else if (!showOptions_ && options_->y > parked) options_->y = std::max(parked, options_->y - speed);
         if (!showOptions_ && options_->y <= parked) options_->isVisible = false;
     }
+    netFrame();
     battle_->step();
     // While paused the computer waits too (a network battle goes on behind its window).
     if (battle_->paused() && !isNetworkKind(setup_.kind) && computerDue_)
@@ -503,6 +507,7 @@ void ScreenGame::onFrame() {
     syncDepth();
     syncHud();
     syncSpells();
+    syncNetHud();
     if (battle_->battleOver() && !ended_) finishBattle();
 }
 

@@ -21,6 +21,7 @@
 namespace ch {
 
 class Main;
+class BattleNet;
 
 // The battle on screen: the field, the stacks mirrored from the rules every frame, the heads-up
 // display and the player's input. The rules live in BattleState; this scene only shows them and
@@ -37,6 +38,9 @@ class ScreenGame : public Scene,
 
     bool offersRemoveAllListeners() const override { return true; }
     void removeAllListeners() override;
+    // Network battles hear the match server through the scene.
+    bool offersResponse() const override { return isNetwork(); }
+    void response(const std::string& msg) override;
 
     // ---- for tests and the driver
     BattleState* battle() { return battle_.get(); }
@@ -69,6 +73,11 @@ class ScreenGame : public Scene,
     const GroupPtr& decorLayer() const { return decorLayer_; }
     const GroupPtr& stackLayer() const { return stackLayer_; }
     const GroupPtr& badgeLayer() const { return badgeLayer_; }
+    BattleNet* net() { return net_.get(); }
+    // The state both devices of a duel must agree on (BattleNet::digest).
+    std::string netDigest() const;
+    // The rating the server sent after the battle ("x"), empty until then.
+    const std::string& ratingAfter() const { return ratingAfter_; }
 
     // The pause window's and the bestiary's side of the battle.
     void setPause(bool paused) override;
@@ -111,6 +120,13 @@ class ScreenGame : public Scene,
     void syncQueue();
     void syncLog();
     void finishBattle();
+
+    // ---- online (ScreenGameNet.cpp)
+    bool isNetwork() const;
+    void buildNetHud();
+    void netStarted();
+    void netFrame();
+    void syncNetHud();
 
     // ---- input
     void onTouch(const TouchEvent& e);
@@ -234,6 +250,13 @@ class ScreenGame : public Scene,
     std::shared_ptr<WindowInfo> tutorial_;
     DisplayPtr tutorArrow_;  // the tutorial battle's arrow
     DisplayPtr magicArrow_;  // the arrow at the magic button
+
+    std::unique_ptr<BattleNet> net_;
+    std::shared_ptr<Text> timerText_, statusText_;
+    std::shared_ptr<Text> nickLeft_, ratingLeft_, nickRight_, ratingRight_;
+    DisplayPtr endArrow_;
+    bool opponentShown_ = false;
+    std::string ratingAfter_;
 };
 
 }  // namespace ch

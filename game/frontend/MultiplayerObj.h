@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace ch {
 
@@ -12,6 +13,10 @@ struct MultiplayerObj {
     bool ai = false;     // a game against the computer
     bool init = false;   // a connection has been made once in this run
     std::string rating;  // as the server sent it
+    // Battle messages that reached the lobby while it faded into the battle, for the battle.
+    std::vector<std::string> held;
+    // Test-only: the computer opponent makes this device's choices in a duel.
+    bool autoplay = false;
 };
 
 // Lobby settings that are configuration, not code.

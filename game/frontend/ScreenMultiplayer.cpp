@@ -44,6 +44,7 @@ ScenePtr ScreenMultiplayer::create(Main& m, const SceneParams&) {
 void ScreenMultiplayer::build() {
     // 1: state, screen, the first two presets.
     main_.multiplayer_obj.ai = false;
+    main_.multiplayer_obj.held.clear();
     nick_ = lobby::kGuestNick;
     userId_ = lobby::kGuestId;
     searching_ = false;
@@ -381,7 +382,12 @@ void ScreenMultiplayer::send(const std::string& msg) {
 
 void ScreenMultiplayer::response(const std::string& msg) {
     main_.log.line("response:\t" + msg);
-    if (msg.empty() || left_) return;
+    if (msg.empty()) return;
+    if (left_) {
+        // Handed over: the battle is on its way; what the opponent already sent waits for it.
+        if (!main_.multiplayer_obj.ai) lobby::holdForBattle(main_.multiplayer_obj, msg);
+        return;
+    }
     switch (msg[0]) {
         case 'i': {
             setShown("battle", true);

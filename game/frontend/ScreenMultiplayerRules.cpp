@@ -78,4 +78,12 @@ std::string wireSafe(const std::string& text) {
     return out;
 }
 
+bool holdForBattle(MultiplayerObj& mp, const std::string& msg) {
+    constexpr size_t limit = 200;  // a start's worth of messages is under 20
+    if (msg.empty() || mp.held.size() >= limit) return false;
+    if (std::string("udporhaftywqx").find(msg[0]) == std::string::npos) return false;
+    mp.held.push_back(msg);
+    return true;
+}
+
 }  // namespace ch::lobby

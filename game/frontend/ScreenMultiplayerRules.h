@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/MultiplayerObj.h"
+
 namespace ch {
 
 class Random;
@@ -52,6 +54,10 @@ std::string topRowText(size_t n, const TopRow& row);
 
 // A nick or id as it may travel: no field or message separators, no control bytes.
 std::string wireSafe(const std::string& text);
+
+// Keeps a battle message that reaches the lobby after it handed over to the battle; false for
+// the lobby's own letters and once the store is full.
+bool holdForBattle(MultiplayerObj& mp, const std::string& msg);
 
 }  // namespace lobby
 }  // namespace ch

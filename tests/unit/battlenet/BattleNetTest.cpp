@@ -1,0 +1,289 @@
+// The online duel's messages: two battles with no display play each other through a relay that
+// behaves as the match server does.
+#include <gtest/gtest.h>
+
+#include "tests/unit/battlenet/DuelFixture.h"
+
+namespace ch {
+namespace {
+
+TEST(BattleMessageFields, StrictNumbersAndCells) {
+    struct Case {
+        const char* text;
+        std::optional<int> whole;
+        bool cell;
+    };
+    const Case cases[] = {
+        {"7", 7, false},
+        {"007", 7, false},
+        {"", std::nullopt, false},
+        {"-3", std::nullopt, false},
+        {"+3", std::nullopt, false},
+        {" 3", std::nullopt, false},
+        {"3.0", std::nullopt, false},
+        {"1234567890", std::nullopt, false},  // more than nine digits
+        {"1_1", std::nullopt, true},
+        {"11_9", std::nullopt, true},
+        {"12_1", std::nullopt, false},
+        {"0_3", std::nullopt, false},
+        {"3_10", std::nullopt, false},
+        {"3_", std::nullopt, false},
+        {"_3", std::nullopt, false},
+        {"3_3_3", std::nullopt, false},
+        {"a_b", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wholeField(c.text), c.whole) << c.text;
+        EXPECT_EQ(cellField(c.text).has_value(), c.cell) << c.text;
+    }
+    auto m = splitBattleMessage("r3:4_5:RUN:1");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->letter, 'r');
+    EXPECT_EQ(m->fields, (std::vector<std::string>{"3", "4_5", "RUN", "1"}));
+    EXPECT_EQ(splitBattleMessage("y")->fields.size(), 0u);
+    EXPECT_EQ(splitBattleMessage("o:")->fields, (std::vector<std::string>{"", ""}));
+    EXPECT_FALSE(splitBattleMessage(""));
+}
+
+TEST(DuelStart, ObstaclesArmiesAndTurnOrderAgree) {
+    Duel d;
+    d.start();
+    // Side "l" lays and sends the obstacles before its army; side "r" lays none.
+    EXPECT_EQ(d.r.sentCount('d'), 0);
+    EXPECT_EQ(d.l.sentCount('d'), int(d.l.b().obstacles().size()));
+    EXPECT_EQ(d.l.sentCount('u'), 5);
+    EXPECT_EQ(d.r.sentCount('u'), 5);
+    EXPECT_EQ(d.l.sent.back().substr(0, 1), "u");
+    EXPECT_EQ(d.l.b().current(), nullptr);
+    d.play = false;
+    ASSERT_TRUE(d.until([&] { return d.l.b().armiesComplete() && d.r.b().armiesComplete(); }, 20));
+    EXPECT_EQ(d.l.sentCount('p'), 1);
+    EXPECT_EQ(d.r.sentCount('p'), 1);
+    EXPECT_EQ(d.l.sentCount('o'), 1);
+    EXPECT_EQ(d.r.sentCount('o'), 0);
+    EXPECT_EQ(d.l.net->opponentNick(), "righty");
+    EXPECT_EQ(d.r.net->opponentRating(), "1600");
+    // Both devices show the same field: obstacles, cells, turn numbers, the first stack.
+    ASSERT_EQ(d.l.b().obstacles().size(), d.r.b().obstacles().size());
+    for (size_t i = 0; i < d.l.b().obstacles().size(); ++i) {
+        EXPECT_EQ(d.l.b().obstacles()[i].cell, d.r.b().obstacles()[i].cell);
+        EXPECT_EQ(d.l.b().obstacles()[i].frame, d.r.b().obstacles()[i].frame);
+    }
+    EXPECT_EQ(BattleNet::digest(d.l.b()), BattleNet::digest(d.r.b()));
+    EXPECT_EQ(d.l.b().turnList().size(), 10u);
+    std::set<int> turns;
+    for (const UnitPtr& u : d.r.b().turnList()) turns.insert(u->idTurn);
+    EXPECT_EQ(turns, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    // Side "l" stands in column 1 on both devices, and each device owns only its own.
+    for (const UnitPtr& u : d.r.b().turnList()) EXPECT_EQ(u->xPos, u->ally ? MAP_W : 1) << u->cellID;
+    EXPECT_EQ(d.l.b().round(), 1);
+    EXPECT_EQ(d.l.f.hooks.banners, std::vector<int>{1});
+    // The right side's armies mirror: the opponent's stacks face this device's edge.
+    EXPECT_TRUE(d.r.b().unitAt(HexCell{1, 1})->facingRight());
+    EXPECT_FALSE(d.r.b().unitAt(HexCell{MAP_W, 1})->facingRight());
+}
+
+TEST(DuelPlay, AWholeBattleStaysIdenticalOnBothDevices) {
+    Duel d;
+    d.start();
+    ASSERT_TRUE(d.until([&] { return d.over(); })) << d.l.digests.size() << " hand-overs";
+    d.deliver();
+    ASSERT_GT(d.l.digests.size(), 10u);
+    ASSERT_EQ(d.l.digests.size(), d.r.digests.size());
+    for (size_t i = 0; i < d.l.digests.size(); ++i)
+        ASSERT_EQ(d.l.digests[i], d.r.digests[i]) << "hand-over " << i;
+    // One winner; it alone reports the result.
+    ASSERT_TRUE(d.l.b().result() && d.r.b().result());
+    EXPECT_NE(d.l.b().result()->win, d.r.b().result()->win);
+    const std::string winner = d.l.b().result()->win ? "l" : "r";
+    EXPECT_EQ(d.results, std::vector<std::string>{"w" + winner});
+    // Nothing was refused on either side.
+    EXPECT_FALSE(d.l.f.log.contains("refused"));
+    EXPECT_FALSE(d.r.f.log.contains("refused"));
+    // Blows went as messages both ways.
+    for (NetDevice* dev : {&d.l, &d.r}) {
+        EXPECT_GT(dev->sentCount('r'), 0);
+        EXPECT_GT(dev->sentCount('a'), 0);
+        EXPECT_GT(dev->sentCount('f'), 0);
+        EXPECT_GT(dev->sentCount('y'), 0);
+    }
+    EXPECT_GT(d.l.sentCount('t') + d.r.sentCount('t'), 0);
+}
+
+TEST(DuelStart, WhatArrivesEarlyIsHeldNotLost) {
+    // Side "r" hears all of side "l"'s start, and the server's "p", before its own battle starts.
+    Duel d;
+    d.l.start();
+    d.l.net->response("p" + std::string("righty:1600"));  // before l has the opponent's army
+    d.dropFromR = 'p';                                    // ... so the server's own one is not sent again
+    EXPECT_FALSE(d.l.b().armiesComplete());
+    for (const std::string& m : d.l.sent) EXPECT_EQ(d.r.net->response(m), NetVerdict::Held) << m;
+    d.fromL = d.l.sent.size();
+    d.r.start();
+    d.play = false;
+    ASSERT_TRUE(d.until([&] { return d.l.b().armiesComplete() && d.r.b().armiesComplete(); }, 20));
+    EXPECT_EQ(BattleNet::digest(d.l.b()), BattleNet::digest(d.r.b()));
+    EXPECT_EQ(d.r.b().obstacles().size(), d.l.b().obstacles().size());
+    EXPECT_FALSE(d.l.f.log.contains("refused"));
+    EXPECT_FALSE(d.r.f.log.contains("refused"));
+}
+
+// A duel brought to the first turn of side "l"'s opponent (side "r" acts there).
+struct Started : Duel {
+    Started() {
+        play = false;
+        start();
+        until([&] { return l.b().armiesComplete() && r.b().armiesComplete(); }, 20);
+    }
+    // NetDevice that is waiting (its opponent acts) and the one acting.
+    NetDevice& waiting() { return l.b().current()->ally ? r : l; }
+    NetDevice& acting() { return l.b().current()->ally ? l : r; }
+};
+
+TEST(DuelBadInput, EveryMalformedMessageChangesNothingAndLogsOneLine) {
+    Started d;
+    NetDevice& w = d.waiting();
+    const UnitPtr cur = w.b().current();
+    ASSERT_TRUE(cur && !cur->ally);
+    const std::string slot = std::get<std::string>(cur->multID);
+    const std::string own = cur->cellID;
+    std::string mine, free = "6_9";
+    for (const UnitPtr& u : w.b().turnList())
+        if (u->ally) mine = u->cellID;
+    for (const Obstacle& o : w.b().obstacles()) ASSERT_NE(o.cell.id(), free);
+    const std::string bad[] = {
+        "u1:r1_1:5:6_5",  // the army is complete
+        "d3:5:5",         // obstacles come before the army
+        "p"
+        "x:1600",                                        // a second "p"
+        "o1_1",                                          // a second "o" (or a side that fixes its own order)
+        "r9:" + free + ":RUN:0",                         // no such slot
+        "r" + slot + ":12_1:RUN:0",                      // off the field
+        "r" + slot + ":" + mine + ":RUN:0",              // occupied
+        "r" + slot + ":" + free + ":FLY:0",              // no such mode
+        "r" + slot + ":" + free + ":RUN:2",              // flag not 0/1
+        "r" + slot + ":" + free,                         // fields missing
+        "h" + std::to_string(cur->idTurn) + ":" + free,  // not where it was sent (no "r")
+        "h11:" + own,                                    // turn out of range
+        "h0:" + own,
+        "hx:" + own,
+        "a" + slot + ":" + free + ":ATTACK",  // nobody there
+        "a" + slot + ":" + mine + ":BITE",    // no such action
+        "a9:" + mine + ":ATTACK",             // not the current stack's slot
+        "f-5:" + mine + ":0",                 // not a whole number
+        "f5.5:" + mine + ":0",
+        "f5:" + free + ":0",            // nobody there
+        "f5:" + mine + ":2",            // flag not 0/1
+        "f5:" + mine + ":1:1",          // a critical heal
+        "f5:" + mine,                   // fields missing
+        "f99999999999:" + mine + ":0",  // too long to be a number
+        "t1:r9_9:" + mine,              // unit does not match
+        "t12:r1_1:" + mine,             // turn out of range
+        "t1:r1_1",                      // fields missing
+        "y1",                           // "y" carries nothing
+        "q1",
+        "wz",
+    };
+    for (const std::string& m : bad) {
+        const std::string before = BattleNet::digest(w.b());
+        const size_t lines = w.f.log.lines().size();
+        EXPECT_EQ(w.net->response(m), NetVerdict::Rejected) << m;
+        EXPECT_EQ(BattleNet::digest(w.b()), before) << m;
+        EXPECT_EQ(w.f.log.lines().size(), lines + 1) << m;
+        EXPECT_FALSE(w.b().moving() || w.b().attacking() || w.b().battleOver()) << m;
+    }
+    // The acting device takes no opponent's move, blow, numbers or hand-over during its turn.
+    NetDevice& a = d.acting();
+    const std::vector<std::string> notNow = {"y",          "f5:" + own + ":0", "r1:" + free + ":RUN:0",
+                                             "h1:" + free, "t1:r1_1:1_1",      "a1:" + own + ":ATTACK"};
+    for (const std::string& m : notNow) {
+        const std::string before = BattleNet::digest(a.b());
+        EXPECT_EQ(a.net->response(m), NetVerdict::Rejected) << m;
+        EXPECT_EQ(BattleNet::digest(a.b()), before) << m;
+    }
+    // The lobby's letters and unknown ones are not the battle's business.
+    for (const char* m : {"i12", "g", "s3:l", "l", "zzz", "x1612"})
+        EXPECT_EQ(w.net->response(m), NetVerdict::Ignored) << m;
+    EXPECT_EQ(w.sent.size(), size_t(w.sentCount('d') + 5 + 1 + w.sentCount('o')));
+}
+
+TEST(DuelBadInput, TheArmyIsCheckedStackByStack) {
+    NetDevice r("r", rightArmy(), 5);
+    r.start();
+    const std::pair<const char*, NetVerdict> cases[] = {
+        {"u1:r1_9:5:1_1", NetVerdict::Rejected},   // no such unit in the data
+        {"u1:r1_1:0:1_1", NetVerdict::Rejected},   // count not positive
+        {"u1:r1_1:x:1_1", NetVerdict::Rejected},   // count not a number
+        {"u6:r1_1:5:1_1", NetVerdict::Rejected},   // slot out of range
+        {"u1:r1_1:5:11_1", NetVerdict::Rejected},  // own stack stands there
+        {"u1:r1_1:5:0_1", NetVerdict::Rejected},   // off the field
+        {"d999:5:5", NetVerdict::Rejected},        // no such obstacle picture
+        {"d11:5:99", NetVerdict::Rejected},        // off the field
+        {"d11:5:5", NetVerdict::Applied},
+        {"d11:5:5", NetVerdict::Rejected},        // taken now
+        {"u1:r1_1:5:5_5", NetVerdict::Rejected},  // the obstacle stands there
+        {"u1:r1_1:5:1_1", NetVerdict::Stored},
+        {"u1:r1_2:5:1_3", NetVerdict::Rejected},  // slot 1 again
+        {"u2:r1_2:5:1_1", NetVerdict::Rejected},  // cell 1_1 again
+        {"u2:r1_2:5:1_3", NetVerdict::Stored},
+        {"o1_1:1_3", NetVerdict::Held},      // before the army: held, not lost
+        {"o1_1:1_3", NetVerdict::Rejected},  // a second "o"
+        {"u3:r1_3:5:1_5", NetVerdict::Stored},
+        {"u4:r1_4:5:1_7", NetVerdict::Stored},
+        {"u5:r1_5:5:1_9", NetVerdict::Stored},
+        {"u5:r1_5:5:2_9", NetVerdict::Rejected},  // a sixth stack
+    };
+    for (const auto& [m, verdict] : cases) EXPECT_EQ(r.net->response(m), verdict) << m;
+    r.frame();  // builds the army; the held "o" names two stacks of ten: refused
+    EXPECT_TRUE(r.net->armyBuilt());
+    EXPECT_TRUE(r.f.log.contains("refused: the order must name every stack once"));
+    EXPECT_FALSE(r.b().armiesComplete());
+    EXPECT_EQ(r.b().turnList().size(), 10u);
+}
+
+TEST(DuelTurns, TheEndTurnButtonSendsOnceASecondAndATimeOutSendsNothing) {
+    Started d;
+    NetDevice& a = d.acting();
+    NetDevice& w = d.waiting();
+    const int before = a.sentCount('y');
+    // Nothing done yet this second: the button waits.
+    EXPECT_FALSE(a.b().clickDefense());
+    a.f.clock.advance(1000);
+    a.frame();
+    ASSERT_TRUE(a.b().current()->ally);
+    const int handovers = a.b().handovers();
+    EXPECT_TRUE(a.b().clickDefense());
+    EXPECT_FALSE(a.b().clickDefense());  // the second press within a second
+    EXPECT_EQ(a.sentCount('y'), before + 1);
+    EXPECT_EQ(a.b().handovers(), handovers + 1);
+    d.deliver();
+    EXPECT_EQ(w.b().handovers(), handovers + 1);
+    EXPECT_EQ(BattleNet::digest(a.b()), BattleNet::digest(w.b()));
+
+    // A stack left alone loses its turn after 60 seconds on each device, and no "y" goes.
+    NetDevice& now = d.acting();
+    const int ys = now.sentCount('y');
+    const int h = now.b().handovers();
+    for (int i = 0; i < 60000 / FRAME_MS + 2; ++i) now.frame();
+    EXPECT_EQ(now.b().handovers(), h + 1);
+    EXPECT_EQ(now.sentCount('y'), ys);
+}
+
+TEST(DuelEnd, TheOpponentLeavingIsAWinAndLaterMessagesDoNothing) {
+    for (const char* leave : {"q", "w", "wl"}) {
+        Started d;
+        NetDevice& w = d.waiting();
+        EXPECT_EQ(w.net->response(leave), NetVerdict::Applied) << leave;
+        ASSERT_TRUE(w.b().result()) << leave;
+        EXPECT_TRUE(w.b().result()->win);
+        EXPECT_EQ(w.b().result()->reason, "q");
+        // The win is reported; the rest is ignored.
+        EXPECT_EQ(w.sent.back(), "w" + w.net->side());
+        const std::string after = BattleNet::digest(w.b());
+        for (const char* m : {"q", "y", "f5:1_1:0"}) EXPECT_EQ(w.net->response(m), NetVerdict::Ignored);
+        EXPECT_EQ(BattleNet::digest(w.b()), after);
+    }
+}
+
+}  // namespace
+}  // namespace ch
