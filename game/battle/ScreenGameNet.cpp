@@ -97,6 +97,7 @@ void ScreenGame::buildNetHud() {
 
 void ScreenGame::netStarted() {
     if (net_) net_->started();
+    obstaclesShown_ = battle_->obstacles().size();  // the field is drawn with these next
 }
 
 void ScreenGame::netFrame() {
@@ -105,6 +106,18 @@ void ScreenGame::netFrame() {
 
 void ScreenGame::syncNetHud() {
     if (!isNetwork() || !battle_ || !timerText_) return;
+    // Obstacles that side "l" sent after the field was drawn.
+    const auto& obstacles = battle_->obstacles();
+    for (; obstaclesShown_ < obstacles.size(); ++obstaclesShown_) {
+        const Obstacle& o = obstacles[obstaclesShown_];
+        if (auto img = main_.addObj("decor_" + std::to_string(o.frame))) {
+            stackLayer_->insert(img);
+            const FieldPoint c = HexaGrid::getCellCenter(o.cell);
+            img->x = c.x;
+            img->y = c.y - 10;
+            decor_.emplace_back(o.cell, img);
+        }
+    }
     const UnitPtr& cur = battle_->current();
     const bool ownLeft = setup_.side != "r";
     if (net_ && net_->opponentKnown() && !opponentShown_) {
@@ -140,14 +153,16 @@ void ScreenGame::syncNetHud() {
         timerText_->isVisible = !text.empty();
         const bool leftActs = cur->ally == ownLeft;
         const double gap = 30 * main_.scaleGraphics;
+        // Level with the names, below the turn queue that runs along the top.
+        const double y = nickLeft_ ? nickLeft_->y : 100 * main_.scaleGraphics;
         if (leftActs && portraitLeft_) {
             timerText_->anchorX = 0;
             timerText_->x = portraitLeft_->x + portraitLeft_->width() * 0.9 * main_.minScale / 2 + gap;
-            timerText_->y = portraitLeft_->y;
+            timerText_->y = y;
         } else if (portraitRight_) {
             timerText_->anchorX = 1;
             timerText_->x = portraitRight_->x - portraitRight_->width() * 0.9 * main_.minScale / 2 - gap;
-            timerText_->y = portraitRight_->y;
+            timerText_->y = y;
         }
     } else {
         timerText_->isVisible = false;

@@ -18,9 +18,13 @@ std::vector<std::string> lobbyPresets(bool storeIdentity, bool storeAccount) {
     return p;
 }
 
-double drawFallbackThreshold(Random& random) { return kSearchBudgetMs - (60000 + 1000.0 * random.oneTo(25)); }
+double drawFallbackThreshold(Random& random) {
+    return kSearchBudgetMs - (60000 + 1000.0 * random.oneTo(25));
+}
 
-int drawOnlineExtra(Random& random) { return 5 + random.oneTo(4); }
+int drawOnlineExtra(Random& random) {
+    return 5 + random.oneTo(4);
+}
 
 int wrapIndex(int index, int by, int count) {
     if (count <= 0) return 1;

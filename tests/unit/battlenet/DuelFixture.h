@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/battle/BattleNet.h"
+#include "tests/duel/TapPlayer.h"
 #include "tests/unit/battlerules/BattleFixture.h"
 
 namespace ch {
@@ -62,66 +63,7 @@ struct NetDevice {
     }
 };
 
-// Hex steps between two cells, obstacles and stacks ignored.
-inline int hexDistance(HexCell a, HexCell b) {
-    std::vector<std::vector<int>> d(MAP_W + 1, std::vector<int>(MAP_H + 1, -1));
-    std::deque<HexCell> q{a};
-    d[size_t(a.x)][size_t(a.y)] = 0;
-    while (!q.empty()) {
-        HexCell c = q.front();
-        q.pop_front();
-        if (c == b) return d[size_t(c.x)][size_t(c.y)];
-        for (const HexCell& n : hexNeighbors(c, MAP_W, MAP_H))
-            if (d[size_t(n.x)][size_t(n.y)] < 0) {
-                d[size_t(n.x)][size_t(n.y)] = d[size_t(c.x)][size_t(c.y)] + 1;
-                q.push_back(n);
-            }
-    }
-    return 99;
-}
-
-// A plain player for this device's stacks: strike the nearest enemy, else walk toward it, then
-// press the end-turn button. Acts through the player's taps, as a person would.
-struct TapPlayer {
-    int lastHandover = -1;
-    int idle = 0;
-    void act(BattleState& b) {
-        const UnitPtr& cur = b.current();
-        if (!cur || !cur->ally || b.battleOver() || !b.armiesComplete()) return;
-        if (b.handovers() != lastHandover) {
-            lastHandover = b.handovers();
-            idle = 0;
-        }
-        if (b.moving() || b.attacking() || b.pendingEnd()) return;
-        if (b.turnDone() || ++idle > 3) {
-            b.endMultTurn(false);  // the end-turn button
-            return;
-        }
-        UnitPtr enemy;
-        int best = 1000;
-        for (const UnitPtr& u : b.turnList()) {
-            if (u->ally || u->dead || u->count < 1) continue;
-            const int d = hexDistance(BattleState::cellOf(*cur), BattleState::cellOf(*u));
-            if (d < best) best = d, enemy = u;
-        }
-        if (!enemy) return;
-        if (b.tapCell(BattleState::cellOf(*enemy))) return;
-        if (cur->went) return;
-        HexCell step;
-        int near = 1000;
-        for (const std::string& key : cur->arPath) {
-            const size_t bar = key.find('_');
-            const HexCell c{std::stoi(key.substr(0, bar)), std::stoi(key.substr(bar + 1))};
-            if (b.unitAt(c, true) || c == BattleState::cellOf(*cur)) continue;
-            bool blocked = false;
-            for (const Obstacle& o : b.obstacles()) blocked |= o.cell == c;
-            if (blocked) continue;
-            const int d = hexDistance(c, BattleState::cellOf(*enemy));
-            if (d < near) near = d, step = c;
-        }
-        if (step) b.tapCell(step);
-    }
-};
+using test::TapPlayer;
 
 // Two devices and a match server between them: messages go across unchanged and in order,
 // "p" gains the sender's nick and rating, results stay with the server.

@@ -90,4 +90,16 @@ TEST(LobbyRules, WireSafeDropsSeparatorsAndControlBytes) {
     EXPECT_EQ(wireSafe("plain name"), "plain name");
 }
 
+TEST(LobbyRules, BattleMessagesDuringTheFadeAreKeptForTheBattle) {
+    MultiplayerObj mp;
+    for (const char* m : {"d11:5:5", "u1:r1_1:5:1_1", "pAyla:1600", "q", "x1616"}) EXPECT_TRUE(holdForBattle(mp, m)) << m;
+    // The lobby's own letters and empty text are not the battle's.
+    for (const char* m : {"i12", "g", "s3:l", "l", "n", ""}) EXPECT_FALSE(holdForBattle(mp, m)) << m;
+    EXPECT_EQ(mp.held.size(), 5u);
+    EXPECT_EQ(mp.held.front(), "d11:5:5");
+    // A flood is cut off rather than kept without end.
+    for (int i = 0; i < 500; ++i) holdForBattle(mp, "y");
+    EXPECT_EQ(mp.held.size(), 200u);
+}
+
 }  // namespace ch

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Two games fight one online duel through the match server, each in its own process, all on
+# 127.0.0.1 with a free port. Prints the turns played, the winner, and "identical" when both
+# devices agreed on every stack after every turn ("differ" and the first difference otherwise).
+#
+#   scripts/online-duel.sh [full|quit|kill] [--build DIR] [--shots DIR] [--policy tap|computer]
+#
+# full: the battle is played to its end; quit: the second game quits after three turns; kill:
+# the second game is killed after three turns. In the last two the first game must win with the
+# opponent gone, and the server must rate it.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+mode=full build=build shots="" policy=tap
+while [ $# -gt 0 ]; do
+  case "$1" in
+    full|quit|kill) mode=$1 ;;
+    --build) build=$2; shift ;;
+    --shots) shots=$2; shift ;;
+    --policy) policy=$2; shift ;;
+    *) echo "usage: $0 [full|quit|kill] [--build DIR] [--shots DIR] [--policy tap|computer]" >&2; exit 2 ;;
+  esac
+  shift
+done
+for bin in matchserver crownhex-duel-peer; do
+  [ -x "$build/$bin" ] || { echo "missing $build/$bin (build first)" >&2; exit 2; }
+done
+
+work=$(mktemp -d /tmp/crownhex-duel-XXXXXX)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to $2 tenths of a second for a line matching $3 in file $1.
+await() {
+  for _ in $(seq "$2"); do grep -q "$3" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+
+"$build/matchserver" --host 127.0.0.1 --port 0 --state "$work/ratings.json" >"$work/server.log" 2>&1 &
+pids+=($!)
+await "$work/server.log" 50 "^listening on" || { echo "the match server did not start" >&2; exit 1; }
+port=$(sed -n 's/^listening on .*:\([0-9][0-9]*\).*/\1/p' "$work/server.log" | head -1)
+
+peer() {  # name id seed extra...
+  local name=$1 id=$2 seed=$3; shift 3
+  local extra=()
+  [ -n "$shots" ] && extra+=(--shots "$shots/$name")
+  "$build/crownhex-duel-peer" --server "127.0.0.1:$port" --nick "$name" --id "$id" --seed "$seed" \
+    --policy "$policy" --res "$build/res" "${extra[@]}" "$@" >"$work/$name.out" 2>"$work/$name.err" &
+  pids+=($!)
+}
+
+peer Ayla 700000000000000011 11
+await "$work/Ayla.out" 200 "^SEARCHING" || { echo "the first game did not reach the lobby" >&2; exit 1; }
+if [ "$mode" = quit ]; then peer Bern 700000000000000022 22 --preset 2 --quit-after 3; else peer Bern 700000000000000022 22 --preset 2; fi
+bern=${pids[-1]}
+if [ "$mode" = kill ]; then
+  await "$work/Bern.out" 400 "^DIGEST 3 " || { echo "the second game did not play three turns" >&2; exit 1; }
+  kill -9 "$bern"
+fi
+
+# Both games end by themselves; 55 seconds at most.
+for _ in $(seq 550); do
+  done=1
+  grep -q "^RESULT\|^TIMEOUT" "$work/Ayla.out" || done=0
+  if [ "$mode" = full ]; then grep -q "^RESULT\|^TIMEOUT" "$work/Bern.out" || done=0; fi
+  [ $done = 1 ] && break
+  sleep 0.1
+done
+
+side() { sed -n 's/^SIDE \([lr]\).*/\1/p' "$work/$1.out" | head -1; }
+result() { sed -n 's/^RESULT //p' "$work/$1.out" | head -1; }
+digests() { sed -n 's/^DIGEST //p' "$work/$1.out"; }
+
+digests Ayla >"$work/a.dig"
+digests Bern >"$work/b.dig"
+turns=$(join -j1 <(cut -d' ' -f1 "$work/a.dig" | sort) <(cut -d' ' -f1 "$work/b.dig" | sort) | wc -l)
+first=""
+while read -r line; do
+  n=${line%% *}
+  other=$(grep "^$n " "$work/b.dig" | head -1)
+  [ -z "$other" ] && continue
+  if [ "$line" != "$other" ]; then first="$n"; break; fi
+done <"$work/a.dig"
+
+ra=$(result Ayla) rb=$(result Bern)
+echo "sides: Ayla $(side Ayla), Bern $(side Bern)"
+echo "turns played: $turns"
+winner=""
+case "$ra" in win*) winner="Ayla ($(side Ayla))" ;; esac
+case "$rb" in win*) winner="Bern ($(side Bern))" ;; esac
+echo "winner: ${winner:-none}"
+echo "Ayla: ${ra:-no result}"
+[ "$mode" = full ] && echo "Bern: ${rb:-no result}"
+
+ok=1
+if [ -n "$first" ]; then
+  echo "differ at turn $first:"
+  echo "  Ayla: $(grep "^$first " "$work/a.dig" | head -1)"
+  echo "  Bern: $(grep "^$first " "$work/b.dig" | head -1)"
+  ok=0
+else
+  echo "identical"
+fi
+[ "$turns" -ge 1 ] || ok=0
+case "$mode" in
+  full)
+    grep -q "against the computer" "$work/Ayla.out" "$work/Bern.out" && ok=0
+    { [[ "$ra" == win* && "$rb" == loss* ]] || [[ "$ra" == loss* && "$rb" == win* ]]; } || ok=0
+    [[ "$ra" == *rating=[0-9]* && "$rb" == *rating=[0-9]* ]] || ok=0 ;;
+  quit|kill)
+    [[ "$ra" == "win reason=q rating="[0-9]* ]] || ok=0 ;;
+esac
+if [ $ok = 0 ]; then
+  echo "FAILED ($mode)"
+  for f in Ayla Bern; do echo "--- $f"; tail -5 "$work/$f.out"; tail -5 "$work/$f.err"; done
+  echo "--- server"; tail -20 "$work/server.log"
+  exit 1
+fi
+echo "ok ($mode)"

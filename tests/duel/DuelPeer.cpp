@@ -1,0 +1,195 @@
+// One side of an online duel for the two-process test: a headless game that goes through the
+// lobby to the match server, is paired, plays the battle to its end and prints, after every
+// hand-over, the state both devices must agree on.
+//
+//   crownhex-duel-peer --server HOST:PORT --nick NAME --id USERID [--seed N] [--res DIR]
+//                      [--shots DIR] [--quit-after N] [--policy tap|computer] [--preset N]
+//                      [--limit-ms MS]
+//
+// Output lines: "SIDE l|r", "DIGEST n text", "QUIT", "RESULT win|loss reason=R rating=X",
+// "TURNS n"; exit code 0 when the battle ended, 1 on a time-out, 2 on bad arguments.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/AppCommon.h"
+#include "engine/Engine.h"
+#include "game/battle/BattleNet.h"
+#include "game/battle/ScreenGame.h"
+#include "game/frontend/ScreenMultiplayer.h"
+#include "game/shell/Main.h"
+#include "game/shell/PlatformServices.h"
+#include "tests/duel/TapPlayer.h"
+
+namespace {
+
+struct Options {
+    ch::ClientSettings server;
+    std::string nick = "peer", id = "700000000000000001", res, shots, policy = "tap";
+    uint64_t seed = 1;
+    int quitAfter = -1;
+    int preset = 1;         // the lobby's army
+    long limitMs = 600000;  // game time
+};
+
+void say(const std::string& line) {
+    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    o.server.host = "127.0.0.1";
+    bool serverGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--server")
+            serverGiven = ch::app::parseServer(next(), o.server);
+        else if (a == "--nick")
+            o.nick = next();
+        else if (a == "--id")
+            o.id = next();
+        else if (a == "--seed")
+            o.seed = std::strtoull(next().c_str(), nullptr, 10);
+        else if (a == "--res")
+            o.res = next();
+        else if (a == "--shots")
+            o.shots = next();
+        else if (a == "--quit-after")
+            o.quitAfter = std::atoi(next().c_str());
+        else if (a == "--policy")
+            o.policy = next();
+        else if (a == "--preset")
+            o.preset = std::atoi(next().c_str());
+        else if (a == "--limit-ms")
+            o.limitMs = std::atol(next().c_str());
+        else {
+            std::fprintf(stderr, "crownhex-duel-peer: unknown argument %s\n", a.c_str());
+            return 2;
+        }
+    }
+    if (!serverGiven || (o.policy != "tap" && o.policy != "computer")) {
+        std::fprintf(stderr,
+                     "crownhex-duel-peer: --server HOST:PORT is needed; --policy is tap or computer\n");
+        return 2;
+    }
+    char docs[] = "/tmp/crownhex-peer-XXXXXX";
+    if (!mkdtemp(docs)) return 2;
+    int rc = 1;
+    {
+        ch::EngineConfig ec;
+        ec.headless = true;
+        ec.echoLog = false;
+        ec.seed = o.seed;
+        ec.docsDir = docs;
+        ec.resDir = o.res.empty() ? ch::app::exeDir() + "/res" : o.res;
+        ch::Engine engine(ec);
+        ch::BuildConfig bc;
+        bc.build = "windows";
+        o.server.connectTimeoutMs = 3000;
+        bc.server = o.server;
+        ch::Main game(engine, bc);
+        ch::registerScenes(game.director);
+        game.multiplayer_obj.autoplay = o.policy == "computer";
+        game.start();
+        // The desktop store's signed-in player, whom the lobby takes as its own.
+        if (auto* store = dynamic_cast<ch::RecordingStoreClient*>(game.storeClient.get())) {
+            store->user = o.id;
+            store->nickname = o.nick;
+        }
+        // The lobby keeps to the wall clock (its search ends in a game against the computer after
+        // a minute); the battle runs faster, a little slower than the messages travel.
+        bool inBattle = false;
+        auto frame = [&] {
+            engine.step();
+            usleep(inBattle ? 1000 : 16000);
+        };
+        auto waitMs = [&](int ms) {
+            const int64_t until = engine.getTimer() + ms;
+            while (engine.getTimer() < until) frame();
+        };
+        auto shot = [&](const std::string& name) {
+            if (o.shots.empty()) return;
+            std::filesystem::create_directories(o.shots);
+            engine.screenshot(o.shots + "/" + name + ".png");
+        };
+        waitMs(800);
+        game.showMultiplayer();
+        waitMs(800);
+        bool asked = false, sideSaid = false, armiesShot = false, turnShot = false, quit = false;
+        int seen = 0;
+        int64_t overAt = -1;
+        ch::test::TapPlayer player;
+        while (engine.getTimer() < o.limitMs) {
+            frame();
+            ch::Scene* s = game.director.getCurrHandler();
+            if (auto* lobby = dynamic_cast<ch::ScreenMultiplayer*>(s)) {
+                if (!asked && engine.log.contains("response:\ti")) {
+                    asked = true;
+                    if (o.preset > 1) lobby->stepPreset(o.preset - 1);
+                    lobby->requestBattle();
+                    say("SEARCHING");
+                }
+                if (overAt >= 0) break;  // back in the lobby after the result
+                continue;
+            }
+            auto* scene = dynamic_cast<ch::ScreenGame*>(s);
+            if (!scene || !scene->battle()) continue;
+            inBattle = true;
+            ch::BattleState& b = *scene->battle();
+            if (!sideSaid) {
+                sideSaid = true;
+                say("SIDE " + b.setup().side + " " + game.multiplayer_obj.nick +
+                    (game.multiplayer_obj.ai ? " against the computer" : ""));
+            }
+            if (b.armiesComplete() && !armiesShot) {
+                armiesShot = true;
+                waitMs(600);  // the fade into the battle ends
+                shot("1-armies");
+            }
+            if (b.handovers() != seen) {
+                seen = b.handovers();
+                say("DIGEST " + std::to_string(seen) + " " + ch::BattleNet::digest(b));
+                if (seen == 1 && !turnShot) {
+                    turnShot = true;
+                    waitMs(300);
+                    shot("2-turn-passed");
+                }
+                if (o.quitAfter >= 0 && seen >= o.quitAfter && !quit && !b.battleOver()) {
+                    quit = true;
+                    if (game.client) game.client->send("q");  // the pause window's "quit"
+                    say("QUIT");
+                    waitMs(500);
+                    rc = 0;
+                    break;
+                }
+            }
+            if (o.policy == "tap") player.act(b);
+            if (b.battleOver()) {
+                if (overAt < 0) overAt = engine.getTimer();
+                // The rating answer, or a few seconds without one.
+                if (!scene->ratingAfter().empty() || engine.getTimer() - overAt > 5000) {
+                    waitMs(1200);  // the window slides in and shows the change
+                    shot("3-result");
+                    const auto& r = b.result();
+                    say(std::string("RESULT ") + (r && r->win ? "win" : "loss") +
+                        " reason=" + (r ? r->reason : "") + " rating=" + scene->ratingAfter());
+                    say("TURNS " + std::to_string(b.handovers()));
+                    rc = 0;
+                    break;
+                }
+            }
+        }
+        if (rc != 0) say("TIMEOUT");
+        if (game.client) game.client->close();
+    }
+    std::error_code e;
+    std::filesystem::remove_all(docs, e);
+    return rc;
+}
