@@ -111,7 +111,7 @@ void ScreenGame::syncNetHud() {
     for (; obstaclesShown_ < obstacles.size(); ++obstaclesShown_) {
         const Obstacle& o = obstacles[obstaclesShown_];
         if (auto img = main_.addObj("decor_" + std::to_string(o.frame))) {
-            stackLayer_->insert(img);
+            decorLayer_->insert(img);
             const FieldPoint c = HexaGrid::getCellCenter(o.cell);
             img->x = c.x;
             img->y = c.y - 10;
