@@ -256,6 +256,7 @@ class ScreenGame : public Scene,
     std::shared_ptr<Text> nickLeft_, ratingLeft_, nickRight_, ratingRight_;
     DisplayPtr endArrow_;
     bool opponentShown_ = false;
+    bool ratingShown_ = false;
     size_t obstaclesShown_ = 0;  // obstacles on screen
     std::string ratingAfter_;
 };

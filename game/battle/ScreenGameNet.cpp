@@ -133,6 +133,10 @@ void ScreenGame::syncNetHud() {
         }
     }
     if (battle_->armiesComplete() && !statusText_->text.empty()) statusText_->text = "";
+    if (result_ && !ratingAfter_.empty() && !ratingShown_) {
+        ratingShown_ = true;
+        result_->refreshRating(ratingAfter_);
+    }
 
     // The portrait of the side to act is lit.
     if (portraitLeft_ && portraitRight_ && cur) {
@@ -182,9 +186,11 @@ void ScreenGame::response(const std::string& msg) {
     if (msg.empty()) return;
     if (msg[0] == 'x') {
         // The new rating.
-        if (!result_) return;  // shown only while the result window is open; the lobby shows later ones
+        // Shown by the result window; one that comes with the opponent's leaving reaches the
+        // battle a frame before its window exists. Before the end it is the lobby's business.
+        if (!battle_ || !battle_->battleOver()) return;
         ratingAfter_ = msg.substr(0, 41).substr(1);
-        result_->refreshRating(ratingAfter_);
+        ratingShown_ = false;
         return;
     }
     if (net_) net_->response(msg);
