@@ -625,7 +625,8 @@ void ScreenMap::applyLevelUp() {
     p.login_obj_add_item_ex("level", 1);
     if (!levelUp_) {
         levelUp_ = WindowLevelUp::create(m, *this);
-        levelUp_->xScale = levelUp_->yScale = s_;
+        levelUp_->xScale = levelUp_->yScale =
+            briefScale_;  // read like the briefing: large enough on a small screen
         levelUp_->x = m._W / 2;
         levelUp_->y = m._H / 2;
         view->insert(levelUp_);
