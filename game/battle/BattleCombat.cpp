@@ -315,7 +315,8 @@ void BattleState::summonMinions(std::optional<HexCell> where) {
     if (where) {
         cell = *where;
     } else {
-        ally = false;
+        // The computer's overlord calls them to its own side (the left one only in the arena).
+        ally = setup_.computerBothSides && current_ && current_->ally;
         const int diff = setup_.optionsDiff;
         count = diff == 2  ? MINIONS_BASE
                 : diff > 2 ? static_cast<int>(std::ceil(MINIONS_BASE * 1.4))

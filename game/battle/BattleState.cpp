@@ -62,7 +62,7 @@ bool BattleState::isNetwork() const {
 
 bool BattleState::computerControls(const ItemUnit& unit) const {
     if (setup_.kind == BattleKind::NetworkHuman) return setup_.autoplay && unit.ally;
-    if (unit.ally) return false;
+    if (unit.ally && !setup_.computerBothSides) return false;
     switch (setup_.kind) {
         case BattleKind::Campaign:
         case BattleKind::Survival:
@@ -75,6 +75,7 @@ bool BattleState::computerControls(const ItemUnit& unit) const {
 }
 
 bool BattleState::playerCommands(const ItemUnit& unit) const {
+    if (setup_.computerBothSides && computerControls(unit)) return false;
     if (isHotseat()) return true;
     if (isNetwork()) return unit.ally;
     return unit.ally || !setup_.optionsAi;
@@ -374,9 +375,13 @@ void BattleState::step() {
     const int64_t dt = now - oldTime_;
     timeEnableDefense_ += dt;
     if (pauseDelay_ > 0) --pauseDelay_;
+    if (roundDue_) {
+        roundDue_ = false;
+        newRound();
+    }
 
     // The computer's overlord has finished calling its minions.
-    if (current_ && current_->nick == "overlord" && !current_->ally && !path_ &&
+    if (current_ && current_->nick == "overlord" && computerControls(*current_) && !path_ &&
         !current_->sprite.anim.isPlaying() && current_->act() == "SUMMONING") {
         current_->setAct("STAY");
         summonMinions();

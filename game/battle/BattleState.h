@@ -107,6 +107,12 @@ class BattleState : public UnitScene {
     void prepareGrid();
     void blockOccupiedCells();
     bool hasNoAdjacentEnemy(HexCell cell);
+    // ---- the computer opponent (BattleAI.cpp): one decision for the current stack
+    void computerTurn();
+    // The blocked shooter's short walk toward a place to shoot from, or nothing.
+    std::optional<PathResult> findArcherPath();
+    // The cell the computer's last decision blocked again after its searches (none after a free).
+    HexCell markedCell() const { return markedCell_; }
     PathResult teleportPath(const PathResult& path, bool attack) const;
     void endBattle(bool win, const std::string& reason = "");
     std::vector<UnitRecord> saveArmy(bool ally) const;
@@ -226,6 +232,11 @@ class BattleState : public UnitScene {
     bool applySpell(const std::string& spell, const UnitPtr& target, HexCell cell);
     void statSpell(ItemUnit& target, const std::string& spell, double amount);
     void stepFireballs(int64_t now);
+    void selectOnce(int index, UnitPtr stack);
+    // One pass of the computer's decision; true when it lowered speed and must decide again.
+    bool computerDecide();
+    bool computerWalkEnd(ItemUnit& c);
+    bool obstacleAt(HexCell cell) const;
 
     BattleServices services_;
     BattleSetup setup_;
@@ -268,6 +279,18 @@ class BattleState : public UnitScene {
     std::function<void(const std::string&)> netSend_;
     bool tutorialOpen_ = false;
     int passDepth_ = 0;  // selections passed on in a row, to stop a field of blind stacks looping
+    // A hand-over made inside a selection (the computer defending at once) is queued and run by
+    // the outer selection's loop, so a chain of defends never nests.
+    struct Selection {
+        int index = 0;
+        UnitPtr stack;
+    };
+    bool selecting_ = false;
+    std::optional<Selection> queuedSelection_;
+    int roundsInChain_ = 0;
+    bool actedInChain_ = false;
+    bool roundDue_ = false;  // a round the chain left to the next frame
+    HexCell markedCell_;
 
     std::vector<std::string> battleLog_;
     int numDesc_ = 0;

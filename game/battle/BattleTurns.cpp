@@ -4,7 +4,9 @@
 #include <deque>
 #include <set>
 
+#include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "game/battle/BattleState.h"
 
 namespace ch {
@@ -33,6 +35,24 @@ void BattleState::sortTurnList() {
 }
 
 void BattleState::selectedUnit(int index, UnitPtr stack) {
+    if (selecting_) {
+        queuedSelection_ = Selection{index, std::move(stack)};
+        return;
+    }
+    selecting_ = true;
+    roundsInChain_ = 0;
+    actedInChain_ = false;
+    std::optional<Selection> next = Selection{index, std::move(stack)};
+    while (next) {
+        queuedSelection_.reset();
+        selectOnce(next->index, std::move(next->stack));
+        next = std::move(queuedSelection_);
+        queuedSelection_.reset();
+    }
+    selecting_ = false;
+}
+
+void BattleState::selectOnce(int index, UnitPtr stack) {
     CostGrid& grid = costGridMut();
     int playerLiving = 0;
     for (auto& u : turnList_) grid.set(HexaGrid::getCellByCoords(u->x, u->y), CELL_BUSY);
@@ -80,6 +100,7 @@ void BattleState::selectedUnit(int index, UnitPtr stack) {
         return;
     }
     passDepth_ = 0;
+    actedInChain_ = true;
 
     if (u.plague) {
         const double v = setup_.plagueValue;
@@ -219,6 +240,12 @@ void BattleState::nextUnit() {
 
 void BattleState::newRound() {
     if (battleOver_) return;
+    if (selecting_ && roundsInChain_ > 0 && actedInChain_) {
+        // Stacks that only defend would start rounds for ever within one frame: one a frame.
+        roundDue_ = true;
+        return;
+    }
+    if (selecting_) ++roundsInChain_;
     if (isHotseat() || isNetwork()) leftHero_.castRound = rightHero_.castRound = false;
     for (auto& u : turnList_) {
         u->went = false;

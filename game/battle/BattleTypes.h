@@ -66,8 +66,9 @@ struct BattleSetup {
     BattleKind kind = BattleKind::Campaign;
     int missionNumber = 0;  // 0: the tutorial battle (only a campaign battle sets it)
     std::string race = "1";
-    int background = 1;     // 1..6
-    bool optionsAi = true;  // the computer plays the right side in campaign and survival battles
+    int background = 1;              // 1..6
+    bool optionsAi = true;           // the computer plays the right side in campaign and survival battles
+    bool computerBothSides = false;  // computer against computer (the arena): it plays the left too
     bool immortality = false;
     bool desktop = false;  // the "windows" build: the mouse's rules of teleporting
     int optionsDiff = 1;

@@ -30,12 +30,14 @@ struct PathResult {
 class HexaPath {
   public:
     explicit HexaPath(Log& log) : log_(log) {}
+    virtual ~HexaPath() = default;
 
     // Keeps the grid for later searches when it is valid; otherwise logs "HexaPath error", keeps
     // no grid and returns false. Sharing the pointer keeps the table alive across HexaGrid::init.
     bool setMap(std::shared_ptr<const CostGrid> grid);
 
-    PathResult createPath(HexCell start, HexCell goal);
+    // Virtual so a test can hand the battle paths the field would never give.
+    virtual PathResult createPath(HexCell start, HexCell goal);
     // A fresh step for a cell with h toward the goal of the search under way.
     PathStepPtr createStepObject(HexCell cell) const;
 

@@ -16,7 +16,6 @@ namespace ch {
 namespace {
 
 constexpr int QUEUE_HEADS = 9;         // heads shown in the turn queue
-constexpr int COMPUTER_THINK_MS = 600;
 
 const char* const kCellPictures[] = {"image/units/HEX_EMPTY.png", "image/units/HEX_MOVE.png",
                                      "image/units/HEX_BUSY.png",  "image/units/HEX_TARGET.png",
@@ -483,20 +482,6 @@ void ScreenGame::onFrame() {
     }
     netFrame();
     battle_->step();
-    // While paused the computer waits too (a network battle goes on behind its window).
-    if (battle_->paused() && !isNetworkKind(setup_.kind) && computerDue_)
-        computerAt_ = std::max(computerAt_, main_.engine.getTimer() + COMPUTER_THINK_MS);
-    if (computerDue_ && main_.engine.getTimer() >= computerAt_) {
-        computerDue_ = false;
-        const UnitPtr& cur = battle_->current();
-        if (cur && battle_->computerControls(*cur) && !battle_->moving() && !battle_->attacking() &&
-            !battle_->battleOver()) {
-            // Until the computer opponent exists, its stacks hold their ground.
-            if (!computerNoted_) main_.log.line("ScreenGame: the computer opponent is not built yet; its stacks defend");
-            computerNoted_ = true;
-            battle_->defendStack();
-        }
-    }
     // Rising texts stand still while the battle is paused, and for good once it is over.
     if (!battle_->battleOver() && (!battle_->paused() || isNetworkKind(setup_.kind))) floats_.step();
     syncViews();
@@ -868,9 +853,8 @@ void ScreenGame::tutorialShown(const std::string& flag) {
     }
 }
 
-void ScreenGame::computerTurn(BattleState&) {
-    computerDue_ = true;
-    computerAt_ = main_.engine.getTimer() + COMPUTER_THINK_MS;
+void ScreenGame::computerTurn(BattleState& battle) {
+    battle.computerTurn();
 }
 
 void ScreenGame::unitSeen(const std::string& id) {

@@ -189,9 +189,6 @@ class ScreenGame : public Scene,
     bool ended_ = false;
     bool showOptions_ = false;
     bool showEncyc_ = false;
-    bool computerDue_ = false;
-    bool computerNoted_ = false;
-    int64_t computerAt_ = 0;
     double scGame_ = 1;
     double offsetX_ = 0, offsetY_ = 0;
     double pointerX_ = -1, pointerY_ = -1;

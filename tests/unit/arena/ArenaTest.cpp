@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "game/shell/GameData.h"
+#include "tools/arena/Arena.h"
+
+namespace ch {
+
+namespace {
+
+struct ArenaFixture : ::testing::Test {
+    Log log;
+    arena::World world;
+    void SetUp() override {
+        log.setEcho(false);
+        std::string error;
+        world.data = arena::loadData(std::string(CROWNHEX_SOURCE_DIR) + "/data/data.xml", log, &error);
+        ASSERT_TRUE(world.data) << error;
+        world.resDir = CROWNHEX_RES_DIR;
+        auto pair = arena::armiesFrom(*world.data, arena::DEFAULT_ARMIES, &error);
+        ASSERT_TRUE(pair) << error;
+        world.armies = *pair;
+    }
+};
+
+TEST_F(ArenaFixture, TheSameSeedGivesTheSameOutcomes) {
+    const arena::Summary a = arena::run(world, 12, 40, 1);
+    const arena::Summary b = arena::run(world, 12, 40, 3);  // threads change nothing
+    EXPECT_EQ(a.outcomes, b.outcomes);
+    EXPECT_EQ(a.leftWins + a.rightWins + a.draws, 12);
+    const arena::Summary other = arena::run(world, 12, 41, 1);
+    EXPECT_NE(a.outcomes, other.outcomes);
+    for (const arena::Outcome& o : a.outcomes) EXPECT_GT(o.frames, 0);
+}
+
+TEST_F(ArenaFixture, ABattleStillGoingAtTheRoundCapIsADraw) {
+    // The default armies need more than two rounds: cut there, the battle counts as a draw.
+    world.roundCap = 2;
+    const arena::Outcome o = arena::play(world, 5);
+    EXPECT_EQ(o.winner, arena::Winner::Draw);
+    EXPECT_EQ(o.rounds, 3);
+}
+
+TEST_F(ArenaFixture, ArmyStringsNameKnownUnitsOnBothSides) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"r1_1,5; r1_2,3|r2_1,4", true, ""},
+        {"r1_1,5|r9_9,3", false, "unknown unit \"r9_9\""},
+        {"r1_1,5", false, "LEFT|RIGHT"},
+        {"|r2_1,4", false, "has no stack"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto pair = arena::armiesFrom(*world.data, c.text, &error);
+        EXPECT_EQ(pair.has_value(), c.ok) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << ": " << error;
+    }
+    std::string error;
+    const auto left = arena::armiesFrom(*world.data, "r1_1,7; r1_3|r2_1,1", &error);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->ally.at(1).count, 7);
+    EXPECT_EQ(left->ally.size(), 2u);
+}
+
+}  // namespace
+
+}  // namespace ch

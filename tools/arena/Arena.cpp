@@ -1,0 +1,165 @@
+#include "tools/arena/Arena.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "engine/Clock.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "game/battle/BattleAI.h"
+#include "game/battle/BattleState.h"
+#include "game/campaign/ArmyString.h"
+#include "game/shell/GameData.h"
+#include "game/shell/QuarnXml.h"
+
+namespace ch::arena {
+
+std::shared_ptr<GameData> loadData(const std::string& path, Log& log, std::string* error) {
+    const std::optional<std::string> text = Files::readFile(path);
+    if (!text) {
+        if (error) *error = "cannot read the game data " + path;
+        return nullptr;
+    }
+    XmlParseResult r = XmlParser::parseXmlText(*text);
+    if (!r.ok() || !r.node) {
+        if (error) *error = "the game data " + path + " is not readable: " + r.error;
+        return nullptr;
+    }
+    return std::make_shared<GameData>(log, r.node);
+}
+
+namespace {
+
+std::optional<Army> armyOf(const GameData& data, const std::string& text, std::string* error) {
+    Log quiet;
+    quiet.setEcho(false);
+    Army army;
+    int slot = 0;
+    for (const ArmyPiece& piece : splitArmyString(text, quiet)) {
+        std::optional<UnitRecord> unit = data.getUnit(piece.unitId);
+        if (!unit) {
+            if (error) *error = "unknown unit \"" + piece.unitId + "\" in the army \"" + text + "\"";
+            return std::nullopt;
+        }
+        if (piece.count) unit->count = *piece.count;
+        army[++slot] = std::move(*unit);
+    }
+    if (army.empty()) {
+        if (error) *error = "the army \"" + text + "\" has no stack";
+        return std::nullopt;
+    }
+    return army;
+}
+
+}  // namespace
+
+std::optional<ArmyPair> armiesFrom(const GameData& data, const std::string& text, std::string* error) {
+    const size_t bar = text.find('|');
+    if (bar == std::string::npos) {
+        if (error) *error = "armies are written \"LEFT|RIGHT\", got \"" + text + "\"";
+        return std::nullopt;
+    }
+    std::optional<Army> left = armyOf(data, text.substr(0, bar), error);
+    if (!left) return std::nullopt;
+    std::optional<Army> right = armyOf(data, text.substr(bar + 1), error);
+    if (!right) return std::nullopt;
+    return ArmyPair{std::move(*left), std::move(*right)};
+}
+
+std::optional<ArmyPair> missionArmies(const GameData& data, const std::string& mission,
+                                      const std::string& left, std::string* error) {
+    const XmlNodePtr missions = data.get_missions_xml("1");
+    const XmlNodePtr node = GameData::get_xml_by_attr(missions, "id", mission);
+    if (!node) {
+        if (error) *error = "no mission \"" + mission + "\" in the game data";
+        return std::nullopt;
+    }
+    std::optional<Army> ally = armyOf(data, left, error);
+    if (!ally) return std::nullopt;
+    Log quiet;
+    quiet.setEcho(false);
+    const std::vector<UnitRecord> enemy = enemyArmyFrom(data, quiet, node->attr("army"), 2);
+    if (enemy.empty()) {
+        if (error) *error = "mission \"" + mission + "\" has no enemy army";
+        return std::nullopt;
+    }
+    return ArmyPair{std::move(*ally), armyByCell(enemy)};
+}
+
+Outcome play(const World& world, uint64_t seed, ItemAnima* shared) {
+    Log log;
+    log.setEcho(false);
+    Clock clock;
+    Random random(seed);
+    Random cosmetic(seed ^ 0x9e3779b97f4a7c15ULL);
+    Files files("", world.resDir);
+    std::optional<ItemAnima> own;
+    if (!shared) own.emplace(files, log);
+    ItemAnima& art = shared ? *shared : *own;
+    HexaGrid grid;
+    HexaPath paths(log);
+    ComputerHooks hooks;
+
+    BattleSetup s;
+    s.kind = BattleKind::Campaign;
+    s.missionNumber = world.missionNumber;
+    s.background = world.background > 0 ? world.background : cosmetic.oneTo(6);
+    s.computerBothSides = true;
+    s.optionsDiff = 2;
+    // The in-battle lessons would hold the battle for a player who isn't there.
+    s.tutor3Shown = s.tutor6Shown = s.tutor8Shown = true;
+    s.arLevels.push_back(world.armies);
+    const std::shared_ptr<GameData> data = world.data;
+    s.getUnit = [data](const std::string& id) -> std::optional<UnitRecord> {
+        return data ? data->getUnit(id) : std::nullopt;
+    };
+
+    Outcome out;
+    BattleState battle(BattleServices{log, clock, random, cosmetic, art, grid, paths}, std::move(s), hooks);
+    if (!battle.startBattle()) return out;
+    while (!battle.battleOver()) {
+        if (battle.round() > world.roundCap) break;
+        clock.advance(FRAME_MS);
+        battle.step();
+        ++out.frames;
+    }
+    out.rounds = battle.round();
+    if (const auto& r = battle.result()) out.winner = r->win ? Winner::Left : Winner::Right;
+    return out;
+}
+
+Summary run(const World& world, int battles, uint64_t seed, int jobs) {
+    Summary sum;
+    sum.battles = std::max(0, battles);
+    sum.outcomes.resize(size_t(sum.battles));
+    const auto t0 = std::chrono::steady_clock::now();
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        Log log;
+        log.setEcho(false);
+        Files files("", world.resDir);
+        ItemAnima art(files, log);
+        for (int i = next++; i < sum.battles; i = next++)
+            sum.outcomes[size_t(i)] = play(world, seed + uint64_t(i), &art);
+    };
+    jobs = std::max(1, std::min(jobs, std::max(1, sum.battles)));
+    if (jobs == 1) {
+        worker();
+    } else {
+        std::vector<std::thread> pool;
+        for (int j = 0; j < jobs; ++j) pool.emplace_back(worker);
+        for (auto& t : pool) t.join();
+    }
+    sum.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    for (const Outcome& o : sum.outcomes) {
+        (o.winner == Winner::Left ? sum.leftWins : o.winner == Winner::Right ? sum.rightWins : sum.draws)++;
+        sum.rounds += o.rounds;
+        sum.frames += o.frames;
+        sum.maxRounds = std::max(sum.maxRounds, o.rounds);
+    }
+    return sum;
+}
+
+}  // namespace ch::arena

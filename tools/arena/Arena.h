@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/battle/BattleTypes.h"
+
+namespace ch {
+
+class GameData;
+class ItemAnima;
+class Log;
+
+// Computer against computer: whole battles with the real rules, the computer on both sides and
+// no display, on the same 16 ms frames and fake clock the headless game runs on.
+namespace arena {
+
+inline constexpr int FRAME_MS = 16;
+inline constexpr int DEFAULT_ROUND_CAP = 200;
+inline constexpr const char* DEFAULT_ARMIES =
+    "r1_1,20; r1_2,15; r1_3,10; r1_4,6; r1_5,10|r2_1,20; r2_2,15; r2_3,12; r2_4,10; r2_5,8";
+
+enum class Winner { Left, Right, Draw };
+
+struct Outcome {
+    Winner winner = Winner::Draw;
+    int rounds = 0;
+    int64_t frames = 0;
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+// What every battle of a run shares: the game data and where the animation tables lie.
+struct World {
+    std::shared_ptr<GameData> data;
+    std::string resDir;
+    int background = 0;  // 0: drawn per battle
+    int missionNumber = 1;
+    ArmyPair armies;
+    int roundCap = DEFAULT_ROUND_CAP;
+};
+
+// The game data of a file; null and *error set when it can't be read.
+std::shared_ptr<GameData> loadData(const std::string& path, Log& log, std::string* error);
+// Both armies of "LEFT|RIGHT" army strings; an unknown unit or an empty side sets *error.
+std::optional<ArmyPair> armiesFrom(const GameData& data, const std::string& text, std::string* error);
+// The warrior's campaign mission: its enemy at normal difficulty on the right, against `left`.
+std::optional<ArmyPair> missionArmies(const GameData& data, const std::string& mission,
+                                      const std::string& left, std::string* error);
+
+// One battle from its seed. A battle still going at the round cap is a draw. The animation
+// tables can be shared by the battles of one thread (they are read once); without, a battle
+// reads its own.
+Outcome play(const World& world, uint64_t seed, ItemAnima* art = nullptr);
+
+struct Summary {
+    int battles = 0;
+    int leftWins = 0;
+    int rightWins = 0;
+    int draws = 0;
+    int64_t rounds = 0;
+    int64_t frames = 0;
+    int maxRounds = 0;
+    double seconds = 0;
+    std::vector<Outcome> outcomes;  // in battle order, whatever the jobs
+};
+
+// Battles seed, seed + 1, ... spread over `jobs` threads.
+Summary run(const World& world, int battles, uint64_t seed, int jobs);
+
+}  // namespace arena
+
+}  // namespace ch
