@@ -1,6 +1,7 @@
 #include "game/battle/BattleState.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/Clock.h"
@@ -349,8 +350,7 @@ void BattleState::closeTutorial() {
 void BattleState::step() {
     const int64_t now = services_.clock.now();
     // Sprites run on the clock whatever the loop does; a paused one doesn't advance.
-    const std::vector<UnitPtr> stacks = turnList_;
-    for (auto& u : stacks) u->animate(now - spriteTime_);
+    for (auto& u : turnList_) u->animate(now - spriteTime_);
     spriteTime_ = now;
     if (battleOver_) return;
     // A fireball's blow is a one-shot delay on the clock: it lands whatever the loop does.
@@ -416,8 +416,21 @@ void BattleState::step() {
 
     moveWeapon();
 
-    for (auto& u : stacks) {
-        if (std::find(turnList_.begin(), turnList_.end(), u) == turnList_.end()) continue;
+    // The stacks as the frame found them; a call-back may take one off the field (it is then
+    // skipped) but adds none, so their addresses can be checked against the list as it is now.
+    std::array<ItemUnit*, 64> fixed{};
+    std::vector<ItemUnit*> more;
+    ItemUnit** stacks = fixed.data();
+    const size_t n = turnList_.size();
+    if (n > fixed.size()) {
+        more.resize(n);
+        stacks = more.data();
+    }
+    for (size_t i = 0; i < n; ++i) stacks[i] = turnList_[i].get();
+    for (size_t i = 0; i < n; ++i) {
+        ItemUnit* u = stacks[i];
+        if (std::none_of(turnList_.begin(), turnList_.end(), [u](const UnitPtr& p) { return p.get() == u; }))
+            continue;
         if (u->count < 1) killUnit(*u);
         u->update();
     }

@@ -1,6 +1,8 @@
 // Rounds, turn order, the move area and the grid preparations of the battle.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <set>
 
@@ -163,26 +165,44 @@ void BattleState::refreshMoveArea() {
 }
 
 void BattleState::floodMoveArea(HexCell from, int radius) {
+    // Cells by column and row; the keys of the blocked-cell map are read once.
+    using CellFlags = std::array<std::array<bool, MAP_H + 2>, MAP_W + 2>;
+    CellFlags blocked{}, seen{};
+    auto inside = [](HexCell c) { return c.x >= 0 && c.y >= 0 && c.x <= MAP_W + 1 && c.y <= MAP_H + 1; };
+    for (const auto& entry : blocked_) {
+        const size_t bar = entry.first.find('_');
+        if (bar == std::string::npos) continue;
+        const HexCell c{std::atoi(entry.first.c_str()), std::atoi(entry.first.c_str() + bar + 1)};
+        if (inside(c)) blocked[size_t(c.x)][size_t(c.y)] = true;
+    }
     struct Entry {
         HexCell cell;
         int radius;
     };
     const CostGrid& grid = costGrid();
-    std::deque<Entry> queue{{from, radius}};
-    std::vector<std::string> visited;
-    std::set<std::string> seen;
-    while (!queue.empty()) {
-        const Entry e = queue.front();
-        queue.pop_front();
-        const std::string key = e.cell.id();
-        if (!seen.insert(key).second) continue;
-        visited.push_back(key);
+    std::vector<Entry> queue{{from, radius}};
+    std::vector<HexCell> visited;
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const Entry e = queue[head];
+        if (inside(e.cell)) {
+            if (seen[size_t(e.cell.x)][size_t(e.cell.y)]) continue;
+            seen[size_t(e.cell.x)][size_t(e.cell.y)] = true;
+        } else if (std::find(visited.begin(), visited.end(), e.cell) != visited.end()) {
+            continue;
+        }
+        visited.push_back(e.cell);
         if (grid.get(e.cell) != CELL_BUSY) setCellFrame(e.cell, HEX_MOVE);
         if (e.radius > 0)
             for (const HexCell& n : hexNeighbors(e.cell, MAP_W, MAP_H))
-                if (!blocked_.count(n.id())) queue.push_back({n, e.radius - 1});
+                // A cell already reached keeps its first, shortest distance: queueing it again
+                // would change nothing.
+                if (!blocked[size_t(n.x)][size_t(n.y)] && !seen[size_t(n.x)][size_t(n.y)])
+                    queue.push_back({n, e.radius - 1});
     }
-    if (current_) current_->arPath = visited;
+    if (current_) {
+        current_->arPath.clear();
+        for (const HexCell& c : visited) current_->arPath.push_back(c.id());
+    }
     if (grid.get(from) != CELL_BUSY) setCellFrame(from, HEX_MOVE);
 }
 

@@ -1,10 +1,33 @@
 #include "game/battle/HexaPath.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/Log.h"
 
 namespace ch {
+
+namespace {
+
+// The estimate between every two cells of the battlefield, worked out once: the search asks for
+// it at every step it opens. Cells off this table are worked out on the spot.
+struct FieldEstimates {
+    static constexpr int N = MAP_W * MAP_H;
+    std::array<double, size_t(N) * N> h{};
+    FieldEstimates() {
+        for (int a = 0; a < N; ++a)
+            for (int b = 0; b < N; ++b)
+                h[size_t(a) * N + b] = HexaPath::estimate(HexCell{a / MAP_H + 1, a % MAP_H + 1},
+                                                          HexCell{b / MAP_H + 1, b % MAP_H + 1});
+    }
+};
+
+const FieldEstimates& fieldEstimates() {
+    static const FieldEstimates table;
+    return table;
+}
+
+}  // namespace
 
 bool HexaPath::setMap(std::shared_ptr<const CostGrid> grid) {
     bool valid = grid && grid->width() >= 1 && grid->height() >= 1;
@@ -21,6 +44,23 @@ bool HexaPath::setMap(std::shared_ptr<const CostGrid> grid) {
     grid_ = std::move(grid);
     width_ = grid_->width();
     height_ = grid_->height();
+    const size_t n = size_t(width_) * size_t(height_);
+    cost_.assign(n, 0);
+    g_.assign(n, 0);
+    f_.assign(n, 0);
+    parent_.assign(n, -1);
+    state_.assign(n, 0);
+    open_.clear();
+    open_.reserve(n);
+    // Neighbours of every cell by index, in the fixed order, -1 past the last.
+    neighbors_.assign(n * HEX_DIRS, -1);
+    for (int x = 1; x <= width_; ++x) {
+        for (int y = 1; y <= height_; ++y) {
+            int k = 0;
+            for (const HexCell& c : hexNeighbors(HexCell{x, y}, width_, height_))
+                neighbors_[size_t(indexOf(HexCell{x, y})) * HEX_DIRS + size_t(k++)] = indexOf(c);
+        }
+    }
     return true;
 }
 
@@ -28,6 +68,12 @@ double HexaPath::estimate(HexCell from, HexCell to) {
     const FieldPoint a = HexaGrid::getCellCenter(from);
     const FieldPoint b = HexaGrid::getCellCenter(to);
     return std::hypot(a.x - b.x, a.y - b.y) / HexaGrid::getLength();
+}
+
+double HexaPath::estimateIndex(int cell, int goal) const {
+    if (width_ == MAP_W && height_ == MAP_H)
+        return fieldEstimates().h[size_t(cell) * FieldEstimates::N + size_t(goal)];
+    return estimate(cellAt(cell), cellAt(goal));
 }
 
 PathStepPtr HexaPath::createStepObject(HexCell cell) const {
@@ -45,52 +91,84 @@ PathResult HexaPath::createPath(HexCell start, HexCell goal) {
     if (!grid_ || !start.inside(width_, height_) || !goal.inside(width_, height_)) return result;
     const CostGrid& grid = *grid_;
     if (grid.get(start) >= MAX_AVAILABLE || grid.get(goal) >= MAX_AVAILABLE) return result;
-
-    openList_.clear();
-    closeList_.clear();
     goal_ = goal;
-    openList_.addElement(createStepObject(start));
 
-    PathStepPtr goalStep;
-    while (openList_.numChildren() > 0) {
-        PathStepPtr cur = openList_.getElementWithMinF();
-        const HexNeighbors around = hexNeighbors(cur->coords, width_, height_);
-        openList_.removeElement(cur);
-        closeList_.addElement(cur);
-        for (const HexCell& n : around) {
-            const int cost = grid.get(n);
-            if (cost >= MAX_AVAILABLE) continue;
-            const std::string key = n.pathKey();
-            if (closeList_.hasKey(key)) continue;
-            const int g = cur->g + cost;
-            if (PathStepPtr known = openList_.getByKey(key)) {
-                // Only a strictly cheaper way in changes an open step's parent.
-                if (known->g > g) {
-                    known->parent = cur;
-                    known->g = g;
-                    known->h = estimate(n, goal);
-                    known->f = known->g + known->h;
-                    openList_.updateElement(known);
-                }
-            } else {
-                PathStepPtr next = createStepObject(n);
-                next->parent = cur;
-                next->g = g;
-                next->f = next->g + next->h;
-                openList_.addElement(next);
+    // The costs as they stand now, by cell index; the marks of the last search are cleared.
+    {
+        size_t i = 0;
+        for (const auto& col : grid.columns())
+            for (int v : col) cost_[i++] = v;
+    }
+    std::fill(state_.begin(), state_.end(), 0);
+    open_.clear();
+
+    // The open steps stay in the order they were first added and the scan for the smallest f
+    // keeps the first of equals: the tie-break of the keyed set this replaces.
+    const int from = indexOf(start);
+    const int to = indexOf(goal);
+    g_[size_t(from)] = 0;
+    f_[size_t(from)] = estimateIndex(from, to);
+    parent_[size_t(from)] = -1;
+    state_[size_t(from)] = OPEN;
+    open_.push_back(from);
+
+    bool reached = false;
+    while (!open_.empty()) {
+        size_t pick = 0;
+        double best = 2147483647.0;
+        for (size_t i = 0; i < open_.size(); ++i) {
+            const double f = f_[size_t(open_[i])];
+            if (f < best) {
+                best = f;
+                pick = i;
             }
         }
-        if (cur->coords == goal) {
-            goalStep = cur;
+        const int cur = open_[pick];
+        open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(pick));
+        state_[size_t(cur)] = CLOSED;
+        const int* around = &neighbors_[size_t(cur) * HEX_DIRS];
+        for (int k = 0; k < HEX_DIRS && around[k] >= 0; ++k) {
+            const int n = around[k];
+            const int cost = cost_[size_t(n)];
+            if (cost >= MAX_AVAILABLE || state_[size_t(n)] == CLOSED) continue;
+            const int g = g_[size_t(cur)] + cost;
+            if (state_[size_t(n)] == OPEN) {
+                // Only a strictly cheaper way in changes an open step's parent.
+                if (g_[size_t(n)] > g) {
+                    parent_[size_t(n)] = cur;
+                    g_[size_t(n)] = g;
+                    f_[size_t(n)] = g + estimateIndex(n, to);
+                }
+            } else {
+                parent_[size_t(n)] = cur;
+                g_[size_t(n)] = g;
+                f_[size_t(n)] = g + estimateIndex(n, to);
+                state_[size_t(n)] = OPEN;
+                open_.push_back(n);
+            }
+        }
+        if (cur == to) {
+            reached = true;
             break;
         }
     }
 
     result.status = PathResult::STATUS_OK;
-    if (!goalStep) return result;  // walled off: an empty path
-    std::vector<PathStepPtr> back;
-    for (PathStepPtr s = goalStep; s; s = s->parent) back.push_back(s);
-    result.path.assign(back.rbegin(), back.rend());
+    if (!reached) return result;  // walled off: an empty path
+    int length = 0;
+    for (int c = to; c >= 0; c = parent_[size_t(c)]) ++length;
+    result.path.resize(size_t(length));
+    PathStepPtr previous;
+    for (int c = to, i = length - 1; c >= 0; c = parent_[size_t(c)], --i) {
+        auto step = std::make_shared<PathStep>();
+        step->coords = cellAt(c);
+        step->g = g_[size_t(c)];
+        step->h = estimateIndex(c, to);
+        step->f = c == from ? step->h : step->g + step->h;
+        step->key = step->coords.pathKey();
+        result.path[size_t(i)] = step;
+    }
+    for (size_t i = 1; i < result.path.size(); ++i) result.path[i]->parent = result.path[i - 1];
     return result;
 }
 

@@ -47,13 +47,25 @@ class HexaPath {
     const std::shared_ptr<const CostGrid>& grid() const { return grid_; }
 
   private:
+    enum : unsigned char { UNSEEN = 0, OPEN = 1, CLOSED = 2 };
+    // Cells by index, column by column as the grid holds them.
+    int indexOf(HexCell c) const { return (c.x - 1) * height_ + (c.y - 1); }
+    HexCell cellAt(int i) const { return HexCell{i / height_ + 1, i % height_ + 1}; }
+    double estimateIndex(int cell, int goal) const;
+
     Log& log_;
     std::shared_ptr<const CostGrid> grid_;
     int width_ = 0;
     int height_ = 0;
     HexCell goal_;
-    PathList openList_;
-    PathList closeList_;
+    // The search's working sets by cell index, made by setMap and emptied by each search.
+    std::vector<int> cost_;
+    std::vector<int> g_;
+    std::vector<double> f_;
+    std::vector<int> parent_;
+    std::vector<unsigned char> state_;
+    std::vector<int> open_;       // open cells in the order they were first added
+    std::vector<int> neighbors_;  // six per cell, -1 past the last
 };
 
 }  // namespace ch

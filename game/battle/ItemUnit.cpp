@@ -129,14 +129,14 @@ void ItemUnit::setCount(const std::string& value) {
 
 void ItemUnit::update() {
     if (!parent_) return;
-    // A call-back may take the stack off the field; keep it alive until this step is done.
-    const std::shared_ptr<ItemUnit> self = shared_from_this();
     if (throwFrames > 0) {
         --throwFrames;
         if (throwFrames == 1 && act_ == "ATTACK" && (type == "archer" || type == "priest"))
             parent_->createWeaponArcher();
     }
     if (sprite.anim.isPlaying()) return;
+    // A call-back may take the stack off the field; keep it alive until this step is done.
+    const std::shared_ptr<ItemUnit> self = shared_from_this();
     if (act_ == "DIE") {
         sprite.anim.pause();
         parent_->removeUnit(*this);

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "game/battle/HexaPath.h"
+
+namespace ch {
+
+namespace {
+
+// The search as first written, over the keyed sets of steps: the reference the search by cell
+// index must match step for step, ties included.
+PathResult keyedSearch(const CostGrid& grid, HexCell start, HexCell goal) {
+    PathResult result;
+    const int w = grid.width(), h = grid.height();
+    if (!start.inside(w, h) || !goal.inside(w, h)) return result;
+    if (grid.get(start) >= MAX_AVAILABLE || grid.get(goal) >= MAX_AVAILABLE) return result;
+    PathList open, closed;
+    auto stepOf = [&](HexCell c) {
+        auto s = std::make_shared<PathStep>();
+        s->coords = c;
+        s->h = HexaPath::estimate(c, goal);
+        s->f = s->h;
+        s->key = c.pathKey();
+        return s;
+    };
+    open.addElement(stepOf(start));
+    PathStepPtr goalStep;
+    while (open.numChildren() > 0) {
+        PathStepPtr cur = open.getElementWithMinF();
+        const HexNeighbors around = hexNeighbors(cur->coords, w, h);
+        open.removeElement(cur);
+        closed.addElement(cur);
+        for (const HexCell& n : around) {
+            const int cost = grid.get(n);
+            if (cost >= MAX_AVAILABLE || closed.hasKey(n.pathKey())) continue;
+            const int g = cur->g + cost;
+            if (PathStepPtr known = open.getByKey(n.pathKey())) {
+                if (known->g > g) {
+                    known->parent = cur;
+                    known->g = g;
+                    known->h = HexaPath::estimate(n, goal);
+                    known->f = known->g + known->h;
+                    open.updateElement(known);
+                }
+            } else {
+                PathStepPtr next = stepOf(n);
+                next->parent = cur;
+                next->g = g;
+                next->f = next->g + next->h;
+                open.addElement(next);
+            }
+        }
+        if (cur->coords == goal) {
+            goalStep = cur;
+            break;
+        }
+    }
+    result.status = PathResult::STATUS_OK;
+    std::vector<PathStepPtr> back;
+    for (PathStepPtr s = goalStep; s; s = s->parent) back.push_back(s);
+    result.path.assign(back.rbegin(), back.rend());
+    return result;
+}
+
+void expectSame(const PathResult& got, const PathResult& want, const std::string& where) {
+    ASSERT_EQ(got.status, want.status) << where;
+    ASSERT_EQ(got.path.size(), want.path.size()) << where;
+    for (size_t i = 0; i < got.path.size(); ++i) {
+        const PathStep& a = *got.path[i];
+        const PathStep& b = *want.path[i];
+        EXPECT_EQ(a.coords, b.coords) << where << " step " << i;
+        EXPECT_EQ(a.g, b.g) << where << " step " << i;
+        EXPECT_EQ(a.h, b.h) << where << " step " << i;
+        EXPECT_EQ(a.f, b.f) << where << " step " << i;
+        EXPECT_EQ(a.key, b.key) << where << " step " << i;
+        EXPECT_EQ(a.parent, i ? got.path[i - 1] : nullptr) << where << " step " << i;
+    }
+}
+
+// Fields of every density, with dear cells (values 2..9) among the free ones, searched between
+// random cells, also off the field and onto blocked ones.
+TEST(HexaPathByIndex, GivesTheKeyedSearchsPathsStepForStep) {
+    Log log;
+    log.setEcho(false);
+    Random rnd(2026);
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{MAP_W, MAP_H}, Size{5, 4}, Size{1, 1}}) {
+        HexaGrid hex;
+        hex.init(size.w, size.h);
+        HexaPath path(log);
+        ASSERT_TRUE(path.setMap(hex.grid()));
+        for (int field = 0; field < 150; ++field) {
+            const double blocked = (field % 10) / 12.0;
+            for (int x = 1; x <= size.w; ++x) {
+                for (int y = 1; y <= size.h; ++y) {
+                    const double r = rnd.next();
+                    hex.grid()->set(x, y, r < blocked ? 11 : (r > 0.9 ? rnd.oneTo(9) : 1));
+                }
+            }
+            for (int search = 0; search < 20; ++search) {
+                const HexCell a{rnd.oneTo(size.w + 1) - (search == 3), rnd.oneTo(size.h)};
+                const HexCell b{rnd.oneTo(size.w), rnd.oneTo(size.h + 1)};
+                const std::string where = std::to_string(size.w) + "x" + std::to_string(size.h) + " field " +
+                                          std::to_string(field) + " " + a.id() + " to " + b.id();
+                expectSame(path.createPath(a, b), keyedSearch(*hex.grid(), a, b), where);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+}  // namespace ch
