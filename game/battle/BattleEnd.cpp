@@ -17,6 +17,7 @@ void BattleState::removeUnit(ItemUnit& unit) {
     }
     costGridMut().set(cell, CELL_EMPTY);
     turnList_.erase(std::remove(turnList_.begin(), turnList_.end(), self), turnList_.end());
+    ++removals_;
     targetList_.erase(std::remove(targetList_.begin(), targetList_.end(), self), targetList_.end());
     unit.setParent(nullptr);
     hooks_.stackRemoved(unit);

@@ -418,7 +418,7 @@ void BattleState::step() {
 
     // The stacks as the frame found them; a call-back may take one off the field (it is then
     // skipped) but adds none, so their addresses can be checked against the list as it is now.
-    std::array<ItemUnit*, 64> fixed{};
+    std::array<ItemUnit*, 64> fixed;  // filled below, up to n
     std::vector<ItemUnit*> more;
     ItemUnit** stacks = fixed.data();
     const size_t n = turnList_.size();
@@ -427,11 +427,15 @@ void BattleState::step() {
         stacks = more.data();
     }
     for (size_t i = 0; i < n; ++i) stacks[i] = turnList_[i].get();
+    const uint64_t removals = removals_;
     for (size_t i = 0; i < n; ++i) {
         ItemUnit* u = stacks[i];
-        if (std::none_of(turnList_.begin(), turnList_.end(), [u](const UnitPtr& p) { return p.get() == u; }))
+        if (removals_ != removals &&
+            std::none_of(turnList_.begin(), turnList_.end(), [u](const UnitPtr& p) { return p.get() == u; }))
             continue;
         if (u->count < 1) killUnit(*u);
+        // Most frames a stack's animation just runs on: nothing for update() to do.
+        if (u->throwFrames == 0 && u->sprite.anim.isPlaying()) continue;
         u->update();
     }
 

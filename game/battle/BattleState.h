@@ -286,6 +286,7 @@ class BattleState : public UnitScene {
         UnitPtr stack;
     };
     bool selecting_ = false;
+    uint64_t removals_ = 0;  // stacks taken off the field so far
     std::optional<Selection> queuedSelection_;
     int roundsInChain_ = 0;
     bool actedInChain_ = false;

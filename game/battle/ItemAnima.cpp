@@ -196,22 +196,6 @@ void AnimPlayer::play() {
     playing_ = true;
 }
 
-void AnimPlayer::advance(int64_t ms) {
-    if (!playing_ || ms <= 0) return;
-    elapsed_ += ms;
-    if (current_.loopCount > 0) {
-        const int64_t total = static_cast<int64_t>(current_.time) * current_.loopCount;
-        if (elapsed_ >= total) {
-            // Stops on its last frame and from then on reports that it is not playing.
-            elapsed_ = total;
-            ended_ = true;
-            playing_ = false;
-        }
-    } else if (current_.time > 0) {
-        elapsed_ %= current_.time;  // keeps the counter small over a long battle
-    }
-}
-
 const std::string& AnimPlayer::sequence() const {
     static const std::string none;
     return hasCurrent_ ? current_.name : none;

@@ -121,7 +121,7 @@ class AnimPlayer {
     void pause() { playing_ = false; }
     // False while paused, after a once-only sequence ended, and with nothing selected.
     bool isPlaying() const { return playing_; }
-    void advance(int64_t ms);
+    void advance(int64_t ms);  // on every frame for every stack: inline below
 
     const AnimSequence* current() const { return hasCurrent_ ? &current_ : nullptr; }
     const std::string& sequence() const;
@@ -137,5 +137,21 @@ class AnimPlayer {
     bool ended_ = false;
     int64_t elapsed_ = 0;
 };
+
+inline void AnimPlayer::advance(int64_t ms) {
+    if (!playing_ || ms <= 0) return;
+    elapsed_ += ms;
+    if (current_.loopCount > 0) {
+        const int64_t total = static_cast<int64_t>(current_.time) * current_.loopCount;
+        if (elapsed_ >= total) {
+            // Stops on its last frame and from then on reports that it is not playing.
+            elapsed_ = total;
+            ended_ = true;
+            playing_ = false;
+        }
+    } else if (current_.time > 0) {
+        elapsed_ %= current_.time;  // keeps the counter small over a long battle
+    }
+}
 
 }  // namespace ch
