@@ -46,8 +46,10 @@ void ScreenGame::syncTutorArrows() {
         tutorMover_ = mine && !battle_->targetCell() ? cur.get() : nullptr;
         if (mine) removeTutorArrow();  // the player's stack sets off
     }
-    const bool arrived = !moving && tutorWasMoving_ && tutorMover_;
-    if (!moving) tutorMover_ = nullptr;
+    // The computer may set off in the very frame the player's stack arrives: the mover's own
+    // stop counts, whoever moves next.
+    const bool arrived = tutorWasMoving_ && tutorMover_ && (!moving || cur.get() != tutorMover_);
+    if (!moving || arrived) tutorMover_ = nullptr;
     tutorWasMoving_ = moving;
     if (arrived && tutorStep_ < 2) {
         // A turn that ends on arrival has already selected the next stack: that selection

@@ -114,7 +114,7 @@ TEST(Screenshot, ScenesLookAsTheyDid) {
          [] {
              auto r = battleRoute();
              r.insert(r.end(), {"move 700 400", "tap cell_6_5", "wait 2700", "tap cell_4_1", "wait 6000",
-                                "move 1017 246", "wait 100", "expect-visible unit_info"});
+                                "move 758 350", "wait 100", "expect-visible unit_info"});
              return r;
          }()},
         {"map_android.png",

@@ -244,8 +244,8 @@ TEST(BattleInput, TutorialBattleShowsItsThreeArrows) {
         const UnitPtr lions = b.current();
         ASSERT_TRUE(b.tapCell(HexCell{3, 1}));
         t.frames(1);
-        ASSERT_TRUE(t.until([&] { return !b.moving(); }));
-        t.frames(1);
+        // The computer's snake sets off in the frame the lions arrive.
+        ASSERT_TRUE(t.until([&] { return s.tutorStepShown() >= 2; }));
         EXPECT_EQ(s.tutorStepShown(), 2);
         ASSERT_TRUE(s.tutorArrow());
         auto defend = s.button("descript_defense");
