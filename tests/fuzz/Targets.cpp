@@ -319,7 +319,7 @@ const std::vector<Target>& targets() {
     static const std::vector<Target> all = {
         {"xml", xmlReader},       {"profile", profileAndSettings}, {"frametable", frameTables},
         {"tcp", tcpFraming},      {"lobby", lobbyMessages},        {"matchserver", matchServerMessages},
-        {"ratings", ratingsFile},
+        {"ratings", ratingsFile}, {"battle", battleMessages},
     };
     return all;
 }

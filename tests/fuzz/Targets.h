@@ -16,4 +16,7 @@ struct Target {
 const std::vector<Target>& targets();
 const Target* find(const std::string& name);
 
+// The online battle's message handler (its own file: it needs the duel fixture).
+void battleMessages(const uint8_t* data, size_t size);
+
 }  // namespace ch::fuzz

@@ -63,6 +63,26 @@ struct NetDevice {
     }
 };
 
+// The invariants of a battle whatever its opponent sends; empty when they hold.
+inline std::string brokenInvariant(const BattleState& b) {
+    std::set<std::string> cells;
+    std::set<int> turns;
+    if (b.turnList().size() > 10) return "more than ten stacks";
+    for (const UnitPtr& u : b.turnList()) {
+        if (u->count < 0 || u->count > u->countMax) return "count out of range on " + u->cellID;
+        if (u->count > 0 && (u->health < 1 || u->health > u->healthMax))
+            return "health out of range on " + u->cellID;
+        if (u->idTurn < 1 || u->idTurn > 10 || !turns.insert(u->idTurn).second) return "turn numbers clash";
+        if (u->dead || u->count < 1) continue;
+        const HexCell c = BattleState::cellOf(*u);
+        if (!c.onField()) return "a stack off the field";
+        if (!cells.insert(c.id()).second) return "two stacks on " + c.id();
+        for (const Obstacle& o : b.obstacles())
+            if (o.cell == c) return "a stack on an obstacle at " + c.id();
+    }
+    return "";
+}
+
 using test::TapPlayer;
 
 // Two devices and a match server between them: messages go across unchanged and in order,
