@@ -27,11 +27,33 @@ struct HexCell {
     constexpr bool evenRow() const { return evenRow(y); }
 
     // The battle's name of a cell ("3_7"), as stacks keep it in cellID and move areas.
-    std::string id() const { return std::to_string(x) + "_" + std::to_string(y); }
+    std::string id() const { return joined('_'); }
     // The path search's own key ("3;7").
-    std::string pathKey() const { return std::to_string(x) + ";" + std::to_string(y); }
+    std::string pathKey() const { return joined(';'); }
 
     friend constexpr bool operator==(HexCell a, HexCell b) { return a.x == b.x && a.y == b.y; }
+
+  private:
+    std::string joined(char mark) const {
+        char buf[32];
+        char* p = buf;
+        auto put = [&p](int v) {
+            char digits[12];
+            int n = 0;
+            const bool minus = v < 0;
+            unsigned u = minus ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+            do {
+                digits[n++] = static_cast<char>('0' + u % 10);
+                u /= 10;
+            } while (u);
+            if (minus) *p++ = '-';
+            while (n) *p++ = digits[--n];
+        };
+        put(x);
+        *p++ = mark;
+        put(y);
+        return std::string(buf, p);
+    }
 };
 
 // The six neighbours, clockwise from the upper left. This table is the only place that knows the
