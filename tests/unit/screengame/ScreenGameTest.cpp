@@ -1,47 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "game/battle/ScreenGame.h"
-#include "game/shell/Main.h"
-#include "tests/unit/shell/TestGame.h"
+#include "tests/unit/screengame/BattleSceneGame.h"
 
 namespace ch::test {
 namespace {
 
-// A booted headless game that opens the battle with the armies handed over.
-struct BattleGame : TestGame {
-    explicit BattleGame(const std::string& build = "android", int w = 1280, int h = 720)
-        : TestGame(build, w, h) {
-        registerScenes(game->director);
-        game->start();
-        waitMs(800);
-    }
-    void army(const std::vector<std::pair<std::string, int>>& ally,
-              const std::vector<std::pair<std::string, int>>& enemy) {
-        ArmyPair pair;
-        int slot = 1;
-        for (const auto& [id, n] : ally) {
-            auto r = game->gameData.getUnit(id);
-            ASSERT_TRUE(r) << id;
-            r->count = n;
-            pair.ally[slot++] = *r;
-        }
-        slot = 1;
-        for (const auto& [id, n] : enemy) {
-            auto r = game->gameData.getUnit(id);
-            ASSERT_TRUE(r) << id;
-            r->count = n;
-            pair.enemy[slot++] = *r;
-        }
-        game->setArLevels({pair});
-    }
-    void open() {
-        game->showGame();
-        waitMs(900);
-        ASSERT_NE(scene(), nullptr);
-        ASSERT_FALSE(scene()->loading());
-    }
-    ScreenGame* scene() const { return dynamic_cast<ScreenGame*>(game->director.getCurrHandler()); }
-    BattleState& battle() const { return *scene()->battle(); }
+// The battle with the touch helpers of these tests.
+struct BattleGame : BattleSceneGame {
+    using BattleSceneGame::BattleSceneGame;
     void tapCell(HexCell c) {
         const FieldPoint p = scene()->screenOf(c);
         engine->queueTouch(TouchEvent::Phase::Began, p.x, p.y);
