@@ -6,40 +6,8 @@
 # 127.0.0.1 and free ports only. Exits non-zero when a check fails.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-root=$(pwd)
-build=${BUILD_DIR:-$root/build}
-[ -f "$build/CMakeCache.txt" ] || ./scripts/setup.sh >/dev/null
-cmake --build "$build" --target matchserver >/dev/null
-load=$build/serverload
-if [ ! -x "$load" ] || [ tools/bench/serverload.cpp -nt "$load" ]; then
-  c++ -std=c++20 -O2 -Wall -Wextra -o "$load" tools/bench/serverload.cpp
-fi
+. tools/bench/server-common.sh
 
-work=$(mktemp -d)
-server_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_server() {
-  : >"$work/server.log"
-  "$build/matchserver" --port 0 --state "$work/ratings.json" >"$work/server.log" 2>&1 &
-  server_pid=$!
-  for _ in $(seq 1 600); do
-    port=$(sed -n 's/^listening on [^:]*:\([0-9]*\)$/\1/p' "$work/server.log" | head -1)
-    [ -n "$port" ] && return 0
-    sleep 0.05
-  done
-  echo "match server did not start" >&2
-  cat "$work/server.log" >&2
-  exit 1
-}
-stop_server() {
-  kill "$server_pid" 2>/dev/null || true
-  wait "$server_pid" 2>/dev/null || true
-  server_pid=""
-}
 ratings_file() {
   python3 - "$1" "$work/ratings.json" <<'PY'
 import json, sys

@@ -6,42 +6,7 @@
 # second, where more is better, R = budget / value, so that R <= 1 means within budget either way.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-root=$(pwd)
-build=${BUILD_DIR:-$root/build}
-[ -f "$build/CMakeCache.txt" ] || ./scripts/setup.sh >/dev/null
-cmake --build "$build" --target matchserver >/dev/null
-load=$build/serverload
-if [ ! -x "$load" ] || [ tools/bench/serverload.cpp -nt "$load" ]; then
-  c++ -std=c++20 -O2 -Wall -Wextra -o "$load" tools/bench/serverload.cpp
-fi
-
-work=$(mktemp -d)
-server_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Starts the server on a free port (optionally under taskset), sets server_pid and port.
-start_server() {
-  : >"$work/server.log"
-  "$@" "$build/matchserver" --port 0 --state "$work/ratings.json" >"$work/server.log" 2>&1 &
-  server_pid=$!
-  for _ in $(seq 1 200); do
-    port=$(sed -n 's/^listening on [^:]*:\([0-9]*\)$/\1/p' "$work/server.log" | head -1)
-    [ -n "$port" ] && return 0
-    sleep 0.05
-  done
-  echo "match server did not start:" >&2
-  cat "$work/server.log" >&2
-  exit 1
-}
-stop_server() {
-  kill "$server_pid" 2>/dev/null || true
-  wait "$server_pid" 2>/dev/null || true
-  server_pid=""
-}
+. tools/bench/server-common.sh
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 

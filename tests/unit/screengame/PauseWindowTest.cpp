@@ -4,17 +4,14 @@
 #include "game/battle/WindowOptions.h"
 #include "game/shell/Main.h"
 #include "tests/unit/net/NetTestUtil.h"
-#include "tests/unit/shell/TestGame.h"
+#include "tests/unit/screengame/BattleSceneGame.h"
 
 namespace ch::test {
 namespace {
 
 // A booted game that opens a battle of one kind: lions against snakes.
-struct PauseGame : TestGame {
-    explicit PauseGame(const std::string& build = "android") : TestGame(build, 1280, 720) {
-        registerScenes(game->director);
-        game->start();
-        waitMs(800);
+struct PauseGame : BattleSceneGame {
+    explicit PauseGame(const std::string& build = "android") : BattleSceneGame(build) {
         game->profile->setFlag("tutor_3", true);
         game->profile->setFlag("tutor_6", true);
     }
@@ -23,21 +20,9 @@ struct PauseGame : TestGame {
         game->setHotseat(kind == "hotseat");
         game->setSurvival(kind == "survival");
         game->setMultiplayer(kind == "network");
-        ArmyPair pair;
-        auto a = game->gameData.getUnit("r1_1");
-        auto e = game->gameData.getUnit("r2_1");
-        ASSERT_TRUE(a && e);
-        a->count = 5;
-        e->count = 5;
-        pair.ally[1] = *a;
-        pair.enemy[1] = *e;
-        game->setArLevels({pair});
-        game->showGame();
-        waitMs(900);
-        ASSERT_NE(scene(), nullptr);
-        ASSERT_FALSE(scene()->loading());
+        army({{"r1_1", 5}}, {{"r2_1", 5}});
+        BattleSceneGame::open();
     }
-    ScreenGame* scene() const { return dynamic_cast<ScreenGame*>(game->director.getCurrHandler()); }
     WindowOptions& window() const { return *scene()->optionsWindow(); }
     void key(const std::string& name) {
         engine->queueKey(name, KeyEvent::Phase::Down);

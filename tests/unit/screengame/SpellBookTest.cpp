@@ -3,18 +3,14 @@
 #include "game/battle/ScreenGame.h"
 #include "game/shell/Main.h"
 #include "game/shell/Profile.h"
-#include "tests/unit/shell/TestGame.h"
+#include "tests/unit/screengame/BattleSceneGame.h"
 
 namespace ch::test {
 namespace {
 
 // A booted game with a battle opened on the armies given; the profile's hero knows `spells`.
-struct BookGame : TestGame {
-    explicit BookGame(const std::string& build = "android") : TestGame(build, 1280, 720) {
-        registerScenes(game->director);
-        game->start();
-        waitMs(800);
-    }
+struct BookGame : BattleSceneGame {
+    using BattleSceneGame::BattleSceneGame;
     void open(const std::vector<std::string>& spells, double mana, const std::string& ally = "r1_3",
               const std::string& enemy = "r2_1") {
         Profile& p = *game->profile;
@@ -22,21 +18,9 @@ struct BookGame : TestGame {
         p.login_obj_set_item_count("manaMax", mana);
         p.login_obj_set_item_count("mana", mana);
         for (const char* f : {"tutor_3", "tutor_6", "tutor_8"}) p.setFlag(f, true);
-        ArmyPair pair;
-        auto a = game->gameData.getUnit(ally);
-        auto e = game->gameData.getUnit(enemy);
-        a->count = 10;
-        e->count = 10;
-        pair.ally[1] = *a;
-        pair.enemy[1] = *e;
-        game->setArLevels({pair});
-        game->showGame();
-        waitMs(900);
-        ASSERT_NE(scene(), nullptr);
-        ASSERT_FALSE(scene()->loading());
+        army({{ally, 10}}, {{enemy, 10}});
+        BattleSceneGame::open();
     }
-    ScreenGame* scene() const { return dynamic_cast<ScreenGame*>(game->director.getCurrHandler()); }
-    BattleState& battle() const { return *scene()->battle(); }
     WindowMagic& book() const { return *scene()->spellBook(); }
     void tapCell(HexCell c) {
         const FieldPoint p = scene()->screenOf(c);

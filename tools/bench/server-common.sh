@@ -1,0 +1,35 @@
+# Shared by server.sh and server-checks.sh (sourced): builds the match server and the load
+# tool, a work folder cleaned on exit, and a server on a free 127.0.0.1 port.
+root=$(pwd)
+build=${BUILD_DIR:-$root/build}
+[ -f "$build/CMakeCache.txt" ] || ./scripts/setup.sh >/dev/null
+cmake --build "$build" --target matchserver serverload >/dev/null
+load=$build/tools/bench/serverload
+
+work=$(mktemp -d)
+server_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts the server (after an optional command prefix such as taskset); sets server_pid and port.
+start_server() {
+  : >"$work/server.log"
+  "$@" "$build/matchserver" --port 0 --state "$work/ratings.json" >"$work/server.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 1 600); do
+    port=$(sed -n 's/^listening on [^:]*:\([0-9]*\)$/\1/p' "$work/server.log" | head -1)
+    [ -n "$port" ] && return 0
+    sleep 0.05
+  done
+  echo "match server did not start" >&2
+  cat "$work/server.log" >&2
+  exit 1
+}
+stop_server() {
+  kill "$server_pid" 2>/dev/null || true
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=""
+}
