@@ -1,9 +1,11 @@
 #include "app/Driver.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "engine/Engine.h"
 #include "game/shell/Main.h"
@@ -92,7 +94,8 @@ int Driver::runLine(const std::string& raw, int number, const std::string& sourc
         return 1;
     };
     auto bad = [&](const std::string& why) {
-        std::fprintf(stderr, "%s:%d: %s\n  bad line: %s\n", source.c_str(), number, line.c_str(), why.c_str());
+        std::fprintf(stderr, "%s:%d: %s\n  bad line: %s\n", source.c_str(), number, line.c_str(),
+                     why.c_str());
         return 2;
     };
     auto nums = [&](int n, std::vector<double>& out) {
@@ -110,6 +113,23 @@ int Driver::runLine(const std::string& raw, int number, const std::string& sourc
         if (!nums(1, v) || v[0] < 0) return bad("wait takes milliseconds");
         const int64_t until = e_.getTimer() + int64_t(v[0]);
         while (e_.getTimer() < until) e_.step();
+    } else if (cmd == "wait-visible" || cmd == "wait-log") {
+        // A match server answers in real time while the frames run on the fake clock: step frames,
+        // letting real time pass between them, until the answer shows (at most 20 s of real time).
+        if (rest.empty()) return bad(cmd + " takes a " + (cmd == "wait-log" ? "text" : "name"));
+        const bool forLog = cmd == "wait-log";
+        auto holds = [&] {
+            double x, y;
+            return forLog ? e_.log.contains(rest) : centreOf(rest, x, y);
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!holds()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return fail(forLog ? "no log line held \"" + rest + "\" within 20 s"
+                                   : "\"" + rest + "\" did not show within 20 s");
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            e_.step();
+        }
     } else if (cmd == "tap") {
         if (rest.empty()) return bad("tap takes a name");
         double x, y;
@@ -159,7 +179,8 @@ int Driver::runLine(const std::string& raw, int number, const std::string& sourc
         e_.queueResize(int(v[0]), int(v[1]));
         frames(1);
     } else if (cmd == "suspend" || cmd == "resume") {
-        e_.queueSystem(cmd == "suspend" ? SystemEvent::Type::ApplicationSuspend : SystemEvent::Type::ApplicationResume);
+        e_.queueSystem(cmd == "suspend" ? SystemEvent::Type::ApplicationSuspend
+                                        : SystemEvent::Type::ApplicationResume);
         frames(1);
     } else if (cmd == "scene") {
         // Switches straight to a scene, as a show function would after its fade.
@@ -174,8 +195,7 @@ int Driver::runLine(const std::string& raw, int number, const std::string& sourc
         dump();
     } else if (cmd == "expect-scene") {
         if (rest.empty()) return bad("expect-scene takes a name");
-        if (m_.director.currentName() != rest)
-            return fail("scene is \"" + m_.director.currentName() + "\"");
+        if (m_.director.currentName() != rest) return fail("scene is \"" + m_.director.currentName() + "\"");
     } else if (cmd == "expect-log") {
         if (rest.empty()) return bad("expect-log takes a text");
         if (!e_.log.contains(rest)) return fail("no log line holds \"" + rest + "\"");
@@ -190,8 +210,8 @@ int Driver::runLine(const std::string& raw, int number, const std::string& sourc
         if (rest.empty()) return bad("expect-hidden takes a name");
         double x, y;
         if (centreOf(rest, x, y)) return fail("\"" + rest + "\" is visible");
-    } else if (cmd == "expect-text") {
-        // expect-text NAME TEXT: the named text object shows exactly TEXT
+    } else if (cmd == "expect-text" || cmd == "expect-text-part") {
+        // expect-text NAME TEXT: the named text object shows exactly TEXT (-part: TEXT within it)
         std::istringstream a(rest);
         std::string name;
         a >> name;
@@ -200,7 +220,9 @@ int Driver::runLine(const std::string& raw, int number, const std::string& sourc
         want = trim(want);
         auto t = as<Text>(e_.stage->find(name));
         if (!t) return fail("no text named \"" + name + "\"");
-        if (t->text != want) return fail("text is \"" + t->text + "\"");
+        const bool part = cmd == "expect-text-part";
+        if (part ? t->text.find(want) == std::string::npos : t->text != want)
+            return fail("text is \"" + t->text + "\"");
     } else if (cmd == "write-doc") {
         // write-doc NAME TEXT: a documents file the game will find (a profile, a settings file)
         std::istringstream a(rest);
@@ -209,7 +231,8 @@ int Driver::runLine(const std::string& raw, int number, const std::string& sourc
         std::string text;
         std::getline(a, text);
         text = trim(text);
-        if (name.empty() || name.find('/') != std::string::npos) return bad("write-doc takes a file name and a text");
+        if (name.empty() || name.find('/') != std::string::npos)
+            return bad("write-doc takes a file name and a text");
         std::string error;
         if (!e_.files.writeDoc(name, text, &error)) return fail("cannot write " + name + ": " + error);
     } else if (cmd == "expect-file") {
