@@ -5,14 +5,22 @@
 set -u
 server=$1; shift
 work=$(mktemp -d)
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
-"$server" --host 127.0.0.1 --port "$port" --state "$work/ratings.json" > "$work/server.log" 2>&1 &
+# Port 0: the system picks a free port and the server prints it.
+"$server" --host 127.0.0.1 --port 0 --state "$work/ratings.json" > "$work/server.log" 2>&1 &
 pid=$!
-# Wait (at most 5 s) until it listens.
+port=""
 for _ in $(seq 50); do
-  python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 0.2).close()" 2>/dev/null && break
+  port=$(sed -n 's/^listening on .*:\([0-9][0-9]*\).*/\1/p' "$work/server.log" | head -1)
+  [ -n "$port" ] && break
   sleep 0.1
 done
+if [ -z "$port" ]; then
+  echo "with_matchserver: the match server did not start" >&2
+  cat "$work/server.log" >&2
+  kill "$pid" 2>/dev/null
+  rm -rf "$work"
+  exit 1
+fi
 driver=$1; shift
 "$driver" --server "127.0.0.1:$port" "$@"
 rc=$?
