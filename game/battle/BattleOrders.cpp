@@ -115,7 +115,7 @@ bool BattleState::orderAttack(HexCell cell, HexCell attackFrom) {
 bool BattleState::orderMove(HexCell cell) {
     ItemUnit& u = *current_;
     if (moving_ || u.went) return false;
-    if (std::find(u.arPath.begin(), u.arPath.end(), cell.id()) == u.arPath.end()) return false;
+    if (std::find(u.arPath.begin(), u.arPath.end(), cell) == u.arPath.end()) return false;
     PathResult p = services_.paths.createPath(cellOf(u), cell);
     if (!p.found()) return false;
     if (u.type == "teleport")

@@ -265,7 +265,7 @@ void BattleState::addObstacle(int index, int column, int row) {
     }
     obstacles_.push_back(Obstacle{cell, frame});
     costGridMut().set(cell, CELL_BUSY_DECOR);
-    blocked_[cell.id()] = CELL_BUSY_DECOR;
+    blocked_.set(cell, CELL_BUSY_DECOR);
 }
 
 void BattleState::addCrystal(HexCell cell, const std::string& color) {

@@ -178,7 +178,7 @@ class BattleState : public UnitScene {
     const std::vector<Obstacle>& obstacles() const { return obstacles_; }
     const std::vector<Crystal>& crystals() const { return crystals_; }
     const std::vector<BorderDecor>& borderDecor() const { return borderDecor_; }
-    const std::map<std::string, int>& blockedCells() const { return blocked_; }
+    const CellMarks& blockedCells() const { return blocked_; }
     const ArmyTally& startTally(bool ally) const { return ally ? startAlly_ : startEnemy_; }
     const std::optional<BattleResult>& result() const { return result_; }
     // The frame a cell's sprite shows (its curType).
@@ -298,7 +298,14 @@ class BattleState : public UnitScene {
     std::vector<Obstacle> obstacles_;
     std::vector<Crystal> crystals_;
     std::vector<BorderDecor> borderDecor_;
-    std::map<std::string, int> blocked_;
+    CellMarks blocked_;
+    // The flood's queue and visited cells, kept between floods so a turn allocates nothing.
+    struct FloodEntry {
+        HexCell cell;
+        int radius;
+    };
+    std::vector<FloodEntry> floodQueue_;
+    std::vector<HexCell> floodVisited_;
     std::array<std::array<int, MAP_H + 1>, MAP_W + 1> cellFrames_{};
     ArmyTally startAlly_;
     ArmyTally startEnemy_;

@@ -131,7 +131,9 @@ void BattleState::selectOnce(int index, UnitPtr stack) {
     if (computerControls(u) && current_ == stack) {
         if (setup_.kind == BattleKind::NetworkComputer) {
             // It seems to think; quicker when the player is down to one stack.
-            const int64_t wait = playerLiving == 1 ? 500 : 1000 + static_cast<int64_t>(std::ceil(services_.random.next() * 2000));
+            const int64_t wait = playerLiving == 1
+                                     ? 500
+                                     : 1000 + static_cast<int64_t>(std::ceil(services_.random.next() * 2000));
             computerAt_ = services_.clock.now() + wait;
         } else {
             hooks_.computerTurn(*this);
@@ -158,51 +160,35 @@ void BattleState::refreshMoveArea() {
         return;
     }
     if (u.type != "fly" && u.type != "teleport") {
-        for (auto& s : turnList_) blocked_[cellOf(*s).id()] = CELL_BUSY;
-        for (auto& o : obstacles_) blocked_[o.cell.id()] = CELL_BUSY;
+        for (auto& s : turnList_) blocked_.set(cellOf(*s), CELL_BUSY);
+        for (auto& o : obstacles_) blocked_.set(o.cell, CELL_BUSY);
     }
     floodMoveArea(cellOf(u), static_cast<int>(u.speed));
 }
 
 void BattleState::floodMoveArea(HexCell from, int radius) {
-    // Cells by column and row; the keys of the blocked-cell map are read once.
-    using CellFlags = std::array<std::array<bool, MAP_H + 2>, MAP_W + 2>;
-    CellFlags blocked{}, seen{};
-    auto inside = [](HexCell c) { return c.x >= 0 && c.y >= 0 && c.x <= MAP_W + 1 && c.y <= MAP_H + 1; };
-    for (const auto& entry : blocked_) {
-        const size_t bar = entry.first.find('_');
-        if (bar == std::string::npos) continue;
-        const HexCell c{std::atoi(entry.first.c_str()), std::atoi(entry.first.c_str() + bar + 1)};
-        if (inside(c)) blocked[size_t(c.x)][size_t(c.y)] = true;
-    }
-    struct Entry {
-        HexCell cell;
-        int radius;
-    };
+    // A cell is marked when first queued: breadth first, that is its shortest distance, and
+    // the order of first queueing is the order of first visits.
+    CellMarks seen;
     const CostGrid& grid = costGrid();
-    std::vector<Entry> queue{{from, radius}};
-    std::vector<HexCell> visited;
+    std::vector<FloodEntry>& queue = floodQueue_;
+    std::vector<HexCell>& visited = floodVisited_;
+    queue.clear();
+    visited.clear();
+    queue.push_back({from, radius});
+    seen.set(from, 1);
     for (size_t head = 0; head < queue.size(); ++head) {
-        const Entry e = queue[head];
-        if (inside(e.cell)) {
-            if (seen[size_t(e.cell.x)][size_t(e.cell.y)]) continue;
-            seen[size_t(e.cell.x)][size_t(e.cell.y)] = true;
-        } else if (std::find(visited.begin(), visited.end(), e.cell) != visited.end()) {
-            continue;
-        }
+        const FloodEntry e = queue[head];
         visited.push_back(e.cell);
         if (grid.get(e.cell) != CELL_BUSY) setCellFrame(e.cell, HEX_MOVE);
         if (e.radius > 0)
             for (const HexCell& n : hexNeighbors(e.cell, MAP_W, MAP_H))
-                // A cell already reached keeps its first, shortest distance: queueing it again
-                // would change nothing.
-                if (!blocked[size_t(n.x)][size_t(n.y)] && !seen[size_t(n.x)][size_t(n.y)])
+                if (!blocked_.has(n) && !seen.has(n)) {
+                    seen.set(n, 1);
                     queue.push_back({n, e.radius - 1});
+                }
     }
-    if (current_) {
-        current_->arPath.clear();
-        for (const HexCell& c : visited) current_->arPath.push_back(c.id());
-    }
+    if (current_) current_->arPath.assign(visited.begin(), visited.end());
     if (grid.get(from) != CELL_BUSY) setCellFrame(from, HEX_MOVE);
 }
 

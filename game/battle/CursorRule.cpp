@@ -36,7 +36,7 @@ bool usableFrom(const BattleState& b, const ItemUnit& u, HexCell from, HexCell t
     const HexCell own = BattleState::cellOf(u);
     if (from == own) return true;
     if (b.cellFrame(from) != HEX_MOVE || b.unitAt(from) || obstacleAt(b, from)) return false;
-    return std::find(u.arPath.begin(), u.arPath.end(), from.id()) != u.arPath.end();
+    return std::find(u.arPath.begin(), u.arPath.end(), from) != u.arPath.end();
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ CursorChoice cursorChoiceAt(const BattleState& b, HexCell cell, FieldPoint point
     if (there) return c;  // after its blow a stack picks no further target
 
     if (!u.went && b.cellFrame(cell) == HEX_MOVE &&
-        std::find(u.arPath.begin(), u.arPath.end(), cell.id()) != u.arPath.end()) {
+        std::find(u.arPath.begin(), u.arPath.end(), cell) != u.arPath.end()) {
         c.kind = CURSOR_MOVE;
         c.acts = true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace ch {
@@ -98,5 +99,23 @@ constexpr HexNeighbors hexNeighbors(HexCell c, int width, int height) {
     }
     return out;
 }
+
+// A value per cell of the field and its border ring (columns 0..12, rows 0..10), 0 for none:
+// the move area's blocked cells. Cells beyond the ring read as 0 and ignore writes.
+class CellMarks {
+  public:
+    static constexpr bool covers(HexCell c) {
+        return c.x >= 0 && c.y >= 0 && c.x <= MAP_W + 1 && c.y <= MAP_H + 1;
+    }
+    int get(HexCell c) const { return covers(c) ? marks_[size_t(c.x)][size_t(c.y)] : 0; }
+    bool has(HexCell c) const { return get(c) != 0; }
+    void set(HexCell c, int value) {
+        if (covers(c)) marks_[size_t(c.x)][size_t(c.y)] = value;
+    }
+    void clear() { marks_ = {}; }
+
+  private:
+    std::array<std::array<int, MAP_H + 2>, MAP_W + 2> marks_{};
+};
 
 }  // namespace ch

@@ -149,8 +149,10 @@ inline void AnimPlayer::advance(int64_t ms) {
             ended_ = true;
             playing_ = false;
         }
-    } else if (current_.time > 0) {
-        elapsed_ %= current_.time;  // keeps the counter small over a long battle
+    } else if (current_.time > 0 && elapsed_ >= current_.time) {
+        // Keeps the counter small over a long battle; most frames don't wrap, and a division
+        // on every stack every frame is the headless battle's biggest cost.
+        elapsed_ %= current_.time;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "game/battle/HexCell.h"
 #include "game/battle/ItemAnima.h"
 
 namespace ch {
@@ -100,7 +101,7 @@ class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
     bool actAttack = false;
     bool shoot = false;
     bool findArcher = false;
-    std::vector<std::string> arPath;
+    std::vector<HexCell> arPath;  // the move area: cells it can reach this turn, its own included
     bool dead = false;
     int magicRound = 0;
     bool blind = false;

@@ -11,7 +11,7 @@ namespace {
 
 // The edge of a stack's move area the way its flood first reaches it: the first free neighbour
 // of the first cell at distance speed - 1 that the flood expands. None when it reaches none.
-HexCell moveAreaEdge(HexCell from, int speed, const std::map<std::string, int>& blocked) {
+HexCell moveAreaEdge(HexCell from, int speed, const CellMarks& blocked) {
     struct Entry {
         HexCell cell;
         int radius;
@@ -24,11 +24,11 @@ HexCell moveAreaEdge(HexCell from, int speed, const std::map<std::string, int>& 
         if (!seen.insert(e.cell.id()).second) continue;
         if (e.radius == 1) {
             for (const HexCell& n : hexNeighbors(e.cell, MAP_W, MAP_H))
-                if (!blocked.count(n.id())) return n;
+                if (!blocked.has(n)) return n;
         }
         if (e.radius > 0)
             for (const HexCell& n : hexNeighbors(e.cell, MAP_W, MAP_H))
-                if (!blocked.count(n.id())) queue.push_back({n, e.radius - 1});
+                if (!blocked.has(n)) queue.push_back({n, e.radius - 1});
     }
     return HexCell::none();
 }

@@ -54,9 +54,7 @@ struct TapPlayer {
         if (cur->went) return;
         HexCell step;
         int near = 1000;
-        for (const std::string& key : cur->arPath) {
-            const size_t bar = key.find('_');
-            const HexCell c{std::stoi(key.substr(0, bar)), std::stoi(key.substr(bar + 1))};
+        for (const HexCell& c : cur->arPath) {
             if (b.unitAt(c, true) || c == BattleState::cellOf(*cur)) continue;
             bool blocked = false;
             for (const Obstacle& o : b.obstacles()) blocked |= o.cell == c;

@@ -68,9 +68,7 @@ void scriptedPlayer(BattleState& b) {
     if (!c->went) {
         HexCell best;
         double bestD = distance2(*c, *foe);
-        for (const std::string& key : c->arPath) {
-            const size_t bar = key.find('_');
-            const HexCell cell{std::stoi(key.substr(0, bar)), std::stoi(key.substr(bar + 1))};
+        for (const HexCell& cell : c->arPath) {
             if (b.unitAt(cell)) continue;
             const FieldPoint p = HexaGrid::getCellCenter(cell);
             const double d = (p.x - foe->x) * (p.x - foe->x) + (p.y - foe->y) * (p.y - foe->y);

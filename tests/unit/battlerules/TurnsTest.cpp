@@ -255,12 +255,13 @@ TEST(MoveArea, AWalkerBoxedInAndAFlierOverEverything) {
     parrot->speed = 2;
     f.battle->refreshMoveArea();
     // (1, 1), its two neighbours, and the four cells beyond them: (3, 1), (2, 2), (2, 3), (1, 3).
-    const std::set<std::string> flier(parrot->arPath.begin(), parrot->arPath.end());
+    std::set<std::string> flier;
+    for (const HexCell& c : parrot->arPath) flier.insert(c.id());
     EXPECT_EQ(flier, (std::set<std::string>{"1_1", "2_1", "1_2", "3_1", "2_2", "2_3", "1_3"}));
     // The same place for a walker: its own cell only.
     parrot->type = "warrior";
     f.battle->refreshMoveArea();
-    EXPECT_EQ(parrot->arPath, std::vector<std::string>{"1_1"});
+    EXPECT_EQ(parrot->arPath, (std::vector<HexCell>{HexCell{1, 1}}));
     EXPECT_EQ(f.battle->cellFrame(HexCell{1, 1}), HEX_MOVE);
 }
 
