@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/Random.h"
 #include "game/battle/BattleState.h"
 
 namespace ch {
+
+using namespace std::literals;  // a string_view compares its length first
 
 namespace {
 
@@ -17,7 +20,7 @@ constexpr size_t LONGEST_PATH = 99;   // 11 x 9 cells: no path is longer
 constexpr double SUMMON_ABOVE = 0.3;  // the overlord summons with chance 0.7
 
 bool fliesOrHops(const ItemUnit& u) {
-    return u.type == "fly" || u.type == "teleport";
+    return u.type == "fly"sv || u.type == "teleport"sv;
 }
 
 size_t cellsOf(double speed) {
@@ -56,7 +59,7 @@ bool BattleState::computerDecide() {
         std::vector<UnitPtr> foes;
         for (const UnitPtr& u : turnList_)
             if (!u->dead && hostile(*u, c)) foes.push_back(u);
-        if (c.nick == "pumpkin" && !foes.empty()) {
+        if (c.nick == "pumpkin"sv && !foes.empty()) {
             // Its blow is a wave over every foe; it spends no shot.
             attacking_ = true;
             c.setAct("ATTACK");
@@ -69,18 +72,18 @@ bool BattleState::computerDecide() {
             // A later stack of the list, the slower, replaces an earlier one of the same choice.
             for (const UnitPtr& e : foes) {
                 if (e->arrow > 0) {
-                    if (e->type == "priest" && c.type == "archer")
+                    if (e->type == "priest"sv && c.type == "archer"sv)
                         priestChoice = e;
-                    else if (e->type == "mage" && c.type == "mage")
+                    else if (e->type == "mage"sv && c.type == "mage"sv)
                         mageChoice = e;
                     else
                         shooterChoice = e;
                 }
-                if (e->type == "fly") flierSeen = true;
-                if (!flierSeen || e->type == "fly") fallback = e;
+                if (e->type == "fly"sv) flierSeen = true;
+                if (!flierSeen || e->type == "fly"sv) fallback = e;
             }
         }
-        if (c.type == "priest") {
+        if (c.type == "priest"sv) {
             UnitPtr wounded;
             int lacking = 0;
             for (const UnitPtr& u : turnList_) {
@@ -121,7 +124,7 @@ bool BattleState::computerDecide() {
     }
 
     // ---- the overlord calls its minions
-    if (c.nick == "overlord") {
+    if (c.nick == "overlord"sv) {
         const double r = services_.random.next();
         if (r > SUMMON_ABOVE && c.countSummoning > 0) {
             --c.countSummoning;
@@ -132,7 +135,7 @@ bool BattleState::computerDecide() {
 
     // ---- the enemy to strike: the shortest path, the earlier in the list on a tie; a
     // teleporter takes the last it can reach unless one with shots comes first
-    const bool teleporter = c.type == "teleport";
+    const bool teleporter = c.type == "teleport"sv;
     size_t best = LONGEST_PATH;
     UnitPtr target;
     UnitPtr looked;

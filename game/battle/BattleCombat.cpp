@@ -1,6 +1,7 @@
 // Blows, shots, heals, deaths, retaliation, the thrown weapons and the summoning of minions.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -9,6 +10,8 @@
 #include "game/shell/QuarnLang.h"
 
 namespace ch {
+
+using namespace std::literals;  // a string_view compares its length first
 
 namespace {
 
@@ -36,7 +39,7 @@ const WeaponKind* weaponOf(const std::string& nick) {
 }
 
 bool isShooterType(const std::string& type) {
-    return type == "archer" || type == "mage" || type == "priest";
+    return type == "archer"sv || type == "mage"sv || type == "priest"sv;
 }
 
 std::string whole(double v) {
@@ -71,12 +74,12 @@ void BattleState::startAttack() {
     };
     for (auto& p : turnList_)
         if (!p->dead && cellOf(*p) == t && !listed(p)) targetList_.push_back(p);
-    if (a.type == "mage") {
+    if (a.type == "mage"sv) {
         // A mage's blow also hits the enemies around its target.
         for (const HexCell& n : hexNeighbors(t, MAP_W, MAP_H))
             for (auto& p : turnList_)
                 if (!p->dead && cellOf(*p) == n && hostile(a, *p) && !listed(p)) targetList_.push_back(p);
-    } else if ((a.type == "archer" || a.type == "priest") && weaponOf(a.nick)) {
+    } else if ((a.type == "archer"sv || a.type == "priest"sv) && weaponOf(a.nick)) {
         if (UnitPtr p = unitAt(t, true)) {
             if (hostile(a, *p)) {
                 const WeaponKind& w = *weaponOf(a.nick);
@@ -84,7 +87,7 @@ void BattleState::startAttack() {
                 weapon_.targetX = p->x;
                 weapon_.targetY = p->y;
                 a.throwFrames = w.frames;
-            } else if (a.type == "priest") {
+            } else if (a.type == "priest"sv) {
                 action = "HEAL";
             }
         }
@@ -100,8 +103,8 @@ void BattleState::startAttack() {
     refreshMoveArea();
     if (!weapon_.picture.empty() && a.throwFrames > 0) {
         weapon_.x = a.x + (a.facingRight() ? 10 : -10);
-        weapon_.y = a.y - (a.nick == "cat" ? 85 : 25);
-        weapon_.mirrored = a.facingRight() && a.nick != "onhanger" && a.nick != "cat";
+        weapon_.y = a.y - (a.nick == "cat"sv ? 85 : 25);
+        weapon_.mirrored = a.facingRight() && a.nick != "onhanger"sv && a.nick != "cat"sv;
     }
 }
 
@@ -149,7 +152,7 @@ void BattleState::callApplyAbility(ItemUnit& striker) {
         double damage = combatModified(rollDamage(*s), s->attack, p->defense);
         if (critical) damage *= 2;
 
-        if (s->type == "priest" && !hostile(*s, *p)) {
+        if (s->type == "priest"sv && !hostile(*s, *p)) {
             const double amount = rollDamage(*s);
             tryHeal(amount, *p);
             hooks_.showEffect("healing", *p);
@@ -159,19 +162,19 @@ void BattleState::callApplyAbility(ItemUnit& striker) {
             const int countBefore = p->count;
             if (applies) applyDamage(*p, damage, critical);
             if (!isNetwork()) hooks_.addCounter("dmg_enemy_physic", damage);
-            if (s->nick == "treant") hooks_.showEffect("treant", *p);
-            if (s->nick == "snake") hooks_.showEffect("light", *p);
-            if (s->nick == "bat" && applies)
+            if (s->nick == "treant"sv) hooks_.showEffect("treant", *p);
+            if (s->nick == "snake"sv) hooks_.showEffect("light", *p);
+            if (s->nick == "bat"sv && applies)
                 tryHeal(std::floor(std::min(damage, double(countBefore) * p->health) / 2), *s);
         }
 
         if (p->count < 1) {
-            const bool boss = p->nick == "overlord";
+            const bool boss = p->nick == "overlord"sv;
             hooks_.playSound(boss ? "death_boss" : (services_.cosmetic.next() < 0.5 ? "death_1" : "death_2"),
                              0);
             killUnit(*p);
         } else if (cellOf(*p) == t && hostile(*s, *p) && p->countCounterAttack > 0 && p != current_ &&
-                   !(current_ && current_->nick == "lion") && !(isShooterType(s->type) && s->shoot)) {
+                   !(current_ && current_->nick == "lion"sv) && !(isShooterType(s->type) && s->shoot)) {
             --p->countCounterAttack;
             targetCell_ = cellOf(*s);
             retaliator = p;
@@ -208,7 +211,7 @@ void BattleState::castWaveOfDeath(ItemUnit& pumpkin) {
 void BattleState::waveDamage(ItemUnit& striker, double amount) {
     std::vector<UnitPtr> targets;
     for (auto& u : turnList_)
-        if (!u->dead && u->nick != "overlord" && hostile(striker, *u)) targets.push_back(u);
+        if (!u->dead && u->nick != "overlord"sv && hostile(striker, *u)) targets.push_back(u);
     for (auto& u : targets) {
         if (u->dead) continue;
         hooks_.showEffect("plague", *u);
@@ -249,8 +252,8 @@ void BattleState::applyDamage(ItemUnit& p, double amount, bool critical) {
                                   hooks_.text(byNick));
     // A blow that kills nobody names no fallen.
     if (lost > 0)
-        line += " " + replaceAll(replaceAll(hooks_.text("descript_perish"), "NUM", std::to_string(lost)), "NICK",
-                                 hooks_.text(p.nick));
+        line += " " + replaceAll(replaceAll(hooks_.text("descript_perish"), "NUM", std::to_string(lost)),
+                                 "NICK", hooks_.text(p.nick));
     battleLog_.push_back(line);
     numDesc_ = static_cast<int>(battleLog_.size());
 
@@ -290,7 +293,7 @@ void BattleState::showFloatingNumber(ItemUnit& p, double amount, int creatures, 
     std::string text = std::string(1, sign) + whole(amount);
     if (creatures > 0) text += " (" + std::to_string(creatures) + ")";
     hooks_.showFloatingNumber(p, text, sign == '+' ? HEAL_COLOUR : colour);
-    if (sign == '-' && !(isNetwork() && p.act() == "ATTACK")) p.setAct("DAMAGE");
+    if (sign == '-' && !(isNetwork() && p.act() == "ATTACK"sv)) p.setAct("DAMAGE");
 }
 
 void BattleState::defendStack() {

@@ -2,12 +2,15 @@
 // long it lasts, and when it is paid. Undoing them is the restore's work (BattleTurns.cpp).
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "game/battle/BattleState.h"
 
 namespace ch {
+
+using namespace std::literals;  // a string_view compares its length first
 
 namespace {
 
@@ -52,7 +55,7 @@ const SpellRule* ruleOf(const std::string& name) {
 }
 
 bool isDamageSpell(const std::string& name) {
-    return name == "resurrection" || name == "bolt" || name == "fireball" || name == "wave_of_death";
+    return name == "resurrection"sv || name == "bolt"sv || name == "fireball"sv || name == "wave_of_death"sv;
 }
 
 }  // namespace
@@ -69,7 +72,7 @@ double BattleState::spellAmount(const std::string& spell) const {
     const double k = setup_.hero.skillMagic;
     if (isDamageSpell(spell)) {
         double amount = value + value * k;
-        if (setup_.race == "2" || !currentHero_->ally) amount = std::ceil(amount * STRONG_HERO - 1e-9);
+        if (setup_.race == "2"sv || !currentHero_->ally) amount = std::ceil(amount * STRONG_HERO - 1e-9);
         return amount;
     }
     const SpellRule* rule = ruleOf(spell);
@@ -87,7 +90,7 @@ bool BattleState::spellAccepts(const std::string& spell, HexCell cell) const {
     const SpellRule* rule = ruleOf(spell);
     if (!rule || !cell.onField()) return false;
     const UnitPtr target = unitAt(cell);
-    if (target && target->nick == "overlord") return false;  // no spell works on him
+    if (target && target->nick == "overlord"sv) return false;  // no spell works on him
     const bool own = currentHero_->ally;
     switch (rule->aim) {
         case Aim::Own:
@@ -95,8 +98,8 @@ bool BattleState::spellAccepts(const std::string& spell, HexCell cell) const {
             // A stack in its death throes takes no spell: the mana would buy nothing.
             if (!target || target->dead) return false;
             if ((target->ally == own) != (rule->aim == Aim::Own)) return false;
-            if (spell == "resurrection") return isWounded(target.get());
-            if (spell == "wave_of_death") return current_ != nullptr;
+            if (spell == "resurrection"sv) return isWounded(target.get());
+            if (spell == "wave_of_death"sv) return current_ != nullptr;
             return true;
         }
         case Aim::Near: {
@@ -132,7 +135,7 @@ bool BattleState::castSpell(HexCell cell) {
     const double cost = costMana_;
     spellArmed_ = false;
     bool took = false;
-    if (!isNetwork() && !(target && target->nick == "overlord")) {
+    if (!isNetwork() && !(target && target->nick == "overlord"sv)) {
         if (!ruleOf(spell)) services_.log.line("Battle: no spell " + spell);
         took = applySpell(spell, target, cell);
         setCurrentCell(HEX_CUR);
@@ -162,20 +165,20 @@ bool BattleState::applySpell(const std::string& spell, const UnitPtr& target, He
         hooks_.playSound("spell_any", 0);
         return true;
     }
-    if (spell == "healing") {
+    if (spell == "healing"sv) {
         showFloatingNumber(*target, target->healthMax - target->health, 0, '+', HEAL_COLOUR);
         target->health = target->healthMax;
         hooks_.showEffect("healing", *target);
         hooks_.playSound("spell_healing", 0);
         return true;
     }
-    if (spell == "resurrection") {
+    if (spell == "resurrection"sv) {
         if (!tryHeal(amount, *target)) return false;
         hooks_.showEffect("resurrection", *target);
         hooks_.playSound("spell_resurrection", 0);
         return true;
     }
-    if (spell == "bolt") {
+    if (spell == "bolt"sv) {
         hooks_.showEffect("bolt", *target);
         hooks_.playSound("spell_bolt", 0);
         if (!isNetwork()) hooks_.addCounter("dmg_magic", amount);
@@ -183,19 +186,19 @@ bool BattleState::applySpell(const std::string& spell, const UnitPtr& target, He
         if (target->count < 1) killUnit(*target);
         return true;
     }
-    if (spell == "fireball") {
+    if (spell == "fireball"sv) {
         hooks_.playSound("spell_fireball", 0);
         fireballDamage(cell, amount);
         return true;
     }
-    if (spell == "wave_of_death") {
+    if (spell == "wave_of_death"sv) {
         hooks_.playSound("spell_any", 0);
         UnitPtr striker = current_;
         waveDamage(*striker, amount);
         hooks_.showEffect("plague", *target);
         return true;
     }
-    if (spell == "plague") {
+    if (spell == "plague"sv) {
         target->plague = true;
         target->magicRound = isHotseat()                           ? PLAGUE_ROUNDS
                              : setup_.kind == BattleKind::Survival ? SURVIVAL_ROUNDS
@@ -204,8 +207,8 @@ bool BattleState::applySpell(const std::string& spell, const UnitPtr& target, He
         hooks_.playSound("spell_any", 0);
         return true;
     }
-    if (spell == "onhanger_") {
-        if (current_ && current_->nick == "overlord") current_->setAct("SUMMONING");
+    if (spell == "onhanger_"sv) {
+        if (current_ && current_->nick == "overlord"sv) current_->setAct("SUMMONING");
         hooks_.playSound("spell_any", 0);
         summonMinions(cell);
         return true;
@@ -218,30 +221,30 @@ void BattleState::statSpell(ItemUnit& t, const std::string& spell, double amount
     restoreStats(t);
     const bool friendly = t.ally == currentHero_->ally;
     bool refresh = false;
-    if (spell == "acceleration") {
+    if (spell == "acceleration"sv) {
         t.speed += amount;
         refresh = true;
-    } else if (spell == "deceleration") {
+    } else if (spell == "deceleration"sv) {
         t.speed = std::max(MIN_SPEED, t.speed - amount);
         refresh = true;
-    } else if (spell == "shield") {
+    } else if (spell == "shield"sv) {
         t.defense += amount;
-    } else if (spell == "blessing") {
+    } else if (spell == "blessing"sv) {
         t.attack += amount;
-    } else if (spell == "counterblow") {
+    } else if (spell == "counterblow"sv) {
         t.maxCounterAttack += static_cast<int>(amount);
         t.countCounterAttack = t.maxCounterAttack;
-    } else if (spell == "curse") {
+    } else if (spell == "curse"sv) {
         t.attack = std::max(MIN_STAT, t.attack - amount);
-    } else if (spell == "rust") {
+    } else if (spell == "rust"sv) {
         t.defense = std::max(MIN_STAT, t.defense - amount);
-    } else if (spell == "blindness") {
+    } else if (spell == "blindness"sv) {
         t.blind = true;
     }
     t.magicRound = spellRounds();
     t.icoCount = friendly ? BADGE_FRIEND : BADGE_FOE;
     const bool onCurrent = current_ && current_.get() == &t;
-    const bool ownStat = spell == "shield" || spell == "blessing" || spell == "counterblow";
+    const bool ownStat = spell == "shield"sv || spell == "blessing"sv || spell == "counterblow"sv;
     if (refresh || (ownStat && onCurrent)) refreshMoveArea();
 }
 
@@ -252,7 +255,7 @@ void BattleState::fireballDamage(HexCell cell, double amount) {
     f.amount = amount;
     auto add = [&](HexCell c) {
         for (auto& u : turnList_)
-            if (!u->dead && u->nick != "overlord" && cellOf(*u) == c &&
+            if (!u->dead && u->nick != "overlord"sv && cellOf(*u) == c &&
                 std::find(f.targets.begin(), f.targets.end(), u) == f.targets.end())
                 f.targets.push_back(u);
     };
@@ -263,7 +266,7 @@ void BattleState::fireballDamage(HexCell cell, double amount) {
 
 void BattleState::stepFireballs(int64_t now) {
     // The player's overlord stands again once he has called his minions.
-    if (current_ && current_->ally && !computerControls(*current_) && current_->act() == "SUMMONING" &&
+    if (current_ && current_->ally && !computerControls(*current_) && current_->act() == "SUMMONING"sv &&
         !current_->sprite.anim.isPlaying())
         current_->setAct("STAY");
     if (fireballs_.empty() || battleOver_) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -11,10 +12,12 @@
 
 namespace ch {
 
+using namespace std::literals;  // a string_view compares its length first
+
 namespace {
 
 bool isShooterType(const std::string& type) {
-    return type == "archer" || type == "mage" || type == "priest";
+    return type == "archer"sv || type == "mage"sv || type == "priest"sv;
 }
 
 }  // namespace
@@ -192,7 +195,7 @@ UnitPtr BattleState::makeStack(const UnitRecord& r, HexCell cell, bool ally) {
     u->countCounterAttack = u->maxCounterAttack = static_cast<int>(r.countCounterAttack);
     u->findArcher = isShooterType(r.type);
     int count = std::max(0, static_cast<int>(r.count));
-    if (r.type == "boss") count = 1;
+    if (r.type == "boss"sv) count = 1;
     u->setCount(count);
     u->countMax = count;
     u->setDir(ally ? 1 : -1);
@@ -243,7 +246,7 @@ void BattleState::placeArmies() {
 
 void BattleState::placeOwnArmy() {
     // Both devices use the same cells: side "l" stands in column 1, side "r" in column 11.
-    const bool left = setup_.side != "r";
+    const bool left = setup_.side != "r"sv;
     const int column = left ? 1 : MAP_W;
     for (const auto& [slot, record] : setup_.arLevels.front().ally) {
         if (slot < 1 || slot > 5) continue;
@@ -274,7 +277,7 @@ void BattleState::addCrystal(HexCell cell, const std::string& color) {
 
 void BattleState::placeObstacles() {
     // Side "r" of a network duel gets its obstacles from side "l".
-    if (setup_.kind == BattleKind::NetworkHuman && setup_.side == "r") return;
+    if (setup_.kind == BattleKind::NetworkHuman && setup_.side == "r"sv) return;
     Random& rnd = services_.random;
     int budget = static_cast<int>(std::floor(rnd.next() * 10)) + 5;
     int crystalsPlaced = 0;
@@ -381,8 +384,8 @@ void BattleState::step() {
     }
 
     // The computer's overlord has finished calling its minions.
-    if (current_ && current_->nick == "overlord" && computerControls(*current_) && !path_ &&
-        !current_->sprite.anim.isPlaying() && current_->act() == "SUMMONING") {
+    if (current_ && current_->nick == "overlord"sv && computerControls(*current_) && !path_ &&
+        !current_->sprite.anim.isPlaying() && current_->act() == "SUMMONING"sv) {
         current_->setAct("STAY");
         summonMinions();
         pendingEnd_ = true;
@@ -392,7 +395,7 @@ void BattleState::step() {
     if (current_ && path_ && path_->status == PathResult::STATUS_OK) {
         moving_ = true;
         ItemUnit& u = *current_;
-        if (u.type == "teleport") {
+        if (u.type == "teleport"sv) {
             stepMovement();
         } else if (path_->path.size() > 1) {
             stepMovement();
@@ -462,16 +465,16 @@ void BattleState::step() {
 void BattleState::stepMovement() {
     ItemUnit& u = *current_;
     auto& pts = path_->path;
-    if (u.type == "teleport") {
+    if (u.type == "teleport"sv) {
         if (u.sprite.anim.isPlaying()) return;
-        if (u.act() == "TP") {
+        if (u.act() == "TP"sv) {
             u.setAct("TP2");
             if (pts.size() >= 2) {
                 standOn(u, pts[1]->coords);
                 netSend("h" + std::to_string(u.idTurn) + ":" + u.cellID);
                 pickUpCrystal(pts[1]->coords);
             }
-        } else if (u.act() == "TP2") {
+        } else if (u.act() == "TP2"sv) {
             u.setAct("STAY");
             path_.reset();
             blockOccupiedCells();
@@ -553,7 +556,7 @@ void BattleState::removeCrystal(const Crystal& crystal) {
     const Crystal taken = *it;
     crystals_.erase(it);
     if (!current_) return;
-    if (taken.color == "Red") {
+    if (taken.color == "Red"sv) {
         current_->crAttack += 2;
         current_->attack += 2;
     } else {

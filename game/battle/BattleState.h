@@ -301,7 +301,7 @@ class BattleState : public UnitScene {
     CellMarks blocked_;
     // The flood's queue and visited cells, kept between floods so a turn allocates nothing.
     struct FloodEntry {
-        HexCell cell;
+        int cell;  // field index, column by column
         int radius;
     };
     std::vector<FloodEntry> floodQueue_;

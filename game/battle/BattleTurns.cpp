@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <set>
+#include <string_view>
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -13,6 +14,8 @@
 
 namespace ch {
 
+using namespace std::literals;  // a string_view compares its length first
+
 namespace {
 
 // Selections passed on in a row (dead or blind stacks, new rounds) before the battle gives up
@@ -20,7 +23,7 @@ namespace {
 constexpr int PASS_LIMIT = 400;
 
 bool isShooterType(const std::string& type) {
-    return type == "archer" || type == "mage" || type == "priest";
+    return type == "archer"sv || type == "mage"sv || type == "priest"sv;
 }
 
 }  // namespace
@@ -107,7 +110,7 @@ void BattleState::selectOnce(int index, UnitPtr stack) {
     if (u.plague) {
         const double v = setup_.plagueValue;
         double amount = std::ceil(v + v * setup_.hero.skillMagic);
-        if (setup_.race == "2") amount = std::floor(amount * 1.25);
+        if (setup_.race == "2"sv) amount = std::floor(amount * 1.25);
         hooks_.showEffect("plague", u);
         applyDamage(u, amount);
         if (u.count < 1) {
@@ -159,34 +162,72 @@ void BattleState::refreshMoveArea() {
             endTurn();
         return;
     }
-    if (u.type != "fly" && u.type != "teleport") {
+    if (u.type != "fly"sv && u.type != "teleport"sv) {
         for (auto& s : turnList_) blocked_.set(cellOf(*s), CELL_BUSY);
         for (auto& o : obstacles_) blocked_.set(o.cell, CELL_BUSY);
     }
     floodMoveArea(cellOf(u), static_cast<int>(u.speed));
 }
 
+namespace {
+
+// The field's cells by index, column by column, and each cell's neighbours in the fixed order
+// (-1 past the last): worked out at compile time, so the flood does no bounds checks.
+constexpr int FIELD_CELLS = MAP_W * MAP_H;
+constexpr int fieldIndex(HexCell c) {
+    return (c.x - 1) * MAP_H + (c.y - 1);
+}
+constexpr HexCell fieldCell(int i) {
+    return HexCell{i / MAP_H + 1, i % MAP_H + 1};
+}
+
+struct FieldNeighbors {
+    std::array<std::array<signed char, HEX_DIRS>, FIELD_CELLS> of{};
+    constexpr FieldNeighbors() {
+        for (int i = 0; i < FIELD_CELLS; ++i) {
+            int k = 0;
+            for (auto& slot : of[size_t(i)]) slot = -1;
+            for (const HexCell& n : hexNeighbors(fieldCell(i), MAP_W, MAP_H))
+                of[size_t(i)][size_t(k++)] = static_cast<signed char>(fieldIndex(n));
+        }
+    }
+};
+constexpr FieldNeighbors FIELD_NEIGHBORS;
+
+}  // namespace
+
 void BattleState::floodMoveArea(HexCell from, int radius) {
-    // A cell is marked when first queued: breadth first, that is its shortest distance, and
-    // the order of first queueing is the order of first visits.
-    CellMarks seen;
+    // A cell is closed when blocked or first queued: breadth first, the first queueing is at
+    // its shortest distance, and the order of first queueing is the order of first visits.
+    std::array<bool, FIELD_CELLS> closed;
+    for (int i = 0; i < FIELD_CELLS; ++i) closed[size_t(i)] = blocked_.has(fieldCell(i));
     const CostGrid& grid = costGrid();
     std::vector<FloodEntry>& queue = floodQueue_;
     std::vector<HexCell>& visited = floodVisited_;
     queue.clear();
     visited.clear();
-    queue.push_back({from, radius});
-    seen.set(from, 1);
+    auto visit = [&](HexCell cell) {
+        visited.push_back(cell);
+        if (grid.get(cell) != CELL_BUSY) setCellFrame(cell, HEX_MOVE);
+    };
+    auto open = [&](int n, int r) {
+        if (closed[size_t(n)]) return;
+        closed[size_t(n)] = true;
+        queue.push_back({n, r});
+    };
+    // The start may lie off the field; every cell after it is a field cell.
+    visit(from);
+    if (from.onField()) closed[size_t(fieldIndex(from))] = true;
+    if (radius > 0)
+        for (const HexCell& n : hexNeighbors(from, MAP_W, MAP_H)) open(fieldIndex(n), radius - 1);
     for (size_t head = 0; head < queue.size(); ++head) {
         const FloodEntry e = queue[head];
-        visited.push_back(e.cell);
-        if (grid.get(e.cell) != CELL_BUSY) setCellFrame(e.cell, HEX_MOVE);
+        visit(fieldCell(e.cell));
         if (e.radius > 0)
-            for (const HexCell& n : hexNeighbors(e.cell, MAP_W, MAP_H))
-                if (!blocked_.has(n) && !seen.has(n)) {
-                    seen.set(n, 1);
-                    queue.push_back({n, e.radius - 1});
-                }
+            for (const signed char n : FIELD_NEIGHBORS.of[size_t(e.cell)]) {
+                if (n < 0) break;
+                open(n, e.radius - 1);
+            }
     }
     if (current_) current_->arPath.assign(visited.begin(), visited.end());
     if (grid.get(from) != CELL_BUSY) setCellFrame(from, HEX_MOVE);
@@ -334,7 +375,7 @@ bool BattleState::hasNoAdjacentEnemy(HexCell cell) {
 
 void BattleState::prepareGrid() {
     if (!current_) return;
-    if (current_->type == "fly" || current_->type == "teleport") {
+    if (current_->type == "fly"sv || current_->type == "teleport"sv) {
         CostGrid& grid = costGridMut();
         for (int x = 1; x <= MAP_W; ++x) {
             for (int y = 1; y <= MAP_H; ++y) {

@@ -85,9 +85,9 @@ constexpr HexCell hexStep(HexCell c, HexDir dir) {
 struct HexNeighbors {
     std::array<HexCell, HEX_DIRS> cells{};
     int count = 0;
-    const HexCell* begin() const { return cells.data(); }
-    const HexCell* end() const { return cells.data() + count; }
-    int size() const { return count; }
+    constexpr const HexCell* begin() const { return cells.data(); }
+    constexpr const HexCell* end() const { return cells.data() + count; }
+    constexpr int size() const { return count; }
     const HexCell& operator[](int i) const { return cells[static_cast<size_t>(i)]; }
 };
 

@@ -1,10 +1,13 @@
 #include "game/battle/ItemUnit.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "engine/Log.h"
 
 namespace ch {
+
+using namespace std::literals;  // a string_view compares its length first
 
 namespace {
 
@@ -131,25 +134,25 @@ void ItemUnit::update() {
     if (!parent_) return;
     if (throwFrames > 0) {
         --throwFrames;
-        if (throwFrames == 1 && act_ == "ATTACK" && (type == "archer" || type == "priest"))
+        if (throwFrames == 1 && act_ == "ATTACK"sv && (type == "archer"sv || type == "priest"sv))
             parent_->createWeaponArcher();
     }
     if (sprite.anim.isPlaying()) return;
     // A call-back may take the stack off the field; keep it alive until this step is done.
     const std::shared_ptr<ItemUnit> self = shared_from_this();
-    if (act_ == "DIE") {
+    if (act_ == "DIE"sv) {
         sprite.anim.pause();
         parent_->removeUnit(*this);
-    } else if (act_ == "ATTACK") {
+    } else if (act_ == "ATTACK"sv) {
         setAct("STAY");
-        if (nick == "pumpkin")
+        if (nick == "pumpkin"sv)
             parent_->castWaveOfDeath(*this);
         else
             parent_->callApplyAbility(*this);
-    } else if (act_ == "HEAL") {
+    } else if (act_ == "HEAL"sv) {
         setAct("STAY");
         parent_->callApplyAbility(*this);
-    } else if (act_ == "BORN" || act_ == "DAMAGE") {
+    } else if (act_ == "BORN"sv || act_ == "DAMAGE"sv) {
         setAct("STAY");
     }
 }
