@@ -237,7 +237,7 @@ int Driver::runLine(const std::string& raw, int number, const std::string& sourc
         if (!e_.files.writeDoc(name, text, &error)) return fail("cannot write " + name + ": " + error);
     } else if (cmd == "expect-file") {
         if (rest.empty()) return bad("expect-file takes a name");
-        if (!Files::exists(e_.files.docPath(rest))) return fail("no file " + e_.files.docPath(rest));
+        if (!e_.files.docExists(rest)) return fail("no file " + e_.files.docPath(rest));
     } else {
         return bad("unknown command \"" + cmd + "\"");
     }

@@ -62,8 +62,8 @@ Engine::Engine(const EngineConfig& cfg)
         if (!sdlRenderer_) log.line(std::string("Engine: no offscreen surface: ") + SDL_GetError());
     } else {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-            log.line(std::string("Crownhex cannot open its window: no display is available (") + SDL_GetError() +
-                     ")");
+            log.line(std::string("Crownhex cannot open its window: no display is available (") +
+                     SDL_GetError() + ")");
             ok_ = false;
             return;
         }
@@ -84,8 +84,9 @@ Engine::Engine(const EngineConfig& cfg)
         }
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
-            log.line(std::string("Engine: drawing with the ") + (info.name ? info.name : "?") + " renderer (" +
-                     ((info.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "software") + ")");
+            log.line(std::string("Engine: drawing with the ") + (info.name ? info.name : "?") +
+                     " renderer (" + ((info.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "software") +
+                     ")");
         SDL_RenderSetLogicalSize(sdlRenderer_, width_, height_);
         for (int i = 0; i < SDL_NumJoysticks(); ++i) {
             if (SDL_IsGameController(i)) {
@@ -184,11 +185,13 @@ std::shared_ptr<Image> Engine::newImage(const std::string& path, Group* parent, 
     return im;
 }
 
-std::shared_ptr<Image> Engine::newImageFrame(const std::shared_ptr<ImageSheet>& sheet, int frameIndex, Group* parent) {
+std::shared_ptr<Image> Engine::newImageFrame(const std::shared_ptr<ImageSheet>& sheet, int frameIndex,
+                                             Group* parent) {
     auto im = std::make_shared<Image>();
     const Frame* f = sheet ? sheet->frame(frameIndex) : nullptr;
     if (!f) {
-        log.line("Image: no frame " + std::to_string(frameIndex) + " in " + (sheet ? sheet->path : "(no sheet)"));
+        log.line("Image: no frame " + std::to_string(frameIndex) + " in " +
+                 (sheet ? sheet->path : "(no sheet)"));
         im->texture = std::make_shared<Texture>(placeholderSurface(32, 32));
         im->srcW = im->srcH = 32;
         im->frameW = im->frameH = 32;
@@ -319,18 +322,28 @@ void Engine::queueTouch(TouchEvent::Phase phase, double x, double y, int id) {
 void Engine::queueKey(const std::string& keyName, KeyEvent::Phase phase) {
     input_.push_back(KeyEvent{keyName, phase});
 }
-void Engine::queueAxis(int axis, double value) { input_.push_back(AxisEvent{axis, value}); }
+void Engine::queueAxis(int axis, double value) {
+    input_.push_back(AxisEvent{axis, value});
+}
 void Engine::queueMouse(double x, double y, bool primary, bool secondary) {
     input_.push_back(MouseEvent{x, y, primary, secondary});
 }
-void Engine::queueResize(int w, int h) { input_.push_back(ResizeEvent{w, h}); }
-void Engine::queueSystem(SystemEvent::Type type) { input_.push_back(SystemEvent{type}); }
+void Engine::queueResize(int w, int h) {
+    input_.push_back(ResizeEvent{w, h});
+}
+void Engine::queueSystem(SystemEvent::Type type) {
+    input_.push_back(SystemEvent{type});
+}
 
 void Engine::dispatch(const Input& in) {
-    if (auto* t = std::get_if<TouchEvent>(&in)) touches.dispatch(*t);
-    else if (auto* k = std::get_if<KeyEvent>(&in)) keys.dispatch(*k);
-    else if (auto* a = std::get_if<AxisEvent>(&in)) axes.dispatch(*a);
-    else if (auto* m = std::get_if<MouseEvent>(&in)) mouse.dispatch(*m);
+    if (auto* t = std::get_if<TouchEvent>(&in))
+        touches.dispatch(*t);
+    else if (auto* k = std::get_if<KeyEvent>(&in))
+        keys.dispatch(*k);
+    else if (auto* a = std::get_if<AxisEvent>(&in))
+        axes.dispatch(*a);
+    else if (auto* m = std::get_if<MouseEvent>(&in))
+        mouse.dispatch(*m);
     else if (auto* r = std::get_if<ResizeEvent>(&in)) {
         if (r->width > 0 && r->height > 0) {
             width_ = r->width;
@@ -347,7 +360,8 @@ void Engine::dispatch(const Input& in) {
             }
         }
         resizes.dispatch(*r);
-    } else if (auto* s = std::get_if<SystemEvent>(&in)) system.dispatch(*s);
+    } else if (auto* s = std::get_if<SystemEvent>(&in))
+        system.dispatch(*s);
 }
 
 // ---- frame
@@ -361,7 +375,7 @@ void Engine::step() {
     const auto t0 = C::now();
     stepOnly();
     const auto t1 = C::now();
-    if (drawEachStep) render();
+    if (drawEachStep) render(false);
     const auto t2 = C::now();
     if (onFrameTimed)
         onFrameTimed(std::chrono::duration<double, std::milli>(t1 - t0).count(),
@@ -389,6 +403,7 @@ void Engine::stepOnly() {
     }
     if (decoder_)
         for (const std::string& e : decoder_->takeErrors()) log.line("Image: cannot decode " + e);
+    files.reportWrites();
     const int64_t now = clock.now();
     motion.update(now);
     frames.dispatch(FrameEvent{now, frame_});
@@ -404,13 +419,15 @@ void Engine::trimTextures() {
     // finds it decoded. After that its memory goes back.
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.tex.use_count() > 1) it->second.usedFrame = frame_;
-        if (frame_ - it->second.usedFrame > kKeepUnusedFrames) it = textures_.erase(it);
-        else ++it;
+        if (frame_ - it->second.usedFrame > kKeepUnusedFrames)
+            it = textures_.erase(it);
+        else
+            ++it;
     }
 }
 
-void Engine::render() {
-    if (renderer_) renderer_->draw(*stage, width_, height_);
+void Engine::render(bool waitForPictures) {
+    if (renderer_) renderer_->draw(*stage, width_, height_, waitForPictures);
 }
 
 bool Engine::screenshot(const std::string& path) {
@@ -418,13 +435,14 @@ bool Engine::screenshot(const std::string& path) {
         log.line("Screenshot: nothing to draw with");
         return false;
     }
-    render();
+    render(true);
     SDL_Surface* shot = nullptr;
     if (surface_) {
         shot = surface_;
     } else {
         shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (shot) SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+        if (shot)
+            SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
     }
     if (!shot) return false;
     std::filesystem::path p(path);
@@ -437,17 +455,29 @@ bool Engine::screenshot(const std::string& path) {
 
 std::string Engine::keyNameOf(int sym) const {
     switch (sym) {
-        case SDLK_SPACE: return "space";
-        case SDLK_ESCAPE: return "escape";
-        case SDLK_RETURN: case SDLK_KP_ENTER: return "enter";
-        case SDLK_UP: return "up";
-        case SDLK_DOWN: return "down";
-        case SDLK_LEFT: return "left";
-        case SDLK_RIGHT: return "right";
-        case SDLK_AC_BACK: return "back";
-        case SDLK_BACKSPACE: return "deleteBack";
-        case SDLK_TAB: return "tab";
-        default: break;
+        case SDLK_SPACE:
+            return "space";
+        case SDLK_ESCAPE:
+            return "escape";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return "enter";
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        case SDLK_AC_BACK:
+            return "back";
+        case SDLK_BACKSPACE:
+            return "deleteBack";
+        case SDLK_TAB:
+            return "tab";
+        default:
+            break;
     }
     if (sym >= SDLK_a && sym <= SDLK_z) return std::string(1, char(sym));
     if (sym >= SDLK_0 && sym <= SDLK_9) return std::string(1, char(sym));
@@ -487,18 +517,20 @@ void Engine::pollWindow() {
                 std::string name = keyNameOf(ev.key.keysym.sym);
                 if (!name.empty())
                     queueKey(name, ev.type == SDL_KEYDOWN ? KeyEvent::Phase::Down : KeyEvent::Phase::Up);
-                if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT))
+                if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_RETURN &&
+                    (ev.key.keysym.mod & KMOD_ALT))
                     device.setWindowMode(device.windowMode() == "fullscreen" ? "normal" : "fullscreen");
                 break;
             }
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
-                static const char* names[] = {"buttonA", "buttonB", "buttonX", "buttonY", "back",     "guide",
-                                              "menu",    "",        "",        "buttonL1", "buttonR1", "up",
-                                              "down",    "left",    "right"};
+                static const char* names[] = {"buttonA",  "buttonB", "buttonX", "buttonY", "back",
+                                              "guide",    "menu",    "",        "",        "buttonL1",
+                                              "buttonR1", "up",      "down",    "left",    "right"};
                 int b = ev.cbutton.button;
                 if (b >= 0 && b < int(sizeof(names) / sizeof(names[0])) && *names[b])
-                    queueKey(names[b], ev.type == SDL_CONTROLLERBUTTONDOWN ? KeyEvent::Phase::Down : KeyEvent::Phase::Up);
+                    queueKey(names[b], ev.type == SDL_CONTROLLERBUTTONDOWN ? KeyEvent::Phase::Down
+                                                                           : KeyEvent::Phase::Up);
                 break;
             }
             case SDL_CONTROLLERAXISMOTION:
@@ -512,7 +544,8 @@ void Engine::pollWindow() {
                 if (renderer_) renderer_->invalidate();
                 break;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) queueResize(ev.window.data1, ev.window.data2);
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    queueResize(ev.window.data1, ev.window.data2);
                 else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     queueSystem(SystemEvent::Type::ApplicationSuspend);
                 else if (ev.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -532,14 +565,17 @@ int Engine::run() {
     while (!quit_ && !device.exitRequested()) {
         pollWindow();
         step();
-        render();
+        render(false);
         SDL_RenderPresent(sdlRenderer_);
         next += frameMs;
         const double now = double(SDL_GetTicks64());
-        if (next > now) SDL_Delay(uint32_t(next - now));
-        else if (now - next > 250) next = now;  // fell far behind: don't race to catch up
+        if (next > now)
+            SDL_Delay(uint32_t(next - now));
+        else if (now - next > 250)
+            next = now;  // fell far behind: don't race to catch up
     }
-    if (device.exitRequested()) system.dispatch(SystemEvent{SystemEvent::Type::ApplicationExit});
+    if (device.exitRequested())
+        system.dispatch(SystemEvent{SystemEvent::Type::ApplicationExit});
     else {
         while (!input_.empty()) {  // deliver the exit event
             Input in = input_.front();

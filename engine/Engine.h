@@ -31,11 +31,11 @@ class Decoder;
 
 struct EngineConfig {
     int width = 1280, height = 720;
-    bool headless = true;        // no window, no audio device, fixed clock step
-    bool audioDevice = false;    // real sound (window only)
+    bool headless = true;      // no window, no audio device, fixed clock step
+    bool audioDevice = false;  // real sound (window only)
     std::string title = "Crownhex";
-    uint64_t seed = 1;           // rules' random source; cosmetics get seed + 1
-    std::string docsDir;         // "" = the default documents folder
+    uint64_t seed = 1;    // rules' random source; cosmetics get seed + 1
+    std::string docsDir;  // "" = the default documents folder
     std::string resDir = "res";
     bool echoLog = true;
 };
@@ -43,7 +43,7 @@ struct EngineConfig {
 // The platform layer as the game sees it: display tree, factories, motion, events, audio,
 // files, device, clock and random sources. One per game; nothing of it is global.
 class Engine {
-public:
+  public:
     explicit Engine(const EngineConfig& cfg);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -81,7 +81,8 @@ public:
     // ---- factories (parent may be null; then the object is not inserted)
     GroupPtr newGroup(Group* parent = nullptr);
     // A picture file from the resource folder, at its own size or at w x h.
-    std::shared_ptr<Image> newImage(const std::string& path, Group* parent = nullptr, double w = 0, double h = 0);
+    std::shared_ptr<Image> newImage(const std::string& path, Group* parent = nullptr, double w = 0,
+                                    double h = 0);
     std::shared_ptr<Image> newImageFrame(const std::shared_ptr<ImageSheet>& sheet, int frameIndex,
                                          Group* parent = nullptr);
     std::shared_ptr<Rect> newRect(double x, double y, double w, double h, Group* parent = nullptr);
@@ -116,7 +117,7 @@ public:
     // Draws the current tree and writes a PNG. False with a log line on failure.
     bool screenshot(const std::string& path);
     // Draws the current tree into the window's back buffer or the offscreen picture, no more.
-    void draw() { render(); }
+    void draw() { render(true); }
     // The name of the renderer frames are drawn with ("" when there is none).
     std::string rendererName() const;
 
@@ -133,12 +134,13 @@ public:
     void queueResize(int w, int h);
     void queueSystem(SystemEvent::Type type);
 
-private:
+  private:
     using Input = std::variant<TouchEvent, KeyEvent, AxisEvent, MouseEvent, ResizeEvent, SystemEvent>;
     void dispatch(const Input& in);
     void stepOnly();
     void pollWindow();
-    void render();
+    // A frame of the loop need not wait for pictures still being decoded; a screenshot does.
+    void render(bool waitForPictures);
     void trackSprite(const std::shared_ptr<Sprite>& s);
     std::string keyNameOf(int sdlKey) const;
 
@@ -171,7 +173,7 @@ private:
 // Everything a scene or window registers, tied to its life: when the scope goes (or clear()),
 // no handler, timer or tween completion of it runs again.
 class Scope {
-public:
+  public:
     explicit Scope(Engine& e) : e_(e) {}
     ~Scope() { clear(); }
     Scope(const Scope&) = delete;
@@ -215,7 +217,7 @@ public:
     }
     Engine& engine() { return e_; }
 
-private:
+  private:
     void keep(Listener l) {
         std::erase_if(listeners_, [](const Listener& x) { return !x.active(); });
         listeners_.push_back(std::move(l));

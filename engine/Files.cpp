@@ -16,8 +16,16 @@ namespace ch {
 
 namespace fs = std::filesystem;
 
-Files::Files(std::string docsDir, std::string resDir) : docs_(std::move(docsDir)), res_(std::move(resDir)) {
+Files::Files(std::string docsDir, std::string resDir)
+    : docs_(std::move(docsDir)),
+      res_(std::move(resDir)),
+      writer_(std::make_unique<DocWriter>(&Files::writeFileAtomic)) {
     if (!docs_.empty()) makeDirs(docs_);
+}
+
+Files::~Files() {
+    // Shutting down: every queued save reaches the disk first.
+    waitForWrites();
 }
 
 std::string Files::docPath(const std::string& name) const {

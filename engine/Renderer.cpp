@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Display.h"
@@ -39,9 +41,46 @@ struct FramePools {
     std::vector<int> batch;  // rebased indices of a run sent in one call
 };
 
+// Decides, in a frame that need not wait, which new pictures it takes: a big picture is taken
+// when its pixels are decoded and its upload fits the frame's time for new pictures; it is then
+// uploaded at once, so the cost falls inside that time. Small ones are always taken. Waiting
+// for one decoding would hold up the pictures behind it that are ready, so nothing waits.
+struct PictureGate {
+    using Clock = std::chrono::steady_clock;
+    static constexpr long kSmallPixels = 256 * 256;
+    static constexpr double kNsPerPixel = 8;  // upload and a scaled copy, software renderer
+
+    SDL_Renderer* r;
+    const std::shared_ptr<int>& life;
+    Clock::time_point deadline;
+    std::unordered_set<const Texture*> late;
+    int taken = 0;
+
+    bool take(Texture& t) {
+        if (t.heldBy(r)) return true;
+        const long pixels = long(t.width()) * t.height();
+        if (pixels < kSmallPixels) return true;
+        if (late.count(&t)) return false;
+        const auto cost = std::chrono::nanoseconds(long(double(pixels) * kNsPerPixel));
+        // The first picture of a frame is taken even when it alone overruns, so each frame
+        // moves on.
+        const auto now = Clock::now();
+        if ((taken > 0 && now + cost > deadline) || !t.decodedBy(now)) {
+            late.insert(&t);
+            return false;
+        }
+        t.textureFor(r, life);
+        ++taken;
+        return true;
+    }
+};
+
 namespace {
 
 constexpr size_t kMaxScaledBytes = size_t(24) << 20;  // scaled copies of pictures
+// The part of a frame that uploads new pictures; the rest of the 50 ms a frame
+// may take at most is the scene's step and the drawing.
+constexpr int kNewPicturesMs = 10;
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -75,6 +114,7 @@ struct Collector {
     Fonts& fonts;
     std::vector<DrawOp>& ops;
     FramePools& pools;
+    PictureGate* gate = nullptr;
     SDL_Rect clip{0, 0, 0, 0};
     bool clipped = false;
 
@@ -191,6 +231,7 @@ struct Collector {
         if (!t) return;
         const float tw = float(t->width()), th = float(t->height());
         if (tw <= 0 || th <= 0) return;
+        if (gate && !gate->take(*t)) return;
         // Opaque pictures need no blending: the same pixels, without reading what is under them.
         const SDL_BlendMode blend = additive                      ? SDL_BLENDMODE_ADD
                                     : (c.a == 255 && t->opaque()) ? SDL_BLENDMODE_NONE
@@ -397,11 +438,11 @@ void Renderer::setKeepLayers(bool on) {
     invalidate();
 }
 
-void Renderer::collect(Group& root) {
+void Renderer::collect(Group& root, PictureGate* gate) {
     ops_.clear();
     pools_->verts.clear();
     pools_->idx.clear();
-    Collector c{fonts_, ops_, *pools_};
+    Collector c{fonts_, ops_, *pools_, gate};
     c.node(root, Affine{}, 1.0);
 }
 
@@ -727,7 +768,8 @@ void Renderer::drawKept() {
     }
 }
 
-void Renderer::draw(Group& root, int width, int height) {
+void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
+    const auto start = PictureGate::Clock::now();
     float sx = 1, sy = 1;
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_RenderGetScale(r_, &sx, &sy);
@@ -740,7 +782,14 @@ void Renderer::draw(Group& root, int width, int height) {
     }
     ++frames_;
     clipKnown_ = false;
-    collect(root);
+    if (waitForPictures) {
+        collect(root, nullptr);
+        lastLate_ = 0;
+    } else {
+        PictureGate gate{r_, life_, start + std::chrono::milliseconds(kNewPicturesMs), {}, 0};
+        collect(root, &gate);
+        lastLate_ = int(gate.late.size());
+    }
     lastOps_ = int(ops_.size());
     // A window drawn at another scale than its content keeps nothing: its copies would be
     // scaled twice.

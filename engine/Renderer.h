@@ -16,6 +16,7 @@ class Fonts;
 class Texture;
 struct DrawOp;
 struct FramePools;
+struct PictureGate;
 
 // Draws a display tree with SDL_Renderer: the window and the offscreen surface use the same
 // code, so a headless screenshot shows what a player sees.
@@ -33,7 +34,10 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    void draw(Group& root, int width, int height);
+    // A frame that need not wait for pictures (the window's and the benchmark's) leaves a big
+    // picture that is still being decoded, or that no longer fits the frame's time for new
+    // pictures, for a later frame; a screenshot waits for every picture.
+    void draw(Group& root, int width, int height, bool waitForPictures = true);
     SDL_Renderer* sdl() const { return r_; }
     bool software() const { return software_; }
     // Forgets the kept frame and pictures (the window lost its targets).
@@ -45,6 +49,8 @@ class Renderer {
     // were drawn again.
     int lastOps() const { return lastOps_; }
     long lastRedrawn() const { return lastRedrawn_; }
+    // Pictures the last frame left for a later one.
+    int lastLate() const { return lastLate_; }
 
   private:
     struct ScaledKey {
@@ -61,7 +67,7 @@ class Renderer {
         int64_t used = 0;
         size_t bytes = 0;
     };
-    void collect(Group& root);
+    void collect(Group& root, PictureGate* gate);
     void prepareScaled();
     void drawRange(size_t from, size_t to);
     void drawOp(const DrawOp& op, const SDL_Rect* limit = nullptr);
@@ -95,6 +101,7 @@ class Renderer {
     size_t scaledBytes_ = 0;
     int lastOps_ = 0;
     long lastRedrawn_ = 0;
+    int lastLate_ = 0;
 };
 
 }  // namespace ch

@@ -61,6 +61,12 @@ void Texture::settle() const {
     opaque_ = allOpaque(surface_);
 }
 
+bool Texture::decodedBy(std::chrono::steady_clock::time_point until) const {
+    if (pending_.valid() && pending_.wait_until(until) != std::future_status::ready) return false;
+    settle();
+    return true;
+}
+
 SDL_Surface* Texture::surface() const {
     settle();
     return surface_;

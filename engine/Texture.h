@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <future>
 #include <memory>
 #include <string>
@@ -35,6 +36,10 @@ class Texture {
     // The texture for this renderer; made once. `life` lives as long as the renderer, so a
     // texture never touches a renderer that is gone.
     SDL_Texture* textureFor(SDL_Renderer* renderer, const std::shared_ptr<int>& life);
+    // Whether textureFor would answer at once, with nothing to decode or upload.
+    bool heldBy(SDL_Renderer* renderer) const { return tex_ && texRenderer_ == renderer && !life_.expired(); }
+    // True once the pixels are in memory; waits for a decoding at most until `until`.
+    bool decodedBy(std::chrono::steady_clock::time_point until) const;
 
   private:
     void settle() const;

@@ -67,6 +67,9 @@ class Profile {
     const nlohmann::json* hero() const;
 
     // ---- files (documents folder)
+    // Saves are written in the background (Files::writeDocLater): true means the save is on its
+    // way; a write that then fails logs its lines when the engine next reports. Reads of a
+    // profile file wait for the saves before them.
     void saveData();
     bool saveFile(const std::string& name);  // record = login_obj
     bool saveFile(const std::string& name, const nlohmann::json& record);

@@ -40,12 +40,12 @@ bool Profile::writeProfile(const std::string& name, const json& record, const st
         log_.line(std::string("Saving(") + name + "): " + e.what());
         return false;
     }
-    std::string error;
-    if (!files_.writeDoc(name, text, &error)) {
-        log_.line(failLine);
-        log_.line("Saving(" + name + "): " + error);
-        return false;
-    }
+    // Written on the writer thread: a disk that is slow to flush holds up no frame. The log is
+    // the engine's and outlives the writer; the profile may not.
+    files_.writeDocLater(name, std::move(text), [&log = log_, failLine, name](const std::string& error) {
+        log.line(failLine);
+        log.line("Saving(" + name + "): " + error);
+    });
     return true;
 }
 
@@ -70,6 +70,8 @@ bool Profile::saveFile(const std::string& name, const json& record) {
 
 ProfileRead Profile::readProfileFile(const std::string& name) const {
     ProfileRead r;
+    // A save still on its way to the disk is what this read must see.
+    files_.waitForWrites();
     const std::string path = files_.docPath(name);
     if (!Files::exists(path)) return r;
     auto data = Files::readFile(path, &r.error, kMaxFileBytes);

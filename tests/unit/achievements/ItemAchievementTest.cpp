@@ -245,7 +245,7 @@ TEST(ItemAchievement, UnlockListAndProfileAgree) {
     // The profile's field follows an unlock at once, before any save.
     EXPECT_EQ(profile.login_obj()["unlockAchievments"], nlohmann::json(t.reg().getAchievments()));
     profile.saveData();
-    auto saved = nlohmann::json::parse(*Files::readFile((t.docs / "user01").string()), nullptr, false);
+    auto saved = nlohmann::json::parse(t.engine->files.readDoc("user01").value_or(""), nullptr, false);
     EXPECT_EQ(saved["unlockAchievments"][2], 1);
 
     // A profile from an older build with 10 entries: the live list is padded to 14.

@@ -108,9 +108,9 @@ TEST_P(SavingByMode, WritesOnlyWhereAllowed) {
     multiplayer = c.multiplayer;
     profile->setLoginObj({{"1", {{"money", 9}}}});
     profile->saveData();
-    EXPECT_EQ(Files::exists(path("user01")), c.saveDataWrites);
+    EXPECT_EQ(files->docExists("user01"), c.saveDataWrites);
     profile->saveFile("user02");
-    EXPECT_EQ(Files::exists(path("user02")), c.saveFileWrites);
+    EXPECT_EQ(files->docExists("user02"), c.saveFileWrites);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profile, SavingByMode,
@@ -154,9 +154,12 @@ TEST_F(ProfileTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     // The temporary file can't be created where a folder of its name stands.
     std::filesystem::create_directory(path("user01.tmp"));
     profile->setLoginObj({{"1", {{"money", 6}}}});
+    // The saves are written in the background: their failure is logged once they are done.
     profile->saveData();
+    files->waitForWrites();
     EXPECT_TRUE(log.contains("Saving: fail!"));
-    EXPECT_FALSE(profile->saveFile("user01"));
+    EXPECT_TRUE(profile->saveFile("user01"));  // on its way
+    files->waitForWrites();
     EXPECT_TRUE(log.contains("Saving(user01): fail!"));
     EXPECT_EQ(readRaw("user01"), R"({"1":{"money":5}})");
 }

@@ -30,7 +30,10 @@ class ProfileTest : public ::testing::Test {
         registry.assign(14, 0);
         profile = makeProfile();
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override {
+        files->waitForWrites();
+        std::filesystem::remove_all(dir);
+    }
 
     std::unique_ptr<Profile> makeProfile() {
         MissionIdsFn ids = [this](const std::string& r) -> std::optional<std::vector<std::string>> {
@@ -49,9 +52,11 @@ class ProfileTest : public ::testing::Test {
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
     void writeRaw(const std::string& name, const std::string& text) {
+        files->waitForWrites();
         ASSERT_TRUE(Files::writeFileAtomic(path(name), text));
     }
     std::optional<std::string> readRaw(const std::string& name) const {
+        files->waitForWrites();
         return Files::readFile(path(name), nullptr, size_t(1) << 30);
     }
     nlohmann::json fileJson(const std::string& name) const {
@@ -60,8 +65,8 @@ class ProfileTest : public ::testing::Test {
     }
 
     std::filesystem::path dir;
+    Log log;  // before files: a save failing at the end still has its log
     std::unique_ptr<Files> files;
-    Log log;
     std::string race = "1";
     std::string saveName = "user01";
     bool hotseat = false, survival = false, multiplayer = false;
