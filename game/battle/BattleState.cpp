@@ -419,26 +419,35 @@ void BattleState::step() {
 
     moveWeapon();
 
-    // The stacks as the frame found them; a call-back may take one off the field (it is then
-    // skipped) but adds none, so their addresses can be checked against the list as it is now.
-    std::array<ItemUnit*, 64> fixed;  // filled below, up to n
+    // The stacks as the frame found them. A call-back may take one off the field (it is then
+    // skipped) or sort the list, but adds none; most frames make no call-back at all, so the
+    // rest of the list is copied only just before the first one.
+    std::array<ItemUnit*, 64> fixed;  // filled from the first call-back on, up to n
     std::vector<ItemUnit*> more;
-    ItemUnit** stacks = fixed.data();
+    ItemUnit** rest = nullptr;
     const size_t n = turnList_.size();
-    if (n > fixed.size()) {
-        more.resize(n);
-        stacks = more.data();
-    }
-    for (size_t i = 0; i < n; ++i) stacks[i] = turnList_[i].get();
     const uint64_t removals = removals_;
+    auto keepRest = [&](size_t from) {
+        if (rest) return;
+        rest = fixed.data();
+        if (n > fixed.size()) {
+            more.resize(n);
+            rest = more.data();
+        }
+        for (size_t i = from; i < n; ++i) rest[i] = turnList_[i].get();
+    };
     for (size_t i = 0; i < n; ++i) {
-        ItemUnit* u = stacks[i];
-        if (removals_ != removals &&
+        ItemUnit* u = rest ? rest[i] : turnList_[i].get();
+        if (rest && removals_ != removals &&
             std::none_of(turnList_.begin(), turnList_.end(), [u](const UnitPtr& p) { return p.get() == u; }))
             continue;
-        if (u->count < 1) killUnit(*u);
+        if (u->count < 1) {
+            keepRest(i + 1);
+            killUnit(*u);
+        }
         // Most frames a stack's animation just runs on: nothing for update() to do.
         if (u->throwFrames == 0 && u->sprite.anim.isPlaying()) continue;
+        keepRest(i + 1);
         u->update();
     }
 
@@ -494,9 +503,15 @@ void BattleState::stepMovement() {
     }
     const HexCell next = pts[1]->coords;
     const FieldPoint t = HexaGrid::getCellCenter(next);
-    const double a = std::atan2(t.y - u.y, t.x - u.x);
-    u.x += mathRound(WALK_PIXELS * std::cos(a));
-    u.y += mathRound(WALK_PIXELS * std::sin(a));
+    // The step along the angle toward the centre. Positions are whole pixels, and for whole
+    // sides the cosine and sine of the angle are the sides over the length: the rounded step is
+    // the same as through atan2, cos and sin (checked for every side up to 1000 pixels), at a
+    // fraction of the cost. On the centre itself the angle is 0.
+    const double dx = t.x - u.x;
+    const double dy = t.y - u.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    u.x += length > 0 ? mathRound(WALK_PIXELS * dx / length) : WALK_PIXELS;
+    u.y += length > 0 ? mathRound(WALK_PIXELS * dy / length) : 0;
     if (std::fabs(mathRound(u.x) - t.x) < ARRIVE_PIXELS && std::fabs(mathRound(u.y) - t.y) < ARRIVE_PIXELS) {
         pickUpCrystal(next);
         u.x = t.x;

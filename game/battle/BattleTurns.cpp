@@ -200,7 +200,8 @@ void BattleState::floodMoveArea(HexCell from, int radius) {
     // A cell is closed when blocked or first queued: breadth first, the first queueing is at
     // its shortest distance, and the order of first queueing is the order of first visits.
     std::array<bool, FIELD_CELLS> closed;
-    for (int i = 0; i < FIELD_CELLS; ++i) closed[size_t(i)] = blocked_.has(fieldCell(i));
+    for (int x = 1, i = 0; x <= MAP_W; ++x)
+        for (int y = 1; y <= MAP_H; ++y) closed[size_t(i++)] = blocked_.has(HexCell{x, y});
     const CostGrid& grid = costGrid();
     std::vector<FloodEntry>& queue = floodQueue_;
     std::vector<HexCell>& visited = floodVisited_;

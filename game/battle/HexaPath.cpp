@@ -106,8 +106,13 @@ PathResult HexaPath::createPath(HexCell start, HexCell goal) {
     // keeps the first of equals: the tie-break of the keyed set this replaces.
     const int from = indexOf(start);
     const int to = indexOf(goal);
+    // The estimates toward this goal: from the table on the battlefield, else worked out.
+    const double* table = width_ == MAP_W && height_ == MAP_H ? fieldEstimates().h.data() : nullptr;
+    auto estimateTo = [&](int cell) {
+        return table ? table[size_t(cell) * FieldEstimates::N + size_t(to)] : estimateIndex(cell, to);
+    };
     g_[size_t(from)] = 0;
-    f_[size_t(from)] = estimateIndex(from, to);
+    f_[size_t(from)] = estimateTo(from);
     parent_[size_t(from)] = -1;
     state_[size_t(from)] = OPEN;
     open_.push_back(from);
@@ -137,12 +142,12 @@ PathResult HexaPath::createPath(HexCell start, HexCell goal) {
                 if (g_[size_t(n)] > g) {
                     parent_[size_t(n)] = cur;
                     g_[size_t(n)] = g;
-                    f_[size_t(n)] = g + estimateIndex(n, to);
+                    f_[size_t(n)] = g + estimateTo(n);
                 }
             } else {
                 parent_[size_t(n)] = cur;
                 g_[size_t(n)] = g;
-                f_[size_t(n)] = g + estimateIndex(n, to);
+                f_[size_t(n)] = g + estimateTo(n);
                 state_[size_t(n)] = OPEN;
                 open_.push_back(n);
             }
@@ -163,7 +168,7 @@ PathResult HexaPath::createPath(HexCell start, HexCell goal) {
         auto step = std::make_shared<PathStep>();
         step->coords = cellAt(c);
         step->g = g_[size_t(c)];
-        step->h = estimateIndex(c, to);
+        step->h = estimateTo(c);
         step->f = c == from ? step->h : step->g + step->h;
         step->key = step->coords.pathKey();
         result.path[size_t(i)] = step;
