@@ -278,6 +278,10 @@ bool Main::musicSwith() {
 }
 
 void Main::onSystem(const SystemEvent& e) {
+    // A system may end an application that is away without telling it: saves still queued go to
+    // disk before it leaves.
+    if (e.type == SystemEvent::Type::ApplicationSuspend || e.type == SystemEvent::Type::ApplicationExit)
+        engine.files.waitForWrites();
     if (!quarnSoundsIns) return;
     // Muted in memory only: writing "settings" here would leave the player's switches off for
     // good if the application were ended while away.
