@@ -266,8 +266,8 @@ void BattleState::fireballDamage(HexCell cell, double amount) {
 
 void BattleState::stepFireballs(int64_t now) {
     // The player's overlord stands again once he has called his minions.
-    if (current_ && current_->ally && !computerControls(*current_) && current_->act() == "SUMMONING"sv &&
-        !current_->sprite.anim.isPlaying())
+    if (current_ && current_->ally && current_->act() == "SUMMONING"sv &&
+        !current_->sprite.anim.isPlaying() && !computerControls(*current_))
         current_->setAct("STAY");
     if (fireballs_.empty() || battleOver_) return;
     std::vector<PendingFireball> due;

@@ -151,7 +151,7 @@ void BattleState::refreshMoveArea() {
     const CostGrid& grid = costGrid();
     for (int x = 1; x <= MAP_W; ++x)
         for (int y = 1; y <= MAP_H; ++y)
-            setCellFrame(HexCell{x, y}, grid.get(x, y) == CELL_BUSY ? HEX_BUSY : HEX_EMPTY);
+            cellFrames_[size_t(x)][size_t(y)] = grid.get(x, y) == CELL_BUSY ? HEX_BUSY : HEX_EMPTY;
     blocked_.clear();
     if (!current_) return;
     ItemUnit& u = *current_;
@@ -207,23 +207,22 @@ void BattleState::floodMoveArea(HexCell from, int radius) {
     std::vector<HexCell>& visited = floodVisited_;
     queue.clear();
     visited.clear();
-    auto visit = [&](HexCell cell) {
-        visited.push_back(cell);
-        if (grid.get(cell) != CELL_BUSY) setCellFrame(cell, HEX_MOVE);
-    };
     auto open = [&](int n, int r) {
         if (closed[size_t(n)]) return;
         closed[size_t(n)] = true;
         queue.push_back({n, r});
     };
     // The start may lie off the field; every cell after it is a field cell.
-    visit(from);
+    visited.push_back(from);
+    if (grid.get(from) != CELL_BUSY) setCellFrame(from, HEX_MOVE);
     if (from.onField()) closed[size_t(fieldIndex(from))] = true;
     if (radius > 0)
         for (const HexCell& n : hexNeighbors(from, MAP_W, MAP_H)) open(fieldIndex(n), radius - 1);
     for (size_t head = 0; head < queue.size(); ++head) {
         const FloodEntry e = queue[head];
-        visit(fieldCell(e.cell));
+        const HexCell cell = fieldCell(e.cell);
+        visited.push_back(cell);
+        if (grid.get(cell) != CELL_BUSY) cellFrames_[size_t(cell.x)][size_t(cell.y)] = HEX_MOVE;
         if (e.radius > 0)
             for (const signed char n : FIELD_NEIGHBORS.of[size_t(e.cell)]) {
                 if (n < 0) break;
