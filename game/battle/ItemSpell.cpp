@@ -7,6 +7,7 @@
 namespace ch {
 
 namespace {
+constexpr double kCardWidth = 360, kCardHeight = 100, kTallCardHeight = 130;
 const char* const kPlusSkill[] = {"acceleration", "deceleration", "shield",     "blessing",
                                   "curse",        "rust",         "counterblow"};
 const char* const kTimesSkill[] = {"bolt", "fireball", "wave_of_death", "resurrection", "plague"};
@@ -52,6 +53,12 @@ double spellCardValue(const std::string& name, double value, double k, bool hots
     return v;
 }
 
+double cardReadableScale(double screenW, double screenH, double windowW, double windowH) {
+    constexpr double kSmallestText = 16, kReadablePx = 11;
+    if (windowW <= 0 || windowH <= 0) return 1;
+    return std::min(kReadablePx / kSmallestText, std::min(screenW / windowW, screenH / windowH));
+}
+
 std::shared_ptr<ItemSpell> ItemSpell::create(Main& m, const SpellCardOwner& owner, const std::string& name,
                                              double price, double value, const std::string& description,
                                              const std::string& kind) {
@@ -62,7 +69,21 @@ std::shared_ptr<ItemSpell> ItemSpell::create(Main& m, const SpellCardOwner& owne
     c->cardName = kind == "skills" ? name.substr(0, name.find('_')) : name;
     c->name = name;  // driver scripts tap a card by its spell
 
-    c->bg = m.engine.newImage("image/buttons/btnSpell.png", c.get());
+    const double k = m.profile ? m.profile->getSkillValue("magic") : 0;
+    c->shownValue = int(std::ceil(spellCardValue(name, value, k, m.options_hotseat, m.race, owner) - 1e-9));
+    const std::string text = withNumber(description, "NUM", std::to_string(c->shownValue));
+    if (m.quarnText) {
+        c->tfDescript =
+            m.quarnText->newText(text, kCardWidth - 100, 16, false, false, "", RichColor{220, 185, 146});
+        c->tfDescript->name = "cardDescript";
+    }
+    // A description of more than three lines gets the taller card, so no line runs off it.
+    const double textBottom =
+        c->tfDescript && c->tfDescript->numChildren() ? 30 + c->tfDescript->contentBounds().yMax : 0;
+    const bool tall = textBottom + 2 > kCardHeight;
+    c->bg = tall ? m.engine.newImage("image/buttons/btnSpellTall.png", c.get(), kCardWidth,
+                                     std::max(kTallCardHeight, textBottom + 10))
+                 : m.engine.newImage("image/buttons/btnSpell.png", c.get());
     c->w = c->bg->width();
     c->h = c->bg->height();
     const double left = -c->w / 2, top = -c->h / 2;
@@ -73,16 +94,9 @@ std::shared_ptr<ItemSpell> ItemSpell::create(Main& m, const SpellCardOwner& owne
         c->cost = outlined(m, *c, std::to_string(int(price)), c->w / 2 - 20, top + 18, 1);
         c->cost->name = "cardCost";
     }
-
-    const double k = m.profile ? m.profile->getSkillValue("magic") : 0;
-    c->shownValue = int(std::ceil(spellCardValue(name, value, k, m.options_hotseat, m.race, owner) - 1e-9));
-    const std::string text = withNumber(description, "NUM", std::to_string(c->shownValue));
-    if (m.quarnText) {
-        c->tfDescript =
-            m.quarnText->newText(text, c->w - 100, 16, false, false, "", RichColor{220, 185, 146});
+    if (c->tfDescript) {
         c->tfDescript->x = left + 100;
         c->tfDescript->y = top + 30;
-        c->tfDescript->name = "cardDescript";
         c->insert(c->tfDescript);
     }
 
@@ -94,6 +108,7 @@ std::shared_ptr<ItemSpell> ItemSpell::create(Main& m, const SpellCardOwner& owne
     c->insert(c->icon);
 
     c->borderSpell = m.addObj("borderSpell");
+    c->borderSpell->yScale = c->h / kCardHeight;
     c->borderSpell->isVisible = false;
     c->borderSpell->name = "borderSpell";
     c->insert(c->borderSpell);

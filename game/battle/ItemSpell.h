@@ -19,6 +19,11 @@ struct SpellCardOwner {
 double spellCardValue(const std::string& name, double value, double k, bool hotseat, const std::string& race,
                       const SpellCardOwner& owner);
 
+// The scale of a window of cards (windowW x windowH) on a screen of screenW x screenH at which the
+// card's smallest text reads 11 pixels, as far as the window still fits on the screen. A window
+// shown smaller than this is unreadable on a small screen.
+double cardReadableScale(double screenW, double screenH, double windowW, double windowH);
+
 // The card of one spell or one skill: title, cost, icon and the description with its value.
 class ItemSpell : public Group {
   public:

@@ -15,15 +15,18 @@ namespace ch {
 
 namespace {
 
-constexpr int QUEUE_HEADS = 9;         // heads shown in the turn queue
+constexpr int QUEUE_HEADS = 9;  // heads shown in the turn queue
 
 const char* const kCellPictures[] = {"image/units/HEX_EMPTY.png", "image/units/HEX_MOVE.png",
                                      "image/units/HEX_BUSY.png",  "image/units/HEX_TARGET.png",
                                      "image/units/HEX_MAGIC.png", "image/units/HEX_CUR.png"};
-const char* const kCursorPictures[] = {"image/gui/cursorAtk.png", "image/gui/icoMagic.png", "image/gui/icoArrow.png",
-                                       "image/gui/icoSpeed.png", "image/gui/icoBlock.png"};
+const char* const kCursorPictures[] = {"image/gui/cursorAtk.png", "image/gui/icoMagic.png",
+                                       "image/gui/icoArrow.png", "image/gui/icoSpeed.png",
+                                       "image/gui/icoBlock.png"};
 
-bool isNetworkKind(BattleKind k) { return k == BattleKind::NetworkHuman || k == BattleKind::NetworkComputer; }
+bool isNetworkKind(BattleKind k) {
+    return k == BattleKind::NetworkHuman || k == BattleKind::NetworkComputer;
+}
 
 std::string numberText(double v) {
     const double r = std::round(v);
@@ -40,12 +43,15 @@ std::string stripMarks(std::string s) {
 
 }  // namespace
 
-std::shared_ptr<ScreenGame> ScreenGame::create(Main& m) { return std::make_shared<ScreenGame>(m); }
+std::shared_ptr<ScreenGame> ScreenGame::create(Main& m) {
+    return std::make_shared<ScreenGame>(m);
+}
 
 ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::NotOnWindows) {
-    buttons_.clickSound = "click_approve";
+    // No click of the button set: each of the battle's actions plays its own, once a press.
     setup_ = battleSetupFrom(m, m.multiplayer_obj.ai);
-    if (setup_.arLevels.empty() || (setup_.arLevels.front().ally.empty() && setup_.arLevels.front().enemy.empty())) {
+    if (setup_.arLevels.empty() ||
+        (setup_.arLevels.front().ally.empty() && setup_.arLevels.front().enemy.empty())) {
         // No set-up handed over: one lion against one snake.
         ArmyPair pair;
         if (auto a = m.gameData.getUnit("r1_1")) {
@@ -79,10 +85,10 @@ ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::NotOnWindows) 
         m.log.line("ERROR Game: no animation registry");
         return;
     }
-    battle_ = std::make_unique<BattleState>(
-        BattleServices{m.engine.log, m.engine.clock, m.engine.random, m.engine.cosmetic, *m.game_art, m.hexaGrid,
-                       m.hexaPath},
-        setup_, static_cast<BattleHooks&>(*this));
+    battle_ =
+        std::make_unique<BattleState>(BattleServices{m.engine.log, m.engine.clock, m.engine.random,
+                                                     m.engine.cosmetic, *m.game_art, m.hexaGrid, m.hexaPath},
+                                      setup_, static_cast<BattleHooks&>(*this));
     buildNetHud();
     scope.onFrame([this](const FrameEvent&) { onFrame(); });
 }
@@ -107,8 +113,9 @@ void ScreenGame::buildLayers() {
     Engine& e = main_.engine;
     const double W = main_._W, H = main_._H, sg = main_.scaleGraphics;
     const double k = std::max(W / 1920.0, H / 1080.0);
-    background_ = e.newImage("image/gui/level_" + std::to_string(std::clamp(setup_.background, 1, 6)) + ".jpg",
-                             view.get(), 1920 * k, 1080 * k);
+    background_ =
+        e.newImage("image/gui/level_" + std::to_string(std::clamp(setup_.background, 1, 6)) + ".jpg",
+                   view.get(), 1920 * k, 1080 * k);
     background_->x = W / 2;
     background_->y = 1080 * k / 2;
 
@@ -154,6 +161,8 @@ void ScreenGame::buildHeroPanels() {
         const double s = 0.9 * ms;
         auto left = place("icoHeroWarS", 0, 0, s, s);
         if (left) {
+            left->name = "heroLeftStand";
+            topLeft_.push_back(left);
             left->x = left->width() * s / 2 + 10 * sg;
             left->y = left->height() * s / 2 + 10 * sg;
             portraitLeft_ = place("icoHeroWar", left->x, left->y, s, s);
@@ -161,6 +170,8 @@ void ScreenGame::buildHeroPanels() {
         }
         auto right = place("icoHeroMagS", 0, 0, -s, s);
         if (right) {
+            right->name = "heroRightStand";
+            topRight_.push_back(right);
             // Further in than the left one: the options button holds the corner.
             right->x = W - right->width() * s / 2 - 50 * sg - 40 * sg;
             right->y = right->height() * s / 2 + 10 * sg;
@@ -169,7 +180,8 @@ void ScreenGame::buildHeroPanels() {
         }
         if (setup_.kind == BattleKind::Hotseat) {
             // The two heroes trade a line each: the warrior first, then the magician.
-            auto bubble = [&](const DisplayPtr& under, bool right, const std::string& key, double inMs, double outMs) {
+            auto bubble = [&](const DisplayPtr& under, bool right, const std::string& key, double inMs,
+                              double outMs) {
                 if (!under || !main_.quarnText) return;
                 auto g = e.newGroup(hud_.get());
                 g->name = right ? "phraseRight" : "phraseLeft";
@@ -200,9 +212,13 @@ void ScreenGame::buildHeroPanels() {
     const double s = sg / 2;
     auto plate = place("icoHeroChar", 0, 0, s, s);
     if (!plate) return;
+    plate->name = "heroPlate";
+    topLeft_.push_back(plate);
     plate->x = plate->width() * s / 2 + 5 * sg;
     plate->y = plate->height() * s / 2 + 5 * sg;
-    const std::string portrait = setup_.race == "2" ? "icoHeroMag" : setup_.race == "3" ? "icoHeroOverlord" : "icoHeroWar";
+    const std::string portrait = setup_.race == "2"   ? "icoHeroMag"
+                                 : setup_.race == "3" ? "icoHeroOverlord"
+                                                      : "icoHeroWar";
     const double left = plate->x - plate->width() * s / 2;
     const double top = plate->y - plate->height() * s / 2;
     if (auto p = place(portrait, 0, 0, s * 0.8, s * 0.8)) {
@@ -210,11 +226,12 @@ void ScreenGame::buildHeroPanels() {
         p->y = plate->y;
     }
     const HeroNumbers& h = setup_.hero;
-    const double values[] = {h.userAttack + h.skillAttack, h.userDefense + h.skillArmor, h.userMagic + h.skillMagic};
+    const double values[] = {h.userAttack + h.skillAttack, h.userDefense + h.skillArmor,
+                             h.userMagic + h.skillMagic};
     const double plateW = plate->width() * s, plateH = plate->height() * s;
     for (int i = 0; i < 3; ++i) {
-        auto t = e.newText(numberText(values[i]), left + plateW * 0.78, top + plateH * (0.2 + 0.3 * i), main_.fontMain,
-                           26 * s, hud_.get());
+        auto t = e.newText(numberText(values[i]), left + plateW * 0.78, top + plateH * (0.2 + 0.3 * i),
+                           main_.fontMain, 26 * s, hud_.get());
         t->name = "hero_stat_" + std::to_string(i + 1);
     }
 }
@@ -249,8 +266,9 @@ void ScreenGame::buildBoxes() {
         plate->y = H - plate->height() * s / 2;
     }
     const double boxW = logBox_->numChildren() ? logBox_->child(1)->width() * s : 200 * sg;
-    logText_ = e.newText("", 0, 0, main_.fontMain, (main_.language && main_.language->current_id() == "kr" ? 7 : 9) * sg,
-                         logBox_.get());
+    logText_ =
+        e.newText("", 0, 0, main_.fontMain,
+                  (main_.language && main_.language->current_id() == "kr" ? 7 : 9) * sg, logBox_.get());
     logText_->wrapWidth = std::max(10.0, boxW - 40 * sg);
     logText_->align = Align::Left;
     logText_->name = "battle_log";
@@ -277,8 +295,12 @@ void ScreenGame::buildStats() {
         const char* picture;
         bool file;
     };
-    const Icon icons[] = {{"icoAtk", false},           {"icoDef", false},           {"icoDamage", false},
-                          {"image/gui/icoSpeed.png", true}, {"image/gui/icoArrow.png", true}, {"icoHealth", false}};
+    const Icon icons[] = {{"icoAtk", false},
+                          {"icoDef", false},
+                          {"icoDamage", false},
+                          {"image/gui/icoSpeed.png", true},
+                          {"image/gui/icoArrow.png", true},
+                          {"icoHealth", false}};
     for (int i = 0; i < 6; ++i) {
         const double x = -76 * sg + (i % 3) * 42 * sg, y = (i < 3 ? -8 : 12) * sg;
         DisplayPtr icon;
@@ -314,27 +336,40 @@ void ScreenGame::buildButtons() {
     auto add = [&](const std::string& act, const std::string& picture, double x, double y,
                    std::function<void()> action, const std::string& pad) {
         auto b = newMenuButton(main_,
-                               MenuButtonSpec{.act = act, .x = x, .y = y, .picture = "image/buttons/" + picture,
+                               MenuButtonSpec{.act = act,
+                                              .x = x,
+                                              .y = y,
+                                              .picture = "image/buttons/" + picture,
                                               .onRelease = console ? nullptr : std::move(action),
-                                              .padIcon = pad, .scale = sg / 2},
+                                              .padIcon = pad,
+                                              .scale = sg / 2},
                                hud_.get());
         buttons_.add(b);
         return b;
     };
     if (setup_.kind == BattleKind::Campaign && setup_.missionNumber == 0)
-        add("pause", "btnPause.png", W - 40 * sg, 40 * sg, [this] { togglePause(); }, "_btnA");
+        topRight_.push_back(add(
+            "pause", "btnPause.png", W - 40 * sg, 40 * sg,
+            [this] {
+                main_.playSound("click_approve");
+                togglePause();
+            },
+            "_btnA"));
     else
-        add("options", "btnOptions.png", W - 40 * sg, 40 * sg, [this] { openOptions(); }, "_btnA");
+        topRight_.push_back(add(
+            "options", "btnOptions.png", W - 40 * sg, 40 * sg, [this] { openOptions(); }, "_btnA"));
     // On a console the confirm button acts on the field cursor; defending has a pad key of its own.
-    if (auto d = add("descript_defense", "btnDefense.png", W / 2, H - 33 * sg, [this] { defend(); }, "_btnR");
+    if (auto d = add(
+            "descript_defense", "btnDefense.png", W / 2, H - 33 * sg, [this] { defend(); }, "_btnR");
         d->ico && d->body) {
         // Its left edge is under the bestiary button: the pad picture sits on its upper right.
         d->ico->x = d->body->width() * sg / 2 * 0.38;
         d->ico->y = -d->body->height() * sg / 2 * 0.5;
     }
     if (setup_.kind == BattleKind::Campaign) {
-        add("descript_encyclop", "btnEncyclop.png", W / 2 - 36.5 * sg, H - 24.5 * sg, [this] { openEncyclopedia(); },
-            "_btnU");
+        add(
+            "descript_encyclop", "btnEncyclop.png", W / 2 - 36.5 * sg, H - 24.5 * sg,
+            [this] { openEncyclopedia(); }, "_btnU");
     } else {
         auto dim = main_.engine.newImage("image/buttons/btnEncyclop.png", hud_.get());
         dim->xScale = dim->yScale = sg / 2;
@@ -349,14 +384,17 @@ void ScreenGame::buildButtons() {
         b->onRelease = nullptr;
         b->alpha = 0.5;
     } else {
-        auto b = add("descript_magic", "btnMagic.png", W / 2 + 36.5 * sg, H - 24.5 * sg, [this] { openSpellBook(); },
-                     "_btnY");
+        auto b = add(
+            "descript_magic", "btnMagic.png", W / 2 + 36.5 * sg, H - 24.5 * sg, [this] { openSpellBook(); },
+            "_btnY");
         if (isNetworkKind(setup_.kind)) b->alpha = 0.5;
     }
     if (!console && logBox_ && logBox_->numChildren()) {
         const double edge = logBox_->x + logBox_->child(1)->width() * sg / 4 - 14 * sg;
-        add("previous", "btnUp.png", edge, logBox_->y - 8 * sg, [this] { stepLog(-1); }, "");
-        add("next", "btnDown.png", edge, logBox_->y + 6 * sg, [this] { stepLog(+1); }, "");
+        add(
+            "previous", "btnUp.png", edge, logBox_->y - 8 * sg, [this] { stepLog(-1); }, "");
+        add(
+            "next", "btnDown.png", edge, logBox_->y + 6 * sg, [this] { stepLog(+1); }, "");
         for (const char* act : {"previous", "next"}) {
             auto b = buttons_.find(act);
             b->xScale = b->yScale = 0.6;
@@ -389,16 +427,7 @@ void ScreenGame::buildField() {
     attackMarker_->isVisible = false;
 
     // The field, 11.5 cells across and nine rows down, sits centred a little below the middle.
-    scGame_ = main_.minScale / 0.85;
-    const FieldPoint first = HexaGrid::getCellCenter(1, 1), last = HexaGrid::getCellCenter(MAP_W, MAP_H);
-    const double midX = (first.x - HEX_HALF_WIDTH + last.x + HEX_HALF_WIDTH) / 2;
-    const double midY = (first.y + last.y) / 2;
-    const double fieldH = (last.y - first.y + 2 * HEX_ROW_STEP) * scGame_;
-    field_->xScale = field_->yScale = scGame_;
-    offsetX_ = main_._W / 2 - midX * scGame_;
-    offsetY_ = main_._H / 2 - midY * scGame_ + std::max(0.0, main_._H - fieldH) * 0.12;
-    field_->x = offsetX_;
-    field_->y = offsetY_;
+    placeField(main_.minScale / 0.85);
 
     if (main_.optionsBuild == "windows") {
         std::vector<std::string> pics(std::begin(kCursorPictures), std::end(kCursorPictures));
@@ -407,6 +436,38 @@ void ScreenGame::buildField() {
         cursor_->isVisible = false;
         cursor_->name = "battle_cursor";
     }
+}
+
+void ScreenGame::placeField(double scale) {
+    const FieldPoint first = HexaGrid::getCellCenter(1, 1), last = HexaGrid::getCellCenter(MAP_W, MAP_H);
+    const double midX = (first.x - HEX_HALF_WIDTH + last.x + HEX_HALF_WIDTH) / 2;
+    const double midY = (first.y + last.y) / 2;
+    const double fieldH = (last.y - first.y + 2 * HEX_ROW_STEP) * scale;
+    scGame_ = scale;
+    field_->xScale = field_->yScale = scGame_;
+    offsetX_ = main_._W / 2 - midX * scGame_;
+    offsetY_ = main_._H / 2 - midY * scGame_ + std::max(0.0, main_._H - fieldH) * 0.12;
+    field_->x = offsetX_;
+    field_->y = offsetY_;
+}
+
+void ScreenGame::fitField() {
+    // The pictures left and right of the field stand whole on the screen: on a narrow screen
+    // (4:3) the field is drawn a little smaller. Measured on the widest border picture of this
+    // background, so every battle on it has the same field.
+    double half = 0;
+    for (int position = 1; position <= 5; ++position) {
+        auto img =
+            main_.addObj("decor_" + std::to_string(decorFrame(5 * (setup_.background - 1) + 30 + position)));
+        if (img) half = std::max(half, img->width() / 2);
+    }
+    const FieldPoint first = HexaGrid::getCellCenter(1, 1), last = HexaGrid::getCellCenter(MAP_W, MAP_H);
+    const double midX = (first.x - HEX_HALF_WIDTH + last.x + HEX_HALF_WIDTH) / 2;
+    // Column 0 stands at 0 or half a cell in, column 12 at 12 or 12 and a half cells.
+    const double reach =
+        std::max(midX - HexaGrid::getCellCenter(0, 1).x, HexaGrid::getCellCenter(MAP_W + 1, 2).x - midX) +
+        half;
+    if (reach * scGame_ > main_._W / 2) placeField(main_._W / 2 / reach);
 }
 
 void ScreenGame::preloadStep() {
@@ -451,6 +512,7 @@ void ScreenGame::startBattle() {
         }
     }
     (void)e;
+    fitField();
     syncViews();
     scope.onTouch([this](const TouchEvent& ev) { onTouch(ev); });
     scope.onKey([this](const KeyEvent& ev) { onKey(ev); });
@@ -476,8 +538,10 @@ void ScreenGame::onFrame() {
         // The pause window slides in while it is shown and out once it is not.
         const double speed = 20 * main_.scaleGraphics;
         const double parked = -options_->windowHeight() * main_.minScale / 2;
-        if (showOptions_ && battle_->paused() && options_->y < main_._H / 2 - speed) options_->y += speed;
-        else if (!showOptions_ && options_->y > parked) options_->y = std::max(parked, options_->y - speed);
+        if (showOptions_ && battle_->paused() && options_->y < main_._H / 2 - speed)
+            options_->y += speed;
+        else if (!showOptions_ && options_->y > parked)
+            options_->y = std::max(parked, options_->y - speed);
         if (!showOptions_ && options_->y <= parked) options_->isVisible = false;
     }
     netFrame();
@@ -500,8 +564,8 @@ void ScreenGame::syncViews() {
     const auto& list = battle_->turnList();
     for (const UnitPtr& u : list) {
         if (!views_.count(u.get()))
-            views_[u.get()] = std::make_unique<ItemUnitView>(main_.engine, u, stackLayer_.get(), main_.fontMain,
-                                                             badgeLayer_.get());
+            views_[u.get()] = std::make_unique<ItemUnitView>(main_.engine, u, stackLayer_.get(),
+                                                             main_.fontMain, badgeLayer_.get());
     }
     for (auto it = views_.begin(); it != views_.end();) {
         const bool present =
@@ -532,7 +596,8 @@ void ScreenGame::syncCrystals() {
         crystals_[key] = crystal;
     }
     for (auto it = crystals_.begin(); it != crystals_.end();) {
-        const bool present = std::any_of(list.begin(), list.end(), [&](const Crystal& c) { return c.cell.id() == it->first; });
+        const bool present =
+            std::any_of(list.begin(), list.end(), [&](const Crystal& c) { return c.cell.id() == it->first; });
         if (!present) {
             it->second->removeSelf();
             it = crystals_.erase(it);
@@ -549,7 +614,8 @@ void ScreenGame::syncCells() {
         for (int x = 1; x <= MAP_W; ++x) {
             const HexCell c{x, y};
             int frame = battle_->cellFrame(c);
-            if (c == hovered_ && playerTurn() && !battle_->paused()) frame = battle_->spellArmed() ? HEX_MAGIC : HEX_TARGET;
+            if (c == hovered_ && playerTurn() && !battle_->paused())
+                frame = battle_->spellArmed() ? HEX_MAGIC : HEX_TARGET;
             if (playerTurn() && !battle_->paused() && fireballMark(c)) frame = HEX_MAGIC;
             cells_[size_t((y - 1) * MAP_W + (x - 1))]->setState(std::clamp(frame, 1, 6));
         }
@@ -560,7 +626,8 @@ void ScreenGame::syncDepth() {
     std::vector<std::pair<double, DisplayObject*>> order;
     for (auto& [unit, v] : views_) order.emplace_back(unit->y * 100000 + unit->x, v->group().get());
     for (auto& [key, sprite] : crystals_) order.emplace_back(sprite->y * 100000 + sprite->x, sprite.get());
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<DisplayObject*> now;
     for (auto& o : order) now.push_back(o.second);
     if (now == depthOrder_) return;
@@ -572,7 +639,8 @@ void ScreenGame::syncDepth() {
             const FieldPoint c = HexaGrid::getCellCenter(cell);
             decor.emplace_back(c.y * 100000 + c.x, pic.get());
         }
-        std::stable_sort(decor.begin(), decor.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(decor.begin(), decor.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& d : decor) d.second->toFront();
     }
     depthOrder_ = now;
@@ -624,6 +692,39 @@ void ScreenGame::syncQueue() {
         auto count = e.newText(std::to_string(u.count), x, 17 * sg, main_.fontMain, 9 * sg, queue_.get());
         count->setFillColor(1, 1, 0.8);
     }
+    fitQueue();
+}
+
+std::vector<DisplayPtr> ScreenGame::topCorners() const {
+    std::vector<DisplayPtr> out(topLeft_.begin(), topLeft_.end());
+    out.insert(out.end(), topRight_.begin(), topRight_.end());
+    return out;
+}
+
+void ScreenGame::fitQueue() {
+    // The queue takes the room between the corners' pictures: centred on the screen when it fits
+    // there, else in the middle of that room, drawn smaller when it must be, but never so small
+    // that its counts can't be read; heads that still don't fit wait off the end.
+    const double W = main_._W, sg = main_.scaleGraphics, gap = 6 * sg;
+    double left = 0, right = W;
+    for (const auto& d : topLeft_) left = std::max(left, d->contentBounds().xMax + gap);
+    for (const auto& d : topRight_) right = std::min(right, d->contentBounds().xMin - gap);
+    queue_->xScale = queue_->yScale = 1;
+    queue_->x = W / 2;
+    const double room = right - left, smallest = std::min(1.0, 11 / (9 * sg));
+    auto width = [this] {
+        const Bounds b = queue_->contentBounds();
+        return b.xMax - b.xMin;
+    };
+    // Three pieces a head: its ring, its picture and its count.
+    while (queue_->numChildren() > 3 && width() * smallest > room)
+        for (int i = 0; i < 3; ++i) queue_->removeAt(queue_->numChildren());
+    const double w = width();
+    const double k = w > room && w > 0 ? std::max(smallest, room / w) : 1;
+    queue_->xScale = queue_->yScale = k;
+    const Bounds b = queue_->contentBounds();
+    if (b.xMin < left || b.xMax > right) queue_->x += (left + right) / 2 - (b.xMin + b.xMax) / 2;
+    roundText_->x = queue_->x;
 }
 
 void ScreenGame::syncLog() {
@@ -632,13 +733,15 @@ void ScreenGame::syncLog() {
         logSeen_ = log.size();
         logShown_ = int(log.size());  // a new entry becomes the one shown
     }
-    const std::string text = logShown_ >= 1 && logShown_ <= int(log.size()) ? stripMarks(log[size_t(logShown_ - 1)]) : "";
+    const std::string text =
+        logShown_ >= 1 && logShown_ <= int(log.size()) ? stripMarks(log[size_t(logShown_ - 1)]) : "";
     if (logText_->text != text) logText_->text = text;
 }
 
 void ScreenGame::stepLog(int delta) {
     const int n = battle_ ? int(battle_->battleLog().size()) : 0;
     if (n < 1) return;
+    main_.playSound("click_approve");
     logShown_ = std::clamp(logShown_ + delta, 1, n);
     syncLog();
 }
@@ -742,7 +845,8 @@ void ScreenGame::openEncyclopedia() {
     const double half = (b.yMax - b.yMin) / 2;
     encyclopedia_->x = main_._W / 2;
     encyclopedia_->y = -half;
-    scope.tween(encyclopedia_, TweenProps{.y = main_._H / 2}, TweenOptions{.time = 300, .ease = Ease::OutQuad});
+    scope.tween(encyclopedia_, TweenProps{.y = main_._H / 2},
+                TweenOptions{.time = 300, .ease = Ease::OutQuad});
 }
 
 void ScreenGame::closeEncyclopedia() {
@@ -754,15 +858,18 @@ void ScreenGame::closeEncyclopedia() {
 
 void ScreenGame::defend() {
     if (!battle_ || ended_) return;
+    // The rules play the click of a defense; the end-turn button of a network battle has its own.
     if (battle_->clickDefense()) {
-        main_.playSound("click_approve");
+        if (battle_->isNetwork()) main_.playSound("click_approve");
         removeTutorArrow();
     }
 }
 
 // ---------------------------------------------------------------- what the rules ask of the scene
 
-std::string ScreenGame::text(const std::string& key) { return main_.get_txt(key); }
+std::string ScreenGame::text(const std::string& key) {
+    return main_.get_txt(key);
+}
 
 void ScreenGame::playSound(const std::string& name, int delayMs) {
     if (delayMs <= 0) {
@@ -774,7 +881,8 @@ void ScreenGame::playSound(const std::string& name, int delayMs) {
 
 void ScreenGame::floatText(const std::string& t, double x, double y, double size, Color colour) {
     Engine& e = main_.engine;
-    auto shadow = e.newText(t, x + main_.scaleGraphics, y + main_.scaleGraphics, main_.fontMain, size, hud_.get());
+    auto shadow =
+        e.newText(t, x + main_.scaleGraphics, y + main_.scaleGraphics, main_.fontMain, size, hud_.get());
     shadow->color = Color::rgb(0, 0, 0);
     auto text = e.newText(t, x, y, main_.fontMain, size, hud_.get());
     text->color = colour;
@@ -824,7 +932,8 @@ void ScreenGame::tutorialShown(const std::string& flag) {
         auto img = main_.engine.newImage("image/buttons/btnDefense.png", tutorial_.get());
         img->xScale = img->yScale = 0.8 * bgScale;
         picture = img;
-    } else if (auto img = main_.addObj(main_.engine.cosmetic.oneTo(2) == 1 ? "addCrystalRed" : "addCrystalBlue")) {
+    } else if (auto img =
+                   main_.addObj(main_.engine.cosmetic.oneTo(2) == 1 ? "addCrystalRed" : "addCrystalBlue")) {
         tutorial_->insert(img);
         img->xScale = img->yScale = bgScale;
         picture = img;
@@ -834,7 +943,8 @@ void ScreenGame::tutorialShown(const std::string& flag) {
         picture->y = main_._H / 2 + 50 * bgScale;
         if (flag == "tutor_6" && main_.options_console) {
             // The pad's defend key beside the button it stands for.
-            auto pad = main_.engine.newImage("image/buttons/" + main_.optionsBuild + "_btnR.png", tutorial_.get());
+            auto pad =
+                main_.engine.newImage("image/buttons/" + main_.optionsBuild + "_btnR.png", tutorial_.get());
             pad->xScale = pad->yScale = bgScale;
             pad->x = picture->x + 50 * bgScale;
             pad->y = picture->y;

@@ -54,6 +54,9 @@ class ScreenGame : public Scene,
     const std::shared_ptr<MultiStateImage>& cursorPicture() const { return cursor_; }
     const GroupPtr& statsPanel() const { return stats_; }
     const GroupPtr& turnQueue() const { return queue_; }
+    // What the top of the screen holds besides the queue: the hero plate or the portraits, and
+    // the options button.
+    std::vector<DisplayPtr> topCorners() const;
     const std::shared_ptr<Text>& roundText() const { return roundText_; }
     const std::shared_ptr<Text>& logText() const { return logText_; }
     ItemUnitView* viewOf(const ItemUnit& unit) const;
@@ -107,6 +110,8 @@ class ScreenGame : public Scene,
     void buildButtons();
     void buildStats();
     void buildField();
+    void placeField(double scale);
+    void fitField();
     void startBattle();
     void preloadStep();
 
@@ -118,6 +123,7 @@ class ScreenGame : public Scene,
     void syncDepth();
     void syncHud();
     void syncQueue();
+    void fitQueue();
     void syncLog();
     void finishBattle();
 
@@ -229,6 +235,9 @@ class ScreenGame : public Scene,
 
     ButtonSet buttons_;
     std::shared_ptr<Image> portraitLeft_, portraitRight_;
+    // The pictures at the top corners that the turn queue stays clear of: the hero plate or the
+    // portraits' stands.
+    std::vector<DisplayPtr> topLeft_, topRight_;
     GroupPtr logBox_, infoBox_;
     std::shared_ptr<Text> logText_;
     GroupPtr stats_;

@@ -41,7 +41,9 @@ void ScreenGame::openSpellBook() {
     if (!magic_) {
         magic_ = WindowMagic::create(main_, *this);
         windowLayer_->insert(magic_);
-        magic_->xScale = magic_->yScale = main_.minScale;
+        const Bounds b = magic_->contentBounds();
+        magic_->xScale = magic_->yScale =
+            std::max(main_.minScale, cardReadableScale(main_._W, main_._H, b.xMax - b.xMin, b.yMax - b.yMin));
         magic_->x = main_._W / 2;
         magic_->y = bookParked();
         magic_->openBookmarks(cur->ally ? "1" : "2");

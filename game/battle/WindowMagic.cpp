@@ -63,10 +63,10 @@ void WindowMagic::build() {
 
     bg_ = e.newImage("image/windows/wndMagic.png", this);
     const double wh = bg_->height();
-    auto title = e.newText(m_.get_txt("magic_book"), 0, -wh / 2 + 50, m_.fontMain, 40, this);
+    auto title = e.newText(m_.get_txt("magic_book"), 0, -wh / 2 + 60, m_.fontMain, 40, this);
     title->color = kTitle;
     title->name = "magicTitle";
-    mana_ = e.newText("", 0, -wh / 2 + 95, m_.fontMain, 30, this);
+    mana_ = e.newText("", 0, -wh / 2 + 102, m_.fontMain, 30, this);
     mana_->color = kTitle;
     mana_->name = "magicMana";
     if (!magicXml_) {
@@ -216,6 +216,8 @@ void WindowMagic::resetBookmarks(const std::string& tab, const std::string& side
     if (!magicXml_) return;
     const SpellCardOwner owner{objHero_ != nullptr, objHero_ ? objHero_->ally : true};
     const double mana = payingMana();
+    // Rows of two from the top; a row is as tall as its tallest card.
+    double rowTop = -150, rowHeight = 0;
     for (const std::string& s : known_) {
         for (const XmlNodePtr& node : magicXml_->child) {
             if (!node || node->attr("name") != s || node->attr("type") != tab) continue;
@@ -224,9 +226,17 @@ void WindowMagic::resetBookmarks(const std::string& tab, const std::string& side
             auto card =
                 ItemSpell::create(m_, owner, s, price, value, m_.get_txt(node->attr("descript")), "magic");
             const int n = int(cards_.size());
-            const int col = n % 2, row = n / 2;
+            const int col = n % 2;
+            if (col == 0) rowTop += rowHeight, rowHeight = 0;
+            rowHeight = std::max(rowHeight, card->h);
             card->x = col * (card->w + CARD_GAP) - 400 + card->w / 2 + 20;
-            card->y = -100 + 100 * row;
+            card->y = rowTop + card->h / 2;
+            if (col == 1 && cards_.back()->h != card->h) {
+                // The pair shares its row's middle.
+                const double mid = rowTop + rowHeight / 2;
+                cards_.back()->y = mid;
+                card->y = mid;
+            }
             if (price > mana && card->tfDescript) card->tfDescript->alpha = 0.5;
             cardLayer_->insert(card);
             cards_.push_back(card);

@@ -625,8 +625,10 @@ void ScreenMap::applyLevelUp() {
     p.login_obj_add_item_ex("level", 1);
     if (!levelUp_) {
         levelUp_ = WindowLevelUp::create(m, *this);
+        // Read like the briefing, and never so small that its cards can't be read.
+        const Bounds b = levelUp_->contentBounds();
         levelUp_->xScale = levelUp_->yScale =
-            briefScale_;  // read like the briefing: large enough on a small screen
+            std::max(briefScale_, cardReadableScale(m._W, m._H, b.xMax - b.xMin, b.yMax - b.yMin));
         levelUp_->x = m._W / 2;
         levelUp_->y = m._H / 2;
         view->insert(levelUp_);

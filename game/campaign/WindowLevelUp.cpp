@@ -9,6 +9,7 @@ namespace ch {
 
 namespace {
 const Color kGold = Color::rgb(255, 230, 160);
+constexpr double kSpellRowTop = -164, kSkillRowTop = 0;
 
 std::vector<OfferItem> itemsOf(const XmlNodePtr& section) {
     std::vector<OfferItem> out;
@@ -86,7 +87,7 @@ void WindowLevelUp::build() {
         t->name = nameTag;
     };
     if (known + 1 < nMagic) rowTitle("select_spell", -H / 2 + 140, "titleSelectSpell");
-    if (owned < nSkills) rowTitle("select_skill", -H / 2 + 290, "titleSelectSkill");
+    if (owned < nSkills) rowTitle("select_skill", -H / 2 + 300, "titleSelectSkill");
     rowTitle("your_skills", -H / 2 + 440, "titleYourSkills");
 
     if (known < nMagic) makeOffers(true);
@@ -120,8 +121,8 @@ void WindowLevelUp::build() {
             ico->y = y;
             ico->xScale = ico->yScale = 0.8;
         };
-        padIcon("_btnY", -H / 2 + 205);
-        padIcon("_btnU", -H / 2 + 355);
+        padIcon("_btnY", kSpellRowTop + 50);
+        padIcon("_btnU", kSkillRowTop + 50);
         scope_.onKey([this](const KeyEvent& ev) { onKey(ev); });
     } else {
         scope_.onTouch([this](const TouchEvent& ev) { onTouch(ev); });
@@ -136,7 +137,8 @@ void WindowLevelUp::makeOffers(bool spells) {
     auto offers = drawOffers(
         itemsOf(section), owned, level, !spells, [this] { return m_.engine.random.next(); }, m_.log);
     auto& cards = spells ? spellCards_ : skillCards_;
-    const double y = spells ? -320 + 210 : -320 + 360;
+    // Each row hangs from its top: a card with a long description grows downwards.
+    const double top = spells ? kSpellRowTop : kSkillRowTop;
     for (size_t i = 0; i < offers.size(); ++i) {
         auto node = GameData::get_xml_by_attr(section, "name", offers[i]);
         if (!node) continue;
@@ -145,7 +147,7 @@ void WindowLevelUp::makeOffers(bool spells) {
                               toNumber(node->attr("value")).value_or(0), m_.get_txt(node->attr("descript")),
                               spells ? "magic" : "skills");
         card->x = (i == 0 ? -1 : 1) * (card->w / 2 + 12);
-        card->y = y;
+        card->y = top + card->h / 2;
         insert(card);
         cards.push_back(card);
     }

@@ -125,6 +125,7 @@ inline constexpr Entry kFiles[] = {
     {"image/buttons/btnDiff.png", 220, 80, K::Plaque, "diff", 0, "difficulty button and reward panel"},
     {"image/buttons/btnInset.png", 100, 100, K::Plaque, "inset", 0, "shop unit type button, head drawn on it"},
     {"image/buttons/btnSpell.png", 360, 100, K::SpellCard, "", 0, "spell and skill card"},
+    {"image/buttons/btnSpellTall.png", 360, 130, K::SpellCard, "", 0, "spell card with a four-line description"},
     {"image/buttons/btnOk.png", 280, 84, K::Plaque, "ok", 0, "result and level-up: next"},
     {"image/buttons/btnReset.png", 280, 84, K::Plaque, "reset", 0, "result: repeat"},
     {"image/buttons/btnMap.png", 80, 80, K::MapMarker, "", 0, "campaign marker seal, a flag frame on it"},

@@ -48,6 +48,7 @@ struct TextItem {
     const MenuButton* button;  // the button it labels, if any
     int order;
     const DisplayObject* layer;
+    bool toast;  // an achievement banner passing over the screen
 };
 struct ButtonItem {
     const MenuButton* button;
@@ -73,7 +74,16 @@ bool isFramedWindow(const std::string& src) {
 // Plates a text is written on: it has to stay on them.
 bool isPlate(const std::string& src) {
     return src == "itemSaved" || src == "image/gui/bgDescShop.png" || src == "guiMoney" ||
-           src == "guiLevel" || src == "image/buttons/btnDiff.png";
+           src == "guiLevel" || src == "image/buttons/btnDiff.png" || src == "image/buttons/btnSpell.png" ||
+           src == "image/buttons/btnSpellTall.png";
+}
+
+// The achievement banners come and go over whatever screen is up, where the game has always put
+// them: their texts have to sit on their own frame, but they are not part of the screen below.
+bool inToast(const DisplayObject& o) {
+    for (const DisplayObject* a = &o; a; a = a->parent())
+        if (a->name == "itemAchievement") return true;
+    return false;
 }
 
 // The overlay an object belongs to: the scene, the banners above it, the hint bar. A text of
@@ -180,7 +190,7 @@ class Walker {
             if (!b.inside(*clip)) problems.push_back("text cut by a mask: " + label(t) + where(b));
             ink = ink.cut(*clip);
         }
-        texts.push_back({&t, b, ink, px, button, order, layerOf(t)});
+        texts.push_back({&t, b, ink, px, button, order, layerOf(t), inToast(t)});
     }
 
   private:
@@ -250,6 +260,7 @@ std::vector<std::string> checkLayout(const Group& stage, const LayoutOptions& op
         for (const ButtonItem* b : buttons) {
             // A plaque without a label of its own carries the texts written on it.
             const bool onPlaque = !b->button->tf && b->order < t->order && t->ink.inside(b->box, 2);
+            if (t->toast && !inToast(*b->button)) continue;
             if (b->button != t->button && !onPlaque && t->ink.meets(b->box, 2))
                 out.push_back("text under button \"" + b->button->name + "\": " + name + where(t->box));
         }
@@ -258,7 +269,7 @@ std::vector<std::string> checkLayout(const Group& stage, const LayoutOptions& op
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const TextItem& a = *texts[i];
             const TextItem& b = *texts[j];
-            if (sameOutline(a, b) || !a.ink.meets(b.ink)) continue;
+            if (sameOutline(a, b) || !a.ink.meets(b.ink) || a.toast != b.toast) continue;
             // A lone separator set into the blank of another text (the countdown's blinking colon).
             if (a.text->text == ":" || b.text->text == ":") continue;
             out.push_back("texts overlap: " + label(*a.text) + where(a.box) + " and " + label(*b.text) +

@@ -17,6 +17,7 @@
 #include "game/shell/Main.h"
 #include "game/shell/QuarnLang.h"
 #include "tests/unit/layout/LayoutCheck.h"
+#include "tests/unit/layout/LayoutGame.h"
 #include "tests/unit/shell/TestGame.h"
 
 namespace ch {
@@ -42,68 +43,11 @@ int closedPort() {
     return port;
 }
 
-// A warrior well into the campaign: most of what the screens can show is there.
-nlohmann::json veteranProfile() {
-    nlohmann::json hero = {{"money", 12345},
-                           {"level", 7},
-                           {"exp", 3200},
-                           {"userAttack", 4},
-                           {"userDefense", 3},
-                           {"userMagic", 2},
-                           {"mana", 20},
-                           {"manaMax", 30},
-                           {"leadership", 400},
-                           {"magic", {"bolt", "healing"}},
-                           {"skills", {"attack_1", "armor_1", "attack_2", "magic_1", "leadership_1"}},
-                           {"artifact1", true},
-                           {"units",
-                            {{"r1_1", true},
-                             {"r1_2", true},
-                             {"r1_3", true},
-                             {"r1_4", true},
-                             {"r1_5", true},
-                             {"r1_6", true},
-                             {"r2_1", true},
-                             {"r2_2", true},
-                             {"r2_3", true},
-                             {"r2_4", true},
-                             {"r2_5", true},
-                             {"r2_6", true}}},
-                           {"artifact2", true},
-                           {"stock", {{{"count", 0}}, {{"count", 0}}, {{"count", 0}}}},
-                           {"army",
-                            {{"1", {{"id", "r1_1"}, {"nick", "lion"}, {"count", 26}}},
-                             {"3", {{"id", "r1_2"}, {"nick", "bull"}, {"count", 115}}}}}};
-    for (int i = 1; i <= 6; ++i) hero[std::to_string(i)] = {{"win", true}, {"diff", 1 + i % 3}};
-    nlohmann::json p = {{"1", hero},       {"tutor_1", true}, {"tutor_2", true},     {"tutor_3", true},
-                        {"tutor_6", true}, {"tutor_8", true}, {"facebookGold", true}};
-    p["unlockAchievments"] = {1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
-    return p;
-}
-
 struct Shot {
     std::string name;
     std::function<void(TestGame&)> open;
     bool touchOnly = false;  // reached by a tap, which the console builds don't take
-    // Still open: the level-up window's spell cards are drawn below 11 px on the small screen.
-    bool smallTextOpen = false;
 };
-
-void tapNamed(TestGame& t, const std::string& name) {
-    auto o = t.engine->stage->find(name, true);
-    ASSERT_TRUE(o) << "no visible " << name;
-    t.tap(*o);
-}
-void key(TestGame& t, const std::string& k) {
-    t.engine->queueKey(k, KeyEvent::Phase::Down);
-    t.frames(1);
-    t.engine->queueKey(k, KeyEvent::Phase::Up);
-    t.frames(1);
-}
-void show(TestGame& t, const std::string& scene, int settleMs = 800) {
-    t.game->show_fade_gfx([&t, scene] { t.game->director.changeScene(scene); });
-    t.waitMs(settleMs);
-}
 
 const std::vector<Shot>& shots() {
     static const std::vector<Shot> list = {
@@ -119,8 +63,7 @@ const std::vector<Shot>& shots() {
              p["1"]["newLevelHero"] = 1;
              t.game->setLoginObj(p);
              show(t, "ScreenMap", 1200);
-         },
-         false, true},
+         }},
         // The saved banner has come down and not yet faded.
         {"map", [](TestGame& t) { show(t, "ScreenMap", 2200); }},
         {"briefing",
@@ -214,9 +157,7 @@ TEST_P(ScreensLayout, EveryScreenInEveryLanguage) {
             if (const char* dir = std::getenv("CROWNHEX_LAYOUT_SHOTS"))
                 t.engine->screenshot(std::string(dir) + "/" + sc.build + "_" + std::to_string(sc.w) + "x" +
                                      std::to_string(sc.h) + "_" + std::string(lang) + "_" + s.name + ".png");
-            LayoutOptions o = opt;
-            if (s.smallTextOpen) o.minTextPx = 0;
-            for (const auto& p : checkLayout(*t.engine->stage, o))
+            for (const auto& p : checkLayout(*t.engine->stage, opt))
                 ADD_FAILURE() << sc.build << " " << sc.w << "x" << sc.h << " " << lang << " " << s.name
                               << ": " << p;
         }

@@ -329,3 +329,47 @@ TEST(BattleInput, ConsoleDefenseLessonTextClearsItsPadButtons) {
 
 }  // namespace
 }  // namespace ch::test
+
+namespace ch::test {
+namespace {
+
+// One press, one click: the defend button by touch, by the desktop's mouse and by the pad's key,
+// and the options button.
+TEST(BattleInput, EachButtonPressClicksOnce) {
+    struct Case {
+        const char* build;
+        const char* act;  // the button pressed, or a key
+        bool byKey;
+    };
+    const Case cases[] = {{"android", "descript_defense", false},
+                          {"windows", "descript_defense", false},
+                          {"ouya", "buttonR1", true},
+                          {"android", "options", false},
+                          {"windows", "options", false}};
+    for (const Case& c : cases) {
+        Battle t(c.build);
+        t.game->setHotseat(true);
+        t.army({{"r1_1", 5}}, {{"r2_1", 5}});
+        t.open();
+        ASSERT_TRUE(t.turnOf(true)) << c.build;
+        auto clicks = [&] {
+            int n = 0;
+            for (const auto& call : t.engine->audio.calls())
+                if (call.what == "play" && call.name == "click_approve") ++n;
+            return n;
+        };
+        const int before = clicks();
+        if (c.byKey) {
+            t.key(c.act);
+        } else {
+            auto b = t.scene()->button(c.act);
+            ASSERT_TRUE(b) << c.build << " " << c.act;
+            auto [x, y] = TestGame::centreOf(*b->body);
+            t.clickAt(x, y);
+        }
+        EXPECT_EQ(clicks() - before, 1) << c.build << " " << c.act;
+    }
+}
+
+}  // namespace
+}  // namespace ch::test
