@@ -71,10 +71,17 @@ class BattleLayout : public ::testing::TestWithParam<Screen> {
         m.setMissionId("7");
         m.setHotseat(hotseat);
         m.setArLevels({armies(m)});
+        const Scene* before = m.director.getCurrHandler();
         m.showGame();
-        t->waitMs(1500);
+        // Through the fade and the loading cover, then a few frames of the battle.
+        auto ready = [&] {
+            const Scene* now = m.director.getCurrHandler();
+            return now && now != before && scene() && !scene()->loading() && scene()->battle()->current();
+        };
+        for (int i = 0; i < 600 && !ready(); ++i) t->frames(1);
         ASSERT_TRUE(scene());
         ASSERT_FALSE(scene()->loading());
+        t->waitMs(400);
     }
     // The figures of the stack that acts, as each build shows them: under the finger, under the
     // mouse, under the pad's cursor.
@@ -133,9 +140,11 @@ class BattleLayout : public ::testing::TestWithParam<Screen> {
     void endBattle(bool win) {
         for (const UnitPtr& u : scene()->battle()->turnList())
             if (u->ally != win) u->count = 0;
-        t->waitMs(6000);
+        for (int i = 0; i < 600 && !(scene()->resultWindow() && scene()->resultWindow()->done()); ++i)
+            t->frames(1);
         ASSERT_TRUE(scene()->resultWindow());
         ASSERT_TRUE(scene()->resultWindow()->done());
+        t->waitMs(800);  // down to the middle, the counters rolled
     }
 
     std::unique_ptr<TestGame> t;
