@@ -156,17 +156,32 @@ void ScreenGame::syncNetHud() {
         timerText_->text = text;
         timerText_->isVisible = !text.empty();
         const bool leftActs = cur->ally == ownLeft;
-        const double gap = 30 * main_.scaleGraphics;
-        // Level with the names, below the turn queue that runs along the top.
-        const double y = nickLeft_ ? nickLeft_->y : 100 * main_.scaleGraphics;
+        const double sg = main_.scaleGraphics, gap = 30 * sg;
+        // Beside the portrait of the side to act and past its name, below the turn queue that
+        // runs along the top, so a long name or a full queue stays readable.
+        double y = nickLeft_ ? nickLeft_->y : 100 * sg;
+        if (queue_ && queue_->numChildren())
+            y = std::max(y, queue_->contentBounds().yMax + timerText_->height() / 2 + 4 * sg);
+        timerText_->y = y;
+        auto nameEdge = [](std::initializer_list<std::shared_ptr<Text>> texts, bool right) {
+            double edge = right ? 1e9 : -1e9;
+            for (const auto& t : texts) {
+                if (!t || t->text.empty()) continue;
+                const Bounds b = t->contentBounds();
+                edge = right ? std::min(edge, b.xMin) : std::max(edge, b.xMax);
+            }
+            return edge;
+        };
         if (leftActs && portraitLeft_) {
             timerText_->anchorX = 0;
-            timerText_->x = portraitLeft_->x + portraitLeft_->width() * 0.9 * main_.minScale / 2 + gap;
-            timerText_->y = y;
+            timerText_->x =
+                std::max(portraitLeft_->x + portraitLeft_->width() * 0.9 * main_.minScale / 2 + gap,
+                         nameEdge({nickLeft_, ratingLeft_}, false) + 10 * sg);
         } else if (portraitRight_) {
             timerText_->anchorX = 1;
-            timerText_->x = portraitRight_->x - portraitRight_->width() * 0.9 * main_.minScale / 2 - gap;
-            timerText_->y = y;
+            timerText_->x =
+                std::min(portraitRight_->x - portraitRight_->width() * 0.9 * main_.minScale / 2 - gap,
+                         nameEdge({nickRight_, ratingRight_}, true) - 10 * sg);
         }
     } else {
         timerText_->isVisible = false;

@@ -71,7 +71,7 @@ void WindowLevelUp::build() {
     title->color = Color::rgb(93, 201, 236);
     auto mana = e.newText(std::to_string(long(p.login_obj_get_item_count("mana"))) + "/" +
                               std::to_string(long(p.login_obj_get_item_count("manaMax"))),
-                          0, -H / 2 + 100, m_.fontMain, 24, this);
+                          0, -H / 2 + 104, m_.fontMain, 24, this);
     mana->name = "levelUpMana";
     mana->color = Color::rgb(93, 201, 236);
 

@@ -190,6 +190,22 @@ TEST_P(BattleLayout, FieldAndWindowsInEveryLanguage) {
         check(l, "hotseat");
         checkPictures(l, "hotseat");
         m.setHotseat(false);
+
+        // Online against the computer: the nicks and ratings under the portraits, the timer,
+        // and the rating in the result.
+        m.setMultiplayer(true);
+        m.multiplayer_obj = MultiplayerObj{};
+        m.multiplayer_obj.ai = true;
+        m.multiplayer_obj.side = "l";
+        m.multiplayer_obj.nick = "Wilhelmina_the_Bold";
+        m.multiplayer_obj.rating = "1612";
+        openBattle(false);
+        check(l, "network");
+        checkPictures(l, "network");
+        endBattle(true);
+        check(l, "networkResult");
+        m.setMultiplayer(false);
+        m.multiplayer_obj = MultiplayerObj{};
     }
 }
 
