@@ -265,6 +265,27 @@ TEST(MoveArea, AWalkerBoxedInAndAFlierOverEverything) {
     EXPECT_EQ(f.battle->cellFrame(HexCell{1, 1}), HEX_MOVE);
 }
 
+TEST(MoveArea, CellsComeInTheFloodsOrder) {
+    // The own cell, then ring by ring, each cell's neighbours clockwise from the upper left:
+    // whoever walks the move area in order (the tutorial's arrow, a player's pick) sees this.
+    BattleFixture f;
+    f.start(
+        BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_3", 1)}}, {{1, stackOf("r2_4", 1)}}));
+    UnitPtr parrot = f.battle->current();
+    ASSERT_EQ(parrot->type, "fly");
+    f.put(parrot, HexCell{6, 5});
+    parrot->speed = 1;
+    f.battle->refreshMoveArea();
+    const std::vector<HexCell> ring{{6, 5}, {5, 4}, {6, 4}, {7, 5}, {6, 6}, {5, 6}, {5, 5}};
+    EXPECT_EQ(parrot->arPath, ring);
+    parrot->speed = 2;
+    f.battle->refreshMoveArea();
+    ASSERT_EQ(parrot->arPath.size(), 19u);
+    EXPECT_TRUE(std::equal(ring.begin(), ring.end(), parrot->arPath.begin()));
+    // The next ring starts from the upper-left neighbour's own upper left (an even row).
+    EXPECT_EQ(parrot->arPath[7], (HexCell{5, 3}));
+}
+
 TEST(MoveArea, AMovedStackWithNothingLeftEndsItsTurn) {
     BattleFixture f;
     // The lion walks one cell; no shots and no enemy beside it: the turn ends by itself.
