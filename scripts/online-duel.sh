@@ -112,7 +112,15 @@ case "$mode" in
   full)
     grep -q "against the computer" "$work/Ayla.out" "$work/Bern.out" && ok=0
     { [[ "$ra" == win* && "$rb" == loss* ]] || [[ "$ra" == loss* && "$rb" == win* ]]; } || ok=0
-    [[ "$ra" == *rating=[0-9]* && "$rb" == *rating=[0-9]* ]] || ok=0 ;;
+    # The winner's game reports the result and hears its rating. The loser's "x" can come
+    # while its own battle still plays the last fall, and a battle shows it only with its result
+    # window open (the lobby shows it later): then the server's log must show the loss rated.
+    for r in "$ra" "$rb"; do
+      case "$r" in
+        win*) [[ "$r" == *rating=[0-9]* ]] || ok=0 ;;
+        loss*) [[ "$r" == *rating=[0-9]* ]] || grep -q " lost [0-9]*->[0-9]*" "$work/server.log" || ok=0 ;;
+      esac
+    done ;;
   quit|kill)
     [[ "$ra" == "win reason=q rating="[0-9]* ]] || ok=0 ;;
 esac

@@ -10,7 +10,6 @@
 // "TURNS n"; exit code 0 when the battle ended, 1 on a time-out, 2 on bad arguments.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -126,7 +125,6 @@ int main(int argc, char** argv) {
         bool asked = false, sideSaid = false, armiesShot = false, turnShot = false, quit = false;
         int seen = 0;
         int64_t overAt = -1;
-        std::chrono::steady_clock::time_point overWall;
         ch::test::TapPlayer player;
         while (engine.getTimer() < o.limitMs) {
             frame();
@@ -174,15 +172,9 @@ int main(int argc, char** argv) {
             }
             if (o.policy == "tap") player.act(b);
             if (b.battleOver()) {
-                if (overAt < 0) {
-                    overAt = engine.getTimer();
-                    overWall = std::chrono::steady_clock::now();
-                }
-                // The rating answer, or ten seconds without one. The loser's rating comes once the
-                // winner's game has reported, and the two games' clocks are their own: the wait is
-                // on the wall clock.
-                if (!scene->ratingAfter().empty() ||
-                    std::chrono::steady_clock::now() - overWall > std::chrono::seconds(10)) {
+                if (overAt < 0) overAt = engine.getTimer();
+                // The rating answer, or a few seconds without one.
+                if (!scene->ratingAfter().empty() || engine.getTimer() - overAt > 5000) {
                     waitMs(1200);  // the window slides in and shows the change
                     shot("3-result");
                     const auto& r = b.result();
