@@ -300,7 +300,9 @@ void BattleState::defendStack() {
     if (!current_) return;
     current_->defense += 2;
     hooks_.showEffect("shield", *current_);
+    // A walk it had started is called off, so nothing moves and the turn may pass.
     path_.reset();
+    moving_ = false;
     targetCell_ = HexCell::none();
     current_->setAct("STAY");
     endTurn();

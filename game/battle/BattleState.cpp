@@ -533,7 +533,8 @@ void BattleState::arrive(ItemUnit& u) {
     path_.reset();
     blockOccupiedCells();
     netSend("h" + std::to_string(u.idTurn) + ":" + u.cellID);
-    if (setup_.kind == BattleKind::NetworkHuman && !u.ally) moving_ = false;
+    // The opponent's stack, human or computer, has arrived: its turn may pass.
+    if (isNetwork() && !u.ally) moving_ = false;
     if (targetCell_) {
         startAttack();
     } else if (computerControls(u)) {

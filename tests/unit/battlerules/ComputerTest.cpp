@@ -227,7 +227,7 @@ TEST(ComputerFlier, FliesOverTheFieldBesideItsTarget) {
     EXPECT_TRUE(beside) << bat->cellID;
 }
 
-// A path search that always leads its walk onto the cell of the mover's friend.
+// A path search that always leads its walk onto the cell of the mover's friend (once it is set).
 struct OntoAFriend : HexaPath {
     using HexaPath::HexaPath;
     HexCell friendCell;
@@ -235,7 +235,7 @@ struct OntoAFriend : HexaPath {
     PathResult createPath(HexCell start, HexCell goal) override {
         ++searches;
         PathResult r = HexaPath::createPath(start, goal);
-        if (!r.found() || start == goal) return r;
+        if (!friendCell || !r.found() || start == goal) return r;
         auto step = [](HexCell c) {
             auto s = std::make_shared<PathStep>();
             s->coords = c;
@@ -278,6 +278,41 @@ TEST(ComputerWalker, AWalkEndingOnAFriendTriesSlowerThenDefends) {
         f.hooks.computer = nullptr;
         f.battle->newRound();
         EXPECT_EQ(snake->speed, 5);
+    }
+}
+
+// Against the computer online, a turn that ends without a blow (a walk toward a far enemy, or a
+// defend called after a walk had started) passes a second after it ends, not at the turn timer.
+TEST(ComputerNetwork, ATurnWithoutABlowPassesSoonAfterItEnds) {
+    struct Case {
+        const char* name;
+        bool ontoAFriend;
+        double speed;
+        HexCell foe;
+    };
+    for (const Case& c : {Case{"a walk toward a far enemy", false, 5, {1, 1}},
+                          Case{"a walk onto a friend at speed 2 defends", true, 2, {9, 1}}}) {
+        BattleFixture f;
+        OntoAFriend paths(f.log);
+        f.battle = std::make_unique<BattleState>(
+            BattleServices{f.log, f.clock, f.random, f.cosmetic, f.art, f.grid, paths},
+            BattleFixture::setupOf(BattleKind::NetworkComputer, {{1, stackOf("r1_6", 5)}},
+                                   {{1, stackOf("r2_1", 5)}, {2, stackOf("r2_4", 5)}}),
+            f.hooks);
+        ASSERT_TRUE(f.battle->startBattle()) << c.name;
+        UnitPtr snake = f.at(11, 1), turtle = f.at(11, 3), treant = f.at(1, 1);
+        ASSERT_TRUE(snake && turtle && treant) << c.name;
+        f.put(treant, c.foe);
+        if (c.ontoAFriend) paths.friendCell = BattleState::cellOf(*turtle);
+        snake->speed = c.speed;
+        f.hooks.computer = [](BattleState& b) { b.computerTurn(); };
+        f.frame();
+        ASSERT_EQ(f.battle->current(), snake) << c.name;
+        const int64_t start = f.clock.now();
+        // At most 3 s of thinking, the walk, and the second before the turn passes.
+        ASSERT_TRUE(f.until([&] { return f.battle->current() != snake; }, 600)) << c.name;
+        EXPECT_LT(f.clock.now() - start, 10000) << c.name;
+        EXPECT_FALSE(f.battle->moving()) << c.name;
     }
 }
 
