@@ -191,6 +191,22 @@ TEST_P(BattleLayout, FieldAndWindowsInEveryLanguage) {
         checkPictures(l, "hotseat");
         m.setHotseat(false);
 
+        // The first battle of a new hero: the pause button instead of the options, the lesson's
+        // arrow.
+        {
+            auto fresh = nlohmann::json{{"1", {{"level", 1}, {"mana", 0}, {"manaMax", 0}}}};
+            m.setLoginObj(fresh);
+            m.setMissionId("0");
+            m.setArLevels({armies(m)});
+            const Scene* before = m.director.getCurrHandler();
+            m.showGame();
+            for (int i = 0;
+                 i < 600 && (m.director.getCurrHandler() == before || !scene() || scene()->loading()); ++i)
+                t->frames(1);
+            t->waitMs(600);
+            check(l, "tutorial");
+        }
+
         // Online against the computer: the nicks and ratings under the portraits, the timer,
         // and the rating in the result.
         m.setMultiplayer(true);
