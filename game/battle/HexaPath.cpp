@@ -10,15 +10,16 @@ namespace ch {
 namespace {
 
 // The estimate between every two cells of the battlefield, worked out once: the search asks for
-// it at every step it opens. Cells off this table are worked out on the spot.
+// it at every step it opens. A goal's estimates lie together (h[goal * N + cell]), so a search
+// reads one row. Cells off this table are worked out on the spot.
 struct FieldEstimates {
     static constexpr int N = MAP_W * MAP_H;
     std::array<double, size_t(N) * N> h{};
     FieldEstimates() {
-        for (int a = 0; a < N; ++a)
-            for (int b = 0; b < N; ++b)
-                h[size_t(a) * N + b] = HexaPath::estimate(HexCell{a / MAP_H + 1, a % MAP_H + 1},
-                                                          HexCell{b / MAP_H + 1, b % MAP_H + 1});
+        for (int goal = 0; goal < N; ++goal)
+            for (int cell = 0; cell < N; ++cell)
+                h[size_t(goal) * N + size_t(cell)] = HexaPath::estimate(
+                    HexCell{cell / MAP_H + 1, cell % MAP_H + 1}, HexCell{goal / MAP_H + 1, goal % MAP_H + 1});
     }
 };
 
@@ -72,7 +73,7 @@ double HexaPath::estimate(HexCell from, HexCell to) {
 
 double HexaPath::estimateIndex(int cell, int goal) const {
     if (width_ == MAP_W && height_ == MAP_H)
-        return fieldEstimates().h[size_t(cell) * FieldEstimates::N + size_t(goal)];
+        return fieldEstimates().h[size_t(goal) * FieldEstimates::N + size_t(cell)];
     return estimate(cellAt(cell), cellAt(goal));
 }
 
@@ -106,11 +107,11 @@ PathResult HexaPath::createPath(HexCell start, HexCell goal) {
     // keeps the first of equals: the tie-break of the keyed set this replaces.
     const int from = indexOf(start);
     const int to = indexOf(goal);
-    // The estimates toward this goal: from the table on the battlefield, else worked out.
-    const double* table = width_ == MAP_W && height_ == MAP_H ? fieldEstimates().h.data() : nullptr;
-    auto estimateTo = [&](int cell) {
-        return table ? table[size_t(cell) * FieldEstimates::N + size_t(to)] : estimateIndex(cell, to);
-    };
+    // The estimates toward this goal: on the battlefield the goal's row of the table.
+    const double* toGoal = width_ == MAP_W && height_ == MAP_H
+                               ? fieldEstimates().h.data() + size_t(to) * FieldEstimates::N
+                               : nullptr;
+    auto estimateTo = [&](int cell) { return toGoal ? toGoal[cell] : estimateIndex(cell, to); };
     g_[size_t(from)] = 0;
     f_[size_t(from)] = estimateTo(from);
     parent_[size_t(from)] = -1;
