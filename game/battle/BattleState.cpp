@@ -353,7 +353,8 @@ void BattleState::closeTutorial() {
 void BattleState::step() {
     const int64_t now = services_.clock.now();
     // Sprites run on the clock whatever the loop does; a paused one doesn't advance.
-    for (auto& u : turnList_) u->animate(now - spriteTime_);
+    const int64_t ms = now - spriteTime_;
+    for (const UnitPtr& u : turnList_) u->animate(ms);
     spriteTime_ = now;
     if (battleOver_) return;
     // A fireball's blow is a one-shot delay on the clock: it lands whatever the loop does.
