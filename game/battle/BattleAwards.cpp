@@ -81,7 +81,9 @@ void LevelBar::refresh() {
     const double span = double(upper_ - lower_);
     const double start = double(startExp_ - lower_) / span;
     fill_ = start > 0 ? std::min(1.0, start) : 0.01;
-    // The bar shows the way through this level, from its threshold to the next one.
+    // The bar shows the way through this level, from its threshold to the next one, as its start
+    // does: a target over the whole way would leave the bar further on than the next window starts
+    // it for the same experience.
     target_ = exp_ > upper_ ? 1.0 : std::max(0.01, double(exp_ - lower_) / span);
     fill_ = std::min(fill_, target_);
 }

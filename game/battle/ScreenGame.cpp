@@ -47,7 +47,7 @@ std::shared_ptr<ScreenGame> ScreenGame::create(Main& m) {
     return std::make_shared<ScreenGame>(m);
 }
 
-ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::NotOnWindows) {
+ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::Always) {
     // No click of the button set: each of the battle's actions plays its own, once a press.
     setup_ = battleSetupFrom(m, m.multiplayer_obj.ai);
     if (setup_.arLevels.empty() ||
@@ -93,7 +93,15 @@ ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::NotOnWindows) 
     scope.onFrame([this](const FrameEvent&) { onFrame(); });
 }
 
+void ScreenGame::showCursorPicture(bool shown) {
+    if (!cursor_) return;
+    cursor_->isVisible = shown;
+    if (main_.engine.device.cursorVisible() == shown) main_.engine.device.setCursorVisible(!shown);
+}
+
 ScreenGame::~ScreenGame() {
+    // Whatever the battle left, the next scene has the system pointer.
+    if (cursor_ && !main_.engine.device.cursorVisible()) main_.engine.device.setCursorVisible(true);
     if (encyclopedia_) encyclopedia_->removeAllListener();
     removeSpellListeners();
     if (options_) options_->removeAllListener();
@@ -751,9 +759,13 @@ void ScreenGame::finishBattle() {
     removeTutorArrow();
     if (magicArrow_) magicArrow_->removeSelf();
     floats_.clear();
-    if (cursor_) cursor_->isVisible = false;
+    showCursorPicture(false);
     hoverMarker_->isVisible = false;
     attackMarker_->isVisible = false;
+    // The windows that may still be up (a network battle goes on under its pause window) go deaf.
+    if (encyclopedia_) encyclopedia_->removeAllListener();
+    if (magic_) magic_->removeAllListener();
+    if (options_) options_->removeAllListener();
     const std::optional<BattleResult>& r = battle_->result();
     const bool win = r && r->win;
     main_.log.line(std::string("ScreenGame: battle over, ") + (win ? "won" : "lost"));
@@ -817,7 +829,7 @@ void ScreenGame::openOptions() {
     battle_->setPause(true);
     pauseText_->isVisible = false;
     stats_->isVisible = false;
-    if (cursor_) cursor_->isVisible = false;
+    showCursorPicture(false);
     options_->refreshSwitches();
     options_->isVisible = true;
     options_->toFront();
@@ -838,7 +850,7 @@ void ScreenGame::openEncyclopedia() {
     showEncyc_ = true;
     battle_->setPause(true);
     pauseText_->isVisible = false;
-    if (cursor_) cursor_->isVisible = false;
+    showCursorPicture(false);
     encyclopedia_->isVisible = true;
     // Parked above the screen, it slides down to the middle.
     const Bounds b = encyclopedia_->contentBounds();

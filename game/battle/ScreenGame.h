@@ -228,6 +228,8 @@ class ScreenGame : public Scene,
     std::shared_ptr<MultiStateImage> noCell_;              // what cellSprite gives off the field
     std::shared_ptr<Image> hoverMarker_, attackMarker_;
     std::shared_ptr<MultiStateImage> cursor_;
+    // The cursor picture and the system pointer take turns: one shows while the other hides.
+    void showCursorPicture(bool shown);
     std::map<const ItemUnit*, std::unique_ptr<ItemUnitView>> views_;
     std::vector<std::pair<HexCell, DisplayPtr>> decor_;  // obstacles and border pictures
     std::vector<DisplayObject*> depthOrder_;

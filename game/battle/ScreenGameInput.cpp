@@ -230,11 +230,11 @@ void ScreenGame::updateCursor(double sx, double sy) {
     attackFrom_ = HexCell::none();
     const HexCell cell = cellAt(sx, sy);
     if (!cell) {
-        cursor_->isVisible = false;
+        showCursorPicture(false);
         if (!keyCursor_) hoverMarker_->isVisible = false;
         return;
     }
-    cursor_->isVisible = true;
+    showCursorPicture(true);
     if (!keyCursor_) {
         const FieldPoint centre = HexaGrid::getCellCenter(cell);
         hoverMarker_->isVisible = true;

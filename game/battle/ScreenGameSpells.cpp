@@ -54,7 +54,7 @@ void ScreenGame::openSpellBook() {
     }
     magic_->isVisible = true;
     pauseText_->isVisible = false;
-    if (cursor_) cursor_->isVisible = false;
+    showCursorPicture(false);
     removeTutorArrow();
     if (magicArrow_) magicArrow_->removeSelf();
     magicArrow_.reset();

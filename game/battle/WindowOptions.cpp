@@ -22,7 +22,7 @@ std::shared_ptr<WindowOptions> WindowOptions::create(Main& m, OptionsHost& scene
 }
 
 WindowOptions::WindowOptions(Main& m, OptionsHost& scene, const BattleSetup& setup, const OptionsConfig& cfg)
-    : m_(m), scene_(scene), setup_(setup), cfg_(cfg), input_(m.engine), buttons_(m, HintRule::NotOnWindows) {
+    : m_(m), scene_(scene), setup_(setup), cfg_(cfg), input_(m.engine), buttons_(m, HintRule::IfAct) {
     name = "WindowOptions";
     buttons_.clickSound = "click_approve";
 }
@@ -184,7 +184,7 @@ void WindowOptions::onKey(const KeyEvent& e) {
         resume();
     } else if (k == "buttonX" || k == "buttonY" || k == "y") {
         m_.playSound("click_approve");
-        restart();
+        restart(true);
     }
 }
 
@@ -220,11 +220,13 @@ void WindowOptions::quit() {
     }
 }
 
-void WindowOptions::restart() {
+void WindowOptions::restart(bool byKey) {
     if (left_) return;
     left_ = true;
     removeAllListener();
     scene_.leaveBattle();
+    // The pad's restart fades over the menu's tune, as its quit does.
+    if (byKey) m_.musicPlay("music_theme");
     m_.showGame();
 }
 

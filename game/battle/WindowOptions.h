@@ -43,7 +43,7 @@ class WindowOptions : public Group {
 
     void resume();
     void quit();
-    void restart();
+    void restart(bool byKey = false);
     void openSite();
     // Both switches of a setting show it: the "On" one selected while it is on.
     void refreshSwitches();

@@ -47,7 +47,7 @@ WindowResult::WindowResult(Main& m, const BattleSetup& setup, int64_t timeGame, 
       reason_(reason),
       leaveBattle_(std::move(leaveBattle)),
       input_(m.engine),
-      buttons_(m, HintRule::NotOnWindows) {
+      buttons_(m, HintRule::Always) {
     name = "WindowResult";
     buttons_.clickSound = "click_approve";
 }

@@ -185,6 +185,33 @@ TEST(BattleInput, DesktopClickDoesWhatTheCursorShows) {
     }
 }
 
+// On the desktop the battle's cursor picture stands in for the system pointer over the field
+// only: off the field, under a window and after the battle the system pointer is back.
+TEST(BattleInput, TheSystemPointerHidesOnlyOverTheField) {
+    Battle t("windows");
+    t.game->setHotseat(true);
+    t.army({{"r1_1", 5}}, {{"r2_1", 5}});
+    t.open();
+    ScreenGame& s = *t.scene();
+    const Device& device = t.engine->device;
+    ASSERT_TRUE(t.turnOf(true));
+    const FieldPoint mid = s.screenOf(HexCell{6, 5});
+    t.mouseAt(mid.x, mid.y);
+    EXPECT_FALSE(device.cursorVisible());
+    EXPECT_TRUE(s.cursorPicture()->isVisible);
+    t.mouseAt(4, 4);
+    EXPECT_TRUE(device.cursorVisible());
+    EXPECT_FALSE(s.cursorPicture()->isVisible);
+    t.mouseAt(mid.x, mid.y);
+    ASSERT_FALSE(device.cursorVisible());
+    auto options = s.button("options");
+    ASSERT_TRUE(options);
+    auto [ox, oy] = TestGame::centreOf(*options->body);
+    t.clickAt(ox, oy);
+    EXPECT_TRUE(device.cursorVisible());
+    EXPECT_FALSE(s.cursorPicture()->isVisible);
+}
+
 TEST(BattleInput, TutorialBattleShowsItsThreeArrows) {
     for (const std::string build : {"android", "ouya"}) {
         SCOPED_TRACE(build);

@@ -153,6 +153,50 @@ TEST(PauseWindow, ConsoleKeysAndTheFirstPressThatNeverActs) {
     EXPECT_GT(t.scene()->battle()->startTime(), firstStart);
 }
 
+// Restart by the pad starts the menu's tune over the fade, as quit does; the touch button does not.
+TEST(PauseWindow, ThePadsRestartStartsTheMenuTune) {
+    for (const std::string build : {"ouya", "android"}) {
+        PauseGame t(build);
+        t.open("survival");
+        auto themes = [&] {
+            int n = 0;
+            for (const auto& call : t.engine->audio.calls())
+                if (call.what == "play" && call.name == "music_theme") ++n;
+            return n;
+        };
+        if (build == "ouya") {
+            t.key("buttonB");
+            t.frames(20);
+        } else {
+            t.openWindow();
+        }
+        ASSERT_TRUE(t.scene()->getShowOptions()) << build;
+        const int before = themes();
+        if (build == "ouya")
+            t.key("buttonX");
+        else
+            t.press("restart");
+        EXPECT_EQ(themes() - before, build == "ouya" ? 1 : 0) << build;
+    }
+}
+
+// A network battle goes on under its pause window; when it ends there, the window's buttons are
+// dead under the result window, and a tap where "quit" lay does not leave the battle.
+TEST(PauseWindow, ABattleThatEndsUnderTheWindowLeavesItDeaf) {
+    PauseGame t;
+    t.game->multiplayer_obj.ai = true;
+    t.open("network");
+    t.openWindow();
+    auto quit = t.window().button("quit");
+    ASSERT_TRUE(quit);
+    const auto [x, y] = TestGame::centreOf(*quit->body);
+    t.scene()->battle()->endBattle(true);
+    t.frames(2);
+    t.tapAt(x, y);
+    t.waitMs(900);
+    EXPECT_EQ(t.game->director.currentName(), "ScreenGame");
+}
+
 TEST(PauseWindow, TheTutorialBattlePausesWithoutTheWindow) {
     PauseGame t;
     t.open("campaign", "0");
