@@ -359,15 +359,22 @@ void BattleState::step() {
     if (battleOver_) return;
     // A fireball's blow is a one-shot delay on the clock: it lands whatever the loop does.
     stepFireballs(now);
+    // A pause counts toward a pending end (the next whole frame takes its time), but the wait for
+    // the opponent's army does not: the first stack's turn timer would lose it on the device that
+    // waited, and the two devices would disagree about whose turn it is.
     if (pause_ && !isNetwork()) return;
     if (isNetwork() && !syncStarted_) {
+        oldTime_ = now;
         if (setup_.kind != BattleKind::NetworkComputer) return;  // waits for the opponent's army
         syncStarted_ = true;
         armiesComplete_ = true;
         selectedUnit(1);
         return;
     }
-    if (isNetwork() && !armiesComplete_) return;  // the turn order is not agreed yet
+    if (isNetwork() && !armiesComplete_) {  // the turn order is not agreed yet
+        oldTime_ = now;
+        return;
+    }
     if (computerAt_ >= 0 && now >= computerAt_) {
         computerAt_ = -1;
         if (current_ && computerControls(*current_) && !moving_ && !attacking_) hooks_.computerTurn(*this);

@@ -2,6 +2,8 @@
 // behaves as the match server does.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/unit/battlenet/DuelFixture.h"
 
 namespace ch {
@@ -267,6 +269,21 @@ TEST(DuelTurns, TheEndTurnButtonSendsOnceASecondAndATimeOutSendsNothing) {
     for (int i = 0; i < 60000 / FRAME_MS + 2; ++i) now.frame();
     EXPECT_EQ(now.b().handovers(), h + 1);
     EXPECT_EQ(now.sentCount('y'), ys);
+}
+
+// A device that waited long for its opponent starts the first turn with the whole minute: the
+// wait is no time of the battle's, so both devices' timers run together from the start.
+TEST(DuelTurns, TheWaitForTheOpponentTakesNothingOffTheFirstTurn) {
+    Duel d;
+    d.play = false;
+    d.l.start();
+    for (int i = 0; i < 50000 / FRAME_MS; ++i) d.l.frame();
+    d.r.start();
+    ASSERT_TRUE(d.until([&] { return d.l.b().current() && d.r.b().current(); }, 20));
+    d.frame();
+    EXPECT_GT(d.l.b().timeTurnUnit(), TIME_TURN_UNIT - 200);
+    EXPECT_LT(std::abs(d.l.b().timeTurnUnit() - d.r.b().timeTurnUnit()), 200);
+    EXPECT_EQ(d.l.b().current()->idTurn, d.r.b().current()->idTurn);
 }
 
 TEST(DuelEnd, TheOpponentLeavingIsAWinAndLaterMessagesDoNothing) {
