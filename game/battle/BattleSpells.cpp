@@ -103,6 +103,7 @@ bool BattleState::spellAccepts(const std::string& spell, HexCell cell) const {
             return true;
         }
         case Aim::Near: {
+            // As for the single-target spells, a dying stack is no target any more.
             auto hostileOn = [&](HexCell c) {
                 const UnitPtr u = unitAt(c, true);
                 return u && !u->dead && u->ally != own;

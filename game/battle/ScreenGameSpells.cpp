@@ -21,7 +21,8 @@ void ScreenGame::buildSpells() {
 }
 
 std::string ScreenGame::bookFillKey() const {
-    // Hot-seat books follow every selection; the others are filled once a round.
+    // Hot-seat books follow every selection; the others are filled once a round (a survival book
+    // too: filled once a battle it would show the mana and the greying of before the last cast).
     const std::string round = std::to_string(battle_->round());
     if (setup_.kind != BattleKind::Hotseat) return round;
     const UnitPtr& cur = battle_->current();

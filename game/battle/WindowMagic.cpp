@@ -69,6 +69,8 @@ void WindowMagic::build() {
     mana_ = e.newText("", 0, -wh / 2 + 102, m_.fontMain, 30, this);
     mana_->color = kTitle;
     mana_->name = "magicMana";
+    // Shown even when every tab is locked and no card is ever laid out.
+    showMana();
     if (!magicXml_) {
         m_.show_msg("ERROR: magic_xml = nil");
         return;
@@ -250,6 +252,10 @@ void WindowMagic::resetBookmarks(const std::string& tab, const std::string& side
         choice_ = cards_.front();
         choice_->xScale = choice_->yScale = CARD_HOVER;
     }
+    showMana();
+}
+
+void WindowMagic::showMana() {
     const double shownMana = payingMana();
     const double shownMax = m_.options_hotseat && objHero_ ? objHero_->manaMax
                             : m_.profile                   ? m_.profile->login_obj_get_item_count("manaMax")
@@ -264,8 +270,10 @@ void WindowMagic::highlightAtCursor() {
         cards_[i]->xScale = cards_[i]->yScale = 1;
         if (int(i % 2) + 1 == curCol_ && int(i / 2) + 1 == curRow_) at = cards_[i];
     }
-    if (at) choice_ = at;
-    if (choice_) choice_->xScale = choice_->yScale = CARD_HOVER;
+    // An empty place under the cursor enlarges nothing; the choice stays for the confirm key.
+    if (!at) return;
+    choice_ = at;
+    choice_->xScale = choice_->yScale = CARD_HOVER;
 }
 
 void WindowMagic::choose(const ItemSpell& card) {

@@ -85,6 +85,7 @@ class WindowMagic : public Group {
     void onTouch(const TouchEvent& e);
     void onKey(const KeyEvent& e);
     void highlightAtCursor();
+    void showMana();
 
     Main& m_;
     MagicHost& scene_;

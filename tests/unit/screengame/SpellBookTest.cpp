@@ -124,6 +124,19 @@ TEST(SpellBook, TabsPricesBackAndUnknownSpells) {
     EXPECT_GT(t.battle().pauseDelay(), 0);
 }
 
+// A hero with mana and no spell yet still sees the mana line over three locked tabs.
+TEST(SpellBook, AllTabsLockedStillShowsTheMana) {
+    BookGame t;
+    t.game->setMissionId("1");
+    t.open({}, 12);
+    ScreenGame& s = *t.scene();
+    t.tap(*s.button("descript_magic")->body);
+    ASSERT_TRUE(s.getShowMagicBook());
+    for (const char* tab : {"attack", "buff", "curse"}) EXPECT_TRUE(t.book().tabLocked(tab)) << tab;
+    EXPECT_TRUE(t.book().cards().empty());
+    EXPECT_EQ(t.book().manaText()->text, "12/12");
+}
+
 TEST(SpellBook, HotSeatBooksFollowTheSideThatActs) {
     BookGame t;
     t.game->setHotseat(true);
@@ -176,9 +189,10 @@ TEST(SpellBook, ConsoleKeysArmMoveChooseAndClose) {
     t.key("right");
     EXPECT_EQ(book.cursorColumn(), 2);
     EXPECT_EQ(book.choice(), book.cards()[1]);
-    t.key("down");  // column 2, row 2 holds no card: the choice stays
+    t.key("down");  // column 2, row 2 holds no card: the choice stays, no card stands out
     EXPECT_EQ(book.cursorRow(), 2);
     EXPECT_EQ(book.choice(), book.cards()[1]);
+    for (const auto& c : book.cards()) EXPECT_EQ(c->xScale, 1.0) << c->name;
     t.key("y");  // the next unlocked tab after attack is buff (curse is locked)
     EXPECT_EQ(book.currentTab(), "buff");
     t.key("y");
