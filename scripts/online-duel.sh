@@ -5,6 +5,9 @@
 #
 #   scripts/online-duel.sh [full|quit|kill] [--build DIR] [--shots DIR] [--policy tap|computer]
 #
+# With --shots the peers' screenshots go there, and at the end the peers' output and traces
+# (every message received, every hand-over) and the server's log.
+#
 # full: the battle is played to its end; quit: the second game quits after three turns; kill:
 # the second game is killed after three turns. In the last two the first game must win with the
 # opponent gone, and the server must rate it.
@@ -31,6 +34,10 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wait 2>/dev/null
+  if [ -n "$shots" ]; then
+    mkdir -p "$shots"
+    cp "$work"/*.out "$work"/*.err "$work/server.log" "$shots/" 2>/dev/null
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -49,7 +56,7 @@ port=$(sed -n 's/^listening on .*:\([0-9][0-9]*\).*/\1/p' "$work/server.log" | h
 peer() {  # name id seed extra...
   local name=$1 id=$2 seed=$3; shift 3
   local extra=()
-  [ -n "$shots" ] && extra+=(--shots "$shots/$name")
+  [ -n "$shots" ] && extra+=(--shots "$shots/$name" --trace)
   "$build/crownhex-duel-peer" --server "127.0.0.1:$port" --nick "$name" --id "$id" --seed "$seed" \
     --policy "$policy" --res "$build/res" "${extra[@]}" "$@" >"$work/$name.out" 2>"$work/$name.err" &
   pids+=($!)

@@ -322,6 +322,29 @@ void BattleNet::beginPlay() {
 
 // ---- play
 
+bool BattleNet::isAhead(const UnitPtr& u) const {
+    const BattleState& b = battle_;
+    if (!u || !b.current_ || b.current_ == u || b.current_->ally || u->ally || u->went || u->dead)
+        return false;
+    std::vector<UnitPtr> order = b.turnList_;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const UnitPtr& x, const UnitPtr& y) { return x->idTurn < y->idTurn; });
+    const auto cur = std::find(order.begin(), order.end(), b.current_);
+    const auto to = std::find(order.begin(), order.end(), u);
+    // A stack before the current one has had its turn here: its message is late, not ahead.
+    return cur != order.end() && to != order.end() && to > cur;
+}
+
+void BattleNet::catchUpTo(const UnitPtr& u) {
+    // The opponent's device began this turn before this one heard the "y" that started it, so
+    // its timer ran out first: the turns between pass here as that timer passed them there.
+    BattleState& b = battle_;
+    const int round = b.round_;
+    for (size_t i = 0; i < b.turnList_.size() && b.current_ && b.current_ != u && b.round_ == round; ++i)
+        b.endMultTurn(true);
+    moveDest_ = HexCell::none();
+}
+
 NetVerdict BattleNet::onMove(const std::string& msg, const BattleMessage& m) {
     if (m.fields.size() != 4) return reject(msg, "\"r\" needs slot, cell, mode and flag");
     const auto dest = cellField(m.fields[1]);
@@ -331,7 +354,6 @@ NetVerdict BattleNet::onMove(const std::string& msg, const BattleMessage& m) {
     BattleState& b = battle_;
     if (!b.armiesComplete()) return reject(msg, "the battle has not begun");
     if (b.current_ && b.current_->ally) return reject(msg, "it is this device's turn");
-    if (b.moving_ || b.attacking_) return reject(msg, "the current stack is still acting");
     UnitPtr u;
     for (const UnitPtr& s : b.turnList_)
         if (!s->ally && !s->dead && multText(*s) == m.fields[0]) u = s;
@@ -341,9 +363,15 @@ NetVerdict BattleNet::onMove(const std::string& msg, const BattleMessage& m) {
     if (*dest != from && cellTaken(*dest)) return reject(msg, "cell is taken");
     const bool tp = u->type == "teleport";
     if (m.fields[2] != (tp ? "TP" : "RUN")) return reject(msg, "mode does not fit the stack");
+    if (b.current_ == u && (b.moving_ || b.attacking_))
+        return reject(msg, "the current stack is still acting");
 
     // The opponent may be a stack ahead of this device (its timer ran out first).
-    if (b.current_ != u) b.selectedUnit(0, u);
+    if (b.current_ && b.current_ != u) {
+        if (!isAhead(u)) return reject(msg, "that stack is not the current one");
+        catchUpTo(u);
+    }
+    if (!b.current_) b.selectedUnit(0, u);
     if (b.current_ != u) return NetVerdict::Applied;  // it could not be selected (blind or dead)
     b.prepareGrid();
     b.costGridMut().set(from, CELL_EMPTY);
@@ -410,15 +438,27 @@ NetVerdict BattleNet::onAttack(const std::string& msg, const BattleMessage& m) {
     if (!opponentActing()) return reject(msg, "the opponent is not acting");
     BattleState& b = battle_;
     UnitPtr cur = b.current_;
-    if (multText(*cur) != m.fields[0]) return reject(msg, "slot is not the current stack's");
-    if (b.attacking_) return reject(msg, "the current stack is attacking");
+    bool ahead = false;
+    if (multText(*cur) != m.fields[0]) {
+        // A stack ahead of this device (its timer ran out first): a shot comes without "r".
+        cur.reset();
+        for (const UnitPtr& s : b.turnList_)
+            if (!s->ally && !s->dead && multText(*s) == m.fields[0]) cur = s;
+        if (!isAhead(cur)) return reject(msg, "slot is not the current stack's");
+        ahead = true;
+    }
+    if (b.attacking_ && !ahead) return reject(msg, "the current stack is attacking");
     UnitPtr target = b.unitAt(*cell, true);
     if (!target) return reject(msg, "no stack on that cell");
     if (!BattleState::hostile(*cur, *target) && cur->type != "priest")
         return reject(msg, "only a priest treats its own side");
-    const HexCell before = b.path_ && moveDest_ ? moveDest_ : BattleState::cellOf(*cur);
+    const HexCell before = b.path_ && moveDest_ && !ahead ? moveDest_ : BattleState::cellOf(*cur);
     const bool shot = *cell == before || !adjacent(before, *cell);
     if (shot && cur->arrow < 1) return reject(msg, "out of reach and no shots left");
+    if (ahead) {
+        catchUpTo(cur);
+        if (b.current_ != cur) return NetVerdict::Applied;  // it could not be selected (blind)
+    }
     if (b.path_ && moveDest_) finishMove(*cur, moveDest_, true);
     b.path_.reset();
     b.moving_ = false;

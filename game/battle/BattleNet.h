@@ -87,6 +87,11 @@ class BattleNet {
     void beginPlay();
     // The opponent's stack is the current one and free to act on (not this device's turn).
     bool opponentActing() const;
+    // The opponent's device has passed the turns before u by its own timer: the current stack
+    // is the opponent's and u, another of the opponent's, comes later in this round.
+    bool isAhead(const UnitPtr& u) const;
+    // Passes the turns before u as this device's timer would have: u becomes the current stack.
+    void catchUpTo(const UnitPtr& u);
     bool cellTaken(HexCell c, const ItemUnit* except = nullptr) const;
     UnitPtr byTurn(int idTurn) const;
     // Ends a move the messages say is over: the stack stands on its cell. A teleporter still

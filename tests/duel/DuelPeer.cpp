@@ -4,12 +4,18 @@
 //
 //   crownhex-duel-peer --server HOST:PORT --nick NAME --id USERID [--seed N] [--res DIR]
 //                      [--shots DIR] [--quit-after N] [--policy tap|computer] [--preset N]
-//                      [--limit-ms MS]
+//                      [--limit-ms MS] [--trace]
+//
+// --trace writes the game's log to stderr, each line with the wall clock (ms), the frame and the
+// game time, and a line for every hand-over (the stacks, the time the timer had left): the
+// battle messages received are its "response:" lines, so the two peers' traces show what each
+// side sent and applied.
 //
 // Output lines: "SIDE l|r", "DIGEST n text", "QUIT", "RESULT win|loss reason=R rating=X",
 // "TURNS n"; exit code 0 when the battle ended, 1 on a time-out, 2 on bad arguments.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +39,7 @@ struct Options {
     int quitAfter = -1;
     int preset = 1;         // the lobby's army
     long limitMs = 600000;  // game time
+    bool trace = false;
 };
 
 void say(const std::string& line) {
@@ -69,6 +76,8 @@ int main(int argc, char** argv) {
             o.preset = std::atoi(next().c_str());
         else if (a == "--limit-ms")
             o.limitMs = std::atol(next().c_str());
+        else if (a == "--trace")
+            o.trace = true;
         else {
             std::fprintf(stderr, "crownhex-duel-peer: unknown argument %s\n", a.c_str());
             return 2;
@@ -90,6 +99,15 @@ int main(int argc, char** argv) {
         ec.docsDir = docs;
         ec.resDir = o.res.empty() ? ch::app::exeDir() + "/res" : o.res;
         ch::Engine engine(ec);
+        long frames = 0;
+        if (o.trace)
+            engine.log.setSink([&](const std::string& line) {
+                const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now().time_since_epoch());
+                std::fprintf(stderr, "%lld f%ld t%lld %s\n", static_cast<long long>(wall.count() % 10000000),
+                             frames, static_cast<long long>(engine.getTimer()), line.c_str());
+                std::fflush(stderr);
+            });
         ch::BuildConfig bc;
         bc.build = "windows";
         o.server.connectTimeoutMs = 3000;
@@ -106,8 +124,44 @@ int main(int argc, char** argv) {
         // The lobby keeps to the wall clock (its search ends in a game against the computer after
         // a minute); the battle runs faster, a little slower than the messages travel.
         bool inBattle = false;
+        // The digest of a hand-over is taken at the hand-over itself: after the message that
+        // made it, the frame that made it or the player's press. One taken a frame later may
+        // already hold the next turn's move, when that turn's messages came in the same poll.
+        int digested = 0;
+        int64_t timerBefore = 0;  // for the trace: a hand-over by the timer or by a message
+        int currentBefore = 0;
+        auto noteHandover = [&] {
+            auto* scene = dynamic_cast<ch::ScreenGame*>(game.director.getCurrHandler());
+            if (!scene || !scene->battle()) return;
+            const ch::BattleState& b = *scene->battle();
+            if (b.handovers() != digested) {
+                digested = b.handovers();
+                if (o.trace)
+                    engine.log.line("peer: hand-over " + std::to_string(digested) + " from turn " +
+                                    std::to_string(currentBefore) + " (timer had " +
+                                    std::to_string(timerBefore) + " ms) to turn " +
+                                    (b.current() ? std::to_string(b.current()->idTurn) : "-"));
+                say("DIGEST " + std::to_string(digested) + " " + ch::BattleNet::digest(b));
+            }
+            timerBefore = b.timeTurnUnit();
+            currentBefore = b.current() ? b.current()->idTurn : 0;
+        };
+        // The lobby's connection hands each message to the scene as the lobby's own callback
+        // does, and then looks for a hand-over.
+        const ch::Connection* wrapped = nullptr;
+        bool ratingHeard = false;  // the server's "x" after the battle, shown or not
         auto frame = [&] {
+            ++frames;
+            if (game.client && game.client.get() != wrapped) {
+                wrapped = game.client.get();
+                game.client->setCallback([&](const std::string& msg) {
+                    if (inBattle && !msg.empty() && msg[0] == 'x') ratingHeard = true;
+                    game.callbackServer(msg);
+                    noteHandover();
+                });
+            }
             engine.step();
+            noteHandover();
             usleep(inBattle ? 1000 : 16000);
         };
         auto waitMs = [&](int ms) {
@@ -125,6 +179,7 @@ int main(int argc, char** argv) {
         bool asked = false, sideSaid = false, armiesShot = false, turnShot = false, quit = false;
         int seen = 0;
         int64_t overAt = -1;
+        std::chrono::steady_clock::time_point overAtWall;
         ch::test::TapPlayer player;
         while (engine.getTimer() < o.limitMs) {
             frame();
@@ -155,7 +210,6 @@ int main(int argc, char** argv) {
             }
             if (b.handovers() != seen) {
                 seen = b.handovers();
-                say("DIGEST " + std::to_string(seen) + " " + ch::BattleNet::digest(b));
                 if (seen == 1 && !turnShot) {
                     turnShot = true;
                     waitMs(300);
@@ -170,11 +224,23 @@ int main(int argc, char** argv) {
                     break;
                 }
             }
-            if (o.policy == "tap") player.act(b);
+            if (o.policy == "tap") {
+                player.act(b);
+                noteHandover();  // the end-turn button
+            }
             if (b.battleOver()) {
-                if (overAt < 0) overAt = engine.getTimer();
-                // The rating answer, or a few seconds without one.
-                if (!scene->ratingAfter().empty() || engine.getTimer() - overAt > 5000) {
+                if (overAt < 0) {
+                    overAt = engine.getTimer();
+                    overAtWall = std::chrono::steady_clock::now();
+                }
+                // The rating answer, or a few seconds without one. The loser's answer waits for
+                // the winner's game to end, which keeps its own pace: until the server has
+                // answered, the wait is on the wall clock, or a loser that leaves first turns the
+                // winner's end into the opponent leaving.
+                const bool waited =
+                    engine.getTimer() - overAt > 5000 &&
+                    (ratingHeard || std::chrono::steady_clock::now() - overAtWall > std::chrono::seconds(5));
+                if (!scene->ratingAfter().empty() || waited) {
                     waitMs(1200);  // the window slides in and shows the change
                     shot("3-result");
                     const auto& r = b.result();
@@ -187,7 +253,10 @@ int main(int argc, char** argv) {
             }
         }
         if (rc != 0) say("TIMEOUT");
-        if (game.client) game.client->close();
+        if (game.client) {
+            game.client->setCallback({});  // it points into this block
+            game.client->close();
+        }
     }
     std::error_code e;
     std::filesystem::remove_all(docs, e);

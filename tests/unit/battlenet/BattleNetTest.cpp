@@ -286,6 +286,80 @@ TEST(DuelTurns, TheWaitForTheOpponentTakesNothingOffTheFirstTurn) {
     EXPECT_EQ(d.l.b().current()->idTurn, d.r.b().current()->idTurn);
 }
 
+// The stack after the current one in the order of this round: the first that has not acted.
+UnitPtr nextInRound(const BattleState& b) {
+    std::vector<UnitPtr> order = b.turnList();
+    std::stable_sort(order.begin(), order.end(),
+                     [](const UnitPtr& x, const UnitPtr& y) { return x->idTurn < y->idTurn; });
+    auto it = std::find(order.begin(), order.end(), b.current());
+    if (it == order.end()) return nullptr;
+    for (++it; it != order.end(); ++it)
+        if (!(*it)->went && !(*it)->dead && !(*it)->blind) return *it;
+    return nullptr;
+}
+
+TEST(DuelTurns, AMoveOfAStackAheadPassesTheTurnsTheOpponentsTimerPassed) {
+    // Each device passes a stack by its own timer. The acting device began this turn when it
+    // pressed the button, the other only when the "y" came: the acting device's timer runs out
+    // first, and its next stack's move can reach a device that still waits for the passed one.
+    // A walk sends "r" first, a shot "a".
+    for (bool walk : {true, false}) {
+        SCOPED_TRACE(walk ? "walk" : "shot");
+        Started d;
+        // Up to a turn whose stack and the next are the acting device's (the next a shooter).
+        auto fits = [&](const UnitPtr& next) { return next && next->ally && (walk || next->arrow > 0); };
+        for (int i = 0; i < 40 && !fits(nextInRound(d.acting().b())); ++i) {
+            NetDevice& a = d.acting();
+            a.f.clock.advance(1000);
+            a.frame();
+            ASSERT_TRUE(a.b().clickDefense());
+            d.deliver();
+            d.l.frame();
+            d.r.frame();
+        }
+        NetDevice& a = d.acting();
+        NetDevice& w = d.waiting();
+        const UnitPtr next = nextInRound(a.b());
+        ASSERT_TRUE(fits(next));
+        const int h = a.b().handovers();
+        ASSERT_EQ(w.b().handovers(), h);
+        // The acting device alone sees its minute run out, then plays the next stack.
+        for (int i = 0; i < 60000 / FRAME_MS + 2 && a.b().handovers() == h; ++i) a.frame();
+        ASSERT_EQ(a.b().handovers(), h + 1);
+        ASSERT_EQ(a.b().current(), next);
+        const size_t quiet = a.sent.size();
+        HexCell dest;
+        if (walk) {
+            for (const HexCell& c : next->arPath)
+                if (c != BattleState::cellOf(*next) && !a.b().unitAt(c, true)) dest = c;
+            ASSERT_TRUE(dest);
+            ASSERT_TRUE(a.b().tapCell(dest));
+        } else {
+            for (const UnitPtr& u : a.b().turnList())
+                if (!u->ally && !u->dead && a.b().tapCell(BattleState::cellOf(*u))) break;
+        }
+        for (int i = 0; i < 3000 &&
+                        (a.sent.size() == quiet || a.b().moving() || a.b().attacking() || a.b().pendingEnd());
+             ++i)
+            a.frame();
+        ASSERT_EQ(a.sent.at(quiet)[0], walk ? 'r' : 'a');
+        a.f.clock.advance(1000);
+        a.frame();
+        ASSERT_TRUE(a.b().clickDefense());
+        ASSERT_EQ(a.b().handovers(), h + 2);
+
+        // The waiting device hears it all before its own minute is up.
+        d.deliver();
+        for (int i = 0; i < 300; ++i) w.frame();
+        EXPECT_EQ(w.b().handovers(), h + 2);
+        EXPECT_EQ(BattleNet::digest(w.b()), BattleNet::digest(a.b()));
+        if (walk) {
+            EXPECT_TRUE(w.b().unitAt(dest, true));
+        }
+        EXPECT_FALSE(w.f.log.contains("refused")) << w.f.log.lines().back();
+    }
+}
+
 TEST(DuelEnd, TheOpponentLeavingIsAWinAndLaterMessagesDoNothing) {
     for (const char* leave : {"q", "w", "wl"}) {
         Started d;
