@@ -110,6 +110,12 @@ if [ -n "$first" ]; then
   echo "differ at turn $first:"
   echo "  Ayla: $(grep "^$first " "$work/a.dig" | head -1)"
   echo "  Bern: $(grep "^$first " "$work/b.dig" | head -1)"
+  # Each game's clock is its own frames: one held up for seconds sees the other's timer pass
+  # turns it still plays, which two real devices on the wall clock do not.
+  for f in Ayla Bern; do
+    t=$(sed -n 's/^TIMER //p' "$work/$f.out" | head -1)
+    [ -n "$t" ] && echo "  the turn timer passed hand-over $t in $f's game: a game was held up for seconds"
+  done
   ok=0
 else
   echo "identical"

@@ -11,8 +11,9 @@
 // battle messages received are its "response:" lines, so the two peers' traces show what each
 // side sent and applied.
 //
-// Output lines: "SIDE l|r", "DIGEST n text", "QUIT", "RESULT win|loss reason=R rating=X",
-// "TURNS n"; exit code 0 when the battle ended, 1 on a time-out, 2 on bad arguments.
+// Output lines: "SIDE l|r", "DIGEST n text", "TIMER n" (hand-over n came by the turn timer),
+// "QUIT", "RESULT win|loss reason=R rating=X", "TURNS n"; exit code 0 when the battle ended,
+// 1 on a time-out, 2 on bad arguments.
 #include <unistd.h>
 
 #include <chrono>
@@ -142,6 +143,9 @@ int main(int argc, char** argv) {
                                     std::to_string(timerBefore) + " ms) to turn " +
                                     (b.current() ? std::to_string(b.current()->idTurn) : "-"));
                 say("DIGEST " + std::to_string(digested) + " " + ch::BattleNet::digest(b));
+                // The player here always acts: a turn the timer passes means this game was held
+                // up (or its opponent was) for most of a turn's minute of game time.
+                if (timerBefore <= 17) say("TIMER " + std::to_string(digested));
             }
             timerBefore = b.timeTurnUnit();
             currentBefore = b.current() ? b.current()->idTurn : 0;
