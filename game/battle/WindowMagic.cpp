@@ -44,7 +44,7 @@ std::shared_ptr<WindowMagic> WindowMagic::create(Main& m, MagicHost& scene) {
 }
 
 WindowMagic::WindowMagic(Main& m, MagicHost& scene)
-    : m_(m), scene_(scene), input_(m.engine), controls_(m, HintRule::Always) {
+    : m_(m), scene_(scene), input_(m.engine), controls_(m, HintRule::IfAct) {
     name = "WindowMagic";
 }
 

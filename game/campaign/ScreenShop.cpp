@@ -48,7 +48,7 @@ ScenePtr ScreenShop::create(Main& m, const SceneParams&) {
     return s;
 }
 
-ScreenShop::ScreenShop(Main& m) : Scene(m), buttons_(m, HintRule::Always) {
+ScreenShop::ScreenShop(Main& m) : Scene(m), buttons_(m, HintRule::IfAct) {
     view->name = "ScreenShop";
 }
 
