@@ -246,6 +246,15 @@ struct OntoAFriend : HexaPath {
     }
 };
 
+// A treant against a snake and a turtle, whose path searches go through the given search.
+void treantAgainstSnakeAndTurtle(BattleFixture& f, HexaPath& paths, BattleKind kind) {
+    f.battle = std::make_unique<BattleState>(
+        BattleServices{f.log, f.clock, f.random, f.cosmetic, f.art, f.grid, paths},
+        BattleFixture::setupOf(kind, {{1, stackOf("r1_6", 5)}},
+                               {{1, stackOf("r2_1", 5)}, {2, stackOf("r2_4", 5)}}),
+        f.hooks);
+}
+
 TEST(ComputerWalker, AWalkEndingOnAFriendTriesSlowerThenDefends) {
     struct Case {
         double speed;
@@ -254,11 +263,7 @@ TEST(ComputerWalker, AWalkEndingOnAFriendTriesSlowerThenDefends) {
     for (const Case& c : {Case{5, 4}, Case{2, 1}}) {
         BattleFixture f;
         OntoAFriend paths(f.log);
-        f.battle = std::make_unique<BattleState>(
-            BattleServices{f.log, f.clock, f.random, f.cosmetic, f.art, f.grid, paths},
-            BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_6", 5)}},
-                                   {{1, stackOf("r2_1", 5)}, {2, stackOf("r2_4", 5)}}),
-            f.hooks);
+        treantAgainstSnakeAndTurtle(f, paths, BattleKind::Campaign);
         ASSERT_TRUE(f.battle->startBattle());
         UnitPtr snake = f.at(11, 1), turtle = f.at(11, 3), treant = f.at(1, 1);
         f.put(treant, HexCell{9, 1});
@@ -294,11 +299,7 @@ TEST(ComputerNetwork, ATurnWithoutABlowPassesSoonAfterItEnds) {
                           Case{"a walk onto a friend at speed 2 defends", true, 2, {9, 1}}}) {
         BattleFixture f;
         OntoAFriend paths(f.log);
-        f.battle = std::make_unique<BattleState>(
-            BattleServices{f.log, f.clock, f.random, f.cosmetic, f.art, f.grid, paths},
-            BattleFixture::setupOf(BattleKind::NetworkComputer, {{1, stackOf("r1_6", 5)}},
-                                   {{1, stackOf("r2_1", 5)}, {2, stackOf("r2_4", 5)}}),
-            f.hooks);
+        treantAgainstSnakeAndTurtle(f, paths, BattleKind::NetworkComputer);
         ASSERT_TRUE(f.battle->startBattle()) << c.name;
         UnitPtr snake = f.at(11, 1), turtle = f.at(11, 3), treant = f.at(1, 1);
         ASSERT_TRUE(snake && turtle && treant) << c.name;

@@ -24,11 +24,6 @@ void registerScenes(Director& d);
 namespace ch::test {
 namespace {
 
-struct Screen {
-    std::string build;
-    int w, h;
-};
-
 // Five stacks a side with long counts, so the queue is full and its numbers wide. The parrots
 // are the fastest: the player acts first.
 ArmyPair armies(Main& m) {
@@ -225,14 +220,7 @@ TEST_P(BattleLayout, FieldAndWindowsInEveryLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Builds, BattleLayout,
-    ::testing::Values(Screen{"android", 1280, 720}, Screen{"android", 1024, 768}, Screen{"android", 800, 480},
-                      Screen{"windows", 1280, 720}, Screen{"windows", 1024, 768}, Screen{"windows", 800, 480},
-                      Screen{"ouya", 1280, 720}, Screen{"ouya", 1024, 768}, Screen{"ouya", 800, 480}),
-    [](const auto& info) {
-        return info.param.build + "_" + std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-    });
+INSTANTIATE_TEST_SUITE_P(Builds, BattleLayout, allScreens(), screenName);
 
 }  // namespace
 }  // namespace ch::test

@@ -66,4 +66,19 @@ inline void show(TestGame& t, const std::string& scene, int settleMs = 800) {
     t.waitMs(settleMs);
 }
 
+// Every build at the three screen sizes the layout checks look at.
+struct Screen {
+    std::string build;
+    int w, h;
+};
+inline auto allScreens() {
+    return ::testing::Values(Screen{"android", 1280, 720}, Screen{"android", 1024, 768},
+                             Screen{"android", 800, 480}, Screen{"windows", 1280, 720},
+                             Screen{"windows", 1024, 768}, Screen{"windows", 800, 480},
+                             Screen{"ouya", 1280, 720}, Screen{"ouya", 1024, 768}, Screen{"ouya", 800, 480});
+}
+inline std::string screenName(const ::testing::TestParamInfo<Screen>& info) {
+    return info.param.build + "_" + std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+}
+
 }  // namespace ch::test

@@ -100,11 +100,6 @@ const std::vector<Shot>& shots() {
     return list;
 }
 
-struct Screen {
-    std::string build;
-    int w, h;
-};
-
 // The bestiary as the battle shows it: over the dimmed field, at the middle, at minScale. Every
 // kind is met, and each is looked at in turn (their descriptions differ in length).
 struct StillBattle : EncyclopediaHost {
@@ -169,14 +164,7 @@ TEST_P(ScreensLayout, EveryScreenInEveryLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Builds, ScreensLayout,
-    ::testing::Values(Screen{"android", 1280, 720}, Screen{"android", 1024, 768}, Screen{"android", 800, 480},
-                      Screen{"windows", 1280, 720}, Screen{"windows", 1024, 768}, Screen{"windows", 800, 480},
-                      Screen{"ouya", 1280, 720}, Screen{"ouya", 1024, 768}, Screen{"ouya", 800, 480}),
-    [](const auto& info) {
-        return info.param.build + "_" + std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-    });
+INSTANTIATE_TEST_SUITE_P(Builds, ScreensLayout, allScreens(), screenName);
 
 }  // namespace
 }  // namespace ch::test
