@@ -135,7 +135,7 @@ void ItemSpellFx::switchAnim(const std::string& sequence) {
     name = "fx_" + sequence;
 }
 
-void ItemSpellFx::update(int64_t nowMs, bool paused) {
+void PausableSprite::update(int64_t nowMs, bool paused) {
     if (!sprite_) return;
     if (paused != paused_) {
         paused_ = paused;
@@ -156,18 +156,6 @@ void ItemCrystal::switchAnim(const std::string& c) {
     sprite_->x = 0;
     sprite_->y = 0;
     name = "crystal" + c;
-}
-
-void ItemCrystal::update(int64_t nowMs, bool paused) {
-    if (!sprite_) return;
-    if (paused != paused_) {
-        paused_ = paused;
-        if (paused)
-            sprite_->pause();
-        else
-            sprite_->play();
-    }
-    sprite_->update(nowMs);
 }
 
 // ---------------------------------------------------------------- the dispatcher

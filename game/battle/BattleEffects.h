@@ -50,35 +50,35 @@ class GfxGroup : public Group {
     std::vector<Element> elements_;
 };
 
-// One sprite of the "spells" set played once: "bolt", "light" or "treant".
-class ItemSpellFx : public Group {
+// A group showing one sprite that runs on the engine's clock and waits while the battle is paused.
+class PausableSprite : public Group {
   public:
-    explicit ItemSpellFx(Main& m) : m_(m) {}
-    void switchAnim(const std::string& sequence);
-    // Runs the sprite on the engine's clock; a paused one waits.
     void update(int64_t nowMs, bool paused);
-    bool playing() const { return sprite_ && sprite_->isPlaying(); }
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
 
-  private:
+  protected:
+    explicit PausableSprite(Main& m) : m_(m) {}
     Main& m_;
     std::shared_ptr<Sprite> sprite_;
+
+  private:
     bool paused_ = false;
 };
 
-// A crystal lying on the field, looping for ever until it is picked up.
-class ItemCrystal : public Group {
+// One sprite of the "spells" set played once: "bolt", "light" or "treant".
+class ItemSpellFx : public PausableSprite {
   public:
-    explicit ItemCrystal(Main& m) : m_(m) {}
-    void switchAnim(const std::string& color);
-    void update(int64_t nowMs, bool paused);
-    std::string color;  // "Blue" or "Red"
-    const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
+    explicit ItemSpellFx(Main& m) : PausableSprite(m) {}
+    void switchAnim(const std::string& sequence);
+    bool playing() const { return sprite_ && sprite_->isPlaying(); }
+};
 
-  private:
-    Main& m_;
-    std::shared_ptr<Sprite> sprite_;
-    bool paused_ = false;
+// A crystal lying on the field, looping for ever until it is picked up.
+class ItemCrystal : public PausableSprite {
+  public:
+    explicit ItemCrystal(Main& m) : PausableSprite(m) {}
+    void switchAnim(const std::string& color);
+    std::string color;  // "Blue" or "Red"
 };
 
 // The battle's short-lived effects inside its effect layer: the effects group, the one-shot

@@ -93,6 +93,16 @@ ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::Always) {
     scope.onFrame([this](const FrameEvent&) { onFrame(); });
 }
 
+void ScreenGame::showObstacle(const Obstacle& o) {
+    if (auto img = main_.addObj("decor_" + std::to_string(o.frame))) {
+        decorLayer_->insert(img);
+        const FieldPoint c = HexaGrid::getCellCenter(o.cell);
+        img->x = c.x;
+        img->y = c.y - 10;
+        decor_.emplace_back(o.cell, img);
+    }
+}
+
 void ScreenGame::showCursorPicture(bool shown) {
     if (!cursor_) return;
     cursor_->isVisible = shown;
@@ -501,15 +511,7 @@ void ScreenGame::startBattle() {
     started_ = true;
     netStarted();
     Engine& e = main_.engine;
-    for (const Obstacle& o : battle_->obstacles()) {
-        if (auto img = main_.addObj("decor_" + std::to_string(o.frame))) {
-            decorLayer_->insert(img);
-            const FieldPoint c = HexaGrid::getCellCenter(o.cell);
-            img->x = c.x;
-            img->y = c.y - 10;
-            decor_.emplace_back(o.cell, img);
-        }
-    }
+    for (const Obstacle& o : battle_->obstacles()) showObstacle(o);
     for (const BorderDecor& d : battle_->borderDecor()) {
         if (auto img = main_.addObj("decor_" + std::to_string(d.frame))) {
             decorLayer_->insert(img);

@@ -230,6 +230,8 @@ class ScreenGame : public Scene,
     std::shared_ptr<MultiStateImage> cursor_;
     // The cursor picture and the system pointer take turns: one shows while the other hides.
     void showCursorPicture(bool shown);
+    // An obstacle's picture on its cell, in the decor layer.
+    void showObstacle(const Obstacle& o);
     std::map<const ItemUnit*, std::unique_ptr<ItemUnitView>> views_;
     std::vector<std::pair<HexCell, DisplayPtr>> decor_;  // obstacles and border pictures
     std::vector<DisplayObject*> depthOrder_;

@@ -108,16 +108,7 @@ void ScreenGame::syncNetHud() {
     if (!isNetwork() || !battle_ || !timerText_) return;
     // Obstacles that side "l" sent after the field was drawn.
     const auto& obstacles = battle_->obstacles();
-    for (; obstaclesShown_ < obstacles.size(); ++obstaclesShown_) {
-        const Obstacle& o = obstacles[obstaclesShown_];
-        if (auto img = main_.addObj("decor_" + std::to_string(o.frame))) {
-            decorLayer_->insert(img);
-            const FieldPoint c = HexaGrid::getCellCenter(o.cell);
-            img->x = c.x;
-            img->y = c.y - 10;
-            decor_.emplace_back(o.cell, img);
-        }
-    }
+    for (; obstaclesShown_ < obstacles.size(); ++obstaclesShown_) showObstacle(obstacles[obstaclesShown_]);
     const UnitPtr& cur = battle_->current();
     const bool ownLeft = setup_.side != "r";
     if (net_ && net_->opponentKnown() && !opponentShown_) {

@@ -16,43 +16,23 @@
 #include <vector>
 
 #include "app/Driver.h"
+#include "app/DriverRoutes.h"
 #include "app/KitScene.h"
 #include "engine/Engine.h"
 #include "game/shell/Main.h"
 
 namespace {
 
-// A warrior with three stacks and the tutorials seen, so nothing stops the way to the field.
-const char* const kProfile =
-    "write-doc user01 "
-    "{\"tutor_1\":true,\"tutor_3\":true,\"tutor_6\":true,\"tutor_8\":true,\"1\":{\"money\":2000,"
-    "\"leadership\":150,\"level\":4,\"mana\":20,\"manaMax\":30,\"magic\":[\"bolt\"],\"army\":{\"1\":{\"id\":"
-    "\"r1_1\","
-    "\"nick\":\"lion\",\"count\":12},\"2\":{\"id\":\"r1_2\",\"nick\":\"bull\",\"count\":8},\"3\":{\"id\":"
-    "\"r1_3\","
-    "\"nick\":\"parrot\",\"count\":6}},\"1\":{\"win\":true,\"diff\":1},\"2\":{\"win\":true,\"diff\":1}}}";
-
 // From the boot through the map, the briefing and the shop onto the battle field.
 std::vector<std::string> toBattle() {
-    return {kProfile,
-            "frames 8",
-            "wait 900",
-            "scene ScreenMap",
-            "wait 900",
-            "tap marker3",
-            "wait 800",
-            "tap battle",
-            "wait 900",
-            "expect-scene ScreenShop",
-            "tap battle",
-            "wait 1200",
-            "expect-scene ScreenGame",
-            "frames 30"};
+    std::vector<std::string> r = ch::routeToBattle();
+    r.push_back("frames 30");
+    return r;
 }
 
 // Every scene change a player meets on the way through the campaign and the menus.
 std::vector<std::string> sceneRoute() {
-    std::vector<std::string> r = {kProfile,
+    std::vector<std::string> r = {ch::kBattleProfile,
                                   "frames 8",
                                   "wait 1500",
                                   "expect-scene ScreenMenuSteam",

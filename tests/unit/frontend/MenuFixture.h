@@ -23,9 +23,10 @@ struct MenuGame : TestGame {
 
     void boot() {
         // The menu alone: the scenes it opens stay unbuilt, so asked() sees each request.
-        game->director.registerScene("ScreenMenu", [](Main& m, const SceneParams& p) { return ScreenMenu::create(m, p); });
-        game->director.registerScene("ScreenMenuSteam",
-                                     [](Main& m, const SceneParams& p) { return ScreenMenuSteam::create(m, p); });
+        game->director.registerScene("ScreenMenu",
+                                     [](Main& m, const SceneParams& p) { return ScreenMenu::create(m, p); });
+        game->director.registerScene(
+            "ScreenMenuSteam", [](Main& m, const SceneParams& p) { return ScreenMenuSteam::create(m, p); });
         game->start();
         waitMs(800);  // six boot frames, then the 400 ms fade to the menu
         ASSERT_NE(menu(), nullptr);
@@ -52,12 +53,6 @@ struct MenuGame : TestGame {
         auto b = button(act);
         ASSERT_TRUE(b) << act;
         tap(*b->body);
-    }
-    void key(const std::string& name) {
-        engine->queueKey(name, KeyEvent::Phase::Down);
-        frames(1);
-        engine->queueKey(name, KeyEvent::Phase::Up);
-        frames(1);
     }
     // Taps a button of the open question ("ok" or "cancel").
     void answer(const std::string& a) {

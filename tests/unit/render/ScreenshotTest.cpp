@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Driver.h"
+#include "app/DriverRoutes.h"
 #include "app/KitScene.h"
 #include "engine/Engine.h"
 #include "game/shell/Main.h"
@@ -23,19 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kProfile =
-    "write-doc user01 "
-    "{\"tutor_1\":true,\"tutor_3\":true,\"tutor_6\":true,\"tutor_8\":true,\"1\":{\"money\":2000,"
-    "\"leadership\":150,\"level\":4,\"mana\":20,\"manaMax\":30,\"magic\":[\"bolt\"],\"army\":{\"1\":{\"id\":"
-    "\"r1_1\","
-    "\"nick\":\"lion\",\"count\":12},\"2\":{\"id\":\"r1_2\",\"nick\":\"bull\",\"count\":8},\"3\":{\"id\":"
-    "\"r1_3\","
-    "\"nick\":\"parrot\",\"count\":6}},\"1\":{\"win\":true,\"diff\":1},\"2\":{\"win\":true,\"diff\":1}}}";
-
 std::vector<std::string> battleRoute() {
-    return {kProfile,   "frames 8",   "wait 900", "scene ScreenMap", "wait 900",  "tap marker3",
-            "wait 800", "tap battle", "wait 900", "tap battle",      "wait 1200", "expect-scene ScreenGame",
-            "frames 5"};
+    std::vector<std::string> r = routeToBattle();
+    r.push_back("frames 5");
+    return r;
 }
 
 struct Shot {

@@ -11,12 +11,6 @@ namespace {
 
 struct Battle : BattleSceneGame {
     using BattleSceneGame::BattleSceneGame;
-    void key(const std::string& k) {
-        engine->queueKey(k, KeyEvent::Phase::Down);
-        frames(1);
-        engine->queueKey(k, KeyEvent::Phase::Up);
-        frames(1);
-    }
     void mouseAt(double x, double y) {
         engine->queueMouse(x, y, false, false);
         frames(1);
@@ -27,14 +21,6 @@ struct Battle : BattleSceneGame {
         frames(1);
         engine->queueTouch(TouchEvent::Phase::Ended, x, y);
         frames(1);
-    }
-    template <class Pred>
-    bool until(Pred pred, int limitFrames = 1500) {
-        for (int i = 0; i < limitFrames; ++i) {
-            if (pred()) return true;
-            frames(1);
-        }
-        return pred();
     }
     // Hot-seat: pass the other side's turns until a stack of the wanted side may act.
     bool turnOf(bool ally) {

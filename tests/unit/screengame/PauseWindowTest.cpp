@@ -24,12 +24,6 @@ struct PauseGame : BattleSceneGame {
         BattleSceneGame::open();
     }
     WindowOptions& window() const { return *scene()->optionsWindow(); }
-    void key(const std::string& name) {
-        engine->queueKey(name, KeyEvent::Phase::Down);
-        frames(1);
-        engine->queueKey(name, KeyEvent::Phase::Up);
-        frames(1);
-    }
     void press(const std::string& act) {
         auto b = window().button(act);
         ASSERT_TRUE(b) << act;

@@ -25,14 +25,6 @@ struct BattleGame : BattleSceneGame {
                     best = HexCell{x, y};
         return best;
     }
-    template <class Pred>
-    bool until(Pred pred, int limitFrames = 1500) {
-        for (int i = 0; i < limitFrames; ++i) {
-            if (pred()) return true;
-            frames(1);
-        }
-        return pred();
-    }
 };
 
 TEST(ScreenGame, HotseatBattleWalksShootsAndReturnsToTheMenu) {

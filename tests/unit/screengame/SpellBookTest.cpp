@@ -26,24 +26,10 @@ struct BookGame : BattleSceneGame {
         const FieldPoint p = scene()->screenOf(c);
         tapAt(p.x, p.y);
     }
-    void key(const std::string& name) {
-        engine->queueKey(name, KeyEvent::Phase::Down);
-        frames(1);
-        engine->queueKey(name, KeyEvent::Phase::Up);
-        frames(1);
-    }
     std::vector<std::string> cardNames() const {
         std::vector<std::string> out;
         for (auto& c : book().cards()) out.push_back(c->name);
         return out;
-    }
-    template <class Pred>
-    bool until(Pred pred, int limitFrames = 1500) {
-        for (int i = 0; i < limitFrames; ++i) {
-            if (pred()) return true;
-            frames(1);
-        }
-        return pred();
     }
 };
 

@@ -54,6 +54,22 @@ struct TestGame {
         auto [x, y] = centreOf(o);
         tapAt(x, y);
     }
+    // A key pressed and let go, one frame each.
+    void key(const std::string& name) {
+        engine->queueKey(name, KeyEvent::Phase::Down);
+        frames(1);
+        engine->queueKey(name, KeyEvent::Phase::Up);
+        frames(1);
+    }
+    // Frames until pred holds, at most limitFrames; true when it did.
+    template <class Pred>
+    bool until(Pred pred, int limitFrames = 1500) {
+        for (int i = 0; i < limitFrames; ++i) {
+            if (pred()) return true;
+            frames(1);
+        }
+        return pred();
+    }
     void waitMs(int ms) {
         const int64_t until = engine->getTimer() + ms;
         while (engine->getTimer() < until) engine->step();

@@ -41,12 +41,6 @@ struct ShopGame : TestGame {
         touch(TouchEvent::Phase::Moved, x2, y2);
         touch(TouchEvent::Phase::Ended, x2, y2);
     }
-    void key(const std::string& name) {
-        engine->queueKey(name, KeyEvent::Phase::Down);
-        frames(1);
-        engine->queueKey(name, KeyEvent::Phase::Up);
-        frames(1);
-    }
     int cellCount(int cell) const {
         auto u = shop()->hiredIn(cell);
         return u ? u->_count : 0;
