@@ -266,6 +266,8 @@ void matchServerMessages(const uint8_t* data, size_t size) {
         s.port = 0;
         s.maxMessageBytes = 256;
         s.maxMessagesPerStep = 8;
+        s.maxPerAddress = 0;  // every input connects anew from 127.0.0.1
+        s.connectsPerMinute = 0;
         auto* m = new MatchServer(log, random, s);
         if (!m->listen()) std::abort();
         return m;

@@ -17,7 +17,9 @@ trap cleanup EXIT
 # Starts the server (after an optional command prefix such as taskset); sets server_pid and port.
 start_server() {
   : >"$work/server.log"
-  "$@" "$build/matchserver" --port 0 --state "$work/ratings.json" >"$work/server.log" 2>&1 &
+  # All load comes from one address, as fast as it can: the per-address caps are off.
+  "$@" "$build/matchserver" --port 0 --state "$work/ratings.db" --per-address 0 --connect-rate 0 \
+    --new-ids 0 --relay-rate 0 >"$work/server.log" 2>&1 &
   server_pid=$!
   for _ in $(seq 1 600); do
     port=$(sed -n 's/^listening on [^:]*:\([0-9]*\)$/\1/p' "$work/server.log" | head -1)

@@ -227,6 +227,9 @@ int game(int port, const char* id1, const char* id2) {
     sendAll(b, std::string("v1;i") + id2 + ";nright;c2;");
     readUntil(b, "s2:r;");
     readUntil(a, "s2:l;");
+    // Both armies come before the win: the server takes no win in a battle that never began.
+    sendAll(b, "u1:r2_5:23:11_1;");
+    readUntil(a, "u1:r2_5:23:11_1;");
     sendAll(a, "u1:r1_4:33:1_2;wl;");
     // The new ratings: "x" + rating, the last message each gets.
     auto result = [](int fd) {

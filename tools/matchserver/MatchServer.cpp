@@ -28,20 +28,10 @@ bool isRelayed(char letter) {
     return std::strchr("udorhafty", letter) != nullptr;
 }
 
-// Cuts at maxBytes without splitting a UTF-8 sequence.
-std::string cutUtf8(std::string s, size_t maxBytes) {
-    if (s.size() <= maxBytes) return s;
-    size_t cut = maxBytes;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-    s.resize(cut);
-    return s;
-}
-
-std::string trimSpaces(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
+// The host of "host:port", "[v6]:port" or a bare v6 address with its port after the last ":".
+std::string hostOf(const std::string& address) {
+    const size_t colon = address.rfind(':');
+    return colon == std::string::npos ? address : address.substr(0, colon);
 }
 
 }  // namespace
@@ -75,7 +65,11 @@ size_t raiseFileLimit(Log& log, size_t clients) {
 }
 
 MatchServer::MatchServer(Log& log, Random& random, MatchServerSettings settings)
-    : log_(log), random_(random), settings_(std::move(settings)), ratings_(log, settings_.statePath) {
+    : log_(log),
+      random_(random),
+      settings_(std::move(settings)),
+      ratings_(log, settings_.statePath),
+      connectionLog_(log, "connections", settings_.connectionLinesPerSecond, 100) {
     ratings_.load();
     lastSweepMs_ = now();
 }
@@ -95,15 +89,8 @@ int64_t MatchServer::now() const {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string MatchServer::cleanNick(const std::string& raw, size_t maxBytes) {
-    std::string out;
-    for (char ch : raw) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (ch == ':' || ch == ';' || u < 0x20 || u == 0x7F) continue;
-        out += ch;
-    }
-    out = trimSpaces(cutUtf8(trimSpaces(out), maxBytes));
-    return out.empty() ? std::string("guest") : out;
+std::string MatchServer::cleanNick(const std::string& raw, size_t maxBytes, size_t maxColumns) {
+    return cleanNickText(raw, maxBytes, maxColumns);
 }
 
 std::string MatchServer::cleanUserId(const std::string& raw, size_t maxBytes) {
@@ -190,7 +177,10 @@ void MatchServer::shutdown() {
     dirty_.clear();
     backlog_.clear();
     closing_.clear();
+    throttled_.clear();
+    live_.clear();
     greeted_ = 0;
+    connectionLog_.flush(now(), true);
     if (listenFd_ >= 0) ::close(listenFd_);
     listenFd_ = -1;
     if (pollFd_ >= 0) ::close(pollFd_);
@@ -202,8 +192,10 @@ void MatchServer::step(int timeoutMs) {
     // Input left from the last round is served before waiting again.
     std::vector<uint64_t> leftover;
     leftover.swap(backlog_);
+    // Battle messages held back by the relay cap go on as soon as the cap lets them.
+    const int wait = !leftover.empty() ? 0 : throttled_.empty() ? timeoutMs : std::min(timeoutMs, 5);
     epoll_event events[256];
-    const int n = ::epoll_wait(pollFd_, events, 256, leftover.empty() ? timeoutMs : 0);
+    const int n = ::epoll_wait(pollFd_, events, 256, wait);
     // Clients in the order they came, as the poller's order is its own: who searched first
     // within one round still waited longest.
     std::sort(events, events + std::max(n, 0),
@@ -227,6 +219,19 @@ void MatchServer::step(int timeoutMs) {
         if (it == clients_.end() || !it->second.backlog) continue;
         it->second.backlog = false;
         if (!it->second.closing) handleInput(it->second);
+    }
+    if (!throttled_.empty()) {
+        std::vector<uint64_t> held;
+        held.swap(throttled_);
+        for (uint64_t id : held) {
+            auto it = clients_.find(id);
+            if (it == clients_.end() || !it->second.throttled) continue;
+            Client& c = it->second;
+            c.throttled = false;
+            if (c.closing) continue;
+            handleInput(c);
+            watch(c, c.watchOut);
+        }
     }
     if (accept) acceptAll();
     sweepIdle();
@@ -257,15 +262,25 @@ void MatchServer::sweepIdle() {
             kill(c, "no hello within " + std::to_string(settings_.helloTimeoutMs) + " ms");
         else if (settings_.idleTimeoutMs > 0 && t - c.heardMs >= settings_.idleTimeoutMs)
             kill(c, "silent for " + std::to_string(settings_.idleTimeoutMs / 1000) + " s");
+        else if (c.greeted && !c.searching && !c.matchId && settings_.lobbyIdleMs > 0 &&
+                 t - c.lobbyMs >= settings_.lobbyIdleMs)
+            kill(c, "idle in the lobby for " + std::to_string(settings_.lobbyIdleMs / 1000) + " s");
     }
+    addresses_.forgetOld(t);
+    connectionLog_.flush(t);
 }
 
 void MatchServer::watch(Client& c, bool out) {
-    if (c.watchOut == out) return;
+    // A client held back by the relay cap is not read: its socket fills and TCP slows it down.
+    const bool in = !c.throttled;
+    if (c.watchOut == out && c.watchIn == in) return;
     epoll_event ev{};
-    ev.events = EPOLLIN | (out ? EPOLLOUT : 0u);
+    ev.events = (in ? EPOLLIN : 0u) | (out ? EPOLLOUT : 0u);
     ev.data.u64 = c.id;
-    if (::epoll_ctl(pollFd_, EPOLL_CTL_MOD, c.fd, &ev) == 0) c.watchOut = out;
+    if (::epoll_ctl(pollFd_, EPOLL_CTL_MOD, c.fd, &ev) == 0) {
+        c.watchOut = out;
+        c.watchIn = in;
+    }
 }
 
 void MatchServer::acceptAll() {
@@ -285,8 +300,17 @@ void MatchServer::acceptAll() {
         getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, serv, sizeof serv,
                     NI_NUMERICHOST | NI_NUMERICSERV);
         const std::string address = std::string(host) + ":" + serv;
-        if (clients_.size() >= settings_.maxClients) {
-            log_.line("refused connection from " + address + ": server full");
+        const int64_t t = now();
+        AddressBook::Entry& from = addresses_.at(host, t);
+        std::string refusal;
+        if (clients_.size() >= settings_.maxClients)
+            refusal = "server full";
+        else if (settings_.maxPerAddress > 0 && from.connections >= settings_.maxPerAddress)
+            refusal = std::to_string(from.connections) + " connections open from this address";
+        else if (!from.connects.take(t, settings_.connectsPerMinute / 60.0, settings_.connectBurst))
+            refusal = "connecting too often from this address";
+        if (!refusal.empty()) {
+            connectionLine("refused connection from " + address + ": " + refusal);
             ::close(fd);
             continue;
         }
@@ -297,7 +321,8 @@ void MatchServer::acceptAll() {
         c.id = nextClientId_++;
         c.fd = fd;
         c.address = address;
-        c.connectedMs = c.heardMs = now();
+        c.host = host;
+        c.connectedMs = c.heardMs = t;
         epoll_event ev{};
         ev.events = EPOLLIN;
         ev.data.u64 = c.id;
@@ -306,7 +331,8 @@ void MatchServer::acceptAll() {
             ::close(fd);
             continue;
         }
-        log_.line("connection #" + std::to_string(c.id) + " from " + address);
+        ++from.connections;
+        connectionLine("connection #" + std::to_string(c.id) + " from " + address);
         clients_.emplace(c.id, std::move(c));
     }
 }
@@ -329,7 +355,6 @@ void MatchServer::readFrom(Client& c) {
             kill(c, "closed by peer");
             return;
         }
-        c.heardMs = now();
         c.raw.append(chunk, static_cast<size_t>(n));
         if (static_cast<size_t>(n) < sizeof chunk) break;
     }
@@ -344,6 +369,21 @@ void MatchServer::handleInput(Client& c, bool all) {
         if (ch == ';') {
             if (c.in.empty()) continue;
             if (handled == settings_.maxMessagesPerStep && !all) break;  // the rest waits for the next round
+            if (!all && c.matchId && (isRelayed(c.in[0]) || c.in == "p") &&
+                !c.relayed.take(now(), settings_.relayPerSecond, settings_.relayBurst)) {
+                // Faster than a battle sends: the rest waits, and the socket behind it fills.
+                if (!c.throttled) {
+                    c.throttled = true;
+                    throttled_.push_back(c.id);
+                    watch(c, c.watchOut);
+                }
+                if (!c.throttleLogged) {
+                    c.throttleLogged = true;
+                    log_.line("match #" + std::to_string(c.matchId) + ": " + label(c) +
+                              " sends faster than a battle does; its messages wait");
+                }
+                break;
+            }
             std::string msg;
             msg.swap(c.in);
             ++handled;
@@ -365,7 +405,7 @@ void MatchServer::handleInput(Client& c, bool all) {
             c.raw.erase(0, c.rawOff);
             c.rawOff = 0;
         }
-        if (!c.closing && !c.backlog) {
+        if (!c.closing && !c.backlog && !c.throttled) {
             c.backlog = true;
             backlog_.push_back(c.id);
         }
@@ -427,7 +467,9 @@ void MatchServer::reap() {
         Client& c = it->second;
         if (c.searching) stopSearch(c);
         if (c.matchId) leaveMatch(c, "dropped");
-        log_.line("connection #" + std::to_string(c.id) + " closed: " + c.closeReason);
+        claimId(c, "");
+        addresses_.closed(c.host);
+        connectionLine("connection #" + std::to_string(c.id) + " closed: " + c.closeReason);
         ::close(c.fd);  // leaves the poller with it
         clients_.erase(it);
     }
@@ -456,86 +498,188 @@ const std::string& MatchServer::topList() {
     for (const auto& [nick, rating] : ratings_.top(settings_.topCount)) {
         msg += first ? "" : ":";
         // The ratings file may have been edited by hand: a name must not cut the list or the message.
-        msg += cleanNick(nick, settings_.maxNickBytes) + ":" + std::to_string(rating) + "*";
+        const std::string name = cleanNick(nick, settings_.maxNickBytes, settings_.maxNickColumns);
+        msg += (name.empty() ? std::string("guest") : name) + ":" + std::to_string(rating) + "*";
         first = false;
     }
     return msg;
 }
 
+void MatchServer::connectionLine(const std::string& text) {
+    connectionLog_.line(text, now());
+}
+
+// Keeps the table of which connections hold which id in step with c.userId.
+void MatchServer::claimId(Client& c, const std::string& id) {
+    if (!c.userId.empty()) {
+        auto it = live_.find(c.userId);
+        if (it != live_.end()) {
+            auto& v = it->second;
+            v.erase(std::remove(v.begin(), v.end(), c.id), v.end());
+            if (v.empty()) live_.erase(it);
+        }
+    }
+    c.userId = id;
+    if (!id.empty() && id != kGuestId) live_[id].push_back(c.id);
+}
+
 void MatchServer::handle(Client& c, const std::string& msg) {
     const char letter = msg[0];
     const std::string rest = msg.substr(1);
+    c.heardMs = now();
     if (msg == "v1") {
         // A hello comes from the lobby: whoever sends it has left any battle.
         if (c.matchId) leaveMatch(c, "went back to the lobby");
         if (!c.greeted) ++greeted_;
         c.greeted = true;
+        if (!c.searching) c.lobbyMs = now();
         sendTo(c, "i" + std::to_string(onlineCount()));
     } else if (letter == 'i') {
-        c.userId = cleanUserId(rest, settings_.maxUserIdBytes);
-        sendTo(c, "x" + std::to_string(ratingOf(c)));
-        sendTo(c, "n");
+        identify(c, rest);
     } else if (letter == 'n') {
-        c.nick = cleanNick(rest, settings_.maxNickBytes);
-        if (!isGuest(c)) ratings_.setNick(c.userId, c.nick);
+        rename(c, rest);
     } else if (msg == "l") {
         sendTo(c, topList());
     } else if (letter == 'c') {
         search(c, rest);
     } else if (msg == "k") {
-        if (c.searching) stopSearch(c);
+        if (c.searching) {
+            stopSearch(c);
+            searchEnded(c, now());
+        }
         if (c.matchId) leaveMatch(c, "left for the menu");
     } else if (msg == "q") {
         if (c.matchId) leaveMatch(c, "quit");
     } else if (letter == 'w') {
-        Client* other = opponentOf(c);
-        if (!other) return;
-        if (rest.size() != 1 || rest[0] != c.side) {
-            log_.line("match #" + std::to_string(c.matchId) + ": ignored \"w\" from " + label(c) +
-                      " for side \"" + cleanNick(rest, 8) + "\"");
+        claimWin(c, rest);
+    } else if (msg == "b+" || msg == "b-") {
+        // Only after a search as long as the lobby's before its game against the computer, and once.
+        if (c.matchId || !c.computerGameDue) {
+            log_.line("ignored \"" + msg + "\" from " + label(c) + ": no search long enough before it");
             return;
         }
-        endMatch(c, *other, "lost");
-    } else if (msg == "b+" || msg == "b-") {
-        // Only after a search, and once: a game against the computer ends a search that found nobody.
-        if (c.matchId || !c.searchedSinceResult) return;
         rateVsComputer(c, msg == "b+");
     } else if (msg == "p") {
-        Client* other = opponentOf(c);
-        if (other) {
-            c.begun = true;
-            sendTo(*other, "p" + c.nick + ":" + std::to_string(ratingOf(c)));
-        }
+        relay(c, "p" + c.nick + ":" + std::to_string(ratingOf(c)));
     } else if (isRelayed(letter)) {
-        Client* other = opponentOf(c);
-        if (other) {
-            c.begun = true;
-            sendTo(*other, msg);
-        }
+        relay(c, msg);
     }
     // Anything else is not ours to answer.
 }
 
+void MatchServer::identify(Client& c, const std::string& idField) {
+    const std::string id = cleanUserId(idField, settings_.maxUserIdBytes);
+    std::string refusal;
+    if (c.searching || c.matchId) {
+        // The id that searched is the one paired and rated.
+        refusal = c.searching ? "while searching" : "during a match";
+    } else if (!id.empty() && id != kGuestId && id != c.userId) {
+        auto holders = live_.find(id);
+        if (holders != live_.end()) {
+            // Two windows of one player share an address; another address may not borrow a live
+            // player's rating.
+            for (uint64_t other : holders->second) {
+                auto it = clients_.find(other);
+                if (it != clients_.end() && it->second.host != c.host) refusal = "in use from another address";
+            }
+        } else if (!ratings_.known(id) &&
+                   !addresses_.takeNewId(c.host, id, now(), settings_.newIdsPerMinute)) {
+            refusal = "more than " + std::to_string(settings_.newIdsPerMinute) +
+                      " new ids a minute from this address";
+        }
+    }
+    if (!refusal.empty()) {
+        log_.line("refused id \"" + id + "\" from " + label(c) + ": " + refusal);
+        if (!c.searching && !c.matchId) claimId(c, "");  // played as a guest
+    } else {
+        claimId(c, id);
+        // Until its "n" comes, a known player is shown by the name it was rated under.
+        if (!isGuest(c) && ratings_.known(id)) {
+            const std::string stored = ratings_.nick(id);
+            if (!stored.empty()) c.nick = stored;
+        }
+    }
+    sendTo(c, "x" + std::to_string(ratingOf(c)));
+    sendTo(c, "n");
+}
+
+void MatchServer::rename(Client& c, const std::string& nickField) {
+    const std::string nick = cleanNick(nickField, settings_.maxNickBytes, settings_.maxNickColumns);
+    if (nick.empty()) {
+        log_.line("refused a blank nick from " + label(c));
+        return;
+    }
+    c.nick = nick;
+    if (!isGuest(c) && !c.matchId) ratings_.setNick(c.userId, c.nick);
+}
+
+void MatchServer::relay(Client& from, const std::string& msg) {
+    Client* other = opponentOf(from);
+    if (!other) return;
+    from.begun = true;
+    if (other->out.size() - other->outOff + msg.size() + 1 > settings_.maxPendingBytes) {
+        // The one who sends more than its opponent can take is the one who goes.
+        kill(from, "flooding: its opponent's buffer is full");
+        return;
+    }
+    sendTo(*other, msg);
+}
+
+void MatchServer::claimWin(Client& c, const std::string& sideField) {
+    Client* other = opponentOf(c);
+    if (!other) return;
+    const std::string match = "match #" + std::to_string(c.matchId);
+    if (sideField.size() != 1 || sideField[0] != c.side) {
+        log_.line(match + ": ignored \"w\" from " + label(c) + " for side \"" +
+                  cleanNick(sideField, 8, 8) + "\"");
+        return;
+    }
+    // A battle needs both armies: a win claimed before the opponent has sent anything is no win.
+    if (!c.begun || !other->begun) {
+        log_.line(match + ": ignored \"w\" from " + label(c) + ": no battle from both sides yet");
+        return;
+    }
+    endMatch(c, *other, "lost");
+}
+
 void MatchServer::search(Client& c, const std::string& arenaField) {
     if (c.matchId) leaveMatch(c, "searched again");
-    c.searchedSinceResult = true;
     if (c.searching) {
         sendTo(c, "g");
         return;
     }
+    c.computerGameDue = false;
     // The arena the client drew, when it is one; else one of ours.
     c.arena = (arenaField.size() == 1 && arenaField[0] >= '1' && arenaField[0] <= '6')
                   ? arenaField[0]
                   : static_cast<char>('0' + random_.oneTo(6));
-    c.searching = true;
-    queue_.push_back(c.id);
     sendTo(c, "g");
+    if (!isGuest(c)) {
+        // One search per player: more would only pair others with windows nobody plays in.
+        for (uint64_t other : live_[c.userId]) {
+            auto it = clients_.find(other);
+            if (other != c.id && it != clients_.end() && it->second.searching) {
+                log_.line("refused a search from " + label(c) + ": its id searches on #" + std::to_string(other));
+                return;
+            }
+        }
+    }
+    c.searching = true;
+    c.searchMs = now();
+    queue_.push_back(c.id);
     tryPair();
 }
 
 void MatchServer::stopSearch(Client& c) {
     c.searching = false;
     queue_.erase(std::remove(queue_.begin(), queue_.end(), c.id), queue_.end());
+}
+
+// A search ended (cancelled, or paired): one that lasted as long as the lobby waits may be
+// followed by its game against the computer.
+void MatchServer::searchEnded(Client& c, int64_t t) {
+    c.computerGameDue = t - c.searchMs >= settings_.computerWaitMs;
+    c.lobbyMs = t;
 }
 
 void MatchServer::tryPair() {
@@ -551,9 +695,13 @@ void MatchServer::tryPair() {
         if (!isGuest(a) && a.userId == b.userId) continue;
         stopSearch(a);
         stopSearch(b);
-        Match m{nextMatchId_++, a.id, b.id};
+        const int64_t t = now();
+        searchEnded(a, t);
+        searchEnded(b, t);
+        Match m{nextMatchId_++, a.id, b.id, isGuest(a) ? "" : a.userId, isGuest(b) ? "" : b.userId};
         a.matchId = b.matchId = m.id;
         a.begun = b.begun = false;
+        a.throttleLogged = b.throttleLogged = false;
         a.side = 'l';
         b.side = 'r';
         matches_[m.id] = m;
@@ -574,16 +722,32 @@ MatchServer::Client* MatchServer::opponentOf(const Client& c) {
     return it == clients_.end() ? nullptr : &it->second;
 }
 
+void MatchServer::forgetMatch(Client& a, Client* b) {
+    matches_.erase(a.matchId);
+    const int64_t t = now();
+    for (Client* c : {&a, b}) {
+        if (!c) continue;
+        c->matchId = 0;
+        c->lobbyMs = t;
+    }
+}
+
 void MatchServer::endMatch(Client& winner, Client& loser, const std::string& how) {
     const uint64_t matchId = winner.matchId;
-    matches_.erase(matchId);
-    winner.matchId = loser.matchId = 0;
-    winner.searchedSinceResult = loser.searchedSinceResult = false;
-    const int before[2] = {ratingOf(winner), ratingOf(loser)};
+    auto m = matches_.find(matchId);
+    std::string winnerId, loserId;
+    if (m != matches_.end()) {
+        winnerId = m->second.left == winner.id ? m->second.leftId : m->second.rightId;
+        loserId = m->second.left == winner.id ? m->second.rightId : m->second.leftId;
+    }
+    forgetMatch(winner, &loser);
+    winner.computerGameDue = loser.computerGameDue = false;
+    auto rated = [&](const std::string& id) { return id.empty() ? Ratings::kStart : ratings_.rating(id); };
+    const int before[2] = {rated(winnerId), rated(loserId)};
     int after[2] = {before[0], before[1]};
-    if (!isGuest(winner)) after[0] = ratings_.record(winner.userId, winner.nick, before[1], 1.0);
-    if (!isGuest(loser)) after[1] = ratings_.record(loser.userId, loser.nick, before[0], 0.0);
-    if (!isGuest(winner) || !isGuest(loser)) saveSoon();
+    if (!winnerId.empty()) after[0] = ratings_.record(winnerId, winner.nick, before[1], 1.0);
+    if (!loserId.empty()) after[1] = ratings_.record(loserId, loser.nick, before[0], 0.0);
+    if (!winnerId.empty() || !loserId.empty()) saveSoon();
     log_.line("match #" + std::to_string(matchId) + " ended: " + label(winner) + " won " +
               std::to_string(before[0]) + "->" + std::to_string(after[0]) + ", " + label(loser) + " " + how +
               " " + std::to_string(before[1]) + "->" + std::to_string(after[1]));
@@ -596,9 +760,7 @@ void MatchServer::leaveMatch(Client& c, const std::string& how) {
     if (!other || other->closing) {
         // Both gone at once: nobody stayed to win.
         log_.line("match #" + std::to_string(c.matchId) + " abandoned: " + label(c) + " " + how);
-        matches_.erase(c.matchId);
-        c.matchId = 0;
-        if (other) other->matchId = 0;
+        forgetMatch(c, other);
         return;
     }
     if (!c.begun) {
@@ -607,9 +769,8 @@ void MatchServer::leaveMatch(Client& c, const std::string& how) {
         // nobody is rated; the one who stays is told and hears his unchanged rating.
         log_.line("match #" + std::to_string(c.matchId) + " abandoned before it began: " + label(c) + " " +
                   how);
-        matches_.erase(c.matchId);
-        c.matchId = other->matchId = 0;
-        other->searchedSinceResult = false;
+        forgetMatch(c, other);
+        other->computerGameDue = false;
         sendTo(*other, "q");
         sendTo(*other, "x" + std::to_string(ratingOf(*other)));
         return;
@@ -620,7 +781,7 @@ void MatchServer::leaveMatch(Client& c, const std::string& how) {
 }
 
 void MatchServer::rateVsComputer(Client& c, bool won) {
-    c.searchedSinceResult = false;
+    c.computerGameDue = false;
     const int before = ratingOf(c);
     int after = before;
     if (!isGuest(c)) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tools/matchserver/Limits.h"
 #include "tools/matchserver/Ratings.h"
 
 namespace ch {
@@ -24,11 +25,29 @@ struct MatchServerSettings {
     size_t maxPendingBytes = 256 * 1024;     // unsent bytes for a client that stopped reading
     size_t maxReadBytesPerStep = 64 * 1024;  // buffered per client: past it the socket waits
     size_t maxMessagesPerStep = 256;         // per client, so one flood can't starve the rest
-    size_t maxNickBytes = 24;
+    size_t maxNickBytes = 48;
+    size_t maxNickColumns = 16;  // a wide glyph takes two
     size_t maxUserIdBytes = 64;
     size_t topCount = 10;
     int64_t helloTimeoutMs = 5000;           // a connection that never says "v1" is closed
-    int64_t idleTimeoutMs = 30 * 60 * 1000;  // one that says nothing for this long; 0: never
+    int64_t idleTimeoutMs = 30 * 60 * 1000;  // one that sends no message for this long; 0: never
+    // A greeted connection neither searching nor in a match is closed this long after its hello,
+    // its last search or its last match; other messages do not count. 0: never.
+    int64_t lobbyIdleMs = 120 * 1000;
+    // Per address (the host, whatever the port): open connections and connects a minute (a burst
+    // of connectBurst first), and ids the server has never rated brought in a minute. 0: no cap.
+    size_t maxPerAddress = 16;
+    double connectsPerMinute = 60;
+    double connectBurst = 32;
+    size_t newIdsPerMinute = 10;
+    // Battle messages a player may have relayed: a battle sends a few dozen at its start and a
+    // handful a turn. Past the burst the rest waits in the sender's socket. 0: no cap.
+    double relayPerSecond = 200;
+    double relayBurst = 400;
+    // The lobby starts its game against the computer no sooner than this after its search began,
+    // so only such a search may be followed by "b+" or "b-".
+    int64_t computerWaitMs = 60 * 1000;
+    double connectionLinesPerSecond = 20;  // past a burst of 100, summed up every ten seconds
     int64_t saveDelayMs = 1000;              // results in this span share one write of the file
     // Milliseconds on any steady scale; empty: the system's steady clock. Tests drive their own.
     std::function<int64_t()> clock;
@@ -64,7 +83,8 @@ class MatchServer {
     const Ratings& ratings() const { return ratings_; }
 
     // ":" and ";" would split fields and messages; control bytes have no place in a name.
-    static std::string cleanNick(const std::string& raw, size_t maxBytes);
+    // "" when nothing visible is left.
+    static std::string cleanNick(const std::string& raw, size_t maxBytes, size_t maxColumns = 16);
     static std::string cleanUserId(const std::string& raw, size_t maxBytes);
 
   private:
@@ -72,6 +92,7 @@ class MatchServer {
         uint64_t id = 0;
         int fd = -1;
         std::string address;
+        std::string host;  // the address without its port
         std::string raw;  // received, not yet handled
         size_t rawOff = 0;
         std::string in;  // the message being gathered
@@ -79,18 +100,24 @@ class MatchServer {
         size_t outOff = 0;
         bool dirty = false;     // has output to send at the end of this round
         bool watchOut = false;  // the poller waits for room to write
+        bool watchIn = true;    // and for input
         bool backlog = false;   // input left over for the next round
         int64_t connectedMs = 0;
-        int64_t heardMs = 0;
+        int64_t heardMs = 0;  // its last whole message
+        int64_t lobbyMs = 0;  // its hello, or the end of its last search or match
         bool greeted = false;
         std::string userId;  // empty until the client names itself: a guest
         std::string nick = "guest";
         bool searching = false;
+        int64_t searchMs = 0;  // when its search began
         char arena = '1';
-        bool searchedSinceResult = false;  // a game against the computer follows a search
+        bool computerGameDue = false;  // a search ran long enough for the lobby's game against the computer
         uint64_t matchId = 0;
         bool begun = false;  // has sent a battle message in its current match
         char side = 0;
+        TokenBucket relayed;
+        bool throttled = false;  // battle messages wait for the relay cap
+        bool throttleLogged = false;
         bool closing = false;
         std::string closeReason;
     };
@@ -98,6 +125,7 @@ class MatchServer {
         uint64_t id = 0;
         uint64_t left = 0;
         uint64_t right = 0;
+        std::string leftId, rightId;  // the ids rated: those of the pairing
     };
 
     void acceptAll();
@@ -108,20 +136,28 @@ class MatchServer {
     void sweepIdle();
     int64_t now() const;
     void handle(Client& c, const std::string& msg);
+    void identify(Client& c, const std::string& idField);
+    void rename(Client& c, const std::string& nickField);
+    void relay(Client& from, const std::string& msg);
+    void claimWin(Client& c, const std::string& sideField);
     void sendTo(Client& c, const std::string& msg);
     void kill(Client& c, const std::string& reason);
     void reap();
 
     void search(Client& c, const std::string& arenaField);
+    void searchEnded(Client& c, int64_t t);
     void stopSearch(Client& c);
     void tryPair();
     Client* opponentOf(const Client& c);
     void endMatch(Client& winner, Client& loser, const std::string& how);
+    void forgetMatch(Client& a, Client* b);
     void leaveMatch(Client& c, const std::string& how);
     void rateVsComputer(Client& c, bool won);
     void saveSoon();
     void saveNow();
 
+    void claimId(Client& c, const std::string& id);
+    void connectionLine(const std::string& text);
     bool isGuest(const Client& c) const;
     int ratingOf(const Client& c) const;
     std::string label(const Client& c) const;
@@ -148,6 +184,10 @@ class MatchServer {
     std::unordered_map<uint64_t, Client> clients_;
     std::map<uint64_t, Match> matches_;
     std::deque<uint64_t> queue_;  // searching clients, longest waiting first
+    std::vector<uint64_t> throttled_;                        // clients whose battle messages wait
+    std::unordered_map<std::string, std::vector<uint64_t>> live_;  // user id: its connections
+    AddressBook addresses_;
+    LogLimiter connectionLog_;
 };
 
 }  // namespace ch

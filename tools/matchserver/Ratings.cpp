@@ -178,6 +178,11 @@ int Ratings::games(const std::string& userId) const {
     return it == players_.end() ? 0 : it->second.games;
 }
 
+std::string Ratings::nick(const std::string& userId) const {
+    auto it = players_.find(userId);
+    return it == players_.end() ? std::string() : it->second.nick;
+}
+
 void Ratings::setNick(const std::string& userId, const std::string& nick) {
     auto it = players_.find(userId);
     if (it == players_.end() || it->second.nick == nick) return;

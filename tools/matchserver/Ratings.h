@@ -34,6 +34,7 @@ class Ratings {
 
     int rating(const std::string& userId) const;
     int games(const std::string& userId) const;
+    std::string nick(const std::string& userId) const;
     bool known(const std::string& userId) const { return players_.count(userId) != 0; }
     size_t size() const { return players_.size(); }
     void setNick(const std::string& userId, const std::string& nick);

@@ -1,9 +1,11 @@
-// The match server's command line: matchserver [--host H] [--port N] [--state FILE] [--idle SECONDS]
+// The match server's command line; --help lists the options (README.md beside this file says more).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -18,10 +20,33 @@ void onSignal(int) {
     g_stop = 1;
 }
 
+const char* const kUsage =
+    "usage: matchserver [options]\n"
+    "  --host HOST          address to listen on (127.0.0.1)\n"
+    "  --port PORT          port, 0 for any free one (32200)\n"
+    "  --state FILE         the ratings file (matchserver-ratings.json)\n"
+    "  --idle SECONDS       a greeted connection neither searching nor playing is closed after\n"
+    "                       this long since its hello, search or match (120; 0: never)\n"
+    "  --silence SECONDS    any connection that sends no whole message for this long (1800)\n"
+    "  --per-address N      connections open at once from one address (16; 0: no cap)\n"
+    "  --connect-rate N     connections a minute from one address, after a burst of 32 (60)\n"
+    "  --new-ids N          ids never rated before, a minute from one address (10)\n"
+    "  --relay-rate N       battle messages a second relayed for one player, after a burst of\n"
+    "                       twice as many (200)\n"
+    "  --computer-wait SECONDS  the shortest search before a game against the computer (60)\n"
+    "  --max-clients N      connections in all (10000)\n";
+
 int usage(const char* why) {
-    std::fprintf(stderr,
-                 "%s\nusage: matchserver [--host HOST] [--port PORT] [--state FILE] [--idle SECONDS]\n", why);
+    std::fprintf(stderr, "%s\n%s", why, kUsage);
     return 2;
+}
+
+bool wholeNumber(const std::string& value, long lo, long hi, long* out) {
+    char* end = nullptr;
+    const long v = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || v < lo || v > hi) return false;
+    *out = v;
+    return true;
 }
 
 }  // namespace
@@ -29,29 +54,52 @@ int usage(const char* why) {
 int main(int argc, char** argv) {
     ch::MatchServerSettings settings;
     settings.statePath = "matchserver-ratings.json";
+    struct Number {
+        const char* option;
+        long lo, hi;
+        std::function<void(long)> set;
+    };
+    constexpr long kWeek = 7 * 24 * 3600;
+    const std::vector<Number> numbers = {
+        {"--port", 0, 65535, [&](long v) { settings.port = static_cast<int>(v); }},
+        {"--idle", 0, kWeek, [&](long v) { settings.lobbyIdleMs = v * 1000; }},
+        {"--silence", 0, kWeek, [&](long v) { settings.idleTimeoutMs = v * 1000; }},
+        {"--per-address", 0, 1000000, [&](long v) { settings.maxPerAddress = static_cast<size_t>(v); }},
+        {"--connect-rate", 0, 10000000, [&](long v) { settings.connectsPerMinute = static_cast<double>(v); }},
+        {"--new-ids", 0, 1000000, [&](long v) { settings.newIdsPerMinute = static_cast<size_t>(v); }},
+        {"--relay-rate", 0, 10000000,
+         [&](long v) {
+             settings.relayPerSecond = static_cast<double>(v);
+             settings.relayBurst = 2.0 * static_cast<double>(v);
+         }},
+        {"--computer-wait", 0, 3600, [&](long v) { settings.computerWaitMs = v * 1000; }},
+        {"--max-clients", 1, 1000000, [&](long v) { settings.maxClients = static_cast<size_t>(v); }},
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") return usage("the match server of the online mode");
+        if (arg == "--help" || arg == "-h") {
+            std::fprintf(stdout, "the match server of the online mode\n%s", kUsage);
+            return 0;
+        }
         if (i + 1 >= argc) return usage(("missing value after " + arg).c_str());
         const std::string value = argv[++i];
         if (arg == "--host") {
             settings.host = value;
-        } else if (arg == "--port") {
-            char* end = nullptr;
-            const long port = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || port < 0 || port > 65535) return usage("bad port");
-            settings.port = static_cast<int>(port);
-        } else if (arg == "--idle") {
-            char* end = nullptr;
-            const long secs = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || secs < 0 || secs > 7 * 24 * 3600)
-                return usage("bad idle time");
-            settings.idleTimeoutMs = static_cast<int64_t>(secs) * 1000;
-        } else if (arg == "--state") {
-            settings.statePath = value;
-        } else {
-            return usage(("unknown option " + arg).c_str());
+            continue;
         }
+        if (arg == "--state") {
+            settings.statePath = value;
+            continue;
+        }
+        bool known = false;
+        for (const Number& n : numbers) {
+            if (arg != n.option) continue;
+            known = true;
+            long v = 0;
+            if (!wholeNumber(value, n.lo, n.hi, &v)) return usage(("bad value for " + arg).c_str());
+            n.set(v);
+        }
+        if (!known) return usage(("unknown option " + arg).c_str());
     }
 
     struct sigaction sa {};

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/shell/ClientLib.h"
+#include "tests/unit/net/MatchServerFixture.h"
 #include "tests/unit/net/NetTestUtil.h"
 #include "tools/matchserver/MatchServer.h"
 
@@ -17,89 +18,6 @@ namespace ch {
 namespace {
 
 namespace fs = std::filesystem;
-
-// One game client as the server sees it: a real connection and everything it received.
-struct Player {
-    std::shared_ptr<Connection> conn;
-    std::vector<std::string> got;
-    bool has(const std::string& msg) const { return std::find(got.begin(), got.end(), msg) != got.end(); }
-};
-
-class MatchServerTest : public ::testing::Test {
-  protected:
-    MatchServerTest() {
-        log.setEcho(false);
-        clientLog.setEcho(false);
-        dir = fs::temp_directory_path() / ("chmatch-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        statePath = (dir / "ratings.json").string();
-    }
-    ~MatchServerTest() override { fs::remove_all(dir); }
-
-    void startServer() {
-        MatchServerSettings s = settings;
-        s.port = 0;
-        s.statePath = statePath;
-        server = std::make_unique<MatchServer>(log, random, s);
-        ASSERT_TRUE(server->listen());
-    }
-    Player& join(const std::string& name) {
-        Player& p = players[name];
-        p.conn = lib.newConnection("127.0.0.1", server->port(),
-                                   [&p](const std::string& m) { p.got.push_back(m); });
-        EXPECT_TRUE(p.conn->start());
-        return p;
-    }
-    // Server and clients take turns until the condition holds; false when it never does.
-    template <class Pred>
-    bool pumpUntil(Pred done, int rounds = 1000) {
-        for (int i = 0; i < rounds; ++i) {
-            if (done()) return true;
-            server->step(1);
-            lib.poll();
-        }
-        return done();
-    }
-    void pumpIdle(int rounds = 30) {
-        for (int i = 0; i < rounds; ++i) {
-            server->step(1);
-            lib.poll();
-        }
-    }
-    // The lobby's opening: hello, id, top list request, nick.
-    Player& enterLobby(const std::string& name, const std::string& userId, std::string nick = "") {
-        Player& p = join(name);
-        p.conn->send("v1");
-        EXPECT_TRUE(pumpUntil([&] { return !p.got.empty(); }));
-        p.conn->send("i" + userId);
-        p.conn->send("l");
-        EXPECT_TRUE(pumpUntil([&] { return p.has("n"); }));
-        p.conn->send("n" + (nick.empty() ? name : nick));
-        pumpUntil([&] { return p.got.size() >= 4; });
-        p.got.clear();
-        return p;
-    }
-    // Two players in a match, a on the left.
-    void pair(Player& a, Player& b) {
-        a.conn->send("c3");
-        ASSERT_TRUE(pumpUntil([&] { return a.has("g"); }));
-        b.conn->send("c5");
-        ASSERT_TRUE(pumpUntil([&] { return a.has("s3:l") && b.has("s3:r"); }));
-        a.got.clear();
-        b.got.clear();
-    }
-
-    MatchServerSettings settings;
-    Log log, clientLog;
-    Random random{7};
-    ClientLib lib{clientLog};
-    std::unique_ptr<MatchServer> server;
-    std::map<std::string, Player> players;
-    fs::path dir;
-    std::string statePath;
-};
 
 TEST_F(MatchServerTest, LobbyOpeningIsAnswered) {
     startServer();
@@ -154,6 +72,7 @@ TEST_F(MatchServerTest, ResultIsKeptAndAnsweredWithNewRatings) {
     Player& a = enterLobby("alice", "111");
     Player& b = enterLobby("bob", "222");
     pair(a, b);
+    beginBattle(a, b);
     a.conn->send("wl");
     ASSERT_TRUE(pumpUntil([&] { return !a.got.empty() && !b.got.empty(); }));
     pumpIdle();
@@ -183,8 +102,13 @@ TEST_F(MatchServerTest, StrayResultsAreIgnored) {
     a.conn->send("b+");  // no search before it: not a game against the computer
     pumpIdle();
     pair(a, b);
+    a.conn->send("wl");  // at once after the pairing: no battle, no win
+    a.conn->send("u1:r1_4:33:1_2");
+    pumpIdle();
+    a.conn->send("wl");  // only one side has played
     a.conn->send("wr");
     pumpIdle();
+    b.got.clear();
     EXPECT_TRUE(a.got.empty());
     EXPECT_TRUE(b.got.empty());
     EXPECT_EQ(server->matchCount(), 1u);
@@ -225,10 +149,17 @@ TEST_F(MatchServerTest, OpponentIsToldWhenAPlayerLeaves) {
 // it: its "k" crosses the "s". That match never began, so it costs nobody rating, and the game
 // against the computer is still rated when it ends.
 TEST_F(MatchServerTest, MatchLeftBeforeItBeganIsNotRated) {
+    fakeClock();
     startServer();
     Player& a = enterLobby("alice", "111");
     Player& b = enterLobby("bob", "222");
-    pair(a, b);
+    a.conn->send("c3");
+    ASSERT_TRUE(pumpUntil([&] { return a.has("g"); }));
+    nowMs += 61000;  // alice's lobby gave up on the search
+    b.conn->send("c5");
+    ASSERT_TRUE(pumpUntil([&] { return a.has("s3:l") && b.has("s3:r"); }));
+    a.got.clear();
+    b.got.clear();
     b.conn->send("u1:r2_5:23:11_1");  // bob's battle has begun
     a.conn->send("k");
     ASSERT_TRUE(pumpUntil([&] { return b.got.size() >= 2; }));
@@ -262,14 +193,16 @@ TEST_F(MatchServerTest, GuestsShareAnIdButAreNeitherPairedAsOneNorRated) {
     Player& b = enterLobby("b", MatchServer::kGuestId, "guest");
     pair(a, b);
     a.conn->send("p");
+    b.conn->send("u1:r2_5:23:11_1");
     b.conn->send("wr");
     ASSERT_TRUE(pumpUntil([&] { return !a.got.empty() && b.got.size() >= 2; }));
-    EXPECT_EQ(a.got, (std::vector<std::string>{"x1600"}));
+    EXPECT_EQ(a.got, (std::vector<std::string>{"u1:r2_5:23:11_1", "x1600"}));
     EXPECT_EQ(b.got, (std::vector<std::string>{"pguest:1600", "x1600"}));
     EXPECT_FALSE(Files::exists(statePath));
 }
 
-// One account in two windows would only trade rating with itself.
+// One account in two windows would only trade rating with itself, and a second search of one
+// player would only pair others with a window nobody plays in: it is answered, never paired.
 TEST_F(MatchServerTest, SameAccountIsNotPairedWithItself) {
     startServer();
     Player& a = enterLobby("alice", "111");
@@ -285,6 +218,12 @@ TEST_F(MatchServerTest, SameAccountIsNotPairedWithItself) {
     ASSERT_TRUE(pumpUntil([&] { return b.has("s1:r"); }));
     EXPECT_TRUE(a.has("s1:l"));
     EXPECT_EQ(a2.got, (std::vector<std::string>{"g"}));
+    EXPECT_TRUE(log.contains("its id searches on #1"));
+    Player& c = enterLobby("carol", "333");
+    c.conn->send("c4");
+    ASSERT_TRUE(pumpUntil([&] { return c.has("g"); }));
+    pumpIdle();
+    EXPECT_EQ(server->matchCount(), 1u);  // carol waits: alice's second window is not searching
 }
 
 TEST_F(MatchServerTest, CancelledSearchIsNotPaired) {
@@ -302,16 +241,34 @@ TEST_F(MatchServerTest, CancelledSearchIsNotPaired) {
 }
 
 // A search that found nobody ends in a game against the computer, rated as if against 1600.
+// The lobby plays the computer only after a search of a minute or more, so that is what "b+" and
+// "b-" need; a quick search and cancel earns nothing.
 TEST_F(MatchServerTest, GameAgainstComputerIsRatedOncePerSearch) {
+    fakeClock();
     startServer();
     Player& a = enterLobby("alice", "111");
-    a.conn->send("c6");
-    a.conn->send("k");
-    a.conn->send("b-");
-    a.conn->send("b-");  // a second report of the same game is ignored
-    ASSERT_TRUE(pumpUntil([&] { return !a.got.empty() && a.got.back() == "x1584"; }));
-    pumpIdle();
-    EXPECT_EQ(a.got, (std::vector<std::string>{"g", "x1584"}));
+    struct Case {
+        int64_t searchMs;
+        std::vector<std::string> reports;
+        std::vector<std::string> want;
+    };
+    const std::vector<Case> cases = {
+        {0, {"b+"}, {"g"}},                                // "c1;k;b+" in one breath
+        {59000, {"b+"}, {"g"}},                            // shorter than any lobby waits
+        {60000, {"b-", "b-"}, {"g", "x1584"}},             // the second report of one game is ignored
+        {85000, {"b+", "b+", "b+"}, {"g", "x1601"}},       // 1584 beating a newcomer of 1600
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.searchMs);
+        a.got.clear();
+        a.conn->send("c6");
+        ASSERT_TRUE(pumpUntil([&] { return a.has("g"); }));
+        nowMs += tc.searchMs;
+        a.conn->send("k");
+        for (const auto& r : tc.reports) a.conn->send(r);
+        pumpIdle();
+        EXPECT_EQ(a.got, tc.want);
+    }
 }
 
 // The arena field must be one digit 1 to 6; anything else gets one of the server's draws.
@@ -343,19 +300,31 @@ TEST_F(MatchServerTest, NickIsCleanedBeforeItTravels) {
 TEST(MatchServerNames, CleanNick) {
     struct Case {
         std::string raw, want;
+        size_t maxBytes = 48;
     };
     const std::vector<Case> cases = {
         {"alice", "alice"},
         {"a:b;c", "abc"},
         {"  spaced  ", "spaced"},
-        {"", "guest"},
-        {":::", "guest"},
+        {"", ""},  // blank: refused by the caller
+        {":::", ""},
+        {"\xe3\x80\x80 \xc2\xa0\xe2\x80\x8b", ""},  // ideographic, no-break and zero-width spaces
         {std::string("tab\there\x7f"), "tabhere"},
-        {std::string(40, 'n'), std::string(24, 'n')},
-        // 23 ASCII bytes and a two-byte letter: cutting at 24 would split the letter, so it goes.
-        {std::string(23, 'n') + "\xc3\xa9", std::string(23, 'n')},
+        {std::string(40, 'n'), std::string(16, 'n')},  // 16 columns
+        // Wide glyphs take two columns: eight of them fill the sixteen.
+        {"\xe7\x8e\x8b\xe7\x8e\x8b\xe7\x8e\x8b\xe7\x8e\x8b\xe7\x8e\x8b\xe7\x8e\x8b\xe7\x8e\x8b\xe7\x8e\x8b\xe7\x8e\x8b",
+         "\xe7\x8e\x8b\xe7\x8e\x8b\xe7\x8e\x8b\xe7\x8e\x8b\xe7\x8e\x8b\xe7\x8e\x8b\xe7\x8e\x8b\xe7\x8e\x8b"},
+        // 15 ASCII bytes and a two-byte letter at a cap of 16 bytes: the letter would be cut, so it goes.
+        {std::string(15, 'n') + "\xc3\xa9x", std::string(15, 'n'), 16},
+        // Invalid UTF-8: a stray continuation byte, a cut sequence, an overlong "/" and a surrogate.
+        {"a\x80" "b", "a?b"},
+        {"ab\xe3\x80", "ab??"},
+        {"\xc0\xafx", "??x"},
+        {"\xed\xa0\x80y", "???y"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"a\xe2\x80\xae" "b", "ab"},  // no right-to-left override to turn the list around
     };
-    for (const Case& c : cases) EXPECT_EQ(MatchServer::cleanNick(c.raw, 24), c.want) << c.raw;
+    for (const Case& c : cases) EXPECT_EQ(MatchServer::cleanNick(c.raw, c.maxBytes, 16), c.want) << c.raw;
     EXPECT_EQ(MatchServer::cleanUserId("12:34;x y", 64), "1234xy");
 }
 
@@ -423,54 +392,6 @@ TEST_F(MatchServerTest, EndlessMessageClosesThatClientOnly) {
     ASSERT_TRUE(pumpUntil([&] { return !b.got.empty(); }));
     EXPECT_EQ(b.got[0], "i1");  // bob is the only one left
 }
-
-// A connection driven byte by byte from the test, never through the game's client.
-class RawClient {
-  public:
-    explicit RawClient(int port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr = nettest::loopback(port);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    }
-    ~RawClient() { ::close(fd_); }
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
-    bool connected() const { return connected_; }
-    void send(const std::string& data) {
-        size_t done = 0;
-        while (done < data.size()) {
-            const ssize_t n = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            done += static_cast<size_t>(n);
-        }
-    }
-    // Takes what has arrived, without waiting; false once the server has closed.
-    bool drain() {
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
-            if (n > 0) {
-                got.append(buf, static_cast<size_t>(n));
-                continue;
-            }
-            return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-        }
-    }
-    size_t count(char letter) const {
-        size_t n = 0;
-        bool start = true;
-        for (char c : got) {
-            if (start && c == letter) ++n;
-            start = c == ';';
-        }
-        return n;
-    }
-    std::string got;
-
-  private:
-    int fd_ = -1;
-    bool connected_ = false;
-};
 
 // Asking for the top list costs only the list's length, however many players there are, and a
 // flood of requests is served a slice per round so a newcomer's hello is answered at once.
@@ -599,6 +520,8 @@ TEST_F(MatchServerTest, SilentConnectionsAreClosed) {
 
 // Many silent sockets at once do not keep a player out.
 TEST_F(MatchServerTest, ANewcomerIsServedWithThreeHundredSilentSocketsOpen) {
+    settings.maxPerAddress = 0;  // all from one address here
+    settings.connectsPerMinute = 0;
     startServer();
     std::vector<std::unique_ptr<RawClient>> silent;
     for (int i = 0; i < 300; ++i) silent.push_back(std::make_unique<RawClient>(server->port()));
@@ -666,6 +589,7 @@ TEST_F(MatchServerTest, DamagedRatingsFilesAreAllKept) {
     Player& a = enterLobby("alice", "111");
     Player& b = enterLobby("bob", "222");
     pair(a, b);
+    beginBattle(a, b);
     a.conn->send("wl");
     ASSERT_TRUE(pumpUntil([&] { return !a.got.empty(); }));
     EXPECT_EQ(a.got[0], "x1616");  // played and rated, kept in memory
