@@ -1,7 +1,7 @@
 #include "app/KitScene.h"
 
-#include "game/battle/HexaGrid.h"
-#include "game/battle/ItemUnit.h"
+#include "game/rules/HexaGrid.h"
+#include "game/rules/ItemUnit.h"
 #include "game/battle/ItemUnitView.h"
 #include "game/shell/Main.h"
 #include "game/shell/MenuButton.h"

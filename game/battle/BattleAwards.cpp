@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/shell/GameData.h"
-#include "game/shell/Helpers.h"
+#include "game/rules/GameData.h"
+#include "game/rules/Helpers.h"
 #include "game/shell/Main.h"
 #include "game/shell/Profile.h"
 

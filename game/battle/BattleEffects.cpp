@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Random.h"
-#include "game/battle/ItemAnima.h"
+#include "game/rules/ItemAnima.h"
 #include "game/shell/Main.h"
 
 namespace ch {

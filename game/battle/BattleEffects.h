@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "game/battle/HexaGrid.h"
+#include "game/rules/HexaGrid.h"
 
 namespace ch {
 

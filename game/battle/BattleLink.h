@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "game/battle/BattleTypes.h"
+#include "game/rules/BattleTypes.h"
 
 namespace ch {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/battle/BattleState.h"
-#include "game/battle/HexaGrid.h"
+#include "game/rules/BattleState.h"
+#include "game/rules/HexaGrid.h"
 
 namespace ch {
 

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "game/battle/HexCell.h"
+#include "game/rules/HexCell.h"
 
 namespace ch {
 

@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Texture.h"
-#include "game/battle/ItemUnit.h"
+#include "game/rules/ItemUnit.h"
 
 namespace ch {
 

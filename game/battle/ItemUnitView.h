@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Display.h"
-#include "game/battle/ItemAnima.h"
+#include "game/rules/ItemAnima.h"
 
 namespace ch {
 

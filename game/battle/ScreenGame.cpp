@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/battle/BattleLink.h"
-#include "game/battle/BattleNet.h"
+#include "game/rules/BattleNet.h"
 #include "game/shell/ItemAchievement.h"
 #include "game/shell/Main.h"
 #include "game/shell/Profile.h"
@@ -85,10 +85,10 @@ ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::Always) {
         m.log.line("ERROR Game: no animation registry");
         return;
     }
-    battle_ =
-        std::make_unique<BattleState>(BattleServices{m.engine.log, m.engine.clock, m.engine.random,
-                                                     m.engine.cosmetic, *m.game_art, m.hexaGrid, m.hexaPath},
-                                      setup_, static_cast<BattleHooks&>(*this));
+    rules_ = std::make_unique<Battle>(
+        BattleWorld{m.engine.log, m.engine.clock, m.engine.random, m.engine.cosmetic, *m.game_art}, setup_,
+        static_cast<BattleHooks&>(*this));
+    battle_ = &rules_->state();
     buildNetHud();
     scope.onFrame([this](const FrameEvent&) { onFrame(); });
 }

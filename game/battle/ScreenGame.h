@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/battle/BattleEffects.h"
-#include "game/battle/BattleState.h"
+#include "game/rules/Battle.h"
 #include "game/battle/FieldCursor.h"
 #include "game/battle/FloatingTexts.h"
 #include "game/battle/ItemUnitView.h"
@@ -43,7 +43,7 @@ class ScreenGame : public Scene,
     void response(const std::string& msg) override;
 
     // ---- for tests and the driver
-    BattleState* battle() { return battle_.get(); }
+    BattleState* battle() { return battle_; }
     const BattleSetup& setup() const { return setup_; }
     bool loading() const { return loading_; }
     // Screen point of a cell's centre, and the field cell under a screen point (none outside).
@@ -76,7 +76,7 @@ class ScreenGame : public Scene,
     const GroupPtr& decorLayer() const { return decorLayer_; }
     const GroupPtr& stackLayer() const { return stackLayer_; }
     const GroupPtr& badgeLayer() const { return badgeLayer_; }
-    BattleNet* net() { return net_.get(); }
+    BattleNet* net() { return net_; }
     // The state both devices of a duel must agree on (BattleNet::digest).
     std::string netDigest() const;
     // The rating the server sent after the battle ("x"), empty until then.
@@ -189,7 +189,8 @@ class ScreenGame : public Scene,
     void floatText(const std::string& text, double x, double y, double size, Color colour);
 
     BattleSetup setup_;
-    std::unique_ptr<BattleState> battle_;
+    std::unique_ptr<Battle> rules_;  // the field, the state and the online session
+    BattleState* battle_ = nullptr;
     bool started_ = false;
     bool loading_ = true;
     bool ended_ = false;
@@ -261,7 +262,7 @@ class ScreenGame : public Scene,
     DisplayPtr tutorArrow_;  // the tutorial battle's arrow
     DisplayPtr magicArrow_;  // the arrow at the magic button
 
-    std::unique_ptr<BattleNet> net_;
+    BattleNet* net_ = nullptr;  // rules_'s, in a duel against a person
     std::shared_ptr<Text> timerText_, statusText_;
     std::shared_ptr<Text> nickLeft_, ratingLeft_, nickRight_, ratingRight_;
     DisplayPtr endArrow_;

@@ -2,10 +2,10 @@
 // the status line, the players' names and ratings and the end-turn button's marks.
 #include <algorithm>
 
-#include "game/battle/BattleNet.h"
+#include "game/rules/BattleNet.h"
 #include "game/battle/ScreenGame.h"
 #include "game/battle/WindowResult.h"
-#include "game/shell/Helpers.h"
+#include "game/rules/Helpers.h"
 #include "game/shell/Main.h"
 
 namespace ch {
@@ -36,7 +36,7 @@ void ScreenGame::buildNetHud() {
         if (main_.client) main_.client->send(msg);
     };
     if (setup_.kind == BattleKind::NetworkHuman) {
-        net_ = std::make_unique<BattleNet>(*battle_, main_.log, send);
+        net_ = &rules_->connect(send);
         // What reached the lobby while the screen faded into the battle.
         std::vector<std::string> held;
         held.swap(main_.multiplayer_obj.held);

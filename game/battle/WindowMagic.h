@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "game/battle/BattleTypes.h"
+#include "game/rules/BattleTypes.h"
 #include "game/battle/ItemSpell.h"
 #include "game/shell/MenuButton.h"
 #include "game/shell/MultiStateImage.h"
-#include "game/shell/QuarnXml.h"
+#include "game/rules/QuarnXml.h"
 
 namespace ch {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "game/battle/BattleTypes.h"
+#include "game/rules/BattleTypes.h"
 #include "game/shell/MenuButton.h"
 #include "game/shell/MultiStateImage.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/shell/Helpers.h"
+#include "game/rules/Helpers.h"
 #include "game/shell/Main.h"
 #include "game/shell/Profile.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/Engine.h"
 #include "game/battle/BattleAwards.h"
-#include "game/battle/BattleTypes.h"
+#include "game/rules/BattleTypes.h"
 #include "game/shell/MenuButton.h"
 
 namespace ch {

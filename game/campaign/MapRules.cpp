@@ -6,7 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "game/shell/GameData.h"
+#include "game/rules/GameData.h"
 
 namespace ch {
 

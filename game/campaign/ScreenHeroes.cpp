@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/campaign/ArmyString.h"
+#include "game/rules/ArmyString.h"
 #include "game/campaign/ScreenLook.h"
 #include "game/shell/Main.h"
 

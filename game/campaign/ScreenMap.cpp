@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/campaign/ArmyString.h"
-#include "game/shell/Helpers.h"
+#include "game/campaign/EnemyArmy.h"
+#include "game/rules/ArmyString.h"
+#include "game/rules/Helpers.h"
 #include "game/shell/ItemAchievement.h"
 #include "game/shell/Main.h"
 

@@ -10,7 +10,7 @@
 #include "game/campaign/WindowMap.h"
 #include "game/shell/MenuButton.h"
 #include "game/shell/MultiStateImage.h"
-#include "game/shell/QuarnXml.h"
+#include "game/rules/QuarnXml.h"
 #include "game/shell/Scene.h"
 #include "game/shell/WindowInfo.h"
 

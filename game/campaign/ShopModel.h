@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/GameData.h"
+#include "game/rules/GameData.h"
 #include "game/shell/Main.h"
 
 namespace ch {

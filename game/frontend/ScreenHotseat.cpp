@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/campaign/ArmyString.h"
+#include "game/rules/ArmyString.h"
 #include "game/shell/Main.h"
 
 namespace ch {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/shell/Director.h"
-#include "game/shell/GameData.h"
+#include "game/rules/GameData.h"
 #include "game/shell/MenuButton.h"
 #include "game/shell/Scene.h"
 

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "engine/Random.h"
-#include "game/shell/Helpers.h"
+#include "game/rules/Helpers.h"
 
 namespace ch::lobby {
 

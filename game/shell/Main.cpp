@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/battle/ItemUnitView.h"
-#include "game/shell/Helpers.h"
+#include "game/rules/Helpers.h"
 
 namespace ch {
 
@@ -22,7 +22,6 @@ Main::Main(Engine& e, const BuildConfig& cfg)
       gameData(e.log),
       dataImage(e),
       hints(*this),
-      hexaPath(e.log),
       clientLib(e.log, cfg.server),
       lobbySettings(cfg.lobby),
       cfg_(cfg),

@@ -8,21 +8,23 @@
 
 #include "engine/Engine.h"
 #include "game/shell/Director.h"
-#include "game/battle/HexaGrid.h"
-#include "game/battle/HexaPath.h"
-#include "game/battle/ItemAnima.h"
+#include "game/rules/HexaGrid.h"
+#include "game/rules/HexaPath.h"
+#include "game/rules/ItemAnima.h"
 #include "game/frontend/MultiplayerObj.h"
 #include "game/shell/ClientLib.h"
 #include "game/shell/FrameRegistry.h"
 #include "game/shell/Profile.h"
-#include "game/shell/GameData.h"
+#include "game/rules/GameData.h"
+#include "game/rules/ItemAnima.h"
+#include "game/rules/Records.h"
 #include "game/shell/ItemAchievement.h"
 #include "game/shell/PlatformServices.h"
 #include "game/shell/QuarnMsgs.h"
 #include "game/shell/QuarnSounds.h"
 #include "game/shell/QuarnLang.h"
 #include "game/shell/QuarnText.h"
-#include "game/shell/QuarnXml.h"
+#include "game/rules/QuarnXml.h"
 
 #ifndef CROWNHEX_BUILD
 #define CROWNHEX_BUILD "windows"
@@ -41,14 +43,6 @@ struct BuildConfig {
     bool debug = false;                          // options_debug
     ClientSettings server;                       // the match server (a setting, not a flag)
     LobbySettings lobby;                         // the online lobby's settings
-};
-
-// A battle army: stacks by cell number 1..5 (the shop leaves gaps; other screens fill 1..n).
-using Army = std::map<int, UnitRecord>;
-// The battle set-up handed to the battle: its first entry is {ally army, enemy army}.
-struct ArmyPair {
-    Army ally;
-    Army enemy;
 };
 
 // The seven builds the game knows.
@@ -110,8 +104,6 @@ public:
     std::unique_ptr<QuarnProfiling> profiling;
     HintBar hints;
     std::unique_ptr<Profile> profile;  // login_obj and its files
-    HexaGrid hexaGrid;
-    HexaPath hexaPath;
     std::unique_ptr<ItemAnima> game_art;  // made by boot task 5
     ClientLib clientLib;
     std::shared_ptr<Connection> client;  // none until the lobby makes it

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/shell/GameData.h"
+#include "game/rules/GameData.h"
 #include "game/shell/ProfileCheck.h"
 
 namespace ch {

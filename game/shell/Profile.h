@@ -9,6 +9,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "game/rules/Records.h"
 
 namespace ch {
 
@@ -34,13 +35,6 @@ class GameData;
 using MissionIdsFn = std::function<std::optional<std::vector<std::string>>(const std::string& race)>;
 // The missions sections of the game data as the counters read them (the data must outlive it).
 MissionIdsFn missionIdsFrom(const GameData& data);
-
-// {win, diff} of one mission; both absent in a record made by the first lookup.
-struct MissionRecord {
-    std::optional<bool> win;
-    std::optional<int> diff;
-    bool operator==(const MissionRecord&) const = default;
-};
 
 // How a profile file read went.
 struct ProfileRead {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "game/shell/GameData.h"
+#include "game/rules/GameData.h"
 
 namespace ch {
 

@@ -5,7 +5,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "game/shell/QuarnXml.h"
+#include "game/rules/QuarnXml.h"
 
 namespace ch {
 
@@ -117,16 +117,6 @@ std::string QuarnLang::get_txt(const std::string& key) const {
     if (auto it = current_.find(key); it != current_.end()) return it->second;
     if (auto it = en_.find(key); it != en_.end()) return it->second;
     return key;
-}
-
-std::string replaceAll(std::string text, const std::string& what, const std::string& with) {
-    if (what.empty()) return text;
-    size_t pos = 0;
-    while ((pos = text.find(what, pos)) != std::string::npos) {
-        text.replace(pos, what.size(), with);
-        pos += with.size();
-    }
-    return text;
 }
 
 }  // namespace ch

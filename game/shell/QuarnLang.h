@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/rules/Helpers.h"
+
 namespace ch {
 
 class Log;
@@ -71,8 +73,5 @@ class QuarnLang {
     TextTable en_;
     TextTable current_;
 };
-
-// Replaces every occurrence of what in text (the "NUM" and "NICK" placeholders).
-std::string replaceAll(std::string text, const std::string& what, const std::string& with);
 
 }  // namespace ch

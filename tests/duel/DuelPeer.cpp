@@ -24,7 +24,7 @@
 
 #include "app/AppCommon.h"
 #include "engine/Engine.h"
-#include "game/battle/BattleNet.h"
+#include "game/rules/BattleNet.h"
 #include "game/battle/ScreenGame.h"
 #include "game/frontend/ScreenMultiplayer.h"
 #include "game/shell/Main.h"

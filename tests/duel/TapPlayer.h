@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/BattleState.h"
+#include "game/rules/BattleState.h"
 
 namespace ch::test {
 

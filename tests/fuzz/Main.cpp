@@ -7,6 +7,9 @@
 #include "tests/fuzz/Targets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+#ifdef CROWNHEX_FUZZ_ENTRY
+    ch::fuzz::CROWNHEX_FUZZ_ENTRY(data, size);
+#else
     static const ch::fuzz::Target* target = [] {
         const ch::fuzz::Target* t = ch::fuzz::find(CROWNHEX_FUZZ_TARGET);
         if (!t) {
@@ -16,5 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return t;
     }();
     target->run(data, size);
+#endif
     return 0;
 }

@@ -16,7 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Texture.h"
-#include "game/battle/ItemAnima.h"
+#include "game/rules/ItemAnima.h"
 #include "game/frontend/ScreenMultiplayer.h"
 #include "game/shell/ClientLib.h"
 #include "game/shell/Main.h"
@@ -24,7 +24,7 @@
 #include "game/shell/ProfileCheck.h"
 #include "game/shell/QuarnLang.h"
 #include "game/shell/QuarnSounds.h"
-#include "game/shell/QuarnXml.h"
+#include "game/rules/QuarnXml.h"
 #include "tools/matchserver/MatchServer.h"
 #include "tools/matchserver/Ratings.h"
 

@@ -8,11 +8,11 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "game/battle/BattleAI.h"
-#include "game/battle/BattleState.h"
-#include "game/campaign/ArmyString.h"
-#include "game/shell/GameData.h"
-#include "game/shell/QuarnXml.h"
+#include "game/rules/BattleAI.h"
+#include "game/rules/BattleState.h"
+#include "game/rules/ArmyString.h"
+#include "game/rules/GameData.h"
+#include "game/rules/QuarnXml.h"
 
 namespace ch::arena {
 
@@ -37,7 +37,19 @@ std::optional<Army> armyOf(const GameData& data, const std::string& text, std::s
     quiet.setEcho(false);
     Army army;
     int slot = 0;
-    for (const ArmyPiece& piece : splitArmyString(text, quiet)) {
+    const std::vector<ArmyPiece> pieces = splitArmyString(text, quiet);
+    // The game forgives a piece it can't read; a tool's run must not quietly play another army.
+    // Written back piece by piece, a string read whole gives itself again.
+    std::string again;
+    for (const ArmyPiece& piece : pieces)
+        again += (again.empty() ? "" : "; ") + piece.unitId + (piece.count ? "," + std::to_string(*piece.count) : "");
+    if (!quiet.lines().empty() || again != text) {
+        if (error)
+            *error = "the army \"" + text + "\" is not read whole (pieces are \"UNIT,COUNT\" joined by \"; \", at most " +
+                     std::to_string(kMaxArmyStacks) + ")" + (quiet.lines().empty() ? "" : ": " + quiet.lines().front());
+        return std::nullopt;
+    }
+    for (const ArmyPiece& piece : pieces) {
         std::optional<UnitRecord> unit = data.getUnit(piece.unitId);
         if (!unit) {
             if (error) *error = "unknown unit \"" + piece.unitId + "\" in the army \"" + text + "\"";

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/BattleTypes.h"
+#include "game/rules/BattleTypes.h"
 
 namespace ch {
 

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "game/battle/BattleTest.h"
-#include "game/shell/GameData.h"
-#include "game/shell/QuarnXml.h"
+#include "game/rules/BattleTest.h"
+#include "game/rules/GameData.h"
+#include "game/rules/QuarnXml.h"
 
 int main(int argc, char** argv) {
     std::string path = std::string(CROWNHEX_RES_DIR) + "/data/data.xml";

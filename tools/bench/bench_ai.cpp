@@ -6,9 +6,9 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "game/battle/BattleAI.h"
-#include "game/battle/BattleState.h"
-#include "game/shell/GameData.h"
+#include "game/rules/BattleAI.h"
+#include "game/rules/BattleState.h"
+#include "game/rules/GameData.h"
 #include "tools/arena/Arena.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Log.h"
-#include "game/battle/HexaPath.h"
+#include "game/rules/HexaPath.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "game/shell/GameData.h"
+#include "game/rules/GameData.h"
 #include "tools/arena/Arena.h"
 
 namespace ch {
@@ -52,6 +52,11 @@ TEST_F(ArenaFixture, ArmyStringsNameKnownUnitsOnBothSides) {
         {"r1_1,5|r9_9,3", false, "unknown unit \"r9_9\""},
         {"r1_1,5", false, "LEFT|RIGHT"},
         {"|r2_1,4", false, "has no stack"},
+        // Read in part by the game's forgiving rule, refused whole here.
+        {"r1_1,200;r1_2,150|r2_1,5", false, "not read whole"},
+        {"r1_1,x|r2_1,5", false, "bad count"},
+        {"r1_1,5,7|r2_1,5", false, "not read whole"},
+        {"r1_1,1; r1_1,1; r1_1,1; r1_1,1; r1_1,1; r1_1,1|r2_1,5", false, "at most 5"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -12,7 +12,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
-#include "game/battle/ItemAnima.h"
+#include "game/rules/ItemAnima.h"
 
 namespace ch {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <ostream>
 
-#include "game/battle/HexaGrid.h"
-#include "game/battle/ItemAnima.h"
+#include "game/rules/HexaGrid.h"
+#include "game/rules/ItemAnima.h"
 
 namespace ch {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/battle/HexaGrid.h"
+#include "game/rules/HexaGrid.h"
 #include "tests/unit/battle/BattlePrint.h"
 
 namespace ch {

@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "game/battle/HexaPath.h"
+#include "game/rules/HexaPath.h"
 
 namespace ch {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "game/battle/HexaPath.h"
+#include "game/rules/HexaPath.h"
 #include "tests/unit/battle/BattlePrint.h"
 
 namespace ch {

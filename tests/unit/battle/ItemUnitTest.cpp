@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/battle/ItemUnit.h"
+#include "game/rules/ItemUnit.h"
 #include "tests/unit/battle/ArtFixture.h"
 
 namespace ch {

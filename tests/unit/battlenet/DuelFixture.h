@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/BattleNet.h"
+#include "game/rules/BattleNet.h"
 #include "tests/duel/TapPlayer.h"
 #include "tests/unit/battlerules/BattleFixture.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/battle/BattleTest.h"
-#include "game/shell/QuarnXml.h"
+#include "game/rules/BattleTest.h"
+#include "game/rules/QuarnXml.h"
 
 namespace ch {
 

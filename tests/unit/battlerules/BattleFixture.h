@@ -10,7 +10,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "game/battle/BattleState.h"
+#include "game/rules/BattleState.h"
 
 namespace ch {
 

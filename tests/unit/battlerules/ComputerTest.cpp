@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/battle/BattleAI.h"
+#include "game/rules/BattleAI.h"
 #include "tests/unit/battlerules/BattleFixture.h"
 
 namespace ch {

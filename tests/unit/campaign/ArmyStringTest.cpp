@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/campaign/ArmyString.h"
+#include "game/campaign/EnemyArmy.h"
+#include "game/rules/ArmyString.h"
 #include "tests/unit/shell/TestGame.h"
 
 namespace ch {

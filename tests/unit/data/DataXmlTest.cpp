@@ -7,9 +7,9 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "game/shell/GameData.h"
-#include "game/shell/Helpers.h"
-#include "game/shell/QuarnXml.h"
+#include "game/rules/GameData.h"
+#include "game/rules/Helpers.h"
+#include "game/rules/QuarnXml.h"
 
 // The shipped game data, read with the real reader, against every rule the game relies on.
 namespace ch {

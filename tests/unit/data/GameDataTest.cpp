@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "game/shell/GameData.h"
+#include "game/rules/GameData.h"
 
 namespace ch {
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "game/shell/Helpers.h"
+#include "game/rules/Helpers.h"
 
 namespace ch {
 

@@ -8,7 +8,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "game/shell/QuarnLang.h"
-#include "game/shell/QuarnXml.h"
+#include "game/rules/QuarnXml.h"
 
 namespace ch {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "game/shell/QuarnLang.h"
-#include "game/shell/QuarnXml.h"
+#include "game/rules/QuarnXml.h"
 
 // The nine shipped text tables, read back with the game's own reader.
 namespace ch {

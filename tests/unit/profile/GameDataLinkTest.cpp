@@ -1,5 +1,5 @@
-#include "game/shell/GameData.h"
-#include "game/shell/QuarnXml.h"
+#include "game/rules/GameData.h"
+#include "game/rules/QuarnXml.h"
 #include "tests/unit/profile/ProfileFixture.h"
 
 namespace ch {

@@ -4,7 +4,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "game/battle/ItemAnima.h"
+#include "game/rules/ItemAnima.h"
 
 #include <cstdint>
 #include <fstream>

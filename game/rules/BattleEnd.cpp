@@ -1,0 +1,68 @@
+// Dead stacks leaving the field, the end of the battle and the armies it hands on.
+#include <algorithm>
+
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "game/rules/BattleState.h"
+
+namespace ch {
+
+void BattleState::removeUnit(ItemUnit& unit) {
+    UnitPtr self = unit.shared_from_this();
+    const HexCell cell = cellOf(unit);
+    if (current_ && cellOf(*current_) == cell) {
+        // The current stack itself has fallen: its turn passes after the usual wait.
+        current_->went = true;
+        pendingEnd_ = true;
+    }
+    costGridMut().set(cell, CELL_EMPTY);
+    turnList_.erase(std::remove(turnList_.begin(), turnList_.end(), self), turnList_.end());
+    ++removals_;
+    targetList_.erase(std::remove(targetList_.begin(), targetList_.end(), self), targetList_.end());
+    unit.setParent(nullptr);
+    hooks_.stackRemoved(unit);
+
+    int allies = 0, enemies = 0;
+    for (auto& u : turnList_) (u->ally ? allies : enemies)++;
+    if (allies == 0 || enemies == 0) endBattle(enemies < allies || isHotseat());
+}
+
+std::vector<UnitRecord> BattleState::saveArmy(bool ally) const {
+    std::vector<UnitRecord> out;
+    for (auto& u : turnList_) {
+        if (u->ally != ally) continue;
+        std::optional<UnitRecord> rec = setup_.getUnit ? setup_.getUnit(u->id) : std::nullopt;
+        if (!rec) {
+            // A unit the data no longer knows still counts with what the stack carries.
+            rec = UnitRecord{};
+            rec->nick = u->nick;
+            rec->id = u->id;
+            rec->type = u->type;
+        }
+        rec->count = u->count;
+        out.push_back(std::move(*rec));
+    }
+    return out;
+}
+
+void BattleState::endBattle(bool win, const std::string& reason) {
+    if (battleOver_) return;
+    battleOver_ = true;
+    BattleResult r;
+    r.win = win;
+    r.reason = reason;
+    for (UnitRecord& rec : saveArmy(true))
+        if (rec.count > 0) r.survivors.push_back(std::move(rec));
+    timeGame_ = services_.clock.now() - startTime_;
+    r.timeGame = timeGame_;
+    r.ownLosses = getArmy(startAlly_, joinArmy(saveArmy(true)));
+    r.enemyLosses = getArmy(startEnemy_, joinArmy(saveArmy(false)));
+    result_ = r;
+    // The match server rates the result: the winner of a duel reports it, a game against the
+    // computer reports either way.
+    if (netSend_ && setup_.kind == BattleKind::NetworkHuman && win) netSend_("w" + setup_.side);
+    if (netSend_ && setup_.kind == BattleKind::NetworkComputer) netSend_(win ? "b+" : "b-");
+    hooks_.battleEnded(*result_);
+}
+
+}  // namespace ch

@@ -1,0 +1,593 @@
+#include "game/rules/BattleState.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "game/rules/Helpers.h"
+
+namespace ch {
+
+using namespace std::literals;  // a string_view compares its length first
+
+namespace {
+
+bool isShooterType(const std::string& type) {
+    return type == "archer"sv || type == "mage"sv || type == "priest"sv;
+}
+
+}  // namespace
+
+BattleState::BattleState(BattleServices services, BattleSetup setup, BattleHooks& hooks)
+    : services_(services), setup_(std::move(setup)), hooks_(hooks) {
+    if (setup_.kind == BattleKind::NetworkComputer) maxTurn_ = MAX_TURN_COMPUTER_DUEL;
+    if (setup_.background < 1 || setup_.background > 6) {
+        services_.log.line("Battle: background " + std::to_string(setup_.background) + " unknown, 1 taken");
+        setup_.background = 1;
+    }
+    // A set-up without a first entry fights one lion against one snake.
+    if (setup_.arLevels.empty()) {
+        ArmyPair armies;
+        auto ally = setup_.getUnit ? setup_.getUnit("r1_1") : std::nullopt;
+        auto enemy = setup_.getUnit ? setup_.getUnit("r2_1") : std::nullopt;
+        if (ally) {
+            ally->count = 1;
+            armies.ally[1] = *ally;
+        }
+        if (enemy) {
+            enemy->count = 1;
+            armies.enemy[1] = *enemy;
+        }
+        if (!ally || !enemy) services_.log.line("Battle: no default armies in the game data");
+        setup_.arLevels.push_back(std::move(armies));
+    }
+    if (isHotseat() || isNetwork()) {
+        leftHero_.ally = true;
+        rightHero_.ally = false;
+    }
+    campaignHero_.manaMax = setup_.hero.manaMax;
+    campaignHero_.mana = setup_.hero.manaMax;
+    currentHero_ = &campaignHero_;
+    for (auto& col : cellFrames_) col.fill(HEX_EMPTY);
+}
+
+BattleState::~BattleState() {
+    // Stacks may outlive the battle in someone's hands; they must not call back into it.
+    for (auto& u : turnList_) u->setParent(nullptr);
+}
+
+bool BattleState::isNetwork() const {
+    return setup_.kind == BattleKind::NetworkHuman || setup_.kind == BattleKind::NetworkComputer;
+}
+
+bool BattleState::computerControls(const ItemUnit& unit) const {
+    if (setup_.kind == BattleKind::NetworkHuman) return setup_.autoplay && unit.ally;
+    if (unit.ally && !setup_.computerBothSides) return false;
+    switch (setup_.kind) {
+        case BattleKind::Campaign:
+        case BattleKind::Survival:
+            return setup_.optionsAi;
+        case BattleKind::NetworkComputer:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool BattleState::playerCommands(const ItemUnit& unit) const {
+    if (setup_.computerBothSides && computerControls(unit)) return false;
+    if (isHotseat()) return true;
+    if (isNetwork()) return unit.ally;
+    return unit.ally || !setup_.optionsAi;
+}
+
+int BattleState::cellFrame(HexCell c) const {
+    if (!c.onField()) return 0;
+    return cellFrames_[size_t(c.x)][size_t(c.y)];
+}
+
+bool BattleState::actingHere() const {
+    return setup_.kind == BattleKind::NetworkHuman && current_ && current_->ally;
+}
+
+void BattleState::netSend(const std::string& msg) {
+    if (netSend_ && actingHere()) netSend_(msg);
+}
+
+void BattleState::setCellFrame(HexCell c, int frame) {
+    if (c.onField()) cellFrames_[size_t(c.x)][size_t(c.y)] = frame;
+}
+
+UnitPtr BattleState::unitAt(HexCell cell, bool livingOnly) const {
+    for (auto it = turnList_.rbegin(); it != turnList_.rend(); ++it) {
+        const ItemUnit& u = **it;
+        if (u.xPos == cell.x && u.yPos == cell.y && !(livingOnly && u.dead)) return *it;
+    }
+    return nullptr;
+}
+
+bool BattleState::startBattle() {
+    battleOver_ = false;
+    path_.reset();
+    battleLog_.clear();
+    numDesc_ = 0;
+    round_ = 0;
+    roundCast_ = 0;
+    startTime_ = oldTime_ = spriteTime_ = services_.clock.now();
+    for (auto& col : cellFrames_) col.fill(HEX_EMPTY);
+
+    services_.grid.init(MAP_W, MAP_H);
+    if (!services_.paths.setMap(services_.grid.grid())) return false;  // setMap logs "HexaPath error"
+    services_.grid.grid()->fill(CELL_EMPTY);
+
+    if (setup_.kind == BattleKind::NetworkHuman)
+        placeOwnArmy();
+    else
+        placeArmies();
+    if (!isTutorial()) {
+        placeObstacles();
+        placeBorderDecor();
+    }
+    restoreAllStats();
+    sortDepth();
+
+    if (setup_.kind != BattleKind::NetworkHuman) {
+        // The network game against the computer selects its first stack in the first frame.
+        if (setup_.kind != BattleKind::NetworkComputer) endTurn();
+        ++round_;
+        hooks_.roundBanner(round_);
+    }
+    startAlly_ = joinArmy(saveArmy(true));
+    startEnemy_ = joinArmy(saveArmy(false));
+    showTutorials();
+    return true;
+}
+
+void BattleState::showTutorials() {
+    // Every kind of battle sees the mission number of the last campaign battle.
+    if (setup_.missionNumber == 3 && !setup_.tutor6Shown) {
+        setup_.tutor6Shown = true;
+        tutorialOpen_ = true;
+        setPause(true);
+        hooks_.tutorialShown("tutor_6");
+    }
+    if (!setup_.tutor8Shown && setup_.hero.manaMax > 0 && setup_.missionNumber > 0) {
+        setup_.tutor8Shown = true;
+        hooks_.tutorialShown("tutor_8");
+    }
+}
+
+void BattleState::standOn(ItemUnit& unit, HexCell cell) {
+    const FieldPoint p = HexaGrid::getCellCenter(cell);
+    unit.x = p.x;
+    unit.y = p.y;
+    unit.xPos = cell.x;
+    unit.yPos = cell.y;
+    unit.cellID = cell.id();
+}
+
+UnitPtr BattleState::makeStack(const UnitRecord& r, HexCell cell, bool ally) {
+    UnitPtr u = ItemUnit::create(r.nick, services_.art, services_.log);
+    if (!u) return nullptr;
+    u->setParent(this);
+    standOn(*u, cell);
+    u->id = r.id;
+    u->type = r.type;
+    u->ally = ally;
+    const std::string lo = r.damage.empty() ? "0" : r.damage[0];
+    const std::string hi = r.damage.size() > 1 ? r.damage[1] : lo;
+    u->damage = {lo, hi};
+    u->arrow = static_cast<int>(r.arrow);
+    u->speed = r.speed;
+    u->health = static_cast<int>(r.health);
+    if (u->health < 1) {
+        // A creature without health would divide every blow by zero.
+        services_.log.line("Battle: unit " + r.id + " has no health, 1 taken");
+        u->health = 1;
+    }
+    u->healthMax = u->health;
+    u->attack = r.attack;
+    u->defense = r.defense;
+    u->countCounterAttack = u->maxCounterAttack = static_cast<int>(r.countCounterAttack);
+    u->findArcher = isShooterType(r.type);
+    int count = std::max(0, static_cast<int>(r.count));
+    if (r.type == "boss"sv) count = 1;
+    u->setCount(count);
+    u->countMax = count;
+    u->setDir(ally ? 1 : -1);
+    u->setAct("STAY");
+    return u;
+}
+
+void BattleState::placeArmies() {
+    const ArmyPair& armies = setup_.arLevels.front();
+    std::vector<UnitPtr> allies, enemies;
+    auto enemyIt = armies.enemy.begin();
+    int enemyPlaced = 0;
+    for (int x = 1; x <= MAP_W; ++x) {
+        for (int y = 1; y <= MAP_H; ++y) {
+            if (y % 2 == 0) continue;
+            const int slot = (y + 1) / 2;
+            if (x == 1) {
+                auto it = armies.ally.find(slot);
+                if (it == armies.ally.end()) continue;
+                if (UnitPtr u = makeStack(it->second, HexCell{x, y}, true)) allies.push_back(u);
+            } else if (x == MAP_W && enemyIt != armies.enemy.end() && enemyPlaced < 5) {
+                ++enemyPlaced;
+                if (UnitPtr u = makeStack((enemyIt++)->second, HexCell{x, y}, false)) enemies.push_back(u);
+            }
+        }
+    }
+    if (isCampaign()) {
+        const HeroNumbers& h = setup_.hero;
+        for (auto& u : allies) {
+            hooks_.unitSeen(u->id);
+            u->attack += h.skillAttack + h.userAttack;
+            u->defense += h.skillArmor + h.userDefense;
+            u->healthMax += static_cast<int>(std::ceil(u->healthMax * h.skillHealth / 100.0));
+            u->health = u->healthMax;
+        }
+        for (auto& u : enemies) hooks_.unitSeen(u->id);
+    }
+    turnList_ = allies;
+    turnList_.insert(turnList_.end(), enemies.begin(), enemies.end());
+    if (setup_.kind == BattleKind::NetworkComputer && !turnList_.empty()) {
+        const std::string race = turnList_.front()->id.substr(0, 2);
+        for (auto& u : enemies)
+            if (u->id.substr(0, 2) == race) u->sprite.tint = TINT_GREY;
+    }
+    for (auto& u : turnList_) hooks_.stackAdded(*u);
+    sortTurnList();
+}
+
+void BattleState::placeOwnArmy() {
+    // Both devices use the same cells: side "l" stands in column 1, side "r" in column 11.
+    const bool left = setup_.side != "r"sv;
+    const int column = left ? 1 : MAP_W;
+    for (const auto& [slot, record] : setup_.arLevels.front().ally) {
+        if (slot < 1 || slot > 5) continue;
+        UnitPtr u = makeStack(record, HexCell{column, 2 * slot - 1}, true);
+        if (!u) continue;
+        u->multID = slot;
+        u->setDir(left ? 1 : -1);
+        turnList_.push_back(u);
+        hooks_.stackAdded(*u);
+    }
+}
+
+void BattleState::addObstacle(int index, int column, int row) {
+    const HexCell cell{column, row};
+    const int frame = decorFrame(index);
+    if (!cell.onField() || frame == 0) {
+        services_.log.line("Battle: no obstacle " + std::to_string(index) + " at " + cell.id());
+        return;
+    }
+    obstacles_.push_back(Obstacle{cell, frame});
+    costGridMut().set(cell, CELL_BUSY_DECOR);
+    blocked_.set(cell, CELL_BUSY_DECOR);
+}
+
+void BattleState::addCrystal(HexCell cell, const std::string& color) {
+    if (cell.onField()) crystals_.push_back(Crystal{cell, color});
+}
+
+void BattleState::placeObstacles() {
+    // Side "r" of a network duel gets its obstacles from side "l".
+    if (setup_.kind == BattleKind::NetworkHuman && setup_.side == "r"sv) return;
+    Random& rnd = services_.random;
+    int budget = static_cast<int>(std::floor(rnd.next() * 10)) + 5;
+    int crystalsPlaced = 0;
+    const int base = 5 * (setup_.background - 1);
+    for (int x = 1; x <= MAP_W; ++x) {
+        for (int y = 1; y <= MAP_H - 1; ++y) {
+            if (x < 3 || x > 7 || budget <= 0) continue;
+            const int roll = rnd.oneTo(5);
+            if (roll == 4) {
+                addObstacle(rnd.oneTo(5) + base, x, y);
+                --budget;
+            } else if (roll == 5 && crystalsPlaced < 5 && setup_.missionNumber > 1 && !isNetwork()) {
+                addCrystal(HexCell{x, y}, rnd.next() > 0.5 ? "Blue" : "Red");
+                ++crystalsPlaced;
+                --budget;
+            }
+        }
+    }
+    // The crystal tutorial: once per profile, a crystal next to the first two ally places.
+    if (isCampaign() && setup_.missionNumber == 2 && !setup_.tutor3Shown) {
+        setup_.tutor3Shown = true;
+        addCrystal(HexCell{1, 2}, rnd.next() > 0.5 ? "Blue" : "Red");
+        tutorialOpen_ = true;
+        setPause(true);
+        hooks_.tutorialShown("tutor_3");
+    }
+}
+
+void BattleState::placeBorderDecor() {
+    Random& rnd = services_.cosmetic;
+    const int base = 5 * (setup_.background - 1) + 30;
+    auto add = [&](int x, int y) {
+        borderDecor_.push_back(BorderDecor{HexCell{x, y}, decorFrame(rnd.oneTo(5) + base)});
+    };
+    for (int x = 1; x <= MAP_W; ++x) {
+        if (rnd.oneTo(3) > 1) add(x, 1);
+        if (rnd.oneTo(3) > 2) add(x, 0);
+        if (rnd.oneTo(3) > 1) {
+            const int frame = decorFrame(rnd.oneTo(5) + base);
+            // These two are too tall to stand below the field.
+            if (frame != 38 && frame != 42) borderDecor_.push_back(BorderDecor{HexCell{x, 11}, frame});
+        }
+        if (x == 1)
+            for (int y = 2; y <= MAP_H; ++y)
+                if (rnd.oneTo(3) > 1) add(0, y);
+        if (x == MAP_W)
+            for (int y = 2; y <= MAP_H; ++y)
+                if (rnd.oneTo(3) > 1) add(12, y);
+    }
+}
+
+void BattleState::sortDepth() {
+    for (auto& u : turnList_) u->depth = u->y * 100000 + u->x;
+}
+
+void BattleState::setPause(bool paused) {
+    pause_ = paused;
+    pauseDelay_ = PAUSE_DELAY_FRAMES;
+    for (auto& u : turnList_) {
+        if (pause_)
+            u->pauseSprite();
+        else
+            u->playSprite();
+    }
+}
+
+void BattleState::closeTutorial() {
+    if (!tutorialOpen_) return;
+    tutorialOpen_ = false;
+    setPause(false);
+}
+
+void BattleState::step() {
+    const int64_t now = services_.clock.now();
+    // Sprites run on the clock whatever the loop does; a paused one doesn't advance.
+    const int64_t ms = now - spriteTime_;
+    for (const UnitPtr& u : turnList_) u->animate(ms);
+    spriteTime_ = now;
+    if (battleOver_) return;
+    // A fireball's blow is a one-shot delay on the clock: it lands whatever the loop does.
+    stepFireballs(now);
+    // A pause counts toward a pending end (the next whole frame takes its time), but the wait for
+    // the opponent's army does not: the first stack's turn timer would lose it on the device that
+    // waited, and the two devices would disagree about whose turn it is.
+    if (pause_ && !isNetwork()) return;
+    if (isNetwork() && !syncStarted_) {
+        oldTime_ = now;
+        if (setup_.kind != BattleKind::NetworkComputer) return;  // waits for the opponent's army
+        syncStarted_ = true;
+        armiesComplete_ = true;
+        selectedUnit(1);
+        return;
+    }
+    if (isNetwork() && !armiesComplete_) {  // the turn order is not agreed yet
+        oldTime_ = now;
+        return;
+    }
+    if (computerAt_ >= 0 && now >= computerAt_) {
+        computerAt_ = -1;
+        if (current_ && computerControls(*current_) && !moving_ && !attacking_) hooks_.computerTurn(*this);
+    }
+    if (nextUnitAt_ >= 0 && now >= nextUnitAt_) {
+        nextUnitAt_ = -1;
+        nextUnit();
+    }
+    const int64_t dt = now - oldTime_;
+    timeEnableDefense_ += dt;
+    if (pauseDelay_ > 0) --pauseDelay_;
+    if (roundDue_) {
+        roundDue_ = false;
+        newRound();
+    }
+
+    // The computer's overlord has finished calling its minions.
+    if (current_ && current_->nick == "overlord"sv && computerControls(*current_) && !path_ &&
+        !current_->sprite.anim.isPlaying() && current_->act() == "SUMMONING"sv) {
+        current_->setAct("STAY");
+        summonMinions();
+        pendingEnd_ = true;
+        return;
+    }
+
+    if (current_ && path_ && path_->status == PathResult::STATUS_OK) {
+        moving_ = true;
+        ItemUnit& u = *current_;
+        if (u.type == "teleport"sv) {
+            stepMovement();
+        } else if (path_->path.size() > 1) {
+            stepMovement();
+        } else if (path_->path.empty()) {
+            endTurn();
+            return;
+        } else {
+            arrive(u);
+        }
+    }
+
+    // A target was set for a shooter: it fires now and spends a shot. After a move only the
+    // player's stack may still shoot; its strike marks it so it fires once.
+    if (current_ && targetCell_ && current_->arrow > 0 && current_->shoot &&
+        (!current_->went || (playerCommands(*current_) && !current_->actAttack))) {
+        current_->went = true;
+        UnitPtr shooter = current_;
+        startAttack();
+        --shooter->arrow;
+    }
+
+    moveWeapon();
+
+    // The stacks as the frame found them. A call-back may take one off the field (it is then
+    // skipped) or sort the list, but adds none; most frames make no call-back at all, so the
+    // rest of the list is copied only just before the first one.
+    std::array<ItemUnit*, 64> fixed;  // filled from the first call-back on, up to n
+    std::vector<ItemUnit*> more;
+    ItemUnit** rest = nullptr;
+    const size_t n = turnList_.size();
+    const uint64_t removals = removals_;
+    auto keepRest = [&](size_t from) {
+        if (rest) return;
+        rest = fixed.data();
+        if (n > fixed.size()) {
+            more.resize(n);
+            rest = more.data();
+        }
+        for (size_t i = from; i < n; ++i) rest[i] = turnList_[i].get();
+    };
+    for (size_t i = 0; i < n; ++i) {
+        ItemUnit* u = rest ? rest[i] : turnList_[i].get();
+        if (rest && removals_ != removals &&
+            std::none_of(turnList_.begin(), turnList_.end(), [u](const UnitPtr& p) { return p.get() == u; }))
+            continue;
+        if (u->count < 1) {
+            keepRest(i + 1);
+            killUnit(*u);
+        }
+        // Most frames a stack's animation just runs on: nothing for update() to do.
+        if (u->throwFrames == 0 && u->sprite.anim.isPlaying()) continue;
+        keepRest(i + 1);
+        u->update();
+    }
+
+    if (!battleOver_) {
+        if (pendingEnd_) {
+            timeTurn_ += dt;
+            if (timeTurn_ >= maxTurn_) {
+                timeTurn_ = 0;
+                pendingEnd_ = false;
+                endTurn();
+            }
+        }
+        if (isNetwork() && current_) {
+            timeTurnUnit_ -= dt;
+            if (timeTurnUnit_ < 0) {
+                timeTurnUnit_ = TIME_TURN_UNIT;
+                endMultTurn(true);
+            }
+        }
+    }
+    oldTime_ = services_.clock.now();
+}
+
+void BattleState::stepMovement() {
+    ItemUnit& u = *current_;
+    auto& pts = path_->path;
+    if (u.type == "teleport"sv) {
+        if (u.sprite.anim.isPlaying()) return;
+        if (u.act() == "TP"sv) {
+            u.setAct("TP2");
+            if (pts.size() >= 2) {
+                standOn(u, pts[1]->coords);
+                netSend("h" + std::to_string(u.idTurn) + ":" + u.cellID);
+                pickUpCrystal(pts[1]->coords);
+            }
+        } else if (u.act() == "TP2"sv) {
+            u.setAct("STAY");
+            path_.reset();
+            blockOccupiedCells();
+            moving_ = false;
+            if (targetCell_) {
+                startAttack();
+            } else if (computerControls(u)) {
+                endTurn();
+            } else {
+                u.went = true;
+                refreshMoveArea();
+                setCurrentCell(HEX_CUR);
+            }
+            sortDepth();
+        }
+        return;
+    }
+    const HexCell next = pts[1]->coords;
+    const FieldPoint t = HexaGrid::getCellCenter(next);
+    // The step along the angle toward the centre. Positions are whole pixels, and for whole
+    // sides the cosine and sine of the angle are the sides over the length: the rounded step is
+    // the same as through atan2, cos and sin (checked for every side up to 1000 pixels), at a
+    // fraction of the cost. On the centre itself the angle is 0.
+    const double dx = t.x - u.x;
+    const double dy = t.y - u.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    u.x += length > 0 ? mathRound(WALK_PIXELS * dx / length) : WALK_PIXELS;
+    u.y += length > 0 ? mathRound(WALK_PIXELS * dy / length) : 0;
+    if (std::fabs(mathRound(u.x) - t.x) < ARRIVE_PIXELS && std::fabs(mathRound(u.y) - t.y) < ARRIVE_PIXELS) {
+        pickUpCrystal(next);
+        u.x = t.x;
+        u.y = t.y;
+        const int dx = next.x - pts[0]->coords.x;
+        if (dx != 0) u.setDir(dx);
+        pts.erase(pts.begin());
+        sortDepth();
+    }
+}
+
+void BattleState::arrive(ItemUnit& u) {
+    const HexCell cell = path_->path.front()->coords;
+    pickUpCrystal(cell);
+    u.xPos = cell.x;
+    u.yPos = cell.y;
+    u.cellID = cell.id();
+    u.setAct("STAY");
+    path_.reset();
+    blockOccupiedCells();
+    netSend("h" + std::to_string(u.idTurn) + ":" + u.cellID);
+    // The opponent's stack, human or computer, has arrived: its turn may pass.
+    if (isNetwork() && !u.ally) moving_ = false;
+    if (targetCell_) {
+        startAttack();
+    } else if (computerControls(u)) {
+        if (u.findArcher && u.arrow > 0) {
+            // A blocked shooter has reached its place: it decides again from there.
+            u.findArcher = false;
+            hooks_.computerTurn(*this);
+        } else {
+            endTurn();
+        }
+    } else {
+        moving_ = false;
+        u.went = true;
+        checkShot();
+        refreshMoveArea();
+        setCurrentCell(HEX_CUR);
+    }
+    sortDepth();
+}
+
+void BattleState::pickUpCrystal(HexCell cell) {
+    if (const Crystal* c = crystalAt(cell)) removeCrystal(*c);
+}
+
+const Crystal* BattleState::crystalAt(HexCell cell) const {
+    for (const Crystal& c : crystals_)
+        if (c.cell == cell) return &c;
+    return nullptr;
+}
+
+void BattleState::removeCrystal(const Crystal& crystal) {
+    auto it =
+        std::find_if(crystals_.begin(), crystals_.end(), [&](const Crystal& c) { return &c == &crystal; });
+    if (it == crystals_.end()) return;
+    const Crystal taken = *it;
+    crystals_.erase(it);
+    if (!current_) return;
+    if (taken.color == "Red"sv) {
+        current_->crAttack += 2;
+        current_->attack += 2;
+    } else {
+        current_->crDefense += 2;
+        current_->defense += 2;
+    }
+    hooks_.crystalTaken(taken, *current_);
+}
+
+}  // namespace ch

@@ -1,0 +1,327 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/rules/BattleTypes.h"
+#include "game/rules/HexaGrid.h"
+#include "game/rules/HexaPath.h"
+#include "game/rules/ItemAnima.h"
+#include "game/rules/ItemUnit.h"
+
+namespace ch {
+
+class Clock;
+class Log;
+class Random;
+
+using UnitPtr = std::shared_ptr<ItemUnit>;
+
+// The services a battle's rules run on. The hub owns them all; the battle only holds references.
+struct BattleServices {
+    Log& log;
+    const Clock& clock;
+    Random& random;    // every draw that changes the battle
+    Random& cosmetic;  // border decor: looks only, so it never shifts a replay
+    ItemAnima& art;
+    HexaGrid& grid;
+    HexaPath& paths;
+};
+
+// The rules of one battle with no display at all: the turn list, the field, the flags and timers,
+// placement, rounds, the frame loop's steps, combat and the end of battle. The scene mirrors it
+// and forwards input; the player's input, the computer opponent and network messages all act
+// through the same order methods, and each frame goes through step().
+class BattleState : public UnitScene {
+    friend class BattleNet;  // the network battle's messages build and steer stacks from outside
+
+  public:
+    BattleState(BattleServices services, BattleSetup setup, BattleHooks& hooks);
+    ~BattleState() override;
+    BattleState(const BattleState&) = delete;
+    BattleState& operator=(const BattleState&) = delete;
+
+    // Grid and path search, placement, obstacles, the first selection and the start tallies.
+    // False when the grid can't be handed to the path search ("HexaPath error"): nothing starts.
+    bool startBattle();
+    // One frame of the battle on the injected clock.
+    void step();
+
+    // ---- orders: the one way anything acts on the current stack
+    // The player's choice of a cell; ignored when the player may not act now. With attackFrom
+    // (the desktop's marked cell beside an enemy) a melee blow is struck from there; without,
+    // the touch rule finds the cell before the target. True when an action started or was set.
+    bool tapCell(HexCell cell, HexCell attackFrom = HexCell::none());
+    // The player's defend button; in a network battle the end-turn button.
+    bool clickDefense();
+    // Network hand-over: sends "y" when this device's stack ends its turn by choice (not on a
+    // time-out, not against the computer), then selects the next stack.
+    void endMultTurn(bool timeout);
+    // Where this device's messages go in a network battle against a person.
+    void setNetSend(std::function<void(const std::string&)> send) { netSend_ = std::move(send); }
+    // The computer's defend.
+    void defendStack();
+    // A walk, flight or teleport along a path, with the cell to strike on arrival (or none).
+    // Used by the computer and by network moves; the path is taken as given.
+    void startMove(PathResult path, HexCell target = HexCell::none(), bool run = true);
+    // A shot or heal at a cell, fired by the frame loop.
+    void aimShot(HexCell target);
+    void startAttack();
+    void summonMinions(std::optional<HexCell> cell = std::nullopt);
+    void setPause(bool paused);
+    // The armed spell on a cell (none: off the field, the spell stays armed). Disarms it; true
+    // when it took effect and was paid.
+    bool castSpell(HexCell cell);
+    void cancelSpell();
+    // Would the armed spell take the cell? (the cursor and the field's marks ask)
+    bool spellAccepts(const std::string& spell, HexCell cell) const;
+    void fireballDamage(HexCell cell, double amount);
+    // The amount and rounds the current hero's spell has now.
+    double spellAmount(const std::string& spell) const;
+    int spellRounds() const;
+    void closeTutorial();
+    bool tutorialOpen() const { return tutorialOpen_; }
+
+    // ---- the rules other parts of the battle call
+    void selectedUnit(int index, UnitPtr stack = nullptr);
+    void endTurn();
+    void nextUnit();
+    void newRound();
+    void refreshMoveArea();
+    void floodMoveArea(HexCell from, int radius);
+    void setCurrentCell(int value);
+    void checkShot();
+    void moveWeapon();
+    void waveDamage(ItemUnit& striker, double amount);
+    void applyDamage(ItemUnit& unit, double amount, bool critical = false);
+    void applyHeal(double amount, ItemUnit& unit);
+    bool tryHeal(double amount, ItemUnit& unit);
+    static bool isWounded(const ItemUnit* unit);
+    void killUnit(ItemUnit& unit);
+    void restoreStats(ItemUnit& unit);
+    void restoreAllStats();
+    void prepareGrid();
+    void blockOccupiedCells();
+    bool hasNoAdjacentEnemy(HexCell cell);
+    // ---- the computer opponent (BattleAI.cpp): one decision for the current stack
+    void computerTurn();
+    // The blocked shooter's short walk toward a place to shoot from, or nothing.
+    std::optional<PathResult> findArcherPath();
+    // The cell the computer's last decision blocked again after its searches (none after a free).
+    HexCell markedCell() const { return markedCell_; }
+    PathResult teleportPath(const PathResult& path, bool attack) const;
+    void endBattle(bool win, const std::string& reason = "");
+    std::vector<UnitRecord> saveArmy(bool ally) const;
+    const Crystal* crystalAt(HexCell cell) const;
+    void removeCrystal(const Crystal& crystal);
+    void addObstacle(int index, int column, int row);
+    void addCrystal(HexCell cell, const std::string& color);
+
+    // ---- UnitScene: the stacks' call-backs at the ends of their animations
+    void createWeaponArcher() override;
+    void removeUnit(ItemUnit& unit) override;
+    void callApplyAbility(ItemUnit& unit) override;
+    void castWaveOfDeath(ItemUnit& unit) override;
+
+    // ---- read-only queries
+    const BattleSetup& setup() const { return setup_; }
+    BattleKind kind() const { return setup_.kind; }
+    bool isNetwork() const;
+    bool isCampaign() const { return setup_.kind == BattleKind::Campaign; }
+    bool isTutorial() const { return isCampaign() && setup_.missionNumber == 0; }
+    bool isHotseat() const { return setup_.kind == BattleKind::Hotseat; }
+    // The computer commands this stack.
+    bool computerControls(const ItemUnit& unit) const;
+    // A player on this device commands it (the player's side, both sides in a hot-seat battle,
+    // and both in a campaign or survival battle without the computer opponent).
+    bool playerCommands(const ItemUnit& unit) const;
+    static bool hostile(const ItemUnit& a, const ItemUnit& b) { return a.ally != b.ally; }
+
+    const std::vector<UnitPtr>& turnList() const { return turnList_; }
+    const UnitPtr& current() const { return current_; }
+    HexCell targetCell() const { return targetCell_; }
+    const std::optional<PathResult>& path() const { return path_; }
+    const std::vector<UnitPtr>& targetList() const { return targetList_; }
+    const UnitPtr& attacker() const { return attacker_; }
+    // The stack standing on a cell, the last of the turn list (a dying one too), or null.
+    UnitPtr unitAt(HexCell cell, bool livingOnly = false) const;
+    static HexCell cellOf(const ItemUnit& unit) { return HexCell{unit.xPos, unit.yPos}; }
+
+    bool moving() const { return moving_; }
+    bool attacking() const { return attacking_; }
+    bool pendingEnd() const { return pendingEnd_; }
+    int64_t timeTurn() const { return timeTurn_; }
+    bool battleOver() const { return battleOver_; }
+    // Network: this device's stack has finished its action and waits for the end-turn button.
+    bool turnDone() const { return turnDone_; }
+    // Network: both armies stand and the turn order is fixed.
+    bool armiesComplete() const { return armiesComplete_; }
+    // Hand-overs so far (each nextUnit); lets an observer compare devices turn by turn.
+    int handovers() const { return handovers_; }
+    bool paused() const { return pause_; }
+    bool weaponInFlight() const { return weaponInFlight_; }
+    const Weapon& weapon() const { return weapon_; }
+    int pauseDelay() const { return pauseDelay_; }
+    int round() const { return round_; }
+    int roundCast() const { return roundCast_; }
+    int maxTurn() const { return maxTurn_; }
+    int64_t startTime() const { return startTime_; }
+    int64_t timeGame() const { return timeGame_; }
+    int64_t timeTurnUnit() const { return timeTurnUnit_; }
+    int64_t timeEnableDefense() const { return timeEnableDefense_; }
+    const std::vector<std::string>& battleLog() const { return battleLog_; }
+    int numDesc() const { return numDesc_; }
+    const std::vector<Obstacle>& obstacles() const { return obstacles_; }
+    const std::vector<Crystal>& crystals() const { return crystals_; }
+    const std::vector<BorderDecor>& borderDecor() const { return borderDecor_; }
+    const CellMarks& blockedCells() const { return blocked_; }
+    const ArmyTally& startTally(bool ally) const { return ally ? startAlly_ : startEnemy_; }
+    const std::optional<BattleResult>& result() const { return result_; }
+    // The frame a cell's sprite shows (its curType).
+    int cellFrame(HexCell c) const;
+    const CostGrid& costGrid() const { return *services_.grid.grid(); }
+    CostGrid& costGridMut() { return *services_.grid.grid(); }
+    BattleHero& leftHero() { return leftHero_; }
+    BattleHero& rightHero() { return rightHero_; }
+    BattleHero& currentHero() { return *currentHero_; }
+    bool spellArmed() const { return spellArmed_; }
+    const std::string& spell() const { return spell_; }
+    double costMana() const { return costMana_; }
+    // The current hero may cast in this round (campaign and survival: none cast yet; hot-seat:
+    // that side's hero has not).
+    bool mayCastThisRound() const;
+    void setSelectSpell(bool armed) { spellArmed_ = armed; }
+    void setSpell(const std::string& name) { spell_ = name; }
+    void setCostMana(double cost) { costMana_ = cost; }
+    void setPauseDelay(int frames) { pauseDelay_ = frames; }
+    // A spell took effect in this round.
+    void setRoundCast(int round) { roundCast_ = round; }
+
+  private:
+    UnitPtr makeStack(const UnitRecord& record, HexCell cell, bool ally);
+    void placeArmies();
+    void placeOwnArmy();
+    // Sends a message of the acting side: only in a network battle against a person, and only
+    // while the current stack is this device's.
+    void netSend(const std::string& msg);
+    bool actingHere() const;
+    void placeObstacles();
+    void placeBorderDecor();
+    void showTutorials();
+    void sortDepth();
+    void sortTurnList();
+    void stepMovement();
+    void arrive(ItemUnit& unit);
+    void pickUpCrystal(HexCell cell);
+    void finishAction();
+    void showFloatingNumber(ItemUnit& unit, double amount, int creatures, char sign, Tint colour);
+    double rollDamage(const ItemUnit& striker);
+    void standOn(ItemUnit& unit, HexCell cell);
+    void walk(PathResult path, bool run = true);
+    void teleport(PathResult path);
+    bool orderAttack(HexCell target, HexCell attackFrom);
+    bool orderMove(HexCell cell);
+    bool mayTap() const;
+    bool enemyNextTo(const ItemUnit& unit, bool livingOnly) const;
+    void setCellFrame(HexCell c, int frame);
+    void replanPath(PathResult& path, HexCell start, HexCell goal);
+    bool applySpell(const std::string& spell, const UnitPtr& target, HexCell cell);
+    void statSpell(ItemUnit& target, const std::string& spell, double amount);
+    void stepFireballs(int64_t now);
+    void selectOnce(int index, UnitPtr stack);
+    // One pass of the computer's decision; true when it lowered speed and must decide again.
+    bool computerDecide();
+    bool computerWalkEnd(ItemUnit& c);
+    bool obstacleAt(HexCell cell) const;
+
+    BattleServices services_;
+    BattleSetup setup_;
+    BattleHooks& hooks_;
+    int maxTurn_ = MAX_TURN;
+
+    std::vector<UnitPtr> turnList_;
+    UnitPtr current_;
+    HexCell targetCell_;
+    std::optional<PathResult> path_;
+    std::vector<UnitPtr> targetList_;
+    UnitPtr attacker_;
+
+    bool moving_ = false;
+    bool attacking_ = false;
+    bool pendingEnd_ = false;
+    int64_t timeTurn_ = 0;
+    bool battleOver_ = false;
+    bool pause_ = false;
+    bool spellArmed_ = false;
+    std::string spell_;
+    double costMana_ = 0;
+    bool weaponInFlight_ = false;
+    Weapon weapon_;
+    int pauseDelay_ = 0;
+    int round_ = 0;
+    int roundCast_ = 0;
+    int64_t startTime_ = 0;
+    int64_t oldTime_ = 0;
+    int64_t spriteTime_ = 0;
+    int64_t timeGame_ = 0;
+    int64_t timeTurnUnit_ = TIME_TURN_UNIT;
+    int64_t timeEnableDefense_ = 0;
+    bool syncStarted_ = false;
+    bool armiesComplete_ = false;
+    bool turnDone_ = false;
+    int handovers_ = 0;
+    int64_t computerAt_ = -1;  // a game against the computer: when its stack decides
+    int64_t nextUnitAt_ = -1;  // ... and when its turn passes after the action
+    std::function<void(const std::string&)> netSend_;
+    bool tutorialOpen_ = false;
+    int passDepth_ = 0;  // selections passed on in a row, to stop a field of blind stacks looping
+    // A hand-over made inside a selection (the computer defending at once) is queued and run by
+    // the outer selection's loop, so a chain of defends never nests.
+    struct Selection {
+        int index = 0;
+        UnitPtr stack;
+    };
+    bool selecting_ = false;
+    uint64_t removals_ = 0;  // stacks taken off the field so far
+    std::optional<Selection> queuedSelection_;
+    int roundsInChain_ = 0;
+    bool actedInChain_ = false;
+    bool roundDue_ = false;  // a round the chain left to the next frame
+    HexCell markedCell_;
+
+    std::vector<std::string> battleLog_;
+    int numDesc_ = 0;
+    std::vector<Obstacle> obstacles_;
+    std::vector<Crystal> crystals_;
+    std::vector<BorderDecor> borderDecor_;
+    CellMarks blocked_;
+    // The flood's queue and visited cells, kept between floods so a turn allocates nothing.
+    struct FloodEntry {
+        int cell;  // field index, column by column
+        int radius;
+    };
+    std::vector<FloodEntry> floodQueue_;
+    std::vector<HexCell> floodVisited_;
+    std::array<std::array<int, MAP_H + 1>, MAP_W + 1> cellFrames_{};
+    ArmyTally startAlly_;
+    ArmyTally startEnemy_;
+    std::optional<BattleResult> result_;
+    // Fireballs whose blow is still in the air: their targets are fixed at the cast.
+    struct PendingFireball {
+        int64_t due = 0;
+        double amount = 0;
+        std::vector<UnitPtr> targets;
+    };
+    std::vector<PendingFireball> fireballs_;
+
+    BattleHero leftHero_{40, 40, true, 4, false};
+    BattleHero rightHero_{100, 100, false, 2, false};
+    BattleHero campaignHero_{0, 0, true, 0, false};
+    BattleHero* currentHero_ = &campaignHero_;
+};
+
+}  // namespace ch

@@ -1,0 +1,404 @@
+// Rounds, turn order, the move area and the grid preparations of the battle.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <set>
+#include <string_view>
+
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "game/rules/BattleState.h"
+
+namespace ch {
+
+using namespace std::literals;  // a string_view compares its length first
+
+namespace {
+
+// Selections passed on in a row (dead or blind stacks, new rounds) before the battle gives up
+// selecting: only a field where nothing can ever act again gets there.
+constexpr int PASS_LIMIT = 400;
+
+bool isShooterType(const std::string& type) {
+    return type == "archer"sv || type == "mage"sv || type == "priest"sv;
+}
+
+}  // namespace
+
+void BattleState::sortTurnList() {
+    if (setup_.kind == BattleKind::NetworkHuman) {
+        std::stable_sort(turnList_.begin(), turnList_.end(),
+                         [](const UnitPtr& a, const UnitPtr& b) { return a->idTurn < b->idTurn; });
+    } else {
+        // Stable from the previous order, so equal speeds keep their places and a seed replays.
+        std::stable_sort(turnList_.begin(), turnList_.end(),
+                         [](const UnitPtr& a, const UnitPtr& b) { return a->speed > b->speed; });
+    }
+}
+
+void BattleState::selectedUnit(int index, UnitPtr stack) {
+    if (selecting_) {
+        queuedSelection_ = Selection{index, std::move(stack)};
+        return;
+    }
+    selecting_ = true;
+    roundsInChain_ = 0;
+    actedInChain_ = false;
+    std::optional<Selection> next = Selection{index, std::move(stack)};
+    while (next) {
+        queuedSelection_.reset();
+        selectOnce(next->index, std::move(next->stack));
+        next = std::move(queuedSelection_);
+        queuedSelection_.reset();
+    }
+    selecting_ = false;
+}
+
+void BattleState::selectOnce(int index, UnitPtr stack) {
+    CostGrid& grid = costGridMut();
+    int playerLiving = 0;
+    for (auto& u : turnList_) grid.set(HexaGrid::getCellByCoords(u->x, u->y), CELL_BUSY);
+    for (auto& u : turnList_) {
+        if (u->dead)
+            grid.set(HexaGrid::getCellByCoords(u->x, u->y), CELL_EMPTY);
+        else if (u->ally)
+            ++playerLiving;
+    }
+    path_.reset();
+    if (!stack && index >= 1 && index <= static_cast<int>(turnList_.size()))
+        stack = turnList_[size_t(index - 1)];
+    current_ = stack;
+    if (!stack) return;
+    ItemUnit& u = *stack;
+
+    if (isNetwork()) {
+        timeTurnUnit_ = TIME_TURN_UNIT;
+        turnDone_ = false;
+        hooks_.showEffect("acceleration", u);
+    }
+
+    if (u.count < 1 || u.blind) {
+        if (u.count < 1) killUnit(u);
+        if (++passDepth_ > PASS_LIMIT) {
+            services_.log.line("Battle: no stack can act any more");
+            passDepth_ = 0;
+            current_.reset();
+            return;
+        }
+        UnitPtr next;
+        auto it = std::find(turnList_.begin(), turnList_.end(), stack);
+        if (it != turnList_.end()) {
+            for (++it; it != turnList_.end(); ++it) {
+                if (!(*it)->went && !(*it)->blind && !(*it)->dead) {
+                    next = *it;
+                    break;
+                }
+            }
+        }
+        if (next)
+            selectedUnit(0, next);
+        else
+            newRound();
+        return;
+    }
+    passDepth_ = 0;
+    actedInChain_ = true;
+
+    if (u.plague) {
+        const double v = setup_.plagueValue;
+        double amount = std::ceil(v + v * setup_.hero.skillMagic);
+        if (setup_.race == "2"sv) amount = std::floor(amount * 1.25);
+        hooks_.showEffect("plague", u);
+        applyDamage(u, amount);
+        if (u.count < 1) {
+            killUnit(u);
+            endTurn();
+            return;
+        }
+        hooks_.showEffect("plague", u);
+    }
+
+    if (u.arrow > 0) {
+        u.shoot = !enemyNextTo(u, false);
+    } else {
+        u.shoot = false;
+        u.findArcher = false;
+    }
+
+    refreshMoveArea();
+
+    if (isHotseat()) currentHero_ = u.ally ? &leftHero_ : &rightHero_;
+    if (computerControls(u) && current_ == stack) {
+        if (setup_.kind == BattleKind::NetworkComputer) {
+            // It seems to think; quicker when the player is down to one stack.
+            const int64_t wait = playerLiving == 1
+                                     ? 500
+                                     : 1000 + static_cast<int64_t>(std::ceil(services_.random.next() * 2000));
+            computerAt_ = services_.clock.now() + wait;
+        } else {
+            hooks_.computerTurn(*this);
+        }
+    }
+    if (current_ == stack) setCurrentCell(HEX_CUR);
+    if (tutorialOpen_)
+        for (auto& s : turnList_) s->pauseSprite();
+}
+
+void BattleState::refreshMoveArea() {
+    const CostGrid& grid = costGrid();
+    for (int x = 1; x <= MAP_W; ++x)
+        for (int y = 1; y <= MAP_H; ++y)
+            cellFrames_[size_t(x)][size_t(y)] = grid.get(x, y) == CELL_BUSY ? HEX_BUSY : HEX_EMPTY;
+    blocked_.clear();
+    if (!current_) return;
+    ItemUnit& u = *current_;
+    if (u.went) {
+        // Nothing left to do: no shots and no enemy to strike.
+        if (!attacking_ && (playerCommands(u) || isNetwork()) && u.arrow == 0 &&
+            hasNoAdjacentEnemy(cellOf(u)))
+            endTurn();
+        return;
+    }
+    if (u.type != "fly"sv && u.type != "teleport"sv) {
+        for (auto& s : turnList_) blocked_.set(cellOf(*s), CELL_BUSY);
+        for (auto& o : obstacles_) blocked_.set(o.cell, CELL_BUSY);
+    }
+    floodMoveArea(cellOf(u), static_cast<int>(u.speed));
+}
+
+namespace {
+
+// The field's cells by index, column by column, and each cell's neighbours in the fixed order
+// (-1 past the last): worked out at compile time, so the flood does no bounds checks.
+constexpr int FIELD_CELLS = MAP_W * MAP_H;
+constexpr int fieldIndex(HexCell c) {
+    return (c.x - 1) * MAP_H + (c.y - 1);
+}
+constexpr HexCell fieldCell(int i) {
+    return HexCell{i / MAP_H + 1, i % MAP_H + 1};
+}
+
+struct FieldNeighbors {
+    std::array<std::array<signed char, HEX_DIRS>, FIELD_CELLS> of{};
+    constexpr FieldNeighbors() {
+        for (int i = 0; i < FIELD_CELLS; ++i) {
+            int k = 0;
+            for (auto& slot : of[size_t(i)]) slot = -1;
+            for (const HexCell& n : hexNeighbors(fieldCell(i), MAP_W, MAP_H))
+                of[size_t(i)][size_t(k++)] = static_cast<signed char>(fieldIndex(n));
+        }
+    }
+};
+constexpr FieldNeighbors FIELD_NEIGHBORS;
+
+}  // namespace
+
+void BattleState::floodMoveArea(HexCell from, int radius) {
+    // A cell is closed when blocked or first queued: breadth first, the first queueing is at
+    // its shortest distance, and the order of first queueing is the order of first visits.
+    std::array<bool, FIELD_CELLS> closed;
+    for (int x = 1, i = 0; x <= MAP_W; ++x)
+        for (int y = 1; y <= MAP_H; ++y) closed[size_t(i++)] = blocked_.has(HexCell{x, y});
+    const CostGrid& grid = costGrid();
+    std::vector<FloodEntry>& queue = floodQueue_;
+    std::vector<HexCell>& visited = floodVisited_;
+    queue.clear();
+    visited.clear();
+    auto open = [&](int n, int r) {
+        if (closed[size_t(n)]) return;
+        closed[size_t(n)] = true;
+        queue.push_back({n, r});
+    };
+    // The start may lie off the field; every cell after it is a field cell.
+    visited.push_back(from);
+    if (grid.get(from) != CELL_BUSY) setCellFrame(from, HEX_MOVE);
+    if (from.onField()) closed[size_t(fieldIndex(from))] = true;
+    if (radius > 0)
+        for (const HexCell& n : hexNeighbors(from, MAP_W, MAP_H)) open(fieldIndex(n), radius - 1);
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const FloodEntry e = queue[head];
+        const HexCell cell = fieldCell(e.cell);
+        visited.push_back(cell);
+        if (grid.get(cell) != CELL_BUSY) cellFrames_[size_t(cell.x)][size_t(cell.y)] = HEX_MOVE;
+        if (e.radius > 0)
+            for (const signed char n : FIELD_NEIGHBORS.of[size_t(e.cell)]) {
+                if (n < 0) break;
+                open(n, e.radius - 1);
+            }
+    }
+    if (current_) current_->arPath.assign(visited.begin(), visited.end());
+    if (grid.get(from) != CELL_BUSY) setCellFrame(from, HEX_MOVE);
+}
+
+void BattleState::setCurrentCell(int value) {
+    if (!current_) return;
+    const HexCell c = cellOf(*current_);
+    costGridMut().set(c, value);
+    setCellFrame(c, value);
+}
+
+void BattleState::endTurn() {
+    if (isNetwork()) {
+        if (!current_) return;
+        if (current_->ally) {
+            // The player's stack has done its part; the turn passes by the button or the timer.
+            turnDone_ = true;
+            if (setup_.autoplay && setup_.kind == BattleKind::NetworkHuman) endMultTurn(false);
+        } else if (setup_.kind == BattleKind::NetworkComputer && !moving_ && nextUnitAt_ < 0) {
+            nextUnitAt_ = services_.clock.now() + 1000;
+        }
+        // The opponent's stack in a duel: its "y" or the timer passes the turn.
+        return;
+    }
+    nextUnit();
+}
+
+void BattleState::endMultTurn(bool timeout) {
+    if (battleOver_) return;
+    if (!timeout && setup_.kind == BattleKind::NetworkHuman && current_ && current_->ally && netSend_)
+        netSend_("y");
+    nextUnit();
+}
+
+void BattleState::nextUnit() {
+    if (current_) current_->went = true;
+    current_.reset();
+    targetCell_ = HexCell::none();
+    targetList_.clear();
+    moving_ = attacking_ = pendingEnd_ = false;
+    // A pending end cut short must not shorten the next one.
+    timeTurn_ = 0;
+    timeTurnUnit_ = TIME_TURN_UNIT;
+    turnDone_ = false;
+    computerAt_ = nextUnitAt_ = -1;
+    ++handovers_;
+    sortTurnList();
+    for (auto& u : turnList_) {
+        if (!u->went && !u->blind) {
+            selectedUnit(0, u);
+            return;
+        }
+    }
+    newRound();
+}
+
+void BattleState::newRound() {
+    if (battleOver_) return;
+    if (selecting_ && roundsInChain_ > 0 && actedInChain_) {
+        // Stacks that only defend would start rounds for ever within one frame: one a frame.
+        roundDue_ = true;
+        return;
+    }
+    if (selecting_) ++roundsInChain_;
+    if (isHotseat() || isNetwork()) leftHero_.castRound = rightHero_.castRound = false;
+    for (auto& u : turnList_) {
+        u->went = false;
+        u->actAttack = false;
+        u->countCounterAttack = u->maxCounterAttack;
+        if (u->magicRound > 0) --u->magicRound;
+    }
+    ++round_;
+    hooks_.roundBanner(round_);
+    restoreAllStats();
+    selectedUnit(1);
+}
+
+namespace {
+
+const UnitRecord* baseEntry(const BattleSetup& setup, const std::string& nick) {
+    if (setup.arLevels.empty()) return nullptr;
+    const ArmyPair& armies = setup.arLevels.front();
+    for (const auto& [slot, r] : armies.ally)
+        if (r.nick == nick) return &r;
+    for (const auto& [slot, r] : armies.enemy)
+        if (r.nick == nick) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+void BattleState::restoreStats(ItemUnit& u) {
+    const UnitRecord* base = baseEntry(setup_, u.nick);
+    if (!base) return;
+    u.blind = false;
+    u.plague = false;
+    u.speed = base->speed;
+    const std::string lo = base->damage.empty() ? "0" : base->damage[0];
+    u.damage = {lo, base->damage.size() > 1 ? base->damage[1] : lo};
+    u.attack = base->attack + u.crAttack;
+    u.defense = base->defense + u.crDefense;
+    u.maxCounterAttack = static_cast<int>(base->countCounterAttack);
+    if (u.ally && isCampaign()) {
+        u.attack += setup_.hero.skillAttack + setup_.hero.userAttack;
+        u.defense += setup_.hero.skillArmor + setup_.hero.userDefense;
+    }
+    u.icoCount = BADGE_PLAIN;
+}
+
+void BattleState::restoreAllStats() {
+    for (auto& u : turnList_) {
+        if (u->magicRound >= 1) continue;
+        if (!baseEntry(setup_, u->nick)) {
+            // A summoned unit of neither army keeps its numbers, but a spell on it still runs
+            // out: blind or plagued for ever would skip or hurt it for the rest of the battle.
+            u->blind = false;
+            u->plague = false;
+            u->icoCount = BADGE_PLAIN;
+            continue;
+        }
+        restoreStats(*u);
+        u->findArcher = isShooterType(u->type);
+    }
+}
+
+void BattleState::blockOccupiedCells() {
+    CostGrid& grid = costGridMut();
+    for (auto& o : obstacles_) grid.set(o.cell, CELL_BUSY);
+    for (auto& u : turnList_) grid.set(cellOf(*u), CELL_BUSY);
+}
+
+bool BattleState::hasNoAdjacentEnemy(HexCell cell) {
+    if (!current_) return true;
+    for (const HexCell& n : hexNeighbors(cell, MAP_W, MAP_H)) {
+        for (auto& u : turnList_) {
+            if (cellOf(*u) == n && hostile(*u, *current_)) {
+                costGridMut().set(n, CELL_BUSY);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void BattleState::prepareGrid() {
+    if (!current_) return;
+    if (current_->type == "fly"sv || current_->type == "teleport"sv) {
+        CostGrid& grid = costGridMut();
+        for (int x = 1; x <= MAP_W; ++x) {
+            for (int y = 1; y <= MAP_H; ++y) {
+                if (grid.get(x, y) != CELL_BUSY) continue;
+                grid.set(x, y, CELL_EMPTY);
+                hasNoAdjacentEnemy(HexCell{x, y});
+            }
+        }
+    } else {
+        blockOccupiedCells();
+    }
+}
+
+bool BattleState::enemyNextTo(const ItemUnit& unit, bool livingOnly) const {
+    for (const HexCell& n : hexNeighbors(cellOf(unit), MAP_W, MAP_H))
+        for (auto& u : turnList_)
+            if (cellOf(*u) == n && hostile(*u, unit) && !(livingOnly && u->dead)) return true;
+    return false;
+}
+
+void BattleState::checkShot() {
+    if (!current_) return;
+    if (current_->arrow > 0) current_->shoot = !enemyNextTo(*current_, true);
+}
+
+}  // namespace ch

@@ -1,0 +1,92 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "game/rules/HexCell.h"
+
+namespace ch {
+
+// A grid value of this or more makes a cell impassable.
+inline constexpr int MAX_AVAILABLE = 10;
+
+// Field pixels before the battle's scale.
+inline constexpr double HEX_CELL_WIDTH = 72;
+inline constexpr double HEX_HALF_WIDTH = 36;
+inline constexpr double HEX_ROW_STEP = 35;  // body 24 + end 11
+inline constexpr double HEX_SIDE = 30.6;    // the path estimate's unit
+
+struct FieldPoint {
+    double x = 0;
+    double y = 0;
+    friend bool operator==(FieldPoint a, FieldPoint b) { return a.x == b.x && a.y == b.y; }
+};
+
+// Step costs per cell, columns of cells, addressed 1-based as (x, y). Columns may be ragged when
+// built from raw data; the path search refuses such a grid.
+class CostGrid {
+  public:
+    CostGrid() = default;
+    CostGrid(int width, int height, int value)
+        : cols_(static_cast<size_t>(width > 0 ? width : 0),
+                std::vector<int>(static_cast<size_t>(height > 0 ? height : 0), value)) {}
+    explicit CostGrid(std::vector<std::vector<int>> columns) : cols_(std::move(columns)) {}
+
+    int width() const { return static_cast<int>(cols_.size()); }
+    // Length of the first column (0 without columns).
+    int height() const { return cols_.empty() ? 0 : static_cast<int>(cols_.front().size()); }
+    const std::vector<std::vector<int>>& columns() const { return cols_; }
+
+    bool has(int x, int y) const {
+        return x >= 1 && x <= width() && y >= 1 && y <= static_cast<int>(cols_[size_t(x - 1)].size());
+    }
+    bool has(HexCell c) const { return has(c.x, c.y); }
+    // Outside the grid reads as impassable and ignores writes, so a stray cell can't corrupt it.
+    int get(int x, int y) const {
+        return has(x, y) ? cols_[size_t(x - 1)][size_t(y - 1)] : MAX_AVAILABLE + 1;
+    }
+    int get(HexCell c) const { return get(c.x, c.y); }
+    void set(int x, int y, int value) {
+        if (has(x, y)) cols_[size_t(x - 1)][size_t(y - 1)] = value;
+    }
+    void set(HexCell c, int value) { set(c.x, c.y, value); }
+    void fill(int value) {
+        for (auto& col : cols_)
+            for (int& v : col) v = value;
+    }
+
+  private:
+    std::vector<std::vector<int>> cols_;
+};
+
+// The battlefield's geometry and its grid of step costs. init() makes a fresh grid; whoever holds
+// the previous one (the path search until its next setMap) keeps it alive.
+class HexaGrid {
+  public:
+    HexaGrid() = default;
+
+    void init(int width, int height);
+    void createGrid();  // a new grid of width x height, every value 1
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The live grid the battle writes into; null before the first init.
+    const std::shared_ptr<CostGrid>& grid() const { return grid_; }
+
+    // Neighbours inside 1..width x 1..height, clockwise from the upper left.
+    HexNeighbors getNeighbors(int x, int y) const { return hexNeighbors(HexCell{x, y}, width_, height_); }
+    HexNeighbors getNeighbors(HexCell c) const { return getNeighbors(c.x, c.y); }
+
+    // Defined for any cell, also off the field.
+    static FieldPoint getCellCenter(int x, int y);
+    static FieldPoint getCellCenter(HexCell c) { return getCellCenter(c.x, c.y); }
+    // The field cell under a point, or HexCell::none() outside the 11 x 9 field.
+    static HexCell getCellByCoords(double px, double py);
+    static constexpr double getLength() { return HEX_SIDE; }
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    std::shared_ptr<CostGrid> grid_;
+};
+
+}  // namespace ch

@@ -1,0 +1,181 @@
+#include "game/rules/HexaPath.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/Log.h"
+
+namespace ch {
+
+namespace {
+
+// The estimate between every two cells of the battlefield, worked out once: the search asks for
+// it at every step it opens. A goal's estimates lie together (h[goal * N + cell]), so a search
+// reads one row. Cells off this table are worked out on the spot.
+struct FieldEstimates {
+    static constexpr int N = MAP_W * MAP_H;
+    std::array<double, size_t(N) * N> h{};
+    FieldEstimates() {
+        for (int goal = 0; goal < N; ++goal)
+            for (int cell = 0; cell < N; ++cell)
+                h[size_t(goal) * N + size_t(cell)] = HexaPath::estimate(
+                    HexCell{cell / MAP_H + 1, cell % MAP_H + 1}, HexCell{goal / MAP_H + 1, goal % MAP_H + 1});
+    }
+};
+
+const FieldEstimates& fieldEstimates() {
+    static const FieldEstimates table;
+    return table;
+}
+
+}  // namespace
+
+bool HexaPath::setMap(std::shared_ptr<const CostGrid> grid) {
+    bool valid = grid && grid->width() >= 1 && grid->height() >= 1;
+    if (valid) {
+        for (const auto& col : grid->columns())
+            if (static_cast<int>(col.size()) != grid->height()) valid = false;
+    }
+    if (!valid) {
+        log_.line("HexaPath error");
+        grid_.reset();
+        width_ = height_ = 0;
+        return false;
+    }
+    grid_ = std::move(grid);
+    width_ = grid_->width();
+    height_ = grid_->height();
+    const size_t n = size_t(width_) * size_t(height_);
+    cost_.assign(n, 0);
+    g_.assign(n, 0);
+    f_.assign(n, 0);
+    parent_.assign(n, -1);
+    state_.assign(n, 0);
+    open_.clear();
+    open_.reserve(n);
+    // Neighbours of every cell by index, in the fixed order, -1 past the last.
+    neighbors_.assign(n * HEX_DIRS, -1);
+    for (int x = 1; x <= width_; ++x) {
+        for (int y = 1; y <= height_; ++y) {
+            int k = 0;
+            for (const HexCell& c : hexNeighbors(HexCell{x, y}, width_, height_))
+                neighbors_[size_t(indexOf(HexCell{x, y})) * HEX_DIRS + size_t(k++)] = indexOf(c);
+        }
+    }
+    return true;
+}
+
+double HexaPath::estimate(HexCell from, HexCell to) {
+    const FieldPoint a = HexaGrid::getCellCenter(from);
+    const FieldPoint b = HexaGrid::getCellCenter(to);
+    return std::hypot(a.x - b.x, a.y - b.y) / HexaGrid::getLength();
+}
+
+double HexaPath::estimateIndex(int cell, int goal) const {
+    if (width_ == MAP_W && height_ == MAP_H)
+        return fieldEstimates().h[size_t(goal) * FieldEstimates::N + size_t(cell)];
+    return estimate(cellAt(cell), cellAt(goal));
+}
+
+PathStepPtr HexaPath::createStepObject(HexCell cell) const {
+    auto step = std::make_shared<PathStep>();
+    step->coords = cell;
+    step->g = 0;
+    step->h = estimate(cell, goal_);
+    step->f = step->h;
+    step->key = cell.pathKey();
+    return step;
+}
+
+PathResult HexaPath::createPath(HexCell start, HexCell goal) {
+    PathResult result;
+    if (!grid_ || !start.inside(width_, height_) || !goal.inside(width_, height_)) return result;
+    const CostGrid& grid = *grid_;
+    if (grid.get(start) >= MAX_AVAILABLE || grid.get(goal) >= MAX_AVAILABLE) return result;
+    goal_ = goal;
+
+    // The costs as they stand now, by cell index; the marks of the last search are cleared.
+    {
+        size_t i = 0;
+        for (const auto& col : grid.columns())
+            for (int v : col) cost_[i++] = v;
+    }
+    std::fill(state_.begin(), state_.end(), 0);
+    open_.clear();
+
+    // The open steps stay in the order they were first added and the scan for the smallest f
+    // keeps the first of equals: the tie-break of the keyed set this replaces.
+    const int from = indexOf(start);
+    const int to = indexOf(goal);
+    // The estimates toward this goal: on the battlefield the goal's row of the table.
+    const double* toGoal = width_ == MAP_W && height_ == MAP_H
+                               ? fieldEstimates().h.data() + size_t(to) * FieldEstimates::N
+                               : nullptr;
+    auto estimateTo = [&](int cell) { return toGoal ? toGoal[cell] : estimateIndex(cell, to); };
+    g_[size_t(from)] = 0;
+    f_[size_t(from)] = estimateTo(from);
+    parent_[size_t(from)] = -1;
+    state_[size_t(from)] = OPEN;
+    open_.push_back(from);
+
+    bool reached = false;
+    while (!open_.empty()) {
+        size_t pick = 0;
+        double best = 2147483647.0;
+        for (size_t i = 0; i < open_.size(); ++i) {
+            const double f = f_[size_t(open_[i])];
+            if (f < best) {
+                best = f;
+                pick = i;
+            }
+        }
+        const int cur = open_[pick];
+        open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(pick));
+        state_[size_t(cur)] = CLOSED;
+        const int* around = &neighbors_[size_t(cur) * HEX_DIRS];
+        for (int k = 0; k < HEX_DIRS && around[k] >= 0; ++k) {
+            const int n = around[k];
+            const int cost = cost_[size_t(n)];
+            if (cost >= MAX_AVAILABLE || state_[size_t(n)] == CLOSED) continue;
+            const int g = g_[size_t(cur)] + cost;
+            if (state_[size_t(n)] == OPEN) {
+                // Only a strictly cheaper way in changes an open step's parent.
+                if (g_[size_t(n)] > g) {
+                    parent_[size_t(n)] = cur;
+                    g_[size_t(n)] = g;
+                    f_[size_t(n)] = g + estimateTo(n);
+                }
+            } else {
+                parent_[size_t(n)] = cur;
+                g_[size_t(n)] = g;
+                f_[size_t(n)] = g + estimateTo(n);
+                state_[size_t(n)] = OPEN;
+                open_.push_back(n);
+            }
+        }
+        if (cur == to) {
+            reached = true;
+            break;
+        }
+    }
+
+    result.status = PathResult::STATUS_OK;
+    if (!reached) return result;  // walled off: an empty path
+    int length = 0;
+    for (int c = to; c >= 0; c = parent_[size_t(c)]) ++length;
+    result.path.resize(size_t(length));
+    PathStepPtr previous;
+    for (int c = to, i = length - 1; c >= 0; c = parent_[size_t(c)], --i) {
+        auto step = std::make_shared<PathStep>();
+        step->coords = cellAt(c);
+        step->g = g_[size_t(c)];
+        step->h = estimateTo(c);
+        step->f = c == from ? step->h : step->g + step->h;
+        step->key = step->coords.pathKey();
+        result.path[size_t(i)] = step;
+    }
+    for (size_t i = 1; i < result.path.size(); ++i) result.path[i]->parent = result.path[i - 1];
+    return result;
+}
+
+}  // namespace ch

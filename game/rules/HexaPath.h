@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "game/rules/HexaGrid.h"
+#include "game/rules/PathList.h"
+
+namespace ch {
+
+class Log;
+
+// What a search returns. status STATUS_REFUSED: start or goal off the grid or impassable, no path.
+// status STATUS_OK: path from start to goal, both included, each step the parent of the next;
+// empty when the goal can't be reached.
+struct PathResult {
+    static constexpr int STATUS_OK = 1;
+    static constexpr int STATUS_REFUSED = -1;
+
+    int status = STATUS_REFUSED;
+    std::vector<PathStepPtr> path;
+
+    bool ok() const { return status == STATUS_OK; }
+    bool found() const { return status == STATUS_OK && !path.empty(); }
+};
+
+// A* over the battle's cost grid. The estimate is the straight distance between cell centres in
+// units of the hex side, which overestimates a free step (2.35 or 1.64 against a cost of 1): the
+// search runs nearly greedy and may return a longer path than the shortest. The battle's move
+// limits and the computer's comparisons count the path as it comes, so that is kept on purpose.
+class HexaPath {
+  public:
+    explicit HexaPath(Log& log) : log_(log) {}
+    virtual ~HexaPath() = default;
+
+    // Keeps the grid for later searches when it is valid; otherwise logs "HexaPath error", keeps
+    // no grid and returns false. Sharing the pointer keeps the table alive across HexaGrid::init.
+    bool setMap(std::shared_ptr<const CostGrid> grid);
+
+    // Virtual so a test can hand the battle paths the field would never give.
+    virtual PathResult createPath(HexCell start, HexCell goal);
+    // A fresh step for a cell with h toward the goal of the search under way.
+    PathStepPtr createStepObject(HexCell cell) const;
+
+    static double estimate(HexCell from, HexCell to);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::shared_ptr<const CostGrid>& grid() const { return grid_; }
+
+  private:
+    enum : unsigned char { UNSEEN = 0, OPEN = 1, CLOSED = 2 };
+    // Cells by index, column by column as the grid holds them.
+    int indexOf(HexCell c) const { return (c.x - 1) * height_ + (c.y - 1); }
+    HexCell cellAt(int i) const { return HexCell{i / height_ + 1, i % height_ + 1}; }
+    double estimateIndex(int cell, int goal) const;
+
+    Log& log_;
+    std::shared_ptr<const CostGrid> grid_;
+    int width_ = 0;
+    int height_ = 0;
+    HexCell goal_;
+    // The search's working sets by cell index, made by setMap and emptied by each search.
+    std::vector<int> cost_;
+    std::vector<int> g_;
+    std::vector<double> f_;
+    std::vector<int> parent_;
+    std::vector<unsigned char> state_;
+    std::vector<int> open_;       // open cells in the order they were first added
+    std::vector<int> neighbors_;  // six per cell, -1 past the last
+};
+
+}  // namespace ch

@@ -1,0 +1,216 @@
+#include "game/rules/ItemAnima.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "game/rules/Helpers.h"
+
+namespace ch {
+
+namespace {
+
+constexpr size_t MAX_TABLE_BYTES = 8u << 20;
+
+// A whole number within int range (a packer may write 12.0); anything else is a bad table.
+bool readInt(const nlohmann::json& obj, const char* key, int& out, bool required) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return !required;
+    if (!it->is_number()) return false;
+    const double v = it->get<double>();
+    if (!(v >= -2147483648.0 && v <= 2147483647.0) || v != std::floor(v)) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool loops(const std::string& key) {
+    return key == "RUN" || key == "STAY" || key == "CrystalBlue" || key == "CrystalRed";
+}
+
+}  // namespace
+
+std::optional<FrameTable> readFrameTable(const std::string& text, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<FrameTable> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
+    FrameTable table;
+    if (auto it = doc.find("image"); it != doc.end() && it->is_string()) table.image = it->get<std::string>();
+    if (!readInt(doc, "width", table.width, false) || !readInt(doc, "height", table.height, false))
+        return fail("bad sheet size");
+    auto frames = doc.find("frames");
+    if (frames == doc.end() || !frames->is_array()) return fail("no frames list");
+    table.frames.reserve(frames->size());
+    for (size_t i = 0; i < frames->size(); ++i) {
+        const nlohmann::json& f = (*frames)[i];
+        const std::string where = "frame " + std::to_string(i + 1);
+        if (!f.is_object()) return fail(where + " is not an object");
+        SheetFrame fr;
+        auto name = f.find("name");
+        if (name == f.end() || !name->is_string()) return fail(where + " has no name");
+        fr.name = name->get<std::string>();
+        if (!readInt(f, "x", fr.x, true) || !readInt(f, "y", fr.y, true) || !readInt(f, "w", fr.w, true) ||
+            !readInt(f, "h", fr.h, true) || fr.w < 0 || fr.h < 0)
+            return fail(where + " has a bad rectangle");
+        fr.trimmed = f.contains("sourceW") || f.contains("sourceH");
+        if (fr.trimmed) {
+            if (!readInt(f, "sourceW", fr.sourceW, true) || !readInt(f, "sourceH", fr.sourceH, true) ||
+                !readInt(f, "offX", fr.offX, false) || !readInt(f, "offY", fr.offY, false))
+                return fail(where + " has a bad untrimmed size");
+        }
+        table.frames.push_back(std::move(fr));
+    }
+    return table;
+}
+
+const AnimSequence* AnimSet::find(const std::string& name) const {
+    for (const AnimSequence& s : sequences)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const std::vector<std::string>& ItemAnima::setIds() {
+    static const std::vector<std::string> ids = {"qz_bat",      "qz_boss",    "qz_bull",   "qz_cat",
+                                                 "qz_elephant", "qz_gorrila", "qz_lion",   "qz_minion",
+                                                 "qz_parrot",   "qz_snake",   "qz_treant", "qz_turtle",
+                                                 "qz_venom",    "qz_pumpkin", "crystals",  "spells"};
+    return ids;
+}
+
+ItemAnima::ItemAnima(const Files& files, Log& log, SheetLoader loader, int64_t createdMs)
+    : files_(files), log_(log), loader_(std::move(loader)), createdMs_(createdMs) {
+    for (const std::string& id : setIds()) iniSet(id);
+}
+
+AnimSet& ItemAnima::iniSet(const std::string& id) {
+    auto& slot = sets_[id];
+    if (slot) {
+        // Registering an id twice keeps the one set, so list and map never disagree.
+        return *slot;
+    }
+    slot = std::make_unique<AnimSet>();
+    slot->id = id;
+    slot->sprite_id = id;
+    list_.push_back(slot.get());
+    return *slot;
+}
+
+AnimSet* ItemAnima::find(const std::string& id) {
+    auto it = sets_.find(id);
+    return it == sets_.end() ? nullptr : it->second.get();
+}
+
+std::string ItemAnima::sequenceKey(const std::string& setId, const std::string& frameName) {
+    const std::vector<std::string> folders = splitPath(frameName);
+    const std::string base = folders.empty() ? std::string() : folders.front();
+    const std::vector<std::string> pieces = split(base, "_");
+    const size_t want = setId == "crystals" ? 0 : 1;
+    return want < pieces.size() ? pieces[want] : std::string();
+}
+
+std::vector<AnimSequence> ItemAnima::buildSequences(const std::string& setId, const FrameTable& table) {
+    std::vector<AnimSequence> out;
+    for (size_t i = 0; i < table.frames.size(); ++i) {
+        const std::string key = sequenceKey(setId, table.frames[i].name);
+        if (out.empty() || out.back().name != key) {
+            out.push_back(AnimSequence{key, static_cast<int>(i) + 1, 0, 0, loops(key) ? 0 : 1});
+        }
+        AnimSequence& run = out.back();
+        ++run.count;
+        run.time = ANIM_FRAME_MS * run.count;
+    }
+    return out;
+}
+
+bool ItemAnima::loadData(const std::string& id) {
+    AnimSet* set = find(id);
+    if (!set) {
+        log_.line("ItemAnima: no animation set " + id);
+        return false;
+    }
+    const std::string tableName = "image/units/" + id + ".json";
+    std::string error;
+    const auto text = Files::readFile(files_.resPath(tableName), &error, MAX_TABLE_BYTES);
+    if (!text) {
+        log_.line("ItemAnima: cannot read " + tableName + ": " + error);
+        return false;
+    }
+    auto table = readFrameTable(*text, &error);
+    if (!table) {
+        log_.line("ItemAnima: bad frame table " + tableName + ": " + error);
+        return false;
+    }
+    set->table = std::move(*table);
+    set->tableRead = true;
+    const std::string picture = "image/units/" + id + ".png";
+    set->needsPicture = static_cast<bool>(loader_);  // no display: the table is all the rules need
+    if (loader_) {
+        set->image = loader_(picture, set->table);  // a fresh picture on every call
+        if (!set->image) log_.line("ItemAnima: cannot load " + picture);
+    }
+    if (set->sequences.empty()) set->sequences = buildSequences(id, set->table);
+    return true;
+}
+
+AnimSet* ItemAnima::ensureLoaded(const std::string& id) {
+    AnimSet* set = find(id);
+    if (set && !set->loaded()) loadData(id);
+    return set;
+}
+
+std::string ItemAnima::loadingReport(int64_t nowMs) const {
+    return "loading art: " + std::to_string(nowMs - createdMs_) + "ms";
+}
+
+bool AnimPlayer::has(const std::string& name) const {
+    for (const AnimSequence& s : sequences_)
+        if (s.name == name) return true;
+    return false;
+}
+
+bool AnimPlayer::setSequence(const std::string& name) {
+    for (const AnimSequence& s : sequences_) {
+        if (s.name != name) continue;
+        current_ = s;
+        hasCurrent_ = true;
+        playing_ = false;
+        ended_ = false;
+        elapsed_ = 0;
+        return true;
+    }
+    return false;
+}
+
+bool AnimPlayer::showStill(const std::string& name) {
+    if (!setSequence(name)) return false;
+    playing_ = false;
+    return true;
+}
+
+void AnimPlayer::play() {
+    if (!hasCurrent_ || ended_ || current_.count <= 0) return;
+    playing_ = true;
+}
+
+const std::string& AnimPlayer::sequence() const {
+    static const std::string none;
+    return hasCurrent_ ? current_.name : none;
+}
+
+int AnimPlayer::frameInSequence() const {
+    if (!hasCurrent_ || current_.count <= 0) return 0;
+    if (ended_) return current_.count;
+    const int64_t perFrame = current_.time > 0 ? current_.time / current_.count : ANIM_FRAME_MS;
+    const int64_t step = perFrame > 0 ? elapsed_ / perFrame : 0;
+    return static_cast<int>(step % current_.count) + 1;
+}
+
+int AnimPlayer::frame() const {
+    const int i = frameInSequence();
+    return i == 0 ? 0 : current_.start + i - 1;
+}
+
+}  // namespace ch

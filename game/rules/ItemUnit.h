@@ -1,0 +1,155 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "game/rules/HexCell.h"
+#include "game/rules/ItemAnima.h"
+
+namespace ch {
+
+class ItemUnit;
+class Log;
+
+// What a stack calls back into the battle scene when its animations say an action is due.
+class UnitScene {
+  public:
+    virtual ~UnitScene() = default;
+    virtual void createWeaponArcher() = 0;              // the thrown weapon leaves the hand
+    virtual void removeUnit(ItemUnit& unit) = 0;        // its fall has ended
+    virtual void callApplyAbility(ItemUnit& unit) = 0;  // its strike or heal lands
+    virtual void castWaveOfDeath(ItemUnit& unit) = 0;   // the pumpkin's strike lands on every foe
+};
+
+// A multiplier of the picture's colours; 1 leaves it as drawn.
+struct Tint {
+    double r = 1, g = 1, b = 1;
+    friend bool operator==(const Tint&, const Tint&) = default;
+};
+inline constexpr Tint TINT_NONE{1, 1, 1};
+// Same-race enemy stacks are greyed so the two armies stay apart: lighter against the computer,
+// darker against a human opponent.
+inline constexpr Tint TINT_GREY{200 / 255.0, 200 / 255.0, 200 / 255.0};
+inline constexpr Tint TINT_GREY_DUEL{175 / 255.0, 175 / 255.0, 175 / 255.0};
+
+// Where a nick's sprite stands for an animation, for a stack facing left.
+struct SpriteOffset {
+    std::string_view anim;
+    int x;
+    int y;
+};
+
+// A nick's animation set and its sprite offsets; the only nicks a stack can be made of.
+struct UnitArt {
+    std::string_view nick;
+    std::string_view setId;
+    std::array<SpriteOffset, 6> offsets;
+    int offsetCount;
+    const SpriteOffset* offset(std::string_view anim) const;
+};
+const UnitArt* findUnitArt(std::string_view nick);
+
+// Badge pictures by frame: plain, a friendly spell lies on it, a hostile one.
+enum BadgeFrame { BADGE_PLAIN = 1, BADGE_FRIEND = 2, BADGE_FOE = 3 };
+
+// The stack's picture as the rules see it: the animation player, where the sprite stands within
+// the stack, its mirroring and tint. The display only copies these.
+struct UnitSprite {
+    AnimPlayer anim;
+    double x = 0;
+    double y = 0;
+    double xScale = 1;  // 1 faces left as drawn, -1 faces right
+    Tint tint = TINT_NONE;
+    int height = 0;  // untrimmed frame height of the sheet
+};
+
+// One stack of creatures on the field: the record every battle rule reads and writes, and the
+// rules of its animations. No display objects: ItemUnitView mirrors it on screen.
+class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
+  public:
+    // Null (and a log line) for a nick without an animation set. Loads the set when needed.
+    static std::shared_ptr<ItemUnit> create(const std::string& nick, ItemAnima& art, Log& log);
+
+    // The record. Names follow the battle rules that write them.
+    std::string nick;
+    std::string id;    // "r1_1".."r2_6", "r3_1", "r3_2"
+    std::string type;  // "warrior", "archer", "mage", "priest", "fly", "teleport", "boss"
+    bool ally = false;
+    int xPos = 0, yPos = 0;
+    std::string cellID;   // "x_y"
+    double x = 0, y = 0;  // display position: its cell's centre, moved while walking
+    double depth = 0;     // drawing order, smallest first
+    std::variant<std::monostate, int, std::string> multID;  // online: own slot number, or the peer's text
+    int idTurn = 0;
+    int count = 0;
+    int countMax = 0;
+    int health = 0;
+    int healthMax = 0;
+    double attack = 0;
+    double defense = 0;
+    std::pair<std::string, std::string> damage;  // minimum, maximum of one creature
+    double speed = 0;
+    int arrow = 0;
+    int countCounterAttack = 0;
+    int maxCounterAttack = 0;
+    bool went = false;
+    bool actAttack = false;
+    bool shoot = false;
+    bool findArcher = false;
+    std::vector<HexCell> arPath;  // the move area: cells it can reach this turn, its own included
+    bool dead = false;
+    int magicRound = 0;
+    bool blind = false;
+    bool plague = false;
+    double crAttack = 0;
+    double crDefense = 0;
+    int countSummoning = 3;
+    int throwFrames = 0;  // frames until the thrown weapon flies
+    UnitSprite sprite;
+    int icoCount = BADGE_PLAIN;
+    std::string tfCount = "0";
+
+    const std::string& act() const { return act_; }
+    AnimSet* unitData() const { return unitData_; }
+    const UnitArt& art() const { return *art_; }
+    bool hasSprite() const { return sprite.anim.hasSequences(); }
+    bool facingRight() const { return sprite.xScale < 0; }
+
+    // Receiver of the call-backs; a stack without one does nothing in update().
+    void setParent(UnitScene* scene) { parent_ = scene; }
+    UnitScene* parent() const { return parent_; }
+
+    // Shows an animation; asking for the one already shown changes nothing.
+    void setAct(const std::string& name);
+    // Turns for a step or strike of dx columns and dy rows.
+    void setDir(int dx, std::optional<int> dy = std::nullopt);
+    void setCount(int value);
+    // Text as the network carries it; text that is not a whole number is logged and ignored.
+    void setCount(const std::string& value);
+    // Runs the sprite's clock; the frame loop calls it with the frame's ms before update().
+    void animate(int64_t ms) { sprite.anim.advance(ms); }
+    // The per-frame step: the thrown weapon's countdown and the end of one-shot animations.
+    void update();
+    void pauseSprite() { sprite.anim.pause(); }
+    // Resumes only the stack's own animation: the standing picture shown for one its sheet lacks
+    // must not start looping, or that animation would never end.
+    void playSprite() {
+        if (sprite.anim.sequence() == act_) sprite.anim.play();
+    }
+
+  private:
+    ItemUnit(const UnitArt& art, AnimSet* set, Log& log);
+
+    const UnitArt* art_;
+    AnimSet* unitData_;
+    Log& log_;
+    UnitScene* parent_ = nullptr;
+    std::string act_;
+};
+
+}  // namespace ch
