@@ -873,7 +873,7 @@ void ScreenGame::closeEncyclopedia() {
 void ScreenGame::defend() {
     if (!battle_ || ended_) return;
     // The rules play the click of a defense; the end-turn button of a network battle has its own.
-    if (battle_->clickDefense()) {
+    if (!apply(battle_->isNetwork() ? BattleOrder::endTurn() : BattleOrder::defend(), *battle_)) {
         if (battle_->isNetwork()) main_.playSound("click_approve");
         removeTutorArrow();
     }

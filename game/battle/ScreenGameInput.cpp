@@ -66,10 +66,10 @@ void ScreenGame::tapAt(double sx, double sy) {
 
 void ScreenGame::tapField(HexCell cell, HexCell from) {
     if (battle_->spellArmed()) {
-        battle_->castSpell(cell);
+        apply(BattleOrder::cast(cell), *battle_);
         return;
     }
-    if (battle_->tapCell(cell, from)) removeTutorArrow();
+    if (!apply(tapOrder(*battle_, cell, from), *battle_)) removeTutorArrow();
     attackFrom_ = HexCell::none();
     if (attackMarker_) attackMarker_->isVisible = false;
 }

@@ -1,5 +1,7 @@
 #include "game/battle/WindowMagic.h"
 
+#include "game/rules/BattleOrder.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -279,7 +281,7 @@ void WindowMagic::highlightAtCursor() {
 void WindowMagic::choose(const ItemSpell& card) {
     const double price = card.price;
     if (m_.options_hotseat && objHero_) {
-        if (price > 0 && price <= objHero_->mana) {
+        if (!spellPriceRefusal(price, objHero_->mana)) {
             scene_.closeMagic();
             scene_.setSpell(card.cardName);
             scene_.setCostMana(price);
@@ -288,7 +290,7 @@ void WindowMagic::choose(const ItemSpell& card) {
         return;
     }
     const double mana = m_.profile ? m_.profile->login_obj_get_item_count("mana") : 0;
-    if (price > 0 && price <= mana) {
+    if (!spellPriceRefusal(price, mana)) {
         scene_.closeMagic();
         scene_.setSpell(card.cardName);
         scene_.setCostMana(price);

@@ -366,6 +366,10 @@ NetVerdict BattleNet::onMove(const std::string& msg, const BattleMessage& m) {
     if (b.current_ == u && (b.moving_ || b.attacking_))
         return reject(msg, "the current stack is still acting");
 
+    // A walk keeps to the stack's reach, as a tap does, also where this grid sees no way there.
+    if (*dest != from)
+        if (auto why = b.reachRefusal(*u, *dest, b.current_ != u)) return reject(msg, *why);
+
     // The opponent may be a stack ahead of this device (its timer ran out first).
     if (b.current_ && b.current_ != u) {
         if (!isAhead(u)) return reject(msg, "that stack is not the current one");

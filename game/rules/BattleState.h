@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/rules/BattleOrder.h"
 #include "game/rules/BattleTypes.h"
 #include "game/rules/HexaGrid.h"
 #include "game/rules/HexaPath.h"
@@ -52,6 +53,13 @@ class BattleState : public UnitScene {
     void step();
 
     // ---- orders: the one way anything acts on the current stack
+    // Why this side's order is refused now (BattleOrder.h validate), or nullopt.
+    std::optional<std::string> orderRefusal(const BattleOrder& order) const;
+    // Carries out an order orderRefusal let through; the reason when the rules found no way.
+    std::optional<std::string> carryOut(const BattleOrder& order);
+    // The reach rule of a walk: onto a free field cell of the stack's move area. A stack not
+    // selected yet has no move area: fresh, its area is worked out as its selection will.
+    std::optional<std::string> reachRefusal(const ItemUnit& u, HexCell cell, bool fresh = false) const;
     // The player's choice of a cell; ignored when the player may not act now. With attackFrom
     // (the desktop's marked cell beside an enemy) a melee blow is struck from there; without,
     // the touch rule finds the cell before the target. True when an action started or was set.

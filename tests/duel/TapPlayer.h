@@ -50,7 +50,7 @@ struct TapPlayer {
             if (d < best) best = d, enemy = u;
         }
         if (!enemy) return;
-        if (b.tapCell(BattleState::cellOf(*enemy))) return;
+        if (!apply(tapOrder(b, BattleState::cellOf(*enemy)), b)) return;
         if (cur->went) return;
         HexCell step;
         int near = 1000;
@@ -62,7 +62,7 @@ struct TapPlayer {
             const int d = hexDistance(c, BattleState::cellOf(*enemy));
             if (d < near) near = d, step = c;
         }
-        if (step) b.tapCell(step);
+        if (step) apply(BattleOrder::move(step), b);
     }
 };
 

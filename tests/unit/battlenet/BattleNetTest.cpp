@@ -2,6 +2,8 @@
 // behaves as the match server does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "tests/unit/battlenet/DuelFixture.h"
@@ -153,6 +155,18 @@ TEST(DuelBadInput, EveryMalformedMessageChangesNothingAndLogsOneLine) {
     for (const UnitPtr& u : w.b().turnList())
         if (u->ally) mine = u->cellID;
     for (const Obstacle& o : w.b().obstacles()) ASSERT_NE(o.cell.id(), free);
+    // A free cell beyond the current stack's reach: a tap could not send it there.
+    std::string far;
+    for (int x = 1; x <= MAP_W && far.empty(); ++x)
+        for (int y = 1; y <= MAP_H && far.empty(); ++y) {
+            const HexCell c{x, y};
+            const bool blocked = std::any_of(w.b().obstacles().begin(), w.b().obstacles().end(),
+                                             [&](const Obstacle& o) { return o.cell == c; });
+            if (!blocked && !w.b().unitAt(c) &&
+                std::find(cur->arPath.begin(), cur->arPath.end(), c) == cur->arPath.end())
+                far = c.id();
+        }
+    ASSERT_FALSE(far.empty());
     const std::string bad[] = {
         "u1:r1_1:5:6_5",  // the army is complete
         "d3:5:5",         // obstacles come before the army
@@ -163,6 +177,7 @@ TEST(DuelBadInput, EveryMalformedMessageChangesNothingAndLogsOneLine) {
         "r" + slot + ":12_1:RUN:0",                      // off the field
         "r" + slot + ":" + mine + ":RUN:0",              // occupied
         "r" + slot + ":" + free + ":FLY:0",              // no such mode
+        "r" + slot + ":" + far + ":" + (cur->type == "teleport" ? "TP" : "RUN") + ":0",  // out of reach
         "r" + slot + ":" + free + ":RUN:2",              // flag not 0/1
         "r" + slot + ":" + free,                         // fields missing
         "h" + std::to_string(cur->idTurn) + ":" + free,  // not where it was sent (no "r")
