@@ -43,9 +43,10 @@ void vellum(cairo_t* cr, const Shape& s, double x, double y, double w, double h,
 }
 
 // A bevelled wooden ring between an outer and an inner rounded rectangle.
-void woodFrame(cairo_t* cr, double x, double y, double w, double h, double fw, double rad, unsigned seed) {
+void woodFrame(cairo_t* cr, double x, double y, double w, double h, double fw, double rad, unsigned seed,
+               Rgb wood = kWood) {
     Shape outer = roundRect(x, y, w, h, rad);
-    woodFill(cr, outer, x, y, w, h, kWood, seed);
+    woodFill(cr, outer, x, y, w, h, wood, seed);
     // Bevel: light on the top-left, dark on the bottom-right.
     cairo_save(cr);
     cairo_new_path(cr);
@@ -64,11 +65,11 @@ void woodFrame(cairo_t* cr, double x, double y, double w, double h, double fw, d
     cairo_restore(cr);
     // Carved groove.
     strokeShape(cr, roundRect(x + fw * 0.45, y + fw * 0.45, w - fw * 0.9, h - fw * 0.9, rad * 0.7),
-                shade(kWood, 0.45), std::max(1.5, fw * 0.1), 0.8);
+                shade(wood, 0.45), std::max(1.5, fw * 0.1), 0.8);
     strokeShape(cr,
                 roundRect(x + fw * 0.45 + 1.5, y + fw * 0.45 + 1.5, w - fw * 0.9, h - fw * 0.9, rad * 0.7),
-                shade(kWood, 1.5), 1.0, 0.35);
-    strokeShape(cr, outer, shade(kWood, 0.3), std::max(2.0, fw * 0.08));
+                shade(wood, 1.5), 1.0, 0.35);
+    strokeShape(cr, outer, shade(wood, 0.3), std::max(2.0, fw * 0.08));
 }
 
 void plaqueBody(cairo_t* cr, double x, double y, double w, double h, unsigned seed, bool recess) {
@@ -371,6 +372,160 @@ void hexPanel(cairo_t* cr, double w, double h) {
     vellum(cr, roundRect(18, 18, w - 36, h - 36, 10), 18, 18, w - 36, h - 36, 92);
 }
 
+// How a window of its own kind is dressed: the wood of its frame, the cloth or leather of its
+// panel and the metal of its trim. Every panel stays deep-toned for the light text laid on it.
+enum class Panel { Vellum, Leather, Linen, Velvet, Slate, Victory };
+struct WindowLook {
+    Rgb wood;
+    Panel panel;
+    Rgb base;
+    Rgb trim;
+};
+
+WindowLook windowLook(std::string_view key) {
+    if (key == "shop") return {rgb(92, 56, 32), Panel::Leather, rgb(98, 40, 32), rgb(214, 168, 72)};
+    if (key == "mission") return {rgb(104, 78, 52), Panel::Linen, rgb(46, 64, 76), rgb(200, 196, 180)};
+    if (key == "hero") return {rgb(70, 46, 30), Panel::Velvet, rgb(40, 46, 104), rgb(240, 196, 80)};
+    if (key == "result") return {rgb(112, 100, 92), Panel::Slate, rgb(62, 66, 76), rgb(224, 186, 96)};
+    if (key == "end") return {rgb(120, 70, 34), Panel::Victory, rgb(60, 40, 90), rgb(246, 206, 90)};
+    return {kWood, Panel::Vellum, kVellum, kBrass};
+}
+
+// Fine texture over a panel already filled: leather pores and a stitched seam, linen weave,
+// velvet pile with a diamond damask, slate grain.
+void panelTexture(cairo_t* cr, Panel kind, Rgb base, double x, double y, double w, double h, double rad,
+                  unsigned seed) {
+    Noise n(seed);
+    switch (kind) {
+        case Panel::Leather:
+            for (int i = 0; i < int(w * h / 90); ++i)
+                fillFlat(cr, circle(x + n.range(0, w), y + n.range(0, h), n.range(0.5, 1.4)),
+                         n.next() < 0.5 ? shade(base, 0.6) : shade(base, 1.3), 0.35);
+            for (int i = 0; i < 7; ++i) {  // creases
+                double cx = x + n.range(0.05, 0.95) * w, cy = y + n.range(0.05, 0.95) * h, l = n.range(30, 90);
+                curve(cr, cx, cy, cx + l * 0.3, cy + n.range(-10, 10), cx + l * 0.6, cy + n.range(-10, 10), cx + l,
+                      cy + n.range(-6, 6), shade(base, 0.55), 1.2, 0.4);
+            }
+            {
+                const double dash[] = {7, 5};
+                cairo_save(cr);
+                cairo_set_dash(cr, dash, 2, 0);
+                strokeShape(cr, roundRect(x + 10, y + 10, w - 20, h - 20, rad * 0.6), shade(base, 0.45), 3, 0.7);
+                strokeShape(cr, roundRect(x + 10, y + 10, w - 20, h - 20, rad * 0.6), rgb(220, 190, 140), 1.4, 0.7);
+                cairo_restore(cr);
+            }
+            break;
+        case Panel::Linen:
+            for (double yy = y; yy < y + h; yy += 3)
+                line(cr, x, yy, x + w, yy, n.next() < 0.5 ? shade(base, 1.25) : shade(base, 0.75), 0.8, 0.22);
+            for (double xx = x; xx < x + w; xx += 3)
+                line(cr, xx, y, xx, y + h, n.next() < 0.5 ? shade(base, 1.25) : shade(base, 0.75), 0.8, 0.16);
+            // A faint campaign grid and compass across the cloth.
+            for (double xx = x + w / 8; xx < x + w; xx += w / 8) line(cr, xx, y, xx, y + h, rgb(220, 214, 190), 0.8, 0.1);
+            for (double yy = y + h / 6; yy < y + h; yy += h / 6) line(cr, x, yy, x + w, yy, rgb(220, 214, 190), 0.8, 0.1);
+            fillFlat(cr, star(x + w * 0.5, y + h * 0.52, std::min(w, h) * 0.3, std::min(w, h) * 0.05, 8),
+                     rgb(220, 214, 190), 0.06);
+            strokeShape(cr, circle(x + w * 0.5, y + h * 0.52, std::min(w, h) * 0.22), rgb(220, 214, 190), 1.5, 0.08);
+            break;
+        case Panel::Velvet:
+        case Panel::Victory: {
+            double step = 48;
+            for (double yy = y; yy < y + h + step; yy += step)
+                for (double xx = x + (int((yy - y) / step) % 2) * step / 2; xx < x + w + step; xx += step) {
+                    Shape d = polygon({xx, yy - step * 0.32, xx + step * 0.22, yy, xx, yy + step * 0.32, xx - step * 0.22, yy});
+                    strokeShape(cr, d, rgb(255, 220, 140), 1, kind == Panel::Victory ? 0.05 : 0.09);
+                    fillFlat(cr, circle(xx, yy, 1.6), rgb(255, 220, 140), 0.12);
+                }
+            for (int i = 0; i < int(w * h / 60); ++i)
+                fillFlat(cr, circle(x + n.range(0, w), y + n.range(0, h), 0.7), shade(base, 1.5), 0.18);
+            break;
+        }
+        case Panel::Slate:
+            for (int i = 0; i < int(w * h / 40); ++i)
+                fillFlat(cr, circle(x + n.range(0, w), y + n.range(0, h), n.range(0.4, 1.2)),
+                         n.next() < 0.5 ? shade(base, 0.7) : shade(base, 1.35), 0.3);
+            for (int i = 0; i < 12; ++i) {  // strata
+                double yy = y + n.range(0, h);
+                curve(cr, x, yy, x + w * 0.3, yy + n.range(-8, 8), x + w * 0.7, yy + n.range(-8, 8), x + w,
+                      yy + n.range(-6, 6), shade(base, 0.7), n.range(0.8, 2), 0.3);
+            }
+            break;
+        case Panel::Vellum:
+            break;
+    }
+}
+
+// The end of the campaign: dawn over the won land behind the three heroes, the sky dark up top
+// where the words stand and the ground dark below where the button sits.
+void victoryScene(cairo_t* cr, double x, double y, double w, double h) {
+    fillVertical(cr, roundRect(x, y, w, h * 0.62, 0), rgb(34, 24, 70), rgb(236, 150, 70), y, y + h * 0.62);
+    double sx = x + w / 2, sy = y + h * 0.6;
+    // Rays and the rising sun.
+    for (int i = 0; i < 18; ++i) {
+        double a0 = M_PI + i * M_PI / 18, a1 = a0 + M_PI / 40;
+        fillFlat(cr, polygon({sx, sy, sx + std::cos(a0) * w, sy + std::sin(a0) * w, sx + std::cos(a1) * w,
+                              sy + std::sin(a1) * w}),
+                 rgb(255, 230, 150), 0.1);
+    }
+    fillRadial(cr, circle(sx, sy, h * 0.5), sx, sy, h * 0.5, rgb(255, 236, 170), rgb(255, 180, 90), 0.7, 0);
+    fillRadial(cr, circle(sx, sy, h * 0.1), sx - h * 0.02, sy - h * 0.02, h * 0.1, rgb(255, 252, 230),
+               rgb(255, 210, 110), 1, 1);
+    // A far castle flying banners, then rolling hills lit from the left.
+    Rgb castle = rgb(90, 60, 90);
+    fillFlat(cr, roundRect(sx - w * 0.16, sy - h * 0.1, w * 0.32, h * 0.12, 0), castle, 0.85);
+    for (int i = -2; i <= 2; ++i) {
+        double tx = sx + i * w * 0.075, top = sy - h * (0.17 + (2 - std::abs(i)) * 0.04);
+        fillFlat(cr, roundRect(tx - w * 0.018, top, w * 0.036, sy - top, 0), castle, 0.9);
+        fillFlat(cr, polygon({tx - w * 0.026, top, tx, top - h * 0.05, tx + w * 0.026, top}), rgb(110, 50, 70), 0.9);
+        line(cr, tx, top - h * 0.05, tx, top - h * 0.09, rgb(60, 40, 50), 1.2);
+        fillFlat(cr, polygon({tx, top - h * 0.09, tx + w * 0.03, top - h * 0.08, tx, top - h * 0.068}),
+                 i % 2 ? rgb(220, 60, 40) : rgb(250, 200, 70));
+    }
+    auto hillBand = [&](double base, double amp, double ph, Rgb c, Rgb lit) {
+        Shape band = [=](cairo_t* c2) {
+            cairo_new_sub_path(c2);
+            cairo_move_to(c2, x, y + h);
+            for (double xx = x; xx <= x + w + 8; xx += 8)
+                cairo_line_to(c2, xx, y + h * base - amp * h * (0.5 + 0.5 * std::sin((xx - x) / w * 6.5 + ph)));
+            cairo_line_to(c2, x + w, y + h);
+            cairo_close_path(c2);
+        };
+        fillVertical(cr, band, lit, c, y + h * (base - amp), y + h);
+    };
+    hillBand(0.66, 0.06, 0.4, rgb(40, 70, 50), rgb(120, 140, 70));
+    hillBand(0.76, 0.07, 2.1, rgb(26, 46, 30), rgb(80, 110, 50));
+    hillBand(0.88, 0.05, 4.0, rgb(16, 26, 18), rgb(50, 74, 36));
+    // Banners of both sides standing on the near hills, and drifting petals of celebration.
+    for (int side = 0; side < 2; ++side) {
+        double px = side ? x + w * 0.9 : x + w * 0.1, py = y + h * 0.82;
+        line(cr, px, py, px, py - h * 0.3, rgb(60, 40, 24), 3);
+        Shape flag = polygon({px, py - h * 0.3, px + (side ? -1 : 1) * w * 0.08, py - h * 0.27, px, py - h * 0.22});
+        paintBody(cr, flag, side ? rgb(70, 130, 80) : rgb(200, 50, 40), 1.5);
+        fillFlat(cr, circle(px, py - h * 0.31, 3), rgb(250, 210, 90));
+    }
+    Noise n(404);
+    for (int i = 0; i < 70; ++i) {
+        double px = x + n.range(0, w), py = y + n.range(0, h * 0.7);
+        Rgb c = n.next() < 0.33 ? rgb(255, 220, 90) : n.next() < 0.5 ? rgb(240, 90, 70) : rgb(140, 220, 140);
+        cairo_save(cr);
+        cairo_translate(cr, px, py);
+        cairo_rotate(cr, n.range(0, M_PI));
+        fillFlat(cr, roundRect(-3, -1.5, 6, 3, 1), c, 0.75);
+        cairo_restore(cr);
+    }
+    // Darken the top and bottom bands for the text and the button.
+    fillVertical(cr, roundRect(x, y, w, h * 0.3, 0), rgb(10, 6, 20), rgb(10, 6, 20), y, y + h * 0.3, 0.0);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.04, 0.02, 0.08, 0.55);
+    cairo_pattern_add_color_stop_rgba(g, 0.3, 0.04, 0.02, 0.08, 0.1);
+    cairo_pattern_add_color_stop_rgba(g, 0.75, 0.04, 0.02, 0.08, 0);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.04, 0.02, 0.08, 0.45);
+    cairo_set_source(cr, g);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
 }  // namespace
 
 void paintWindow(cairo_t* cr, std::string_view key, int style, double w, double h) {
@@ -380,14 +535,42 @@ void paintWindow(cairo_t* cr, std::string_view key, int style, double w, double 
     double rad = fw * 0.9;
     Shape outer = roundRect(x, y, ww, hh, rad);
     dropShadow(cr, outer, m * 0.4, m * 0.6, m * 0.4, 0.5);
-    woodFrame(cr, x, y, ww, hh, fw, rad, seedOf(key));
+    const WindowLook look = windowLook(key);
+    woodFrame(cr, x, y, ww, hh, fw, rad, seedOf(key), look.wood);
     double ix = x + fw, iy = y + fw, iw = ww - 2 * fw, ih = hh - 2 * fw;
-    vellum(cr, roundRect(ix, iy, iw, ih, rad * 0.4), ix, iy, iw, ih, seedOf(key) + 1);
-    // A brass trim between the wood and the panel.
+    Shape panel = roundRect(ix, iy, iw, ih, rad * 0.4);
+    if (look.panel == Panel::Vellum) {
+        vellum(cr, panel, ix, iy, iw, ih, seedOf(key) + 1);
+    } else {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        panel(cr);
+        cairo_clip(cr);
+        double r = std::hypot(iw, ih) / 2;
+        fillRadial(cr, roundRect(ix, iy, iw, ih, 0), ix + iw * 0.38, iy + ih * 0.32, r, shade(look.base, 1.3),
+                   shade(look.base, 0.5));
+        if (look.panel == Panel::Victory) victoryScene(cr, ix, iy, iw, ih);
+        panelTexture(cr, look.panel, look.base, ix, iy, iw, ih, rad, seedOf(key) + 1);
+        // Light from the upper left across the panel, and its rim in shade.
+        cairo_pattern_t* g = cairo_pattern_create_linear(ix, iy, ix + iw * 0.6, iy + ih);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.8, 0.12);
+        cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 0.95, 0.8, 0);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0.2);
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+        cairo_new_path(cr);
+        panel(cr);
+        setRgb(cr, rgb(10, 6, 4), 0.5);
+        cairo_set_line_width(cr, std::min(iw, ih) * 0.06);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    // A metal trim between the wood and the panel.
     strokeShape(cr, roundRect(ix - 2, iy - 2, iw + 4, ih + 4, rad * 0.45), rgb(40, 22, 10), 5);
-    strokeShape(cr, roundRect(ix - 2, iy - 2, iw + 4, ih + 4, rad * 0.45), kBrass, 2.5);
+    strokeShape(cr, roundRect(ix - 2, iy - 2, iw + 4, ih + 4, rad * 0.45), look.trim, 2.5);
     strokeShape(cr, roundRect(ix - 3, iy - 3, iw + 2, ih + 2, rad * 0.45), rgb(255, 240, 180), 0.8, 0.6);
-    if (style == 3) {  // books: a gilded inner border
+    if (style == 3 || look.panel == Panel::Velvet) {  // books and the hero's sheet: a gilded inner border
         strokeShape(cr, roundRect(ix + 12, iy + 12, iw - 24, ih - 24, 8), kGold, 2, 0.55);
         strokeShape(cr, roundRect(ix + 18, iy + 18, iw - 36, ih - 36, 6), kGold, 1, 0.35);
     }

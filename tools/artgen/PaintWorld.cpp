@@ -9,8 +9,6 @@
 namespace ch::art {
 namespace {
 
-void decor(cairo_t* cr, std::string_view key, double w, double h);
-
 struct TerrainLook {
     Rgb skyTop, skyLow, far, ground, groundDark, groundLight, accent;
 };
@@ -90,6 +88,25 @@ void grassTuft(cairo_t* cr, double x, double y, double s, Rgb c) {
     for (int i = -2; i <= 2; ++i)
         curve(cr, x + i * s * 0.12, y, x + i * s * 0.15, y - s * 0.4, x + i * s * 0.3, y - s * 0.7,
               x + i * s * 0.4, y - s * (0.9 - std::abs(i) * 0.15), c, std::max(1.0, s * 0.08));
+}
+
+// Snow lying on the scenery of the snowfield: on each tier of a pine, on top of a rock.
+void snowCap(cairo_t* cr, std::string_view kind, double w, double h) {
+    Rgb snow = rgb(250, 252, 255), blue = rgb(170, 190, 225);
+    if (kind == "pine") {
+        for (int i = 0; i < 3; ++i) {
+            double top = h * (0.04 + i * 0.2), bot = h * (0.42 + i * 0.17), half = w * (0.26 + i * 0.1);
+            double y = top + (bot - top) * 0.6, hw = half * 0.6;
+            Shape cap = polygon({w / 2, top - 1, w / 2 + hw, y, w / 2 + hw * 0.5, y - 3, w / 2, y + 2,
+                                 w / 2 - hw * 0.6, y - 2, w / 2 - hw, y});
+            fillFlat(cr, cap, snow, 0.95);
+            fillFlat(cr, polygon({w / 2, top - 1, w / 2 + hw, y, w / 2 + hw * 0.5, y - 3, w / 2 + 1, y}), blue, 0.6);
+        }
+    } else if (kind == "boulder") {
+        Shape cap = ellipse(w * 0.45, h * 0.42, w * 0.28, h * 0.08);
+        fillFlat(cr, cap, snow, 0.9);
+        fillFlat(cr, ellipse(w * 0.52, h * 0.45, w * 0.18, h * 0.04), blue, 0.45);
+    }
 }
 
 }  // namespace
@@ -244,7 +261,8 @@ void paintTerrain(cairo_t* cr, int t, double w, double h, bool withSky) {
                 double sz = d.range(110, 170) * s * (0.7 + 0.3 * i / 4.0) * (tall ? 1.0 : 0.6);
                 cairo_save(cr);
                 cairo_translate(cr, x - sz / 2, y - sz);
-                decor(cr, kind, sz, sz);
+                decorPicture(cr, kind, sz, sz);
+                if (t == 4) snowCap(cr, kind, sz, sz);
                 cairo_restore(cr);
             }
     }
@@ -334,79 +352,160 @@ void screenBackdrop(cairo_t* cr, double w, double h) {
     vignette(cr, w, h, 0.6);
 }
 
-void mountain(cairo_t* cr, double x, double y, double s) {
+// A peak lit from the upper left: a pale lit face, a shaded face hatched in ink, a snow cap.
+void mountain(cairo_t* cr, double x, double y, double s, Rgb ink) {
     Shape m = polygon({x - s, y, x, y - s * 1.2, x + s, y});
-    paintBody(cr, m, rgb(150, 130, 110), std::max(1.0, s * 0.08));
+    paintBody(cr, m, rgb(160, 138, 112), 0, 1.25, 0.7);
+    fillFlat(cr, polygon({x, y - s * 1.2, x + s, y, x + s * 0.1, y}), rgb(70, 50, 40), 0.3);
+    for (int i = 1; i < 6; ++i) {
+        double t = i / 6.0;
+        line(cr, x + s * 0.15 + s * 0.8 * t, y - s * 1.2 * (1 - t) + s * 0.1, x + s * 0.15 + s * 0.6 * t, y,
+             ink, std::max(0.6, s * 0.04), 0.55);
+    }
     fillFlat(cr,
-             polygon({x - s * 0.3, y - s * 0.84, x, y - s * 1.2, x + s * 0.3, y - s * 0.84, x, y - s * 0.7}),
-             rgb(250, 250, 250), 0.9);
+             polygon({x - s * 0.3, y - s * 0.84, x, y - s * 1.2, x + s * 0.3, y - s * 0.84, x + s * 0.1,
+                      y - s * 0.9, x, y - s * 0.74, x - s * 0.12, y - s * 0.88}),
+             rgb(252, 252, 255), 0.95);
+    strokeShape(cr, m, ink, std::max(1.0, s * 0.07));
 }
 
-void mapTree(cairo_t* cr, double x, double y, double s, Rgb c) {
+// A rounded hill: a light crest and a few ink strokes on its shaded side.
+void hill(cairo_t* cr, double x, double y, double s, Rgb c, Rgb ink) {
+    Shape hs = [=](cairo_t* cc) {
+        cairo_new_sub_path(cc);
+        cairo_arc(cc, x, y, s, M_PI, 2 * M_PI);
+        cairo_close_path(cc);
+    };
+    paintBody(cr, hs, c, 0, 1.2, 0.75);
+    for (int i = 0; i < 3; ++i)
+        line(cr, x + s * (0.25 + i * 0.2), y - s * (0.7 - i * 0.2), x + s * (0.15 + i * 0.2), y - s * 0.05, ink,
+             std::max(0.6, s * 0.05), 0.5);
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, s, M_PI, 2 * M_PI);
+    setRgb(cr, ink, 0.85);
+    cairo_set_line_width(cr, std::max(0.8, s * 0.07));
+    cairo_stroke(cr);
+}
+
+void mapTree(cairo_t* cr, double x, double y, double s, Rgb c, Rgb ink) {
     line(cr, x, y, x, y - s * 0.4, rgb(90, 60, 30), std::max(1.0, s * 0.15));
-    paintBody(cr, circle(x, y - s * 0.7, s * 0.45), c, std::max(1.0, s * 0.08));
+    Shape crown = circle(x, y - s * 0.7, s * 0.45);
+    paintBody(cr, crown, c, 0, 1.35, 0.65);
+    fillFlat(cr, circle(x - s * 0.15, y - s * 0.85, s * 0.14), rgb(255, 250, 220), 0.35);
+    strokeShape(cr, crown, ink, std::max(1.0, s * 0.08));
 }
 
 void campaignMap(cairo_t* cr, double w, double h, bool painted) {
-    // Sea, then land masses, then the details; sizes scale with the map.
+    // Sea, then land masses, then the details; sizes scale with the map. The classic map is an
+    // old chart on parchment: a tinted wash over the paper, coasts drawn in ink with ripple lines
+    // off shore, relief and woods inked in; the desktop map is the same land in full colour.
     double s = w / 1186.0;
-    Rgb sea = painted ? rgb(70, 130, 170) : rgb(170, 190, 170);
-    fillFlat(cr, roundRect(0, 0, w, h, 0), sea);
+    Rgb ink = painted ? rgb(40, 50, 36) : rgb(74, 46, 26);
+    Rgb sea = painted ? rgb(70, 130, 170) : rgb(62, 136, 168);
+    if (!painted) {
+        parchmentFill(cr, roundRect(0, 0, w, h, 0), 0, 0, w, h, 31);
+        fillRadial(cr, roundRect(0, 0, w, h, 0), w * 0.45, h * 0.45, w * 0.7, shade(sea, 1.15), shade(sea, 0.7), 0.62, 0.82);
+    } else {
+        fillRadial(cr, roundRect(0, 0, w, h, 0), w * 0.45, h * 0.4, w * 0.7, shade(sea, 1.1), shade(sea, 0.75));
+    }
     Noise n(painted ? 21 : 22);
     for (int i = 0; i < 120; ++i) {  // little wave marks on the sea
         double x = n.range(0, w), y = n.range(0, h), l = n.range(10, 22) * s;
-        curve(cr, x, y, x + l * 0.3, y - l * 0.3, x + l * 0.7, y - l * 0.3, x + l, y, shade(sea, 1.3),
-              1.5 * s, 0.6);
+        curve(cr, x, y, x + l * 0.3, y - l * 0.3, x + l * 0.7, y - l * 0.3, x + l, y,
+              painted ? shade(sea, 1.3) : shade(sea, 0.55), 1.5 * s, painted ? 0.6 : 0.45);
     }
-    Shape land = [=](cairo_t* c) {
+    auto landPath = [=](cairo_t* c, double grow) {
         cairo_new_sub_path(c);
         Noise m(9);
         const int N = 64;
         for (int i = 0; i < N; ++i) {
             double a = i * 2 * M_PI / N;
             double r = 0.86 + 0.08 * std::sin(a * 3 + 1) + 0.05 * std::sin(a * 7) + m.range(-0.03, 0.03);
-            cairo_line_to(c, w / 2 + std::cos(a) * w * 0.46 * r, h / 2 + std::sin(a) * h * 0.44 * r);
+            cairo_line_to(c, w / 2 + std::cos(a) * (w * 0.46 * r + grow), h / 2 + std::sin(a) * (h * 0.44 * r + grow));
         }
         cairo_close_path(c);
     };
+    Shape land = [=](cairo_t* c) { landPath(c, 0); };
+    // Ripple lines following the coast out to sea, fainter as they go.
+    for (int k = 4; k >= 1; --k) {
+        Shape ring = [=](cairo_t* c) { landPath(c, k * 9 * s); };
+        strokeShape(cr, ring, painted ? rgb(220, 240, 250) : ink, 1.3 * s, (painted ? 0.35 : 0.5) * (1 - k * 0.18));
+    }
+    fillFlat(cr, [=](cairo_t* c) { landPath(c, 5 * s); }, painted ? rgb(150, 200, 210) : rgb(170, 210, 200),
+             painted ? 0.5 : 0.55);
     dropShadow(cr, land, 0, 0, 14 * s, 0.3);
     Rgb landC = painted ? rgb(140, 170, 90) : rgb(226, 204, 156);
     fillRadial(cr, land, w * 0.45, h * 0.45, w * 0.55, shade(landC, 1.1), shade(landC, 0.85));
-    strokeShape(cr, land, painted ? rgb(60, 80, 50) : rgb(120, 90, 60), 3 * s);
     // Regions: desert in the south-east, snow in the north, swamp in the west, volcano in the east.
     cairo_save(cr);
     cairo_new_path(cr);
     land(cr);
     cairo_clip(cr);
+    if (!painted) {
+        // Meadow green washed over the heartland, the paper showing through.
+        blob(cr, w * 0.42, h * 0.52, w * 0.32, h * 0.3, rgb(136, 176, 84), 0.9);
+        blob(cr, w * 0.36, h * 0.5, w * 0.18, h * 0.16, rgb(96, 146, 70), 0.75);
+    }
     for (int k = 0; k < 2; ++k) {
-        blob(cr, w * 0.72, h * 0.75, w * 0.22, h * 0.22, painted ? rgb(236, 204, 120) : rgb(240, 214, 140),
-             1);
-        blob(cr, w * 0.45, h * 0.12, w * 0.32, h * 0.16, rgb(250, 252, 255), painted ? 1 : 0.8);
-        blob(cr, w * 0.16, h * 0.55, w * 0.16, h * 0.22, painted ? rgb(80, 100, 60) : rgb(170, 170, 120), 1);
-        blob(cr, w * 0.86, h * 0.38, w * 0.12, h * 0.16, painted ? rgb(90, 56, 46) : rgb(160, 120, 100), 1);
+        blob(cr, w * 0.72, h * 0.75, w * 0.22, h * 0.22, painted ? rgb(236, 204, 120) : rgb(236, 196, 112), 1);
+        blob(cr, w * 0.45, h * 0.12, w * 0.32, h * 0.16, rgb(250, 252, 255), painted ? 1 : 0.9);
+        blob(cr, w * 0.16, h * 0.55, w * 0.16, h * 0.22, painted ? rgb(80, 100, 60) : rgb(130, 140, 90), 1);
+        blob(cr, w * 0.86, h * 0.38, w * 0.12, h * 0.16, painted ? rgb(90, 56, 46) : rgb(170, 100, 76), 1);
+    }
+    // Blue shade on the snowfield's lower slopes.
+    blob(cr, w * 0.5, h * 0.2, w * 0.26, h * 0.06, rgb(170, 190, 220), 0.45);
+    if (!painted) {
+        // Paper grain and age over the colour: fibres and a few stains.
+        Noise g(77);
+        for (int i = 0; i < 260; ++i) {
+            double x = g.range(0, w), y = g.range(0, h), l = g.range(4, 14) * s;
+            line(cr, x, y, x + l, y + g.range(-2, 2) * s, rgb(120, 84, 44), 0.7 * s, 0.18);
+        }
+        for (int i = 0; i < 10; ++i) {
+            double x = g.range(0, w), y = g.range(0, h), r = g.range(30, 90) * s;
+            fillRadial(cr, circle(x, y, r), x, y, r, rgb(150, 104, 50), rgb(150, 104, 50), 0.12, 0);
+        }
     }
     for (int i = 0; i < 24; ++i) {  // swamp reeds and desert dunes
         double rx = w * n.range(0.08, 0.24), ry = h * n.range(0.42, 0.68);
-        line(cr, rx, ry, rx + 2 * s, ry - 10 * s, rgb(70, 90, 50), 1.5 * s);
+        line(cr, rx, ry, rx + 2 * s, ry - 10 * s, painted ? rgb(70, 90, 50) : ink, 1.5 * s);
         double dx = w * n.range(0.6, 0.84), dy = h * n.range(0.64, 0.86);
-        curve(cr, dx, dy, dx + 8 * s, dy - 6 * s, dx + 16 * s, dy - 6 * s, dx + 24 * s, dy, rgb(190, 150, 90),
-              1.5 * s);
+        curve(cr, dx, dy, dx + 8 * s, dy - 6 * s, dx + 16 * s, dy - 6 * s, dx + 24 * s, dy,
+              painted ? rgb(190, 150, 90) : rgb(150, 100, 50), 1.5 * s);
     }
+    for (int i = 0; i < 7; ++i)
+        hill(cr, w * (0.26 + i * 0.07), h * (0.3 + (i % 2) * 0.04), (14 + (i % 3) * 3) * s,
+             painted ? rgb(120, 150, 80) : rgb(196, 180, 120), ink);
     for (int i = 0; i < 9; ++i)
-        mountain(cr, w * (0.3 + i * 0.05), h * (0.2 + (i % 2) * 0.03), (18 + (i % 3) * 6) * s);
-    mountain(cr, w * 0.86, h * 0.38, 36 * s);
+        mountain(cr, w * (0.3 + i * 0.05), h * (0.2 + (i % 2) * 0.03), (18 + (i % 3) * 6) * s, ink);
+    mountain(cr, w * 0.86, h * 0.38, 36 * s, ink);
+    fillRadial(cr, circle(w * 0.86, h * 0.32, 16 * s), w * 0.86, h * 0.32, 16 * s, rgb(255, 150, 60),
+               rgb(255, 80, 30), 0.8, 0);
     fillFlat(cr, circle(w * 0.86, h * 0.32, 6 * s), rgb(255, 110, 40));
+    for (int i = 0; i < 5; ++i)
+        blob(cr, w * (0.865 + i * 0.012), h * (0.29 - i * 0.03), 14 * s, 8 * s, rgb(90, 80, 80), 0.35);
     for (int i = 0; i < 70; ++i) {
         double x = w * n.range(0.2, 0.6), y = h * n.range(0.35, 0.62);
-        mapTree(cr, x, y, n.range(12, 18) * s, painted ? rgb(60, 120, 60) : rgb(120, 140, 90));
+        mapTree(cr, x, y, n.range(12, 18) * s, painted ? rgb(60, 120, 60) : rgb(96, 136, 70), ink);
     }
     // A river and a few roads.
+    curve(cr, w * 0.5, h * 0.2, w * 0.45, h * 0.45, w * 0.6, h * 0.6, w * 0.55, h * 0.95, ink, 9.5 * s, 0.8);
     curve(cr, w * 0.5, h * 0.2, w * 0.45, h * 0.45, w * 0.6, h * 0.6, w * 0.55, h * 0.95, rgb(80, 140, 190),
           7 * s);
-    for (int i = 0; i < 5; ++i)
+    curve(cr, w * 0.498, h * 0.2, w * 0.448, h * 0.45, w * 0.598, h * 0.6, w * 0.548, h * 0.95,
+          rgb(190, 225, 240), 2 * s, 0.6);
+    for (int i = 0; i < 5; ++i) {
+        cairo_save(cr);
+        const double dash[] = {6 * s, 4 * s};
+        cairo_set_dash(cr, dash, 2, 0);
         curve(cr, w * (0.15 + i * 0.16), h * 0.8, w * (0.2 + i * 0.1), h * 0.5, w * (0.3 + i * 0.1), h * 0.4,
-              w * (0.35 + i * 0.1), h * 0.25, rgb(140, 100, 60), 2.5 * s, 0.6);
+              w * (0.35 + i * 0.1), h * 0.25, painted ? rgb(140, 100, 60) : ink, 2.5 * s, 0.6);
+        cairo_restore(cr);
+    }
     cairo_restore(cr);
+    // The coast in ink, with a lighter line just inside where the shore catches the light.
+    strokeShape(cr, land, ink, 3 * s);
+    strokeShape(cr, [=](cairo_t* c) { landPath(c, -3.5 * s); }, rgb(255, 246, 210), 1.2 * s, 0.45);
     if (painted) {
         // Firm ground under every mission flag of the three campaigns (the flags' feet, in the
         // picture's own pixels at 1800 x 1000): islets off the coast, clearings on the river.
@@ -459,224 +558,15 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
     double r = (painted ? 40 : 50) * s;
     paintBody(cr, star(cx, cy, r, r * 0.25, 4), rgb(240, 220, 170), 2 * s);
     paintBody(cr, star(cx, cy, r * 0.6, r * 0.18, 4, M_PI / 4), rgb(180, 60, 40), 1.5 * s);
-    // Aged edges.
-    if (!painted)
+    strokeShape(cr, circle(cx, cy, r * 1.15), ink, 1.2 * s, 0.7);
+    strokeShape(cr, circle(cx, cy, r * 1.28), ink, 0.8 * s, 0.5);
+    // Aged edges, and on the chart a double ink rule round the border.
+    if (!painted) {
         vignette(cr, w, h, 0.5);
-    else
+        strokeShape(cr, roundRect(10 * s, 10 * s, w - 20 * s, h - 20 * s, 0), ink, 2.5 * s, 0.7);
+        strokeShape(cr, roundRect(16 * s, 16 * s, w - 32 * s, h - 32 * s, 0), ink, 1 * s, 0.6);
+    } else {
         vignette(cr, w, h, 0.3);
-}
-
-// --- Obstacles (drawn standing, the base near the bottom edge) ---
-
-void rockShape(cairo_t* cr, double w, double h, Rgb c, unsigned seed) {
-    Noise n(seed);
-    fillRadial(cr, ellipse(w / 2, h - 7, w * 0.44, 6), w / 2, h - 7, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0),
-               0.45, 0);
-    Shape r = [=](cairo_t* c) {
-        Noise m(seed);
-        cairo_new_sub_path(c);
-        const int N = 12;
-        for (int i = 0; i < N; ++i) {
-            double a = M_PI + i * M_PI / (N - 1);
-            double rr = m.range(0.85, 1.05);
-            cairo_line_to(c, w / 2 + std::cos(a) * w * 0.44 * rr, h - 8 + std::sin(a) * (h - 12) * rr);
-        }
-        cairo_close_path(c);
-    };
-    paintBody(cr, r, c, 2.5);
-    line(cr, w * 0.35, h * 0.45, w * 0.5, h * 0.7, shade(c, 0.5), 1.5, 0.6);
-    gloss(cr, r, 0, 0, w * 0.5, h * 0.6, 0.25);
-    (void)n;
-}
-
-void stumpShape(cairo_t* cr, double w, double h, bool mossy) {
-    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.44, 5), w / 2, h - 6, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0),
-               0.45, 0);
-    Shape body = polygon({w * 0.18, h - 8, w * 0.24, h * 0.28, w * 0.76, h * 0.28, w * 0.82, h - 8});
-    paintBody(cr, body, rgb(120, 78, 44), 2.5);
-    paintBody(cr, polygon({w * 0.04, h - 6, w * 0.2, h - 16, w * 0.26, h - 6}), rgb(110, 70, 40), 2);
-    paintBody(cr, polygon({w * 0.96, h - 6, w * 0.8, h - 18, w * 0.74, h - 6}), rgb(110, 70, 40), 2);
-    paintBody(cr, ellipse(w / 2, h * 0.28, w * 0.27, h * 0.08), rgb(210, 170, 110), 2);
-    strokeShape(cr, ellipse(w / 2, h * 0.28, w * 0.15, h * 0.045), rgb(150, 110, 60), 1.2);
-    for (int i = 0; i < 3; ++i)
-        line(cr, w * (0.32 + i * 0.14), h * 0.4, w * (0.3 + i * 0.15), h * 0.85, rgb(80, 50, 26), 1.3, 0.7);
-    if (mossy) blob(cr, w * 0.35, h * 0.55, w * 0.16, h * 0.1, rgb(90, 150, 60), 0.8);
-}
-
-void bushShape(cairo_t* cr, double w, double h, Rgb c) {
-    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.44, 5), w / 2, h - 6, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0),
-               0.45, 0);
-    const double pts[][3] = {{0.3, 0.62, 0.24}, {0.7, 0.62, 0.24}, {0.5, 0.45, 0.28}, {0.5, 0.7, 0.26}};
-    for (auto& p : pts) paintBody(cr, circle(w * p[0], h * p[1], w * p[2]), c, 2);
-    for (int i = 0; i < 5; ++i)
-        fillFlat(cr, circle(w * (0.3 + i * 0.1), h * (0.5 + (i % 2) * 0.12), 2.5), rgb(200, 40, 40));
-}
-
-void pineShape(cairo_t* cr, double w, double h, Rgb c) {
-    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.4, 5), w / 2, h - 6, w * 0.4, rgb(0, 0, 0), rgb(0, 0, 0), 0.45,
-               0);
-    paintBody(cr, roundRect(w * 0.44, h * 0.75, w * 0.12, h * 0.22, 2), rgb(100, 64, 34), 2);
-    for (int i = 0; i < 3; ++i) {
-        double top = h * (0.04 + i * 0.2), bot = h * (0.42 + i * 0.17), half = w * (0.26 + i * 0.1);
-        paintBody(cr, polygon({w / 2, top, w / 2 + half, bot, w / 2 - half, bot}), shade(c, 1.0 - i * 0.08),
-                  2.2);
-    }
-}
-
-void cactusShape(cairo_t* cr, double w, double h, bool tall) {
-    Rgb c = rgb(90, 150, 80);
-    fillRadial(cr, ellipse(w / 2, h - 5, w * 0.4, 4), w / 2, h - 5, w * 0.4, rgb(0, 0, 0), rgb(0, 0, 0), 0.4,
-               0);
-    paintBody(cr, roundRect(w * 0.38, h * 0.06, w * 0.24, h * 0.9, w * 0.12), c, 2.2);
-    paintBody(cr, roundRect(w * 0.1, h * (tall ? 0.3 : 0.35), w * 0.18, h * 0.3, w * 0.09), c, 2);
-    paintBody(cr, roundRect(w * 0.1, h * 0.55, w * 0.34, w * 0.14, w * 0.07), c, 2);
-    paintBody(cr, roundRect(w * 0.72, h * 0.22, w * 0.18, h * 0.28, w * 0.09), c, 2);
-    paintBody(cr, roundRect(w * 0.56, h * 0.44, w * 0.34, w * 0.14, w * 0.07), c, 2);
-    if (!tall) paintBody(cr, circle(w / 2, h * 0.07, w * 0.08), rgb(240, 110, 150), 1.5);
-}
-
-void deadTree(cairo_t* cr, double w, double h) {
-    Rgb c = rgb(130, 110, 90);
-    fillRadial(cr, ellipse(w / 2, h - 5, w * 0.4, 4), w / 2, h - 5, w * 0.4, rgb(0, 0, 0), rgb(0, 0, 0), 0.4,
-               0);
-    for (int pass = 0; pass < 2; ++pass) {
-        Rgb cc = pass ? c : shade(c, 0.35);
-        double k = pass ? 1.0 : 1.6;
-        line(cr, w / 2, h - 5, w * 0.48, h * 0.2, cc, 7 * k);
-        line(cr, w * 0.48, h * 0.5, w * 0.2, h * 0.3, cc, 4 * k);
-        line(cr, w * 0.2, h * 0.3, w * 0.12, h * 0.12, cc, 2.5 * k);
-        line(cr, w * 0.49, h * 0.38, w * 0.8, h * 0.2, cc, 4 * k);
-        line(cr, w * 0.8, h * 0.2, w * 0.86, h * 0.06, cc, 2.5 * k);
-        line(cr, w * 0.48, h * 0.2, w * 0.58, h * 0.04, cc, 2.5 * k);
-    }
-}
-
-void bonesShape(cairo_t* cr, double w, double h) {
-    fillRadial(cr, ellipse(w / 2, h - 6, w * 0.45, 5), w / 2, h - 6, w * 0.45, rgb(0, 0, 0), rgb(0, 0, 0),
-               0.4, 0);
-    Rgb bone = rgb(236, 228, 204);
-    for (int i = 0; i < 3; ++i) {
-        double y = h * (0.55 + i * 0.12);
-        curve(cr, w * 0.16, y, w * 0.4, y - 12, w * 0.6, y - 12, w * 0.84, y, shade(bone, 0.5), 6);
-        curve(cr, w * 0.16, y, w * 0.4, y - 12, w * 0.6, y - 12, w * 0.84, y, bone, 3.5);
-    }
-    symbol(cr, "skull", w * 0.3, h * 0.5, h * 0.5);
-}
-
-void ventShape(cairo_t* cr, double w, double h) {
-    rockShape(cr, w, h * 0.6 + 0, rgb(60, 52, 50), 47);
-    cairo_save(cr);
-    cairo_translate(cr, 0, h * 0.4);
-    cairo_restore(cr);
-    fillRadial(cr, ellipse(w / 2, h * 0.3, w * 0.1, h * 0.06), w / 2, h * 0.3, w * 0.1, rgb(255, 200, 80),
-               rgb(255, 90, 20), 1, 0.8);
-    for (int i = 0; i < 4; ++i)
-        blob(cr, w * (0.5 + i * 0.05), h * (0.25 - i * 0.06), w * 0.16, h * 0.08, rgb(120, 110, 110), 0.5);
-}
-
-void lavaRock(cairo_t* cr, double w, double h) {
-    rockShape(cr, w, h, rgb(62, 52, 52), 16);
-    line(cr, w * 0.3, h * 0.4, w * 0.45, h * 0.6, rgb(255, 120, 30), 4, 0.5);
-    line(cr, w * 0.3, h * 0.4, w * 0.45, h * 0.6, rgb(255, 210, 90), 1.5);
-    line(cr, w * 0.45, h * 0.6, w * 0.7, h * 0.55, rgb(255, 120, 30), 4, 0.5);
-    line(cr, w * 0.45, h * 0.6, w * 0.7, h * 0.55, rgb(255, 210, 90), 1.5);
-}
-
-void obsidian(cairo_t* cr, double w, double h) {
-    fillRadial(cr, ellipse(w / 2, h - 5, w * 0.44, 4), w / 2, h - 5, w * 0.44, rgb(0, 0, 0), rgb(0, 0, 0),
-               0.45, 0);
-    Rgb c = rgb(50, 40, 64);
-    paintBody(cr, polygon({w * 0.15, h - 6, w * 0.3, h * 0.3, w * 0.42, h - 6}), c, 2);
-    paintBody(cr, polygon({w * 0.32, h - 6, w * 0.52, h * 0.04, w * 0.72, h - 6}), shade(c, 1.2), 2);
-    paintBody(cr, polygon({w * 0.62, h - 6, w * 0.78, h * 0.4, w * 0.9, h - 6}), c, 2);
-    line(cr, w * 0.52, h * 0.1, w * 0.56, h * 0.8, rgb(200, 170, 255), 1.2, 0.5);
-}
-
-void mushrooms(cairo_t* cr, double w, double h) {
-    const double m[][3] = {{0.3, 0.75, 0.22}, {0.66, 0.8, 0.17}, {0.5, 0.55, 0.28}};
-    for (auto& p : m) {
-        double x = w * p[0], y = h * p[1], r = w * p[2];
-        paintBody(cr, roundRect(x - r * 0.25, y - r * 0.2, r * 0.5, h - 6 - y + r * 0.2, 3),
-                  rgb(240, 230, 210), 1.5);
-        Shape cap = [=](cairo_t* c) {
-            cairo_new_sub_path(c);
-            cairo_arc(c, x, y, r, M_PI, 2 * M_PI);
-            cairo_close_path(c);
-        };
-        paintBody(cr, cap, rgb(200, 50, 40), 2);
-        fillFlat(cr, circle(x - r * 0.4, y - r * 0.45, r * 0.15), rgb(255, 255, 255));
-        fillFlat(cr, circle(x + r * 0.3, y - r * 0.6, r * 0.12), rgb(255, 255, 255));
-    }
-}
-
-void fernShape(cairo_t* cr, double w, double h, Rgb c) {
-    for (int i = -2; i <= 2; ++i) {
-        double tx = w / 2 + i * w * 0.18, ty = h * (0.1 + std::abs(i) * 0.15);
-        curve(cr, w / 2, h - 6, w / 2 + i * w * 0.05, h * 0.6, tx, ty + h * 0.2, tx, ty, shade(c, 0.5), 4.5);
-        curve(cr, w / 2, h - 6, w / 2 + i * w * 0.05, h * 0.6, tx, ty + h * 0.2, tx, ty, c, 2.5);
-        for (int k = 1; k < 5; ++k) {
-            double t = k / 5.0, px = w / 2 + (tx - w / 2) * t, py = h - 6 + (ty - (h - 6)) * t;
-            fillFlat(cr, ellipse(px - 4, py, 4, 2), c);
-            fillFlat(cr, ellipse(px + 4, py, 4, 2), c);
-        }
-    }
-}
-
-void pebbles(cairo_t* cr, double w, double h, Rgb c) {
-    const double p[][3] = {{0.3, 0.7, 0.2}, {0.62, 0.74, 0.16}, {0.48, 0.52, 0.14}, {0.78, 0.56, 0.1}};
-    for (auto& q : p) {
-        fillRadial(cr, ellipse(w * q[0] + 2, h * q[1] + w * q[2] * 0.55, w * q[2], 3), w * q[0], h * q[1],
-                   w * q[2], rgb(0, 0, 0), rgb(0, 0, 0), 0.35, 0);
-        paintBody(cr, ellipse(w * q[0], h * q[1], w * q[2], w * q[2] * 0.7), c, 2);
-    }
-}
-
-void decor(cairo_t* cr, std::string_view key, double w, double h) {
-    if (key == "boulder")
-        rockShape(cr, w, h, rgb(150, 146, 140), 1);
-    else if (key == "stones")
-        pebbles(cr, w, h, rgb(160, 156, 150));
-    else if (key == "stump")
-        stumpShape(cr, w, h, false);
-    else if (key == "oldstump")
-        stumpShape(cr, w, h, true);
-    else if (key == "bush")
-        bushShape(cr, w, h, rgb(70, 130, 56));
-    else if (key == "deadtree")
-        deadTree(cr, w, h);
-    else if (key == "rock")
-        rockShape(cr, w, h, rgb(140, 118, 96), 12);
-    else if (key == "bones")
-        bonesShape(cr, w, h);
-    else if (key == "lavarock")
-        lavaRock(cr, w, h);
-    else if (key == "obsidian")
-        obsidian(cr, w, h);
-    else if (key == "grass") {
-        for (int i = 0; i < 3; ++i)
-            grassTuft(cr, w * (0.3 + i * 0.2), h - 6 - (i % 2) * 4, h * 0.8, rgb(80, 140, 50));
-    } else if (key == "pebbles")
-        pebbles(cr, w, h, rgb(170, 166, 160));
-    else if (key == "fern")
-        fernShape(cr, w, h, rgb(80, 150, 60));
-    else if (key == "mushrooms")
-        mushrooms(cr, w, h);
-    else if (key == "shrub")
-        bushShape(cr, w, h, rgb(50, 100, 50));
-    else if (key == "pine")
-        pineShape(cr, w, h, rgb(40, 100, 56));
-    else if (key == "cactus")
-        cactusShape(cr, w, h, false);
-    else if (key == "tallcactus")
-        cactusShape(cr, w, h, true);
-    else if (key == "ashrock")
-        rockShape(cr, w, h, rgb(80, 72, 70), 46);
-    else if (key == "vent")
-        ventShape(cr, w, h);
-    else if (key == "deadshrub") {
-        for (int i = -3; i <= 3; ++i)
-            curve(cr, w / 2, h - 6, w / 2 + i * 4, h * 0.6, w / 2 + i * 8, h * 0.4, w / 2 + i * 10,
-                  h * (0.15 + std::abs(i) * 0.08), rgb(110, 80, 60), 2.2);
     }
 }
 
@@ -910,7 +800,7 @@ void paintWorld(cairo_t* cr, Kind kind, std::string_view key, int arg, double w,
             break;
         }
         case Kind::Decor:
-            decor(cr, key, w, h);
+            decorPicture(cr, key, w, h);
             break;
         case Kind::Spell:
             spellIcon(cr, key, w, h);

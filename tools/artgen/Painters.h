@@ -20,6 +20,8 @@ void paintWindow(cairo_t* cr, std::string_view key, int style, double w, double 
 void paintTerrain(cairo_t* cr, int terrain, double w, double h, bool withSky);
 void paintWorld(cairo_t* cr, Kind kind, std::string_view key, int arg, double w, double h);
 void paintCreature(cairo_t* cr, Kind kind, std::string_view key, int arg, double w, double h);
+// An obstacle or border picture standing on the bottom of the box; false when the name is unknown.
+bool decorPicture(cairo_t* cr, std::string_view key, double w, double h);
 // A creature's head in a box of size s centred on (cx, cy), facing left.
 void creatureHead(cairo_t* cr, std::string_view unitId, double cx, double cy, double s);
 // A hero bust (warrior, magician, overlord) filling the box.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,21 @@ Surface render(Kind kind, std::string_view key, int arg, int w, int h, bool opaq
     return s;
 }
 
+// A painter that knows no way to draw a picture leaves it blank (clear, or black on an opaque
+// ground); such a picture must stop the build rather than ship invisible.
+bool blank(cairo_surface_t* s, bool opaque) {
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return true;
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(d + size_t(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if (opaque ? (row[x] & 0xffffffu) != 0 : (row[x] >> 24) != 0) return false;
+    }
+    return true;
+}
+
 bool isJpeg(std::string_view path) {
     return path.size() > 4 && path.substr(path.size() - 4) == ".jpg";
 }
@@ -126,6 +142,11 @@ bool buildAtlas(const AtlasInfo& atlas, const fs::path& res, std::vector<Shown>&
         const Frame& f = *frames[i];
         int fullW = f.srcW ? f.srcW : f.w, fullH = f.srcH ? f.srcH : f.h;
         Surface pic = render(f.kind, f.key, f.arg, fullW, fullH, false);
+        if (blank(pic.get(), false)) {
+            error = std::string(atlas.name) + ": nothing drawn for " + std::string(f.name);
+            cairo_destroy(cr);
+            return false;
+        }
         const Rect& r = (*placed)[i];
         cairo_save(cr);
         cairo_rectangle(cr, r.x, r.y, r.w, r.h);
@@ -238,6 +259,11 @@ int main(int argc, char** argv) {
         for (size_t i = next++; i < work.size(); i = next++) {
             const Entry& e = *work[i];
             pics[i] = render(e.kind, e.key, e.arg, e.w, e.h, isJpeg(e.path));
+            if (blank(pics[i].get(), isJpeg(e.path))) {
+                std::lock_guard<std::mutex> lock(logMutex);
+                std::fprintf(stderr, "artgen: nothing drawn for %s\n", std::string(e.path).c_str());
+                failed = true;
+            }
             if (!save(pics[i].get(), res / std::string(e.path))) {
                 std::lock_guard<std::mutex> lock(logMutex);
                 std::fprintf(stderr, "artgen: cannot write %s\n", std::string(e.path).c_str());

@@ -522,6 +522,25 @@ void addNoise(Buffer& b, double at, const NoiseShape& s, uint64_t seed) {
     }
 }
 
+// Blows, shots and spells land with weight: a low thump under the loudest moment of a blow, and
+// a soft saturation that lifts the body of the sound toward its peak without clipping it.
+void giveBody(const std::string& stem, Buffer& b) {
+    const bool blow = stem.rfind("hit_", 0) == 0 || stem.rfind("death", 0) == 0;
+    const bool spell = stem.rfind("spell_", 0) == 0 || stem == "teleport";
+    if ((!blow && !spell) || b.empty()) return;
+    size_t at = 0;
+    float peak = 0;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (std::fabs(b[i]) > peak) {
+            peak = std::fabs(b[i]);
+            at = i;
+        }
+    if (peak <= 0) return;
+    if (blow) addThud(b, std::max(0.0, static_cast<double>(at) / kRate - 0.003), 120, 46, 0.03, 0.08, 0.55 * peak);
+    normalizePeak(b, 0.0);
+    drive(b, blow ? 2.2f : 1.6f);
+}
+
 const std::vector<SoundRecipe>& soundRecipes() {
     static const std::vector<SoundRecipe> recipes = {
         {"click_approve", clickApprove},

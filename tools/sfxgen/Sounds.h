@@ -15,6 +15,9 @@ struct SoundRecipe {
 // The 25 effects the game registers, in its registration order.
 const std::vector<SoundRecipe>& soundRecipes();
 
+// Gives the blows, shots and spells their weight (by stem); other sounds pass unchanged.
+void giveBody(const std::string& stem, Buffer& b);
+
 // Building blocks shared with the music: each adds into b starting at `at` seconds.
 // A partial of a struck body: frequency, level, decay time.
 struct Mode {

@@ -45,6 +45,7 @@ Result makeSound(const SoundRecipe& recipe, const std::string& dir) {
     Result res;
     res.stem = recipe.stem;
     Buffer b = recipe.render();
+    giveBody(recipe.stem, b);
     dcBlock(b);
     // Long decays and reverb tails end where they drop out of hearing (-50 dB under the peak).
     trimTail(b, -50.0, 0.01);

@@ -60,6 +60,9 @@ Pose makePose(const CreatureDef& def, Anim anim, int frame) {
     switch (anim) {
         case Anim::Stay:
             p.breathe = std::sin(2 * kPi * t);
+            // The chest fills and the body rises a little over the feet.
+            p.sy = 1 + 0.04 * p.breathe;
+            p.sx = 1 - 0.015 * p.breathe;
             if (flyer) {
                 p.wing = std::sin(2 * kPi * 2 * t);
                 p.ty = -2.5 * std::sin(2 * kPi * 2 * t - 1.3);
@@ -74,8 +77,12 @@ Pose makePose(const CreatureDef& def, Anim anim, int frame) {
                 p.ty = -3 * std::sin(2 * kPi * 3 * t - 1.3);
                 p.rot = -0.12;
             } else {
-                p.ty = -1.6 * std::fabs(std::sin(2 * kPi * t));
-                p.rot = def.build == Build::Biped ? -0.05 : 0;
+                // Up on the push-off, down and squashed at each footfall.
+                double up = std::fabs(std::sin(2 * kPi * t));
+                p.ty = -3.2 * up;
+                p.sy = 1 - 0.045 * (1 - up) + 0.02 * up;
+                p.sx = 1 + 0.03 * (1 - up);
+                p.rot = def.build == Build::Biped ? -0.07 + 0.03 * std::sin(4 * kPi * t) : 0;
             }
             break;
         case Anim::Attack: {
@@ -83,9 +90,14 @@ Pose makePose(const CreatureDef& def, Anim anim, int frame) {
             p.windup = smooth(0.02, s - 0.08, t) * (1 - smooth(s - 0.08, s, t));
             p.strike = smooth(s - 0.08, s, t) * (1 - smooth(s + 0.14, 1.0, t));
             p.mouth = std::max(p.strike, p.windup * 0.4);
-            p.tx = -def.lungePx * p.strike + def.lungePx * 0.3 * p.windup;
-            double lean = 0.1 * p.windup - 0.08 * p.strike;
+            // Gathers low and back, throws its weight forward, then settles back past rest.
+            double lunge = def.lungePx * 1.35;
+            double settle = std::sin(kPi * smooth(s + 0.12, 1.0, t)) * (1 - p.strike);
+            p.tx = -lunge * p.strike + lunge * 0.35 * p.windup + 2.5 * settle;
+            double lean = 0.12 * p.windup - 0.1 * p.strike;
             p.rot = lean;
+            p.sy = 1 - 0.08 * p.windup - 0.03 * p.strike + 0.02 * settle;
+            p.sx = 1 + 0.05 * p.windup + 0.07 * p.strike;
             if (def.build == Build::Quad) p.pivotX = 18;  // rear up about the hind feet
             if (flyer) {
                 p.wing = std::sin(2 * kPi * 2 * t) * (1 - p.strike) - 0.3 * p.strike;
@@ -96,19 +108,25 @@ Pose makePose(const CreatureDef& def, Anim anim, int frame) {
         }
         case Anim::Damage:
             p.flinch = t < 0.15 ? smooth(0, 0.15, t) : 1 - smooth(0.15, 1.0, t);
-            p.tx = 6 * p.flinch;
-            p.rot = 0.14 * p.flinch;
+            p.tx = 9 * p.flinch;
+            p.rot = 0.16 * p.flinch;
+            p.sy = 1 - 0.07 * p.flinch;
+            p.sx = 1 + 0.04 * p.flinch;
             p.closed = p.flinch > 0.45 ? 1 : 0;
-            p.flash = 0.4 * p.flinch * (1 - smooth(0.2, 0.6, t));
+            p.flash = 0.85 * p.flinch * (1 - smooth(0.15, 0.45, t));
             p.mouth = 0.5 * p.flinch;
             if (flyer) p.wing = 0.3 * p.flinch;
             break;
         case Anim::Die: {
             p.flinch = t < 0.12 ? smooth(0, 0.12, t) : 1 - smooth(0.12, 0.5, t);
-            p.flash = 0.3 * p.flinch;
+            p.flash = 0.7 * p.flinch * (1 - smooth(0.1, 0.3, t));
             double f = smooth(0.1, 0.7, t);
             // A small bounce when the body meets the ground, then still.
             double bounce = t > 0.7 && t < 0.86 ? std::sin((t - 0.7) / 0.16 * kPi) * 3 : 0;
+            // The body flattens a moment as it lands, then lies still.
+            double land = t > 0.66 && t < 0.8 ? std::sin((t - 0.66) / 0.14 * kPi) : 0;
+            p.sy = 1 - 0.06 * land;
+            p.sx = 1 + 0.04 * land;
             p.fall = f;
             p.closed = t > 0.35 ? 1 : 0;
             p.mouth = t > 0.35 ? 0.3 : p.flinch;
@@ -136,7 +154,8 @@ Pose makePose(const CreatureDef& def, Anim anim, int frame) {
         }
         case Anim::Born: {
             double g = smooth(0.0, 0.75, t);
-            p.sx = p.sy = 0.25 + 0.75 * g;
+            // Grows past its size and springs back, so the birth pops.
+            p.sx = p.sy = 0.25 + 0.75 * g + 0.1 * std::sin(kPi * smooth(0.45, 1.0, t));
             p.alpha = smooth(0.0, 0.4, t);
             p.glow = 1 - smooth(0.5, 1.0, t);
             p.ty = 4 * (1 - g);
@@ -145,6 +164,7 @@ Pose makePose(const CreatureDef& def, Anim anim, int frame) {
         case Anim::Heal:
             p.glow = smooth(0.0, 0.35, t) * (1 - smooth(0.72, 1.0, t));
             p.breathe = std::sin(2 * kPi * t) * 0.4;
+            p.sy = 1 + 0.05 * p.glow;  // drawn up tall by the light
             break;
         case Anim::Tp: {
             double g = smooth(0.1, 1.0, t);
@@ -167,6 +187,7 @@ Pose makePose(const CreatureDef& def, Anim anim, int frame) {
         case Anim::Summoning:
             p.glow = smooth(0.0, 0.3, t) * (1 - smooth(0.82, 1.0, t));
             p.breathe = std::sin(2 * kPi * t) * 0.3;
+            p.sy = 1 + 0.05 * p.glow + 0.015 * std::sin(6 * kPi * t) * p.glow;
             break;
     }
     return p;
