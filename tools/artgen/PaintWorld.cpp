@@ -147,6 +147,28 @@ void paintTerrain(cairo_t* cr, int t, double w, double h, bool withSky) {
         blob(cr, x, y, r, r * 0.4, n.next() < 0.5 ? L.groundDark : L.groundLight, n.range(0.18, 0.4));
     }
     double s = w / 1920.0;
+    // Grain of the ground itself: grit, snow crust, ash, soil.
+    for (int i = 0; i < 5000; ++i)
+        fillFlat(cr, circle(n.range(0, w), n.range(gy, h), n.range(0.8, 1.8) * s),
+                 n.next() < 0.5 ? L.groundDark : L.groundLight, 0.16);
+    if (t == 3 || t == 4) {
+        // Long dunes or drifts: a lit crest facing the upper left, shade on the far side.
+        Noise d(seed + 5);
+        for (int i = 0; i < 9; ++i) {
+            double y = gy + h * (0.08 + i * 0.11) + d.range(-20, 20) * s, x = d.range(-0.2, 0.6) * w;
+            double len = d.range(0.5, 0.9) * w, amp = d.range(16, 30) * s;
+            Shape shadeBand = [=](cairo_t* c) {
+                cairo_new_sub_path(c);
+                cairo_move_to(c, x, y);
+                cairo_curve_to(c, x + len * 0.3, y - amp, x + len * 0.7, y - amp, x + len, y);
+                cairo_curve_to(c, x + len * 0.7, y + amp * 0.6, x + len * 0.3, y + amp * 0.6, x, y);
+                cairo_close_path(c);
+            };
+            fillFlat(cr, shadeBand, t == 4 ? rgb(150, 170, 214) : rgb(170, 120, 70), 0.22);
+            curve(cr, x, y, x + len * 0.3, y - amp, x + len * 0.7, y - amp, x + len, y,
+                  t == 4 ? rgb(255, 255, 255) : rgb(250, 226, 176), 3 * s, 0.55);
+        }
+    }
     switch (t) {
         case 1:  // meadow: tufts and a few flowers
             for (int i = 0; i < 220; ++i) {

@@ -129,6 +129,19 @@ void drawBolt(cairo_t* cr, int frame, const std::vector<std::vector<std::pair<do
     double bright = frame < 2 ? 0.7 : (frame < 6 ? 1.0 : 0.9 - (frame - 6) * 0.2);
     if (frame == 7) bright *= 0.5;  // a flicker
     Rgb glowC = hex(0x8ab8ff), core = hex(0xffffff);
+    if (frame >= 3) {
+        // The ground scorched where it struck, its embers cooling.
+        double cool = std::min(1.0, (frame - 3) / 6.0);
+        p.ellipse(gx, gy - 3, 22, 5.5);
+        p.fill(hex(0x1a1420), 0.45 * (1 - 0.5 * cool));
+        for (int e = 0; e < 5; ++e)
+            p.glow(gx - 14 + e * 7, gy - 3 + (e % 2), 4, hex(0xffb060), 0.8 * (1 - cool));
+    }
+    if (frame == 2 || frame == 3) {
+        // The flash of the blow: a white burst that lights the air round it.
+        p.glow(gx, gy - 30, 45, hex(0xffffff), frame == 2 ? 0.85 : 0.45);
+        p.glow(gx, gy - 90, 45, glowC, frame == 2 ? 0.5 : 0.25);
+    }
     if (frame >= 2) {
         p.glow(gx, gy - 6, 40 + 6 * (frame < 6 ? frame : 6), glowC, 0.6 * bright);
         p.ellipse(gx, gy - 3, 30 * bright + 6, 7 * bright + 2);
@@ -139,7 +152,7 @@ void drawBolt(cairo_t* cr, int frame, const std::vector<std::vector<std::pair<do
         if (k > 0 && (frame < 2 || frame > 7)) continue;
         size_t n = size_t(std::ceil(path.size() * (k == 0 ? reach : 1.0)));
         if (n < 2) continue;
-        for (int layer = 0; layer < 3; ++layer) {
+        for (int layer = -1; layer < 3; ++layer) {
             cairo_new_path(cr);
             for (size_t i = 0; i < n; ++i) {
                 if (i == 0)
@@ -147,9 +160,10 @@ void drawBolt(cairo_t* cr, int frame, const std::vector<std::vector<std::pair<do
                 else
                     cairo_line_to(cr, path[i].first, path[i].second);
             }
-            double w = (k == 0 ? 1.0 : 0.5) * (layer == 0 ? 12 : layer == 1 ? 5 : 2.2);
-            Rgb c = layer == 0 ? glowC : layer == 1 ? hex(0xb8d8ff) : core;
-            p.stroke(c, w, (layer == 0 ? 0.35 : 0.95) * bright);
+            // A wide faint halo, the glow, the hot body and the white core.
+            double w = (k == 0 ? 1.0 : 0.5) * (layer < 0 ? 24 : layer == 0 ? 12 : layer == 1 ? 5 : 2.2);
+            Rgb c = layer <= 0 ? glowC : layer == 1 ? hex(0xb8d8ff) : core;
+            p.stroke(c, w, (layer < 0 ? 0.14 : layer == 0 ? 0.35 : 0.95) * bright);
         }
     }
     if (frame >= 2 && frame < 8) {

@@ -173,22 +173,23 @@ void lightBody(cairo_surface_t* s, double px) {
             R += (A - R) * lit;
             G += (A - G) * lit;
             B += (A - B) * lit;
-            // Warm key light on the upper-left edges.
-            double key = al * (1 - at(x - d, y - d)) * (1 - 0.6 * fy);
-            R += (A * 1.0 - R) * 0.6 * key;
-            G += (A * 0.95 - G) * 0.6 * key;
-            B += (A * 0.8 - B) * 0.6 * key;
-            // Cool rim on the edges turned away, strongest up the back.
-            double rim = al * (1 - at(x + rimD, y - e)) * (1 - 0.5 * fy);
-            R += (A * 0.78 - R) * 0.7 * rim;
-            G += (A * 0.9 - G) * 0.7 * rim;
-            B += (A * 1.0 - B) * 0.7 * rim;
-            // The outer line: where any near neighbour is empty.
+            // The outer line: where any near neighbour is empty. The lights sit just inside it.
             double out = 1 - std::min({at(x - e, y), at(x + e, y), at(x, y - e), at(x, y + e)});
-            double ink = 0.45 * out;
-            R = R * (1 - ink) + A * 0.1 * ink;
-            G = G * (1 - ink) + A * 0.06 * ink;
-            B = B * (1 - ink) + A * 0.08 * ink;
+            double inner = al * (1 - out);
+            // Warm key light on the upper-left edges.
+            double key = inner * (1 - at(x - d, y - d)) * (1 - 0.6 * fy);
+            R += (A * 1.0 - R) * 0.5 * key;
+            G += (A * 0.96 - G) * 0.5 * key;
+            B += (A * 0.84 - B) * 0.5 * key;
+            // A pale rim on the edges turned away, strongest up the back.
+            double rim = inner * (1 - at(x + rimD, y - e)) * (1 - 0.5 * fy);
+            R += (A * 0.92 - R) * 0.42 * rim;
+            G += (A * 0.96 - G) * 0.42 * rim;
+            B += (A * 1.0 - B) * 0.42 * rim;
+            double ink = 0.7 * out;
+            R = R * (1 - ink) + A * 0.09 * ink;
+            G = G * (1 - ink) + A * 0.05 * ink;
+            B = B * (1 - ink) + A * 0.07 * ink;
             auto q = [&](double c) { return uint32_t(std::lround(std::clamp(c, 0.0, A) * 255)); };
             r[x] = (v & 0xff000000u) | q(R) << 16 | q(G) << 8 | q(B);
         }
