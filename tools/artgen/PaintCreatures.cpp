@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "tools/artgen/LightPass.h"
 #include "tools/artgen/Painters.h"
 
 namespace ch::art {
@@ -418,7 +419,7 @@ void paintCreature(cairo_t* cr, Kind kind, std::string_view key, int arg, double
         double s = std::min(w, h);
         fillRadial(cr, ellipse(w / 2, h * 0.88, w * 0.42, h * 0.1), w / 2, h * 0.88, w * 0.42, rgb(0, 0, 0),
                    rgb(0, 0, 0), 0.35, 0);
-        creatureHead(cr, key, w / 2, h / 2, s * 1.1);
+        drawLit(cr, [&] { creatureHead(cr, key, w / 2, h / 2, s * 1.1); });
     } else if (kind == Kind::Portrait) {
         // A soft halo in the race's colour behind a big head; the screens fade it to half.
         Rgb g = raceGlow(key);
@@ -434,9 +435,11 @@ void paintCreature(cairo_t* cr, Kind kind, std::string_view key, int arg, double
             cairo_curve_to(c, w * 0.7, h * 0.62, w * 0.9, h * 0.7, w * 0.92, h - 2);
             cairo_close_path(c);
         };
-        paintBody(cr, shoulders, b, 2.5);
-        gloss(cr, shoulders, 0, h * 0.6, w * 0.5, h, 0.2);
-        creatureHead(cr, key, w / 2, h * 0.44, std::min(w, h) * 1.02);
+        drawLit(cr, [&] {
+            paintBody(cr, shoulders, b, 2.5);
+            gloss(cr, shoulders, 0, h * 0.6, w * 0.5, h, 0.2);
+            creatureHead(cr, key, w / 2, h * 0.44, std::min(w, h) * 1.02);
+        });
     } else if (kind == Kind::Avatar) {
         Rgb bg = key == "warrior"    ? rgb(150, 50, 36)
                  : key == "magician" ? rgb(70, 60, 150)
@@ -452,7 +455,7 @@ void paintCreature(cairo_t* cr, Kind kind, std::string_view key, int arg, double
         if (key == "user")
             symbol(cr, "person", w / 2, h * 0.55, w * 0.8);
         else
-            heroBust(cr, key, 8, 14, w - 16, h - 14);
+            drawLit(cr, [&] { heroBust(cr, key, 8, 14, w - 16, h - 14); });
         cairo_restore(cr);
         strokeShape(cr, frame, rgb(214, 168, 72), 5);
         strokeShape(cr, roundRect(10, 10, w - 20, h - 20, 12), rgb(60, 36, 12), 1.5);

@@ -374,7 +374,7 @@ void hexPanel(cairo_t* cr, double w, double h) {
 
 // How a window of its own kind is dressed: the wood of its frame, the cloth or leather of its
 // panel and the metal of its trim. Every panel stays deep-toned for the light text laid on it.
-enum class Panel { Vellum, Leather, Linen, Velvet, Slate, Victory };
+enum class Panel { Vellum, Leather, Linen, Velvet, Slate, Victory, Arcane };
 struct WindowLook {
     Rgb wood;
     Panel panel;
@@ -387,6 +387,8 @@ WindowLook windowLook(std::string_view key) {
     if (key == "mission") return {rgb(104, 78, 52), Panel::Linen, rgb(46, 64, 76), rgb(200, 196, 180)};
     if (key == "hero") return {rgb(70, 46, 30), Panel::Velvet, rgb(40, 46, 104), rgb(240, 196, 80)};
     if (key == "result") return {rgb(112, 100, 92), Panel::Slate, rgb(62, 66, 76), rgb(224, 186, 96)};
+    if (key == "magic") return {rgb(86, 52, 40), Panel::Arcane, rgb(52, 38, 86), rgb(240, 196, 80)};
+    if (key == "encyclopedia") return {rgb(96, 64, 36), Panel::Leather, rgb(40, 70, 52), rgb(214, 168, 72)};
     if (key == "end") return {rgb(120, 70, 34), Panel::Victory, rgb(60, 40, 90), rgb(246, 206, 90)};
     return {kWood, Panel::Vellum, kVellum, kBrass};
 }
@@ -450,6 +452,27 @@ void panelTexture(cairo_t* cr, Panel kind, Rgb base, double x, double y, double 
                       yy + n.range(-6, 6), shade(base, 0.7), n.range(0.8, 2), 0.3);
             }
             break;
+        case Panel::Arcane: {
+            // A spell book's cover: a ring of runes and a star drawn faintly in the leather, and
+            // scattered motes of light.
+            double cx = x + w / 2, cy = y + h * 0.55, r = std::min(w, h) * 0.36;
+            strokeShape(cr, circle(cx, cy, r), rgb(200, 170, 255), 2, 0.1);
+            strokeShape(cr, circle(cx, cy, r * 0.86), rgb(200, 170, 255), 1, 0.1);
+            strokeShape(cr, star(cx, cy, r * 0.84, r * 0.34, 5), rgb(200, 170, 255), 1.4, 0.09);
+            for (int i = 0; i < 16; ++i) {
+                double a = i * 2 * M_PI / 16;
+                fillFlat(cr, star(cx + std::cos(a) * r * 0.93, cy + std::sin(a) * r * 0.93, 5, 2, 4, a),
+                         rgb(220, 200, 255), 0.14);
+            }
+            for (int i = 0; i < 60; ++i) {
+                double px = x + n.range(0, w), py = y + n.range(0, h), pr = n.range(0.6, 1.8);
+                fillRadial(cr, circle(px, py, pr * 3), px, py, pr * 3, rgb(220, 200, 255), rgb(220, 200, 255),
+                           0.25, 0);
+            }
+            for (int i = 0; i < int(w * h / 90); ++i)
+                fillFlat(cr, circle(x + n.range(0, w), y + n.range(0, h), n.range(0.5, 1.2)), shade(base, 0.6), 0.3);
+            break;
+        }
         case Panel::Vellum:
             break;
     }

@@ -1,6 +1,7 @@
 // The interface frames of the gui atlas: bars, plates, banners, slots, artifacts and weapons.
 #include <cmath>
 
+#include "tools/artgen/LightPass.h"
 #include "tools/artgen/Painters.h"
 
 namespace ch::art {
@@ -373,7 +374,9 @@ void paintGuiFrame(cairo_t* cr, std::string_view key, int arg, double w, double 
         const char* syms[] = {"atk", "def", "magic"};
         for (int i = 0; i < 3; ++i) symbol(cr, syms[i], w - 26, h * 0.28 + i * h * 0.22, h * 0.2);
     } else if (key == "heroMag" || key == "heroWar" || key == "heroOverlord") {
-        heroBust(cr, key == "heroMag" ? "magician" : key == "heroWar" ? "warrior" : "overlord", 0, 0, w, h);
+        drawLit(cr, [&] {
+            heroBust(cr, key == "heroMag" ? "magician" : key == "heroWar" ? "warrior" : "overlord", 0, 0, w, h);
+        });
     } else if (key == "heroBack") {
         heroBackPlate(cr, arg, w, h);
     } else if (key == "icoWin" || key == "icoLose") {
