@@ -278,6 +278,62 @@ void shop(Canvas& c) {
     }
 }
 
+void missionBrief(Canvas& c) {
+    map(c);
+    cairo_set_source_rgba(c.cr, 0, 0, 0, 0.45);
+    cairo_paint(c.cr);
+    double s = MIN_SCALE, cx = W / 2, cy = H / 2;
+    c.put("image/windows/wndMission.png", cx, cy, s);
+    c.label("Crow Hill", cx, cy - 240 * s, 34 * s, rgb(255, 230, 150));
+    c.put("image/gui/icoImgMap_3.png", cx - 180 * s, cy - 50 * s, s);
+    c.put("image/buttons/btnText.png", cx + 80 * s, cy + 220 * s, s * 0.7);
+    c.put("image/buttons/btnText.png", cx + 300 * s, cy + 220 * s, s * 0.7);
+    c.label("Back", cx + 80 * s, cy + 220 * s, 30 * s, rgb(192, 123, 46));
+    c.label("Battle", cx + 300 * s, cy + 220 * s, 30 * s, rgb(173, 167, 34));
+}
+
+void ending(Canvas& c) {
+    screenBack(c);
+    double s = MIN_SCALE, cx = W / 2, cy = H / 2;
+    c.put("image/windows/wndEnd.png", cx, cy, s);
+    c.label("Victory!", cx, cy - 220 * s, 40 * s, rgb(232, 150, 60));
+    for (int i = 0; i < 3; ++i)
+        c.put("image/gui/avaHero_" + std::to_string(i + 1) + ".png", cx + (i - 1) * 250 * s, cy + 30 * s, s * 0.9);
+    c.put("image/buttons/btnText.png", cx, cy + 260 * s, s * 0.8);
+    c.label("Back", cx, cy + 260 * s, 30 * s, rgb(192, 123, 46));
+}
+
+// Every battlefield with the obstacles and border pictures the battle strews on it, side by side,
+// to judge each as one landscape.
+void fields(Canvas& c) {
+    // Obstacle and border frames by background, as the battle picks them.
+    static const int kFrames[6][6] = {{1, 2, 3, 31, 32, 33}, {6, 7, 6, 36, 37, 38}, {11, 12, 13, 41, 42, 41},
+                                      {1, 2, 3, 31, 32, 33}, {11, 12, 13, 31, 32, 33}, {16, 17, 12, 46, 47, 48}};
+    const double tw = W / 3, th = H / 2;
+    for (int i = 0; i < 6; ++i) {
+        double x0 = (i % 3) * tw, y0 = (i / 3) * th;
+        cairo_save(c.cr);
+        cairo_rectangle(c.cr, x0, y0, tw, th);
+        cairo_clip(c.cr);
+        double k = std::max(tw / 1920, th / 1080) * 1.15;
+        c.put("image/gui/level_" + std::to_string(i + 1) + ".jpg", x0 + tw / 2, y0 + th / 2, k);
+        double sc = 0.55;
+        for (int y = 1; y <= 6; ++y)
+            for (int x = 1; x <= 7; ++x)
+                c.put("image/units/HEX_EMPTY.png", x0 + 50 + (72 * x + (y % 2 ? 0 : 36)) * sc,
+                      y0 + 70 + 35 * y * sc, sc);
+        for (int k2 = 0; k2 < 3; ++k2)
+            c.put("decor_" + std::to_string(kFrames[i][k2]), x0 + tw * (0.3 + 0.2 * k2), y0 + th * (0.45 + 0.1 * (k2 % 2)), 0.9);
+        for (int k2 = 0; k2 < 6; ++k2) {
+            int f = kFrames[i][3 + k2 % 3];
+            c.put("decor_" + std::to_string(f), x0 + tw * (0.08 + 0.17 * k2), y0 + th * 0.2, 0.8);
+            c.put("decor_" + std::to_string(f), x0 + tw * (0.12 + 0.16 * k2), y0 + th * 0.9, 0.8);
+        }
+        cairo_restore(c.cr);
+        c.label("background " + std::to_string(i + 1), x0 + tw / 2, y0 + 16, 16, rgb(255, 240, 200));
+    }
+}
+
 }  // namespace
 
 void drawMock(cairo_t* cr, const std::string& which, const Pictures& pics) {
@@ -300,6 +356,12 @@ void drawMock(cairo_t* cr, const std::string& which, const Pictures& pics) {
         achievements(c);
     else if (which == "shop")
         shop(c);
+    else if (which == "mission")
+        missionBrief(c);
+    else if (which == "end")
+        ending(c);
+    else if (which == "fields")
+        fields(c);
     else
         map(c);
 }

@@ -95,7 +95,7 @@ void rockShape(cairo_t* cr, double w, double h, Rgb c, unsigned seed, Rgb moss =
         if (moss.r >= 0)
             for (int i = 0; i < 3; ++i)
                 fillRadial(cr, ellipse(w * (0.28 + i * 0.1), h * (0.32 + i * 0.05), w * 0.14, h * 0.06),
-                           w * (0.28 + i * 0.1), h * (0.32 + i * 0.05), w * 0.14, moss, moss, 0.7, 0);
+                           w * (0.28 + i * 0.1), h * (0.32 + i * 0.05), w * 0.14, moss, moss, 0.45, 0);
         fillVertical(cr, roundRect(0, h * 0.78, w, h * 0.22, 0), c, rgb(10, 8, 8), h * 0.78, h - 6, 0.35);
     }
     formLight(cr, r, w * 0.1, h * 0.1, w * 0.9, h);
@@ -360,7 +360,7 @@ void mushrooms(cairo_t* cr, double w, double h) {
 // Hardy grass: olive blades with straw tips, dark at the root and lit on the left.
 void grassTuft(cairo_t* cr, double x, double y, double s, unsigned seed) {
     Noise n(seed);
-    Rgb root = rgb(70, 96, 44), tip = rgb(196, 178, 96);
+    Rgb root = rgb(86, 98, 50), tip = rgb(206, 186, 116);
     for (int i = -3; i <= 3; ++i) {
         double lean = i * s * 0.14 + n.range(-2, 2), top = y - s * (0.95 - std::abs(i) * 0.12);
         for (int pass = 0; pass < 2; ++pass) {
@@ -411,7 +411,7 @@ void deadShrub(cairo_t* cr, double w, double h) {
 
 bool decorPicture(cairo_t* cr, std::string_view key, double w, double h) {
     if (key == "boulder")
-        rockShape(cr, w, h, rgb(150, 146, 140), 1, rgb(110, 140, 80));
+        rockShape(cr, w, h, rgb(150, 146, 140), 1, rgb(140, 150, 110));
     else if (key == "stones")
         pebbles(cr, w, h, rgb(160, 156, 150));
     else if (key == "stump")
@@ -423,7 +423,7 @@ bool decorPicture(cairo_t* cr, std::string_view key, double w, double h) {
     else if (key == "deadtree")
         deadTree(cr, w, h);
     else if (key == "rock")
-        rockShape(cr, w, h, rgb(150, 120, 94), 12);
+        rockShape(cr, w, h, rgb(122, 108, 96), 12);
     else if (key == "bones")
         bonesShape(cr, w, h);
     else if (key == "lavarock")

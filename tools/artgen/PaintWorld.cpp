@@ -156,7 +156,7 @@ void paintTerrain(cairo_t* cr, int t, double w, double h, bool withSky) {
         Noise d(seed + 5);
         for (int i = 0; i < 9; ++i) {
             double y = gy + h * (0.08 + i * 0.11) + d.range(-20, 20) * s, x = d.range(-0.2, 0.6) * w;
-            double len = d.range(0.5, 0.9) * w, amp = d.range(16, 30) * s;
+            double len = d.range(0.3, 0.6) * w, amp = d.range(26, 44) * s;
             Shape shadeBand = [=](cairo_t* c) {
                 cairo_new_sub_path(c);
                 cairo_move_to(c, x, y);
@@ -166,7 +166,7 @@ void paintTerrain(cairo_t* cr, int t, double w, double h, bool withSky) {
             };
             fillFlat(cr, shadeBand, t == 4 ? rgb(150, 170, 214) : rgb(170, 120, 70), 0.22);
             curve(cr, x, y, x + len * 0.3, y - amp, x + len * 0.7, y - amp, x + len, y,
-                  t == 4 ? rgb(255, 255, 255) : rgb(250, 226, 176), 3 * s, 0.55);
+                  t == 4 ? rgb(255, 255, 255) : rgb(250, 226, 176), 3 * s, 0.4);
         }
     }
     switch (t) {

@@ -316,7 +316,8 @@ int main(int argc, char** argv) {
     for (const auto& shown : atlasShown)
         for (const Shown& s : shown) all[s.name] = s.pic;
     for (const char* which :
-         {"battle", "options", "menu", "map", "book", "result", "heroes", "achievements", "shop"}) {
+         {"battle", "options", "menu", "map", "book", "result", "heroes", "achievements", "shop", "mission", "end",
+          "fields"}) {
         Surface m = makeSurface(1280, 720);
         cairo_t* cr = cairo_create(m.get());
         drawMock(cr, which, all);
