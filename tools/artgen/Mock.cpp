@@ -37,6 +37,18 @@ struct Canvas {
     }
 };
 
+// A modal window's dimming over the screen behind it.
+void dim(Canvas& c, double alpha) {
+    cairo_set_source_rgba(c.cr, 0, 0, 0, alpha);
+    cairo_paint(c.cr);
+}
+
+// A text plaque with its label.
+void plaque(Canvas& c, const char* text, double x, double y, double scale, double size, Rgb colour) {
+    c.put("image/buttons/btnText.png", x, y, scale);
+    c.label(text, x, y, size, colour);
+}
+
 void battle(Canvas& c) {
     double k = std::max(W / 1920, H / 1080);
     c.put("image/gui/level_2.jpg", W / 2, 1080 * k / 2, k);
@@ -89,15 +101,13 @@ void battle(Canvas& c) {
 
 void options(Canvas& c) {
     battle(c);
-    cairo_set_source_rgba(c.cr, 0, 0, 0, 0.5);
-    cairo_paint(c.cr);
+    dim(c, 0.5);
     double s = MIN_SCALE, cx = W / 2, cy = H / 2;
     c.put("image/windows/wndOptions.png", cx, cy, s);
     c.label("Pause", cx, cy - 250 * s, 44 * s, rgb(192, 123, 46));
     const char* texts[] = {"Resume", "Quit", "Restart"};
     for (int i = 0; i < 3; ++i) {
-        c.put("image/buttons/btnText.png", cx, cy - 150 * s + i * 100 * s, s);
-        c.label(texts[i], cx, cy - 150 * s + i * 100 * s, 28 * s, rgb(192, 123, 46));
+        plaque(c, texts[i], cx, cy - 150 * s + i * 100 * s, s, 28 * s, rgb(192, 123, 46));
     }
     const char* sw[] = {"Grid", "Sound", "Music"};
     for (int i = 0; i < 3; ++i) {
@@ -152,8 +162,7 @@ void map(Canvas& c) {
 
 void book(Canvas& c) {
     battle(c);
-    cairo_set_source_rgba(c.cr, 0, 0, 0, 0.5);
-    cairo_paint(c.cr);
+    dim(c, 0.5);
     double s = MIN_SCALE, cx = W / 2, cy = H / 2;
     c.put("image/windows/wndMagic.png", cx, cy, s);
     c.label("Spell book", cx, cy - 250 * s, 40 * s, rgb(93, 201, 236));
@@ -175,8 +184,7 @@ void book(Canvas& c) {
 
 void result(Canvas& c) {
     battle(c);
-    cairo_set_source_rgba(c.cr, 0, 0, 0, 0.5);
-    cairo_paint(c.cr);
+    dim(c, 0.5);
     double s = MIN_SCALE, cx = W / 2, cy = H / 2;
     c.put("image/windows/wndResult.png", cx, cy, s);
     c.put("icoWin", cx, cy - 170 * s, s);
@@ -280,16 +288,13 @@ void shop(Canvas& c) {
 
 void missionBrief(Canvas& c) {
     map(c);
-    cairo_set_source_rgba(c.cr, 0, 0, 0, 0.45);
-    cairo_paint(c.cr);
+    dim(c, 0.45);
     double s = MIN_SCALE, cx = W / 2, cy = H / 2;
     c.put("image/windows/wndMission.png", cx, cy, s);
     c.label("Crow Hill", cx, cy - 240 * s, 34 * s, rgb(255, 230, 150));
     c.put("image/gui/icoImgMap_3.png", cx - 180 * s, cy - 50 * s, s);
-    c.put("image/buttons/btnText.png", cx + 80 * s, cy + 220 * s, s * 0.7);
-    c.put("image/buttons/btnText.png", cx + 300 * s, cy + 220 * s, s * 0.7);
-    c.label("Back", cx + 80 * s, cy + 220 * s, 30 * s, rgb(192, 123, 46));
-    c.label("Battle", cx + 300 * s, cy + 220 * s, 30 * s, rgb(173, 167, 34));
+    plaque(c, "Back", cx + 80 * s, cy + 220 * s, s * 0.7, 30 * s, rgb(192, 123, 46));
+    plaque(c, "Battle", cx + 300 * s, cy + 220 * s, s * 0.7, 30 * s, rgb(173, 167, 34));
 }
 
 void ending(Canvas& c) {
@@ -299,8 +304,7 @@ void ending(Canvas& c) {
     c.label("Victory!", cx, cy - 220 * s, 40 * s, rgb(232, 150, 60));
     for (int i = 0; i < 3; ++i)
         c.put("image/gui/avaHero_" + std::to_string(i + 1) + ".png", cx + (i - 1) * 250 * s, cy + 30 * s, s * 0.9);
-    c.put("image/buttons/btnText.png", cx, cy + 260 * s, s * 0.8);
-    c.label("Back", cx, cy + 260 * s, 30 * s, rgb(192, 123, 46));
+    plaque(c, "Back", cx, cy + 260 * s, s * 0.8, 30 * s, rgb(192, 123, 46));
 }
 
 // Every battlefield with the obstacles and border pictures the battle strews on it, side by side,
