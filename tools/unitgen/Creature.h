@@ -57,6 +57,7 @@ struct CreatureDef {
     double hover = 0;       // flyers: altitude of the feet in flight
     double shadowRx = 26;
     Rgb glowColor = hex(0xffe9a0);
+    Material material = Material::None;
     std::function<void(Painter&, const Pose&)> draw;
 
     std::optional<Offset> offsetFor(Anim a) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace ch::art {
 
@@ -33,6 +34,17 @@ void Painter::shade(const Rgb& base, double outline, double glossK) {
     cairo_set_source(cr_, pat);
     cairo_fill_preserve(cr_);
     cairo_pattern_destroy(pat);
+    if (material_ != Material::None && w * h > 70) {
+        cairo_path_t* path = cairo_copy_path(cr_);
+        cairo_save(cr_);
+        cairo_clip(cr_);
+        grain(base, x0, y0, w, h);
+        cairo_restore(cr_);
+        cairo_new_path(cr_);
+        cairo_append_path(cr_, path);
+        cairo_path_destroy(path);
+    }
+    ++part_;
     if (outline > 0) {
         cairo_set_line_width(cr_, outline);
         cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
@@ -43,6 +55,103 @@ void Painter::shade(const Rgb& base, double outline, double glossK) {
         cairo_new_path(cr_);
     }
     cairo_restore(cr_);
+}
+
+// The grain sits in the part's own box (in device pixels), so it travels with the part.
+void Painter::grain(const Rgb& base, double x0, double y0, double w, double h) {
+    uint32_t state = 2654435761u * (part_ + 1) + 97u * unsigned(material_);
+    auto rnd = [&] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return (state & 0xffffff) / double(0x1000000);
+    };
+    Rgb dark = base.darker(0.45), light = base.lighter(0.4);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    auto dash = [&](double x, double y, double dx, double dy, const Rgb& c, double a, double width) {
+        cairo_new_path(cr_);
+        cairo_move_to(cr_, x, y);
+        cairo_line_to(cr_, x + dx, y + dy);
+        setRgb(cr_, c, a);
+        cairo_set_line_width(cr_, width);
+        cairo_stroke(cr_);
+    };
+    switch (material_) {
+        case Material::Fur:
+        case Material::Chitin: {
+            // Short hairs combed back and down, light on the lit side of the part.
+            int n = int(w * h / (material_ == Material::Fur ? 18 : 40));
+            for (int i = 0; i < n; ++i) {
+                double u = rnd(), v = rnd(), x = x0 + u * w, y = y0 + v * h;
+                double len = 2.5 + 2 * rnd(), a = 0.7 + 0.5 * (rnd() - 0.5);
+                bool lit = u + v < 0.9;
+                dash(x, y, std::cos(a) * len, std::sin(a) * len, lit ? light : dark, lit ? 0.3 : 0.28, 0.9);
+            }
+            if (material_ == Material::Chitin) {  // a glossy band across the shell
+                cairo_new_path(cr_);
+                cairo_move_to(cr_, x0 + w * 0.15, y0 + h * 0.35);
+                cairo_curve_to(cr_, x0 + w * 0.4, y0 + h * 0.2, x0 + w * 0.6, y0 + h * 0.2, x0 + w * 0.85, y0 + h * 0.35);
+                setRgb(cr_, hex(0xffffff), 0.22);
+                cairo_set_line_width(cr_, std::max(1.0, h * 0.08));
+                cairo_stroke(cr_);
+            }
+            break;
+        }
+        case Material::Feathers:
+            // Rows of overlapping feather tips.
+            for (double y = y0 + 4; y < y0 + h; y += 5)
+                for (double x = x0 + std::fmod(y * 0.7, 6.0); x < x0 + w; x += 6) {
+                    cairo_new_path(cr_);
+                    cairo_arc(cr_, x, y, 3, 0.2, kPi - 0.2);
+                    setRgb(cr_, dark, 0.3);
+                    cairo_set_line_width(cr_, 0.9);
+                    cairo_stroke(cr_);
+                }
+            break;
+        case Material::Scales:
+            for (double y = y0 + 3; y < y0 + h + 3; y += 4.5)
+                for (double x = x0 + (int((y - y0) / 4.5) % 2) * 3; x < x0 + w + 3; x += 6) {
+                    cairo_new_path(cr_);
+                    cairo_arc(cr_, x, y, 3.2, 0.15, kPi - 0.15);
+                    setRgb(cr_, dark, 0.35);
+                    cairo_set_line_width(cr_, 0.9);
+                    cairo_stroke(cr_);
+                    cairo_new_path(cr_);
+                    cairo_arc(cr_, x, y - 0.8, 2.2, kPi + 0.5, 2 * kPi - 0.5);
+                    setRgb(cr_, light, 0.22);
+                    cairo_set_line_width(cr_, 0.7);
+                    cairo_stroke(cr_);
+                }
+            break;
+        case Material::Hide: {
+            // Wrinkles across the skin and a few pores.
+            int n = int(w * h / 60);
+            for (int i = 0; i < n; ++i) {
+                double x = x0 + rnd() * w, y = y0 + rnd() * h, len = 3 + 4 * rnd();
+                cairo_new_path(cr_);
+                cairo_move_to(cr_, x, y);
+                cairo_curve_to(cr_, x + len * 0.3, y - 1, x + len * 0.7, y + 1, x + len, y);
+                setRgb(cr_, dark, 0.26);
+                cairo_set_line_width(cr_, 0.8);
+                cairo_stroke(cr_);
+            }
+            break;
+        }
+        case Material::Bark:
+            for (double x = x0 + 2 + rnd() * 2; x < x0 + w; x += 3.5 + rnd() * 2.5) {
+                double wob = (rnd() - 0.5) * 3;
+                cairo_new_path(cr_);
+                cairo_move_to(cr_, x, y0);
+                cairo_curve_to(cr_, x + wob, y0 + h * 0.35, x - wob, y0 + h * 0.65, x + wob * 0.5, y0 + h);
+                setRgb(cr_, dark, 0.45);
+                cairo_set_line_width(cr_, 1.1);
+                cairo_stroke(cr_);
+                dash(x - 1.1, y0 + rnd() * h, 0, 3 + rnd() * 5, light, 0.25, 0.7);
+            }
+            break;
+        case Material::None:
+            break;
+    }
 }
 
 void Painter::flat(const Rgb& base, double outline) {

@@ -24,6 +24,9 @@ double clamp01(double v);
 double smooth(double e0, double e1, double v);  // smoothstep
 double lerp(double a, double b, double t);
 
+// The surface a creature's parts are made of; shaded parts get its grain.
+enum class Material { None, Fur, Feathers, Scales, Hide, Bark, Chitin };
+
 // Vector painting in the house style: soft gradient lit from the top left, a darker outline.
 // Paths are built in user space; light and outline width are fixed in device space, so a
 // rotated or mirrored part is still lit from the same side.
@@ -56,8 +59,20 @@ public:
     // A four-pointed sparkle.
     void sparkle(double cx, double cy, double r, const Rgb& c, double alpha);
 
+    // The grain every following shade() lays into its part; each frame draws its parts in the
+    // same order, so a part's grain keeps its place on the part from frame to frame.
+    void setMaterial(Material m) {
+        material_ = m;
+        part_ = 0;
+    }
+    // Changes the grain for the parts that follow (a treant's leaves are no bark).
+    void useMaterial(Material m) { material_ = m; }
+
 private:
+    void grain(const Rgb& base, double x0, double y0, double w, double h);
     cairo_t* cr_;
+    Material material_ = Material::None;
+    unsigned part_ = 0;
 };
 
 }  // namespace ch::art

@@ -529,7 +529,8 @@ void drawTreant(Painter& p, const Pose& q) {
     p.stroke(barkD.darker(0.3), 2);
     p.ellipse(-4, -43, 4.5, 1.5 + 3.5 * m);
     p.fill(hex(0x2a1808));
-    // Autumn crown of leaves.
+    // Autumn crown of leaves: leaves, not bark.
+    p.useMaterial(Material::None);
     double sway = std::sin(2 * kPi * q.t) * 1.5 + q.windup * 2;
     lobes(p, 4 + sway, -86 - br, 14, 5, 9, 0.2);
     p.shade(leafB, 2.4);
@@ -539,6 +540,7 @@ void drawTreant(Painter& p, const Pose& q) {
     p.shade(leafC, 2.0);
     lobes(p, 17 + sway, -80 - br, 8, 3.5, 7, 0.4);
     p.shade(leafA.mix(leafB, 0.5), 2.0);
+    p.useMaterial(Material::Bark);
     // Near arm: a club of a branch, raised in the wind-up and slammed down at the strike.
     double shX = -8, shY = -62;
     double ex = shX - std::sin(armA + 0.4) * 18, ey = shY + std::cos(armA + 0.4) * 18;
@@ -569,6 +571,7 @@ void addRace1(std::vector<CreatureDef>& out) {
     lion.lungePx = 12;
     lion.height = 56;
     lion.shadowRx = 34;
+    lion.material = Material::Fur;
     lion.draw = drawLion;
     out.push_back(lion);
 
@@ -584,6 +587,7 @@ void addRace1(std::vector<CreatureDef>& out) {
     bull.height = 86;
     bull.thick = 12;
     bull.shadowRx = 24;
+    bull.material = Material::Hide;
     bull.draw = drawBull;
     out.push_back(bull);
 
@@ -599,6 +603,7 @@ void addRace1(std::vector<CreatureDef>& out) {
     parrot.thick = 10;
     parrot.hover = 24;
     parrot.shadowRx = 20;
+    parrot.material = Material::Feathers;
     parrot.draw = drawParrot;
     out.push_back(parrot);
 
@@ -614,6 +619,7 @@ void addRace1(std::vector<CreatureDef>& out) {
     ele.height = 62;
     ele.shadowRx = 40;
     ele.glowColor = hex(0xbff4ff);
+    ele.material = Material::Hide;
     ele.draw = drawElephant;
     out.push_back(ele);
 
@@ -630,6 +636,7 @@ void addRace1(std::vector<CreatureDef>& out) {
     cat.thick = 11;
     cat.shadowRx = 20;
     cat.glowColor = hex(0xfff0a0);
+    cat.material = Material::Fur;
     cat.draw = drawCat;
     out.push_back(cat);
 
@@ -644,6 +651,7 @@ void addRace1(std::vector<CreatureDef>& out) {
     treant.height = 98;
     treant.thick = 14;
     treant.shadowRx = 28;
+    treant.material = Material::Bark;
     treant.draw = drawTreant;
     out.push_back(treant);
 }

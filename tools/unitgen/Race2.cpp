@@ -500,6 +500,7 @@ void addRace2(std::vector<CreatureDef>& out) {
     snake.lungePx = 4;
     snake.height = 56;
     snake.shadowRx = 30;
+    snake.material = Material::Scales;
     snake.draw = drawSnake;
     out.push_back(snake);
 
@@ -515,6 +516,7 @@ void addRace2(std::vector<CreatureDef>& out) {
     venom.height = 40;
     venom.thick = 17;
     venom.shadowRx = 34;
+    venom.material = Material::Chitin;
     venom.draw = drawVenom;
     out.push_back(venom);
 
@@ -530,6 +532,7 @@ void addRace2(std::vector<CreatureDef>& out) {
     bat.thick = 9;
     bat.hover = 26;
     bat.shadowRx = 22;
+    bat.material = Material::Fur;
     bat.draw = drawBat;
     out.push_back(bat);
 
@@ -543,6 +546,7 @@ void addRace2(std::vector<CreatureDef>& out) {
     turtle.lungePx = 6;
     turtle.height = 44;
     turtle.shadowRx = 36;
+    turtle.material = Material::Scales;
     turtle.draw = drawTurtle;
     out.push_back(turtle);
 
@@ -557,6 +561,7 @@ void addRace2(std::vector<CreatureDef>& out) {
     gor.height = 70;
     gor.thick = 15;
     gor.shadowRx = 32;
+    gor.material = Material::Fur;
     gor.draw = drawGorilla;
     out.push_back(gor);
 
@@ -573,6 +578,7 @@ void addRace2(std::vector<CreatureDef>& out) {
     pump.thick = 13;
     pump.shadowRx = 22;
     pump.glowColor = hex(0xb8ff50);
+    pump.material = Material::Hide;
     pump.draw = drawPumpkin;
     out.push_back(pump);
 }

@@ -153,7 +153,9 @@ void renderCreature(cairo_t* cr, const CreatureDef& def, const Pose& pose) {
     cairo_translate(cr, 0, cy);
     cairo_scale(cr, pose.sx, pose.sy);
     cairo_translate(cr, 0, -cy);
+    p.setMaterial(def.material);
     def.draw(p, pose);
+    p.setMaterial(Material::None);
     cairo_restore(cr);
     cairo_pattern_t* body = cairo_pop_group(cr);
     lightGroup(cr, body);
