@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Random.h"
+#include "tools/artgen/LightPass.h"
 #include "tools/unitgen/Contact.h"
 #include "tools/unitgen/Paint.h"
 #include "tools/unitgen/Render.h"
@@ -234,6 +235,7 @@ void drawRoots(cairo_t* cr, int frame, const std::vector<Root>& roots) {
     for (const Root& r : roots) {
         double L = r.len * std::max(0.0, grow) * (1 + 0.04 * std::sin(t * 18 + r.phase));
         if (L < 2) continue;
+        p.setMaterial(Material::Bark);  // each root its own grain, whichever broke ground first
         // Centre line bends like a grasping finger; width tapers to a point.
         auto at = [&](double u) {
             return std::pair<double, double>{r.x + r.lean * L * u * u + std::sin(u * kPi * 1.3 + r.phase) * 4 * u,
@@ -274,7 +276,9 @@ void drawRoots(cairo_t* cr, int frame, const std::vector<Root>& roots) {
         if (L > r.len * 0.55) {
             auto [lx, ly] = at(0.75);
             p.ellipse(lx + 5, ly, 5, 2.4, -0.5);
+            p.useMaterial(Material::None);
             p.shade(leaf, 1.4);
+            p.useMaterial(Material::Bark);
         }
     }
     // Flying clods.
@@ -286,6 +290,7 @@ void drawRoots(cairo_t* cr, int frame, const std::vector<Root>& roots) {
         p.flat(hex(0x5a3a20), 1);
     }
     cairo_pattern_t* g = cairo_pop_group(cr);
+    lightGroup(cr, g);
     cairo_set_source(cr, g);
     cairo_paint_with_alpha(cr, alpha);
     cairo_pattern_destroy(g);

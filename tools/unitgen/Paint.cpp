@@ -34,6 +34,7 @@ void Painter::shade(const Rgb& base, double outline, double glossK) {
     cairo_set_source(cr_, pat);
     cairo_fill_preserve(cr_);
     cairo_pattern_destroy(pat);
+    if (material_ != Material::None && w * h <= 70) ++part_;
     if (material_ != Material::None && w * h > 70) {
         cairo_path_t* path = cairo_copy_path(cr_);
         cairo_save(cr_);
@@ -43,8 +44,8 @@ void Painter::shade(const Rgb& base, double outline, double glossK) {
         cairo_new_path(cr_);
         cairo_append_path(cr_, path);
         cairo_path_destroy(path);
+        ++part_;
     }
-    ++part_;
     if (outline > 0) {
         cairo_set_line_width(cr_, outline);
         cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);

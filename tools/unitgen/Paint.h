@@ -59,8 +59,8 @@ public:
     // A four-pointed sparkle.
     void sparkle(double cx, double cy, double r, const Rgb& c, double alpha);
 
-    // The grain every following shade() lays into its part; each frame draws its parts in the
-    // same order, so a part's grain keeps its place on the part from frame to frame.
+    // The grain every following shade() lays into its part; each frame draws its grained parts
+    // in the same order, so a part's grain keeps its place on the part from frame to frame.
     void setMaterial(Material m) {
         material_ = m;
         part_ = 0;
