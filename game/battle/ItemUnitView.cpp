@@ -64,10 +64,12 @@ void ItemUnitView::sync() {
     if (!unit || !sprite_) return;
     group_->x = unit->x;
     group_->y = unit->y;
+    // A stack that falls takes its badge with it at once: no "0" while it plays its death.
+    const bool badgeUp = !unit->dead && unit->count > 0;
     if (badges_) {
         badges_->x = unit->x;
         badges_->y = unit->y;
-        badges_->isVisible = group_->isVisible;
+        badges_->isVisible = group_->isVisible && badgeUp;
     }
     const UnitSprite& s = unit->sprite;
     sprite_->x = s.x;
@@ -79,7 +81,8 @@ void ItemUnitView::sync() {
     if (!seq.empty() && sprite_->sequence() != seq) sprite_->setSequence(seq);
     if (s.anim.frameInSequence() > 0) sprite_->setFrame(s.anim.frameInSequence());
     const int shown = (unit->icoCount >= 1 && unit->icoCount <= 3) ? unit->icoCount : BADGE_PLAIN;
-    for (int i = 0; i < 3; ++i) badge_[size_t(i)]->isVisible = (i + 1 == shown);
+    for (int i = 0; i < 3; ++i) badge_[size_t(i)]->isVisible = badgeUp && (i + 1 == shown);
+    text_->isVisible = badgeUp;
     text_->text = unit->tfCount;
 }
 

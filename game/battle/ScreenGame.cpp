@@ -49,6 +49,7 @@ std::shared_ptr<ScreenGame> ScreenGame::create(Main& m) {
 
 ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::Always) {
     // No click of the button set: each of the battle's actions plays its own, once a press.
+    buttons_.requireOpaque = true;
     setup_ = battleSetupFrom(m, m.multiplayer_obj.ai);
     if (setup_.arLevels.empty() ||
         (setup_.arLevels.front().ally.empty() && setup_.arLevels.front().enemy.empty())) {
@@ -81,6 +82,18 @@ ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::Always) {
         options_->y = -options_->windowHeight() * m.minScale / 2;
         options_->isVisible = false;  // parked
     }
+    // The bestiary reads what the hero has met now, before the armies are placed: kinds met
+    // first in this battle stay locked in it. It waits above the screen too.
+    encyclopedia_ = WindowEncyclopedia::create(m, *this);
+    windowLayer_->insert(encyclopedia_);
+    encyclopedia_->xScale = encyclopedia_->yScale = m.minScale;
+    encyclopedia_->x = m._W / 2;
+    {
+        const Bounds b = encyclopedia_->contentBounds();
+        encycParked_ = -(b.yMax - b.yMin) / 2;
+    }
+    encyclopedia_->y = encycParked_;
+    encyclopedia_->isVisible = false;
     if (!m.game_art) {
         m.log.line("ERROR Game: no animation registry");
         return;
@@ -90,17 +103,73 @@ ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::Always) {
         static_cast<BattleHooks&>(*this));
     battle_ = &rules_->state();
     buildNetHud();
+    keepSafeBorder();
     scope.onFrame([this](const FrameEvent&) { onFrame(); });
 }
 
+void ScreenGame::keepSafeBorder() {
+    // A television may cut off the picture's rim: on consoles the HUD keeps clear of it. Each
+    // corner and edge moves as one piece, so what stands together (a box and its buttons, the
+    // plate and the buttons on it) stays together.
+    const double W = main_._W, H = main_._H, sg = main_.scaleGraphics;
+    const double bx = main_.options_save_border_w * sg, by = main_.options_save_border_h * sg;
+    if (!main_.options_console || (bx <= 0 && by <= 0)) return;
+    auto region = [&](const Bounds& b) {
+        const int col = b.cx() < W / 3 ? 0 : b.cx() > 2 * W / 3 ? 2 : 1;
+        const int row = b.cy() < H / 3 ? 0 : b.cy() > 2 * H / 3 ? 2 : 1;
+        return row * 3 + col;
+    };
+    double dx[9] = {}, dy[9] = {};
+    std::vector<std::pair<int, DisplayObject*>> items;
+    for (int i = 1; i <= hud_->numChildren(); ++i) {
+        DisplayObject* d = hud_->child(i).get();
+        const Bounds b = d->contentBounds();
+        if (b.xMax <= b.xMin && b.yMax <= b.yMin) continue;  // nothing drawn yet
+        const int r = region(b);
+        items.emplace_back(r, d);
+        if (r % 3 == 0) dx[r] = std::max(dx[r], bx - b.xMin);
+        if (r % 3 == 2) dx[r] = std::min(dx[r], W - bx - b.xMax);
+        if (r / 3 == 0) dy[r] = std::max(dy[r], by - b.yMin);
+        if (r / 3 == 2) dy[r] = std::min(dy[r], H - by - b.yMax);
+    }
+    // The queue and the round number along the top are filled in later: their rows count as
+    // drawn now.
+    const double top = std::min(roundText_->y - roundText_->fontSize / 2, queue_->y - 20 * sg);
+    dy[1] = std::max(dy[1], by - top);
+    for (DisplayObject* d : {static_cast<DisplayObject*>(queue_.get()), static_cast<DisplayObject*>(roundText_.get())})
+        if (std::none_of(items.begin(), items.end(), [&](const auto& it) { return it.second == d; }))
+            items.emplace_back(1, d);
+    for (auto [r, d] : items) {
+        d->x += dx[r];
+        d->y += dy[r];
+    }
+}
+
 void ScreenGame::showObstacle(const Obstacle& o) {
+    // On its cell, a cell end above the centre, sorted in with the stacks: a tall one hides
+    // what stands behind it.
     if (auto img = main_.addObj("decor_" + std::to_string(o.frame))) {
-        decorLayer_->insert(img);
+        stackLayer_->insert(img);
         const FieldPoint c = HexaGrid::getCellCenter(o.cell);
         img->x = c.x;
-        img->y = c.y - 10;
-        decor_.emplace_back(o.cell, img);
+        img->y = c.y - CELL_END_HEIGHT;
+        img->name = "obstacle";
+        decor_.push_back(img);
     }
+}
+
+void ScreenGame::showBorderDecor(const BorderDecor& d) {
+    // Beside the field: half a cell out (left, or right beyond the last column), standing on
+    // the cell's body rather than centred on it, a cell end higher along the top and bottom.
+    auto img = main_.addObj("decor_" + std::to_string(d.frame));
+    if (!img) return;
+    stackLayer_->insert(img);
+    const FieldPoint c = HexaGrid::getCellCenter(d.cell);
+    const bool rim = d.cell.y == 0 || d.cell.y == 1 || d.cell.y == MAP_H + 2;
+    img->x = c.x + (d.cell.x == MAP_W + 1 ? 1 : -1) * CELL_BODY_WIDTH / 2;
+    img->y = c.y - img->height() / 2 - CELL_BODY_HEIGHT / 2 - (rim ? CELL_END_HEIGHT : 0);
+    img->name = "borderDecor";
+    decor_.push_back(img);
 }
 
 void ScreenGame::showCursorPicture(bool shown) {
@@ -139,7 +208,6 @@ void ScreenGame::buildLayers() {
 
     field_ = e.newGroup(view.get());
     cellLayer_ = e.newGroup(field_.get());
-    decorLayer_ = e.newGroup(field_.get());
     stackLayer_ = e.newGroup(field_.get());
     badgeLayer_ = e.newGroup(field_.get());
     effectLayer_ = e.newGroup(field_.get());
@@ -196,15 +264,17 @@ void ScreenGame::buildHeroPanels() {
             portraitRight_ = place("icoHeroMag", right->x, right->y, s, s);
             if (portraitRight_) portraitRight_->name = "heroRight";
         }
-        if (setup_.kind == BattleKind::Hotseat) {
-            // The two heroes trade a line each: the warrior first, then the magician.
+        {
+            // The two heroes trade a line each: the warrior first, then the magician (online
+            // too, where the portraits are the same).
             auto bubble = [&](const DisplayPtr& under, bool right, const std::string& key, double inMs,
                               double outMs) {
                 if (!under || !main_.quarnText) return;
                 auto g = e.newGroup(hud_.get());
                 g->name = right ? "phraseRight" : "phraseLeft";
                 g->x = under->x + (right ? -40 : 40) * ms;
-                g->y = under->y + under->height() * s / 2 + 60 * ms;
+                // Online the nick and the rating stand under the portrait: the bubble below them.
+                g->y = under->y + under->height() * s / 2 + (isNetworkKind(setup_.kind) ? 110 : 60) * ms;
                 g->alpha = 0;
                 if (auto bg = main_.addObj("bgPhrase")) {
                     g->insert(bg);
@@ -313,12 +383,14 @@ void ScreenGame::buildStats() {
         const char* picture;
         bool file;
     };
-    const Icon icons[] = {{"icoAtk", false},
-                          {"icoDef", false},
-                          {"icoDamage", false},
-                          {"image/gui/icoSpeed.png", true},
+    const Icon icons[] = {{"image/gui/icoSpeed.png", true},
                           {"image/gui/icoArrow.png", true},
-                          {"icoHealth", false}};
+                          {"icoHealth", false},
+                          {"icoAtk", false},
+                          {"icoDef", false},
+                          {"icoDamage", false}};
+    const char* const names[] = {"stat_speed", "stat_arrow", "stat_health",
+                                 "stat_attack", "stat_defense", "stat_damage"};
     for (int i = 0; i < 6; ++i) {
         const double x = -76 * sg + (i % 3) * 42 * sg, y = (i < 3 ? -8 : 12) * sg;
         DisplayPtr icon;
@@ -333,8 +405,10 @@ void ScreenGame::buildStats() {
             icon->x = x;
             icon->y = y;
         }
+        if (icon) icon->name = std::string(names[i]) + "_icon";
         auto t = e.newText("", x + 10 * sg, y, main_.fontMain, 10 * sg, stats_.get());
         t->anchorX = 0;
+        t->name = names[i];
         statValues_.push_back(t);
     }
     if (auto count = main_.addObj("icoCountUnit")) {
@@ -481,10 +555,11 @@ void ScreenGame::fitField() {
     }
     const FieldPoint first = HexaGrid::getCellCenter(1, 1), last = HexaGrid::getCellCenter(MAP_W, MAP_H);
     const double midX = (first.x - HEX_HALF_WIDTH + last.x + HEX_HALF_WIDTH) / 2;
-    // Column 0 stands at 0 or half a cell in, column 12 at 12 or 12 and a half cells.
-    const double reach =
-        std::max(midX - HexaGrid::getCellCenter(0, 1).x, HexaGrid::getCellCenter(MAP_W + 1, 2).x - midX) +
-        half;
+    // Column 0 stands at 0 or half a cell in, column 12 at 12 or 12 and a half cells; their
+    // pictures half a cell further out.
+    const double reach = std::max(midX - HexaGrid::getCellCenter(0, 1).x,
+                                  HexaGrid::getCellCenter(MAP_W + 1, 2).x - midX) +
+                         CELL_BODY_WIDTH / 2 + half;
     if (reach * scGame_ > main_._W / 2) placeField(main_._W / 2 / reach);
 }
 
@@ -512,15 +587,7 @@ void ScreenGame::startBattle() {
     netStarted();
     Engine& e = main_.engine;
     for (const Obstacle& o : battle_->obstacles()) showObstacle(o);
-    for (const BorderDecor& d : battle_->borderDecor()) {
-        if (auto img = main_.addObj("decor_" + std::to_string(d.frame))) {
-            decorLayer_->insert(img);
-            const FieldPoint c = HexaGrid::getCellCenter(d.cell);
-            img->x = c.x;
-            img->y = c.y - 10;
-            decor_.emplace_back(d.cell, img);
-        }
-    }
+    for (const BorderDecor& d : battle_->borderDecor()) showBorderDecor(d);
     (void)e;
     fitField();
     syncViews();
@@ -554,12 +621,22 @@ void ScreenGame::onFrame() {
             options_->y = std::max(parked, options_->y - speed);
         if (!showOptions_ && options_->y <= parked) options_->isVisible = false;
     }
+    if (encyclopedia_ && !ended_) {
+        // The bestiary slides by the same step, stopping within half a step of the middle.
+        const double speed = 20 * main_.scaleGraphics, parked = encycParked_;
+        if (showEncyc_ && battle_->paused() && encyclopedia_->y < main_._H / 2 - speed / 2)
+            encyclopedia_->y += speed;
+        else if (!showEncyc_ && encyclopedia_->y > parked)
+            encyclopedia_->y = std::max(parked, encyclopedia_->y - speed);
+        if (!showEncyc_ && encyclopedia_->y <= parked) encyclopedia_->isVisible = false;
+    }
     netFrame();
     battle_->step();
     // Rising texts stand still while the battle is paused, and for good once it is over.
     if (!battle_->battleOver() && (!battle_->paused() || isNetworkKind(setup_.kind))) floats_.step();
     syncViews();
     syncCrystals();
+    syncWeapon();
     syncTutorArrows();
     syncInput();
     syncCells();
@@ -619,6 +696,32 @@ void ScreenGame::syncCrystals() {
     }
 }
 
+void ScreenGame::syncWeapon() {
+    // The rules fly the weapon; the picture only follows it and goes when it lands or the
+    // battle ends.
+    const Weapon& w = battle_->weapon();
+    const bool flying = battle_->weaponInFlight() && w.visible && !w.picture.empty() && !ended_;
+    if (!flying || (weapon_ && w.picture != weaponPicture_)) {
+        if (weapon_) weapon_->removeSelf();
+        weapon_.reset();
+        weaponPicture_.clear();
+    }
+    if (!flying) return;
+    if (!weapon_) {
+        auto img = main_.addObj(w.picture);
+        if (!img) return;
+        stackLayer_->insert(img);
+        img->name = "weapon";
+        weapon_ = img;
+        weaponPicture_ = w.picture;
+    }
+    weapon_->x = w.x;
+    weapon_->y = w.y;
+    weapon_->rotation = w.rotation;
+    // The art faces left like the creatures.
+    weapon_->xScale = w.mirrored ? -1 : 1;
+}
+
 void ScreenGame::syncCells() {
     for (int y = 1; y <= MAP_H; ++y)
         for (int x = 1; x <= MAP_W; ++x) {
@@ -635,24 +738,15 @@ void ScreenGame::syncDepth() {
     // Lower rows over higher ones and, in a row, right over left.
     std::vector<std::pair<double, DisplayObject*>> order;
     for (auto& [unit, v] : views_) order.emplace_back(unit->y * 100000 + unit->x, v->group().get());
+    for (auto& pic : decor_) order.emplace_back(pic->y * 100000 + pic->x, pic.get());
     for (auto& [key, sprite] : crystals_) order.emplace_back(sprite->y * 100000 + sprite->x, sprite.get());
+    if (weapon_) order.emplace_back(weapon_->y * 100000 + weapon_->x, weapon_.get());
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<DisplayObject*> now;
     for (auto& o : order) now.push_back(o.second);
     if (now == depthOrder_) return;
     for (DisplayObject* d : now) d->toFront();
-    if (depthOrder_.empty()) {
-        // Decor never moves: sorted once, all of it behind the stacks.
-        std::vector<std::pair<double, DisplayObject*>> decor;
-        for (auto& [cell, pic] : decor_) {
-            const FieldPoint c = HexaGrid::getCellCenter(cell);
-            decor.emplace_back(c.y * 100000 + c.x, pic.get());
-        }
-        std::stable_sort(decor.begin(), decor.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& d : decor) d.second->toFront();
-    }
     depthOrder_ = now;
 }
 
@@ -673,15 +767,21 @@ void ScreenGame::syncQueue() {
     // The current stack first, then the others in turn order from it; the dead drop out.
     const auto& list = battle_->turnList();
     std::vector<const ItemUnit*> order;
+    std::vector<int> counts;
     const UnitPtr& cur = battle_->current();
     auto start = std::find(list.begin(), list.end(), cur);
     if (start == list.end()) start = list.begin();
     for (size_t i = 0; i < list.size() && order.size() < QUEUE_HEADS; ++i) {
         const UnitPtr& u = list[(size_t(start - list.begin()) + i) % list.size()];
-        if (!u->dead && u->count > 0) order.push_back(u.get());
+        if (!u->dead && u->count > 0) {
+            order.push_back(u.get());
+            counts.push_back(u->count);
+        }
     }
-    if (order == queueShown_) return;
+    // Redrawn on every blow too: the counts are what the player decides by.
+    if (order == queueShown_ && counts == queueCounts_) return;
     queueShown_ = order;
+    queueCounts_ = counts;
     queue_->removeAll();
     Engine& e = main_.engine;
     const double sg = main_.scaleGraphics, step = 40 * sg, s = 0.8 * sg;
@@ -701,6 +801,7 @@ void ScreenGame::syncQueue() {
         }
         auto count = e.newText(std::to_string(u.count), x, 17 * sg, main_.fontMain, 9 * sg, queue_.get());
         count->setFillColor(1, 1, 0.8);
+        count->name = "queue_count_" + std::to_string(i + 1);
     }
     fitQueue();
 }
@@ -717,6 +818,10 @@ void ScreenGame::fitQueue() {
     // that its counts can't be read; heads that still don't fit wait off the end.
     const double W = main_._W, sg = main_.scaleGraphics, gap = 6 * sg;
     double left = 0, right = W;
+    if (main_.options_console) {
+        left = main_.options_save_border_w * sg;
+        right = W - left;
+    }
     for (const auto& d : topLeft_) left = std::max(left, d->contentBounds().xMax + gap);
     for (const auto& d : topRight_) right = std::min(right, d->contentBounds().xMin - gap);
     queue_->xScale = queue_->yScale = 1;
@@ -758,6 +863,7 @@ void ScreenGame::stepLog(int delta) {
 
 void ScreenGame::finishBattle() {
     ended_ = true;
+    syncWeapon();
     removeTutorArrow();
     if (magicArrow_) magicArrow_->removeSelf();
     floats_.clear();
@@ -842,30 +948,19 @@ void ScreenGame::showGrid() {
 }
 
 void ScreenGame::openEncyclopedia() {
-    if (ended_ || windowShown() || battle_->paused()) return;
-    if (!encyclopedia_) {
-        encyclopedia_ = WindowEncyclopedia::create(main_, *this);
-        windowLayer_->insert(encyclopedia_);
-        encyclopedia_->xScale = encyclopedia_->yScale = main_.minScale;
-    }
+    if (ended_ || windowShown() || battle_->paused() || !encyclopedia_) return;
     main_.playSound("click_approve");
     showEncyc_ = true;
     battle_->setPause(true);
     pauseText_->isVisible = false;
     showCursorPicture(false);
+    // From above the screen it slides down to the middle, one step a frame.
     encyclopedia_->isVisible = true;
-    // Parked above the screen, it slides down to the middle.
-    const Bounds b = encyclopedia_->contentBounds();
-    const double half = (b.yMax - b.yMin) / 2;
-    encyclopedia_->x = main_._W / 2;
-    encyclopedia_->y = -half;
-    scope.tween(encyclopedia_, TweenProps{.y = main_._H / 2},
-                TweenOptions{.time = 300, .ease = Ease::OutQuad});
+    encyclopedia_->toFront();
 }
 
 void ScreenGame::closeEncyclopedia() {
-    showEncyc_ = false;
-    if (encyclopedia_) encyclopedia_->isVisible = false;
+    showEncyc_ = false;  // it slides back up in the frames that follow
     battle_->setPause(false);
     battle_->setPauseDelay(PAUSE_DELAY_FRAMES);
 }
@@ -895,12 +990,18 @@ void ScreenGame::playSound(const std::string& name, int delayMs) {
 
 void ScreenGame::floatText(const std::string& t, double x, double y, double size, Color colour) {
     Engine& e = main_.engine;
-    auto shadow =
-        e.newText(t, x + main_.scaleGraphics, y + main_.scaleGraphics, main_.fontMain, size, hud_.get());
-    shadow->color = Color::rgb(0, 0, 0);
+    // A thin black rim all round: the number reads over sky and grass alike.
+    const double o = std::clamp(main_.scaleGraphics, 1.0, 2.0);
+    const double rim[][2] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, -o}, {-o, o}, {o, o}};
+    for (const auto& d : rim) {
+        auto shadow = e.newText(t, x + d[0], y + d[1], main_.fontMain, size, hud_.get());
+        shadow->color = Color::rgb(0, 0, 0);
+        shadow->name = "floatRim";
+        floats_.add(shadow);
+    }
     auto text = e.newText(t, x, y, main_.fontMain, size, hud_.get());
     text->color = colour;
-    floats_.add(shadow);
+    text->name = "floatText";
     floats_.add(text);
 }
 

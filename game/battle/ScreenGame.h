@@ -73,9 +73,11 @@ class ScreenGame : public Scene,
     // The tutorial battle's arrow (steps 1 to 3) and the last step shown (0: none yet).
     const DisplayPtr& tutorArrow() const { return tutorArrow_; }
     int tutorStepShown() const { return tutorStep_; }
-    const GroupPtr& decorLayer() const { return decorLayer_; }
+    // The obstacles and the pictures around the field, sorted in the stack layer.
+    const std::vector<DisplayPtr>& decorPictures() const { return decor_; }
     const GroupPtr& stackLayer() const { return stackLayer_; }
     const GroupPtr& badgeLayer() const { return badgeLayer_; }
+    const DisplayPtr& weaponShown() const { return weapon_; }
     BattleNet* net() { return net_; }
     // The state both devices of a duel must agree on (BattleNet::digest).
     std::string netDigest() const;
@@ -110,6 +112,7 @@ class ScreenGame : public Scene,
     void buildButtons();
     void buildStats();
     void buildField();
+    void keepSafeBorder();
     void placeField(double scale);
     void fitField();
     void startBattle();
@@ -121,6 +124,7 @@ class ScreenGame : public Scene,
     void syncCells();
     void syncCrystals();
     void syncDepth();
+    void syncWeapon();
     void syncHud();
     void syncQueue();
     void fitQueue();
@@ -152,6 +156,7 @@ class ScreenGame : public Scene,
 
     // ---- the tutorial battle's arrows
     void syncTutorArrows();
+    void stepTutorArrows();
     void showTutorArrow(FieldPoint point, int step);
     void removeTutorArrow();
     bool windowShown() const { return showEncyc_ || showOptions_ || showMagic_ || tutorial_; }
@@ -212,12 +217,13 @@ class ScreenGame : public Scene,
     const ItemUnit* tutorCurrent_ = nullptr;  // the current stack the arrows last looked at
     const ItemUnit* tutorMover_ = nullptr;    // the player's stack on a plain move, until it arrives
     bool tutorWasMoving_ = false;
+    bool tutorDefendSeen_ = false;  // the defend arrow stood on a turn of the player's
 
     // Layers, bottom to top.
     std::shared_ptr<Image> background_;
-    // The field: cells, decor behind every stack, the stacks, their count badges over every
-    // sprite, then the effects.
-    GroupPtr field_, cellLayer_, decorLayer_, stackLayer_, badgeLayer_, effectLayer_;
+    // The field: cells, the stacks with the decor and crystals in depth order, their count
+    // badges, then the effects.
+    GroupPtr field_, cellLayer_, stackLayer_, badgeLayer_, effectLayer_;
     GroupPtr hud_;
     std::shared_ptr<Rect> dimmer_;
     std::shared_ptr<Text> pauseText_;
@@ -233,10 +239,13 @@ class ScreenGame : public Scene,
     void showCursorPicture(bool shown);
     // An obstacle's picture on its cell, in the decor layer.
     void showObstacle(const Obstacle& o);
+    void showBorderDecor(const BorderDecor& d);
     std::map<const ItemUnit*, std::unique_ptr<ItemUnitView>> views_;
-    std::vector<std::pair<HexCell, DisplayPtr>> decor_;  // obstacles and border pictures
+    std::vector<DisplayPtr> decor_;  // obstacles and border pictures
     std::vector<DisplayObject*> depthOrder_;
     std::map<std::string, std::shared_ptr<ItemCrystal>> crystals_;  // by cell id
+    DisplayPtr weapon_;  // the thrown weapon in flight, in the stack layer
+    std::string weaponPicture_;
 
     ButtonSet buttons_;
     std::shared_ptr<Image> portraitLeft_, portraitRight_;
@@ -246,12 +255,14 @@ class ScreenGame : public Scene,
     GroupPtr logBox_, infoBox_;
     std::shared_ptr<Text> logText_;
     GroupPtr stats_;
-    std::vector<std::shared_ptr<Text>> statValues_;  // attack, defense, speed, arrow, health, damage
+    std::vector<std::shared_ptr<Text>> statValues_;  // speed, arrow, health, attack, defense, damage
     std::shared_ptr<Text> statCount_;
     GroupPtr queue_;
     std::vector<const ItemUnit*> queueShown_;
+    std::vector<int> queueCounts_;
     std::shared_ptr<Text> roundText_;
     std::shared_ptr<WindowEncyclopedia> encyclopedia_;
+    double encycParked_ = 0;  // the bestiary's centre while it waits above the screen
     std::shared_ptr<WindowResult> result_;
     std::shared_ptr<WindowMagic> magic_;
     bool showMagic_ = false;

@@ -32,12 +32,13 @@ void ScreenGame::showUnitInfoOf(HexCell cell) {
         stats_->isVisible = false;
         return;
     }
-    const std::string values[] = {numberText(u->attack),
-                                  numberText(u->defense),
-                                  u->damage.first + "-" + u->damage.second,
-                                  numberText(u->speed),
+    // In the panel's order: speed, shots, health over attack, defense, damage.
+    const std::string values[] = {numberText(u->speed),
                                   numberText(u->arrow),
-                                  numberText(u->health) + "(" + numberText(u->healthMax) + ")"};
+                                  numberText(u->health) + "(" + numberText(u->healthMax) + ")",
+                                  numberText(u->attack),
+                                  numberText(u->defense),
+                                  u->damage.first + "-" + u->damage.second};
     for (size_t i = 0; i < statValues_.size(); ++i)
         if (statValues_[i]->text != values[i]) statValues_[i]->text = values[i];
     const std::string count = std::to_string(u->count);
@@ -92,7 +93,11 @@ void ScreenGame::onTouch(const TouchEvent& e) {
     main_.removeHint();
     stats_->isVisible = false;
     if (main_.optionsBuild != "windows") hovered_ = HexCell::none();  // a finger leaves no mark
-    if (buttons_.release()) return;
+    // An armed spell waits for a cell: the buttons under the finger or the mouse stay deaf.
+    if (battle_->spellArmed())
+        buttons_.release(false);
+    else if (buttons_.release())
+        return;
     if (battle_->paused()) {
         // The tutorial's pause ends with any tap off the buttons.
         battle_->setPause(false);
@@ -181,7 +186,10 @@ void ScreenGame::onMouse(const MouseEvent& e) {
         if (const HexCell c = cellAt(e.x, e.y)) fieldCursor_.place(c);
     }
     if (!ended_) {
-        buttons_.hover(e.x, e.y);
+        if (battle_->spellArmed())
+            buttons_.hover(-1e9, -1e9);  // nothing is highlighted while the spell waits
+        else
+            buttons_.hover(e.x, e.y);
         if (!keyCursor_) {
             hoverCell(e.x, e.y);
             showUnitInfo(e.x, e.y);

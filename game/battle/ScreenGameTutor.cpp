@@ -37,6 +37,18 @@ HexCell moveAreaEdge(HexCell from, int speed, const CellMarks& blocked) {
 
 void ScreenGame::syncTutorArrows() {
     if (!battle_->isTutorial() || ended_) return;
+    stepTutorArrows();
+    if (!tutorArrow_) return;
+    // An arrow shows only while what it points at is the player's to do: never during the
+    // enemy's turn or while the player's stack is already on its way.
+    const UnitPtr& cur = battle_->current();
+    const bool yours = cur && battle_->playerCommands(*cur) && !battle_->pendingEnd() && !battle_->moving() &&
+                       !battle_->attacking();
+    tutorArrow_->isVisible = yours;
+    if (yours && tutorStep_ == 2) tutorDefendSeen_ = true;
+}
+
+void ScreenGame::stepTutorArrows() {
     const UnitPtr& cur = battle_->current();
     const bool mine = cur && battle_->playerCommands(*cur);
     const bool moving = battle_->moving();
@@ -55,7 +67,9 @@ void ScreenGame::syncTutorArrows() {
         // A turn that ends on arrival has already selected the next stack: that selection
         // comes before the lesson, so it is not the one that shows step 3.
         const double sg = main_.scaleGraphics;
-        showTutorArrow(FieldPoint{main_._W / 2, main_._H - 33 * sg}, 2);
+        FieldPoint at{main_._W / 2, main_._H - 33 * sg};
+        if (auto defend = buttons_.find("descript_defense")) at = FieldPoint{defend->x, defend->y};
+        showTutorArrow(at, 2);
         tutorCurrent_ = cur.get();
         return;
     }
@@ -68,8 +82,9 @@ void ScreenGame::syncTutorArrows() {
         const HexCell edge =
             moveAreaEdge(BattleState::cellOf(*cur), int(cur->speed), battle_->blockedCells());
         if (edge) showTutorArrow(HexaGrid::getCellCenter(edge), 1);
-    } else if (tutorStep_ == 2) {
-        // Step 3: the next selection after the defend lesson points at the first enemy.
+    } else if (tutorStep_ == 2 && tutorDefendSeen_) {
+        // Step 3: the next selection after the player saw the defend lesson points at the first
+        // enemy.
         for (const UnitPtr& u : battle_->turnList()) {
             if (u->dead || !BattleState::hostile(*u, *cur)) continue;
             // At the creature, above its count badge, which stays readable.

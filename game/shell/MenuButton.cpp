@@ -63,6 +63,7 @@ void ButtonSet::hover(double x, double y) {
     std::vector<MenuButtonPtr> over;
     for (auto& b : list) {
         const bool visible = b->effectivelyVisible() && b->onStage();
+        if (requireOpaque && b->alpha < 1) continue;
         if ((!requireVisible || visible) && isOver(*b, x, y)) over.push_back(b);
     }
     auto isOverNow = [&](const MenuButtonPtr& b) { return std::find(over.begin(), over.end(), b) != over.end(); };

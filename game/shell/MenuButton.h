@@ -54,6 +54,7 @@ public:
     void add(const MenuButtonPtr& b) { list.push_back(b); }
     std::vector<MenuButtonPtr> list;
     bool requireVisible = true;
+    bool requireOpaque = false;  // a dimmed button (alpha below 1) is never highlighted
     std::string clickSound;  // played before a released button's action ("click_approve" in most scenes)
 
     // Pointer at (x, y) on screen: highlight and hint for the button under it.

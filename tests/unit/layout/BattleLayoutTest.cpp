@@ -125,8 +125,8 @@ class BattleLayout : public ::testing::TestWithParam<Screen> {
             EXPECT_TRUE(apart) << tag << ": the turn queue " << q.xMin << "-" << q.xMax << " meets "
                                << d->name << " " << b.xMin << "-" << b.xMax;
         }
-        for (int i = 1; i <= s.decorLayer()->numChildren(); ++i) {
-            const Bounds b = s.decorLayer()->child(i)->contentBounds();
+        for (const DisplayPtr& d : s.decorPictures()) {
+            const Bounds b = d->contentBounds();
             EXPECT_TRUE(b.xMin >= -1 && b.xMax <= sc.w + 1)
                 << tag << ": a picture beside the field is cut at " << b.xMin << "-" << b.xMax;
         }

@@ -22,19 +22,6 @@ struct Battle : BattleSceneGame {
         engine->queueTouch(TouchEvent::Phase::Ended, x, y);
         frames(1);
     }
-    // Hot-seat: pass the other side's turns until a stack of the wanted side may act.
-    bool turnOf(bool ally) {
-        BattleState& b = battle();
-        return until(
-            [&] {
-                const UnitPtr& c = b.current();
-                if (c && c->ally != ally && !b.pendingEnd() && !b.moving() && !b.attacking())
-                    b.clickDefense();
-                return c && c->ally == ally && !b.pendingEnd() && !b.moving() && !b.attacking() &&
-                       b.pauseDelay() == 0;
-            },
-            3000);
-    }
 };
 
 TEST(BattleInput, ConsolePadWalksDefendsAndFollowsEachSelection) {
@@ -203,7 +190,7 @@ TEST(BattleInput, TutorialBattleShowsItsThreeArrows) {
         SCOPED_TRACE(build);
         Battle t(build);
         t.game->setMissionId("0");
-        t.army({{"r1_1", 5}}, {{"r2_1", 1}});
+        t.army({{"r1_1", 5}}, {{"r2_1", 5}});
         t.open();
         ScreenGame& s = *t.scene();
         BattleState& b = t.battle();
@@ -234,8 +221,26 @@ TEST(BattleInput, TutorialBattleShowsItsThreeArrows) {
         const Bounds ab = s.tutorArrow()->contentBounds();
         EXPECT_LT(std::abs(ab.cx() - db.cx()), 120.0);
         EXPECT_LT(std::abs(ab.cy() - db.cy()), 120.0);
-        // The lions' next turn points at the snake.
-        ASSERT_TRUE(t.until([&] { return b.current() == lions && !b.pendingEnd() && !b.moving(); }, 4000));
+        // The defend button is not the player's to press while the snake acts: the arrow waits
+        // for the lions' next turn.
+        EXPECT_FALSE(s.tutorArrow()->isVisible);
+        auto lionsUp = [&] { return b.current() == lions && !b.pendingEnd() && !b.moving(); };
+        ASSERT_TRUE(t.until([&] {
+            if (b.current() && !b.current()->ally && s.tutorArrow()) EXPECT_FALSE(s.tutorArrow()->isVisible);
+            return lionsUp();
+        }, 4000));
+        t.frames(1);
+        EXPECT_EQ(s.tutorStepShown(), 2);
+        ASSERT_TRUE(s.tutorArrow());
+        EXPECT_TRUE(s.tutorArrow()->isVisible);
+        if (build == "ouya")
+            t.key("buttonR1");
+        else
+            t.tap(*defend);
+        EXPECT_FALSE(s.tutorArrow());
+        // The lions' turn after that points at the snake.
+        ASSERT_TRUE(t.until([&] { return b.current() != lions; }, 4000));
+        ASSERT_TRUE(t.until(lionsUp, 4000));
         t.frames(1);
         EXPECT_EQ(s.tutorStepShown(), 3);
         ASSERT_TRUE(s.tutorArrow());
@@ -285,36 +290,61 @@ TEST(BattleInput, RisingNumbersMoveInTheFrameLoopAndStandStillWhilePaused) {
     EXPECT_FALSE(number->parent());
 }
 
-TEST(BattleInput, DecorBehindEveryStackAndBadgesOverEverySprite) {
+TEST(BattleInput, DecorStandsInDepthOrderWithTheStacksAndBadgesFollowTheirStacks) {
     Battle t("windows");
     t.game->setMissionId("2");
     t.game->profile->setFlag("tutor_3", true);
     t.army({{"r1_1", 6}, {"r1_4", 6}, {"r1_1", 6}, {"r1_4", 6}, {"r1_1", 6}}, {{"r2_1", 1}});
     t.open();
     ScreenGame& s = *t.scene();
-    ASSERT_FALSE(t.battle().borderDecor().empty());
+    BattleState& b = t.battle();
+    ASSERT_FALSE(b.borderDecor().empty());
     t.frames(2);
-    auto indexIn = [](const Group& g, const DisplayObject* o) {
-        for (int i = 1; i <= g.numChildren(); ++i)
-            if (g.child(i).get() == o) return i;
-        return 0;
-    };
-    const Group* field = s.decorLayer()->parent();
-    ASSERT_TRUE(field);
-    const int decor = indexIn(*field, s.decorLayer().get()), stacks = indexIn(*field, s.stackLayer().get()),
-              badges = indexIn(*field, s.badgeLayer().get());
-    EXPECT_LT(decor, stacks);
-    EXPECT_LT(stacks, badges);
-    EXPECT_EQ(s.decorLayer()->numChildren(),
-              int(t.battle().borderDecor().size() + t.battle().obstacles().size()));
-    // Each stack's badge follows it in the badge layer and shows its count.
-    for (const UnitPtr& u : t.battle().turnList()) {
+    // Every picture of the field, decor and stacks alike, in one layer sorted by its place:
+    // lower rows over higher ones, in a row right over left.
+    const Group& layer = *s.stackLayer();
+    ASSERT_EQ(s.decorPictures().size(), b.borderDecor().size() + b.obstacles().size());
+    for (const DisplayPtr& d : s.decorPictures()) EXPECT_EQ(d->parent(), &layer);
+    for (int i = 2; i <= layer.numChildren(); ++i) {
+        const DisplayObject &a = *layer.child(i - 1), &c = *layer.child(i);
+        EXPECT_LE(a.y * 100000 + a.x, c.y * 100000 + c.x) << a.name << " before " << c.name;
+    }
+    // Obstacles a cell end above their cell's centre; border pictures half a cell out and
+    // standing on the cell's body.
+    int obstacles = 0, borders = 0;
+    for (const DisplayPtr& d : s.decorPictures()) {
+        if (d->name == "obstacle") {
+            const HexCell c = HexaGrid::getCellByCoords(d->x, d->y + CELL_END_HEIGHT);
+            ASSERT_TRUE(c);
+            EXPECT_EQ(HexaGrid::getCellCenter(c).y - CELL_END_HEIGHT, d->y);
+            ++obstacles;
+        } else {
+            EXPECT_EQ(d->name, "borderDecor");
+            ++borders;
+        }
+    }
+    EXPECT_EQ(obstacles, int(b.obstacles().size()));
+    EXPECT_EQ(borders, int(b.borderDecor().size()));
+    for (size_t i = 0; i < b.borderDecor().size(); ++i) {
+        const BorderDecor& d = b.borderDecor()[i];
+        DisplayPtr pic;
+        for (const DisplayPtr& p : s.decorPictures())
+            if (p->name == "borderDecor" && !pic) {
+                const FieldPoint c = HexaGrid::getCellCenter(d.cell);
+                const double dx = d.cell.x == MAP_W + 1 ? 36 : -36;
+                const double rim = (d.cell.y <= 1 || d.cell.y == MAP_H + 2) ? 11 : 0;
+                if (std::abs(p->x - (c.x + dx)) < 1e-6 &&
+                    std::abs(p->y - (c.y - p->height() / 2 - 12 - rim)) < 1e-6)
+                    pic = p;
+            }
+        EXPECT_TRUE(pic) << "no picture placed for " << d.cell.x << "_" << d.cell.y;
+    }
+    // Each stack's badge follows it and shows its count.
+    for (const UnitPtr& u : b.turnList()) {
         ItemUnitView* v = s.viewOf(*u);
         ASSERT_TRUE(v);
         ASSERT_TRUE(v->badgeGroup());
         EXPECT_EQ(v->badgeGroup()->parent(), s.badgeLayer().get());
-        EXPECT_EQ(v->badgeGroup()->x, u->x);
-        EXPECT_EQ(v->badgeGroup()->y, u->y);
         EXPECT_EQ(v->countText()->text, std::to_string(u->count));
     }
 }

@@ -44,6 +44,19 @@ struct BattleSceneGame : TestGame {
         ASSERT_NE(scene(), nullptr);
         ASSERT_FALSE(scene()->loading());
     }
+    // Hot-seat: pass the other side's turns until a stack of the wanted side may act.
+    bool turnOf(bool ally) {
+        BattleState& b = battle();
+        return until(
+            [&] {
+                const UnitPtr& c = b.current();
+                if (c && c->ally != ally && !b.pendingEnd() && !b.moving() && !b.attacking())
+                    b.clickDefense();
+                return c && c->ally == ally && !b.pendingEnd() && !b.moving() && !b.attacking() &&
+                       b.pauseDelay() == 0;
+            },
+            3000);
+    }
     ScreenGame* scene() const { return dynamic_cast<ScreenGame*>(game->director.getCurrHandler()); }
     BattleState& battle() const { return *scene()->battle(); }
 };

@@ -1,0 +1,349 @@
+// What the battle screen shows of the rules: the thrown weapons, the heroes' lines online, the
+// statistics panel, the turn queue's counts, the badges of the fallen, the rising numbers and the
+// buttons while a spell waits for its cell.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/shell/ItemAchievement.h"
+#include "game/shell/Profile.h"
+#include "tests/unit/screengame/BattleSceneGame.h"
+
+namespace ch::test {
+namespace {
+
+struct Shows : BattleSceneGame {
+    using BattleSceneGame::BattleSceneGame;
+    DisplayPtr weaponOnStage() const {
+        const GroupPtr& layer = scene()->stackLayer();
+        for (int i = 1; i <= layer->numChildren(); ++i)
+            if (layer->child(i)->name == "weapon") return layer->child(i);
+        return nullptr;
+    }
+};
+
+TEST(BattleShows, ThrownWeaponsFlyInTheStackLayerMirroredAsTheirThrower) {
+    struct Case {
+        const char* ally;
+        const char* enemy;
+        bool allyThrows;
+        double xScale;  // the art faces left: a weapon thrown to the right is mirrored, but a cat's
+    };
+    const Case cases[] = {{"r1_2", "r2_1", true, -1},   // bull, to the right
+                          {"r1_5", "r2_1", true, 1},    // cat: never mirrored
+                          {"r1_1", "r2_2", false, 1}};  // venom, to the left
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ally + std::string(" ") + c.enemy);
+        Shows t;
+        t.game->setHotseat(true);
+        t.army({{c.ally, 3}}, {{c.enemy, 40}});
+        t.open();
+        BattleState& b = t.battle();
+        ASSERT_TRUE(t.turnOf(c.allyThrows));
+        const UnitPtr target = b.unitAt(c.allyThrows ? HexCell{MAP_W, 1} : HexCell{1, 1});
+        ASSERT_TRUE(target);
+        ASSERT_TRUE(b.tapCell(BattleState::cellOf(*target)));
+        DisplayPtr seen;
+        double firstRotation = 0;
+        bool spun = false;
+        ASSERT_TRUE(t.until([&] {
+            if (auto w = t.weaponOnStage()) {
+                if (!seen) firstRotation = w->rotation;
+                seen = w;
+                EXPECT_EQ(w->xScale, c.xScale);
+                spun = spun || w->rotation != firstRotation;
+            }
+            return seen && !t.weaponOnStage();
+        }, 300));
+        EXPECT_TRUE(spun);
+        EXPECT_FALSE(b.weaponInFlight());
+        EXPECT_FALSE(seen->parent());  // off the screen, not only hidden
+    }
+}
+
+TEST(BattleShows, AWeaponGoesWhenItsTargetFallsOrTheBattleEndsInFlight) {
+    for (bool battleEnds : {false, true}) {
+        SCOPED_TRACE(battleEnds ? "battle ends" : "target falls");
+        Shows t;
+        t.game->setHotseat(true);
+        t.army({{"r1_2", 3}}, {{"r2_1", 40}, {"r2_4", 40}});
+        t.open();
+        BattleState& b = t.battle();
+        ASSERT_TRUE(t.turnOf(true));
+        const UnitPtr target = b.unitAt(HexCell{MAP_W, 1});
+        ASSERT_TRUE(b.tapCell(HexCell{MAP_W, 1}));
+        ASSERT_TRUE(t.until([&] { return t.weaponOnStage() != nullptr; }, 300));
+        // Its target dies under it (the other snake too, when the battle is to end).
+        for (const UnitPtr& u : b.turnList())
+            if (!u->ally && (battleEnds || u == target)) u->count = 0;
+        ASSERT_TRUE(t.until([&] { return !t.weaponOnStage(); }, 300));
+        if (battleEnds) ASSERT_TRUE(t.until([&] { return b.battleOver(); }, 600));
+        t.frames(3);
+        EXPECT_FALSE(t.weaponOnStage());
+        EXPECT_FALSE(b.weaponInFlight() && !battleEnds);
+    }
+}
+
+TEST(BattleShows, HotseatAndNetworkBattlesGrantFriendsAndShowTheHeroesLines) {
+    struct Case {
+        const char* kind;
+        bool friends;
+    };
+    for (const Case& c : {Case{"hotseat", true}, Case{"network", true}, Case{"campaign", false}}) {
+        SCOPED_TRACE(c.kind);
+        Shows t;
+        Main& m = *t.game;
+        if (std::string(c.kind) == "hotseat") m.setHotseat(true);
+        if (std::string(c.kind) == "network") {
+            m.setMultiplayer(true);
+            m.multiplayer_obj = MultiplayerObj{};
+            m.multiplayer_obj.ai = true;
+            m.multiplayer_obj.side = "l";
+            m.multiplayer_obj.nick = "Ann";
+            m.multiplayer_obj.rating = "1500";
+        }
+        m.setMissionId("1");
+        t.army({{"r1_1", 5}}, {{"r2_1", 5}});
+        t.open();
+        ASSERT_TRUE(m.itemAchievement);
+        EXPECT_EQ(m.itemAchievement->getAchievments().at(13), c.friends ? 1 : 0);
+        auto left = t.scene()->view->find("phraseLeft");
+        auto right = t.scene()->view->find("phraseRight");
+        ASSERT_EQ(bool(left), c.friends);
+        ASSERT_EQ(bool(right), c.friends);
+        if (!c.friends) continue;
+        // The warrior speaks first, then the magician; online below the nick and the rating.
+        t.waitMs(3000);
+        EXPECT_GT(left->alpha, 0.9);
+        EXPECT_LT(right->alpha, 0.1);
+        if (auto rating = t.scene()->view->find("rating_left"))
+            EXPECT_GT(left->contentBounds().yMin, rating->contentBounds().yMax - 1);
+        t.waitMs(2500);
+        EXPECT_LT(left->alpha, 0.1);
+        EXPECT_GT(right->alpha, 0.9);
+    }
+}
+
+TEST(BattleShows, StatisticsPanelHasSpeedShotsAndHealthOverAttackDefenseAndDamage) {
+    Shows t("windows");
+    t.game->setHotseat(true);
+    t.army({{"r1_2", 5}}, {{"r2_1", 5}});
+    t.open();
+    ScreenGame& s = *t.scene();
+    const UnitPtr bull = t.battle().unitAt(HexCell{1, 1});
+    const FieldPoint p = s.screenOf(HexCell{1, 1});
+    t.engine->queueMouse(p.x, p.y, false, false);
+    t.frames(2);
+    ASSERT_TRUE(s.statsPanel()->isVisible);
+    auto text = [&](const char* name) {
+        auto o = std::dynamic_pointer_cast<Text>(s.statsPanel()->find(name));
+        return o ? o->text : std::string("?");
+    };
+    EXPECT_EQ(text("stat_speed"), std::to_string(int(bull->speed)));
+    EXPECT_EQ(text("stat_arrow"), std::to_string(int(bull->arrow)));
+    EXPECT_EQ(text("stat_attack"), std::to_string(int(bull->attack)));
+    EXPECT_EQ(text("stat_defense"), std::to_string(int(bull->defense)));
+    EXPECT_EQ(text("stat_damage"), bull->damage.first + "-" + bull->damage.second);
+    const std::pair<const char*, const char*> columns[] = {
+        {"stat_speed", "stat_attack"}, {"stat_arrow", "stat_defense"}, {"stat_health", "stat_damage"}};
+    for (auto [top, bottom] : columns) {
+        auto a = s.statsPanel()->find(std::string(top) + "_icon");
+        auto b = s.statsPanel()->find(std::string(bottom) + "_icon");
+        ASSERT_TRUE(a && b) << top;
+        EXPECT_LT(a->y, b->y) << top << " over " << bottom;
+        EXPECT_EQ(a->x, b->x) << top << " over " << bottom;
+    }
+}
+
+TEST(BattleShows, QueueCountsFollowEachBlowAndAFallenStackTakesItsBadge) {
+    Shows t;
+    t.game->setHotseat(true);
+    // Fifty bulls: one volley leaves some of the turtles and wipes out the snake.
+    t.army({{"r1_2", 50}}, {{"r2_4", 30}, {"r2_1", 1}});
+    t.open();
+    ScreenGame& s = *t.scene();
+    BattleState& b = t.battle();
+    ASSERT_TRUE(t.turnOf(true));
+    const UnitPtr turtles = b.unitAt(HexCell{MAP_W, 1});
+    const UnitPtr snake = b.unitAt(HexCell{MAP_W, 3});
+    ASSERT_TRUE(turtles && snake);
+    auto queueCountOf = [&](const ItemUnit& u) -> std::string {
+        // The queue shows the current stack first, then the others in turn order.
+        const auto& list = b.turnList();
+        auto start = std::find(list.begin(), list.end(), b.current());
+        int shown = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const UnitPtr& v = list[(size_t(start - list.begin()) + i) % list.size()];
+            if (v->dead || v->count <= 0) continue;
+            ++shown;
+            if (v.get() == &u) {
+                auto txt = std::dynamic_pointer_cast<Text>(
+                    s.turnQueue()->find("queue_count_" + std::to_string(shown)));
+                return txt ? txt->text : "";
+            }
+        }
+        return "";
+    };
+    const int before = turtles->count;
+    ASSERT_TRUE(b.tapCell(HexCell{MAP_W, 1}));
+    ASSERT_TRUE(t.until([&] { return turtles->count < before; }, 300));
+    t.frames(1);
+    EXPECT_EQ(queueCountOf(*turtles), std::to_string(turtles->count));
+    EXPECT_EQ(s.viewOf(*turtles)->countText()->text, std::to_string(turtles->count));
+
+    // The snake falls: while it plays its death its badge is already gone.
+    ASSERT_TRUE(t.until([&] { return !b.current() || !b.current()->ally; }, 3000));
+    ASSERT_TRUE(t.turnOf(true));
+    ASSERT_TRUE(b.tapCell(HexCell{MAP_W, 3}));
+    ASSERT_TRUE(t.until([&] { return snake->dead; }, 300));
+    t.frames(1);
+    ItemUnitView* v = s.viewOf(*snake);
+    ASSERT_TRUE(v) << "still dying on the field";
+    ASSERT_TRUE(v->badgeGroup());
+    EXPECT_FALSE(v->badgeGroup()->isVisible);
+    EXPECT_EQ(v->badgeShown(), 0);
+}
+
+TEST(BattleShows, RisingNumbersHaveABlackRimAllRound) {
+    Shows t;
+    t.game->setHotseat(true);
+    t.army({{"r1_2", 50}}, {{"r2_1", 3}});
+    t.open();
+    ScreenGame& s = *t.scene();
+    ASSERT_TRUE(t.turnOf(true));
+    ASSERT_TRUE(t.battle().tapCell(HexCell{MAP_W, 1}));
+    std::shared_ptr<Text> number;
+    ASSERT_TRUE(t.until([&] {
+        for (const DisplayPtr& o : s.floatingTexts().list())
+            if (auto txt = std::dynamic_pointer_cast<Text>(o); txt && txt->name == "floatText") number = txt;
+        return number != nullptr;
+    }));
+    int left = 0, right = 0, above = 0, below = 0;
+    for (const DisplayPtr& o : s.floatingTexts().list()) {
+        auto rim = std::dynamic_pointer_cast<Text>(o);
+        if (!rim || rim == number || rim->text != number->text) continue;
+        EXPECT_EQ(rim->color, Color::rgb(0, 0, 0));
+        left += rim->x < number->x;
+        right += rim->x > number->x;
+        above += rim->y < number->y;
+        below += rim->y > number->y;
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
+    EXPECT_GT(above, 0);
+    EXPECT_GT(below, 0);
+}
+
+TEST(BattleShows, ButtonsStayDeafWhileASpellWaitsAndDimmedOnesNeverLightUp) {
+    for (const char* build : {"windows", "android"}) {
+        SCOPED_TRACE(build);
+        Shows t(build);
+        Profile& p = *t.game->profile;
+        p.login_obj_set_magic({"bolt"});
+        p.login_obj_set_item_count("manaMax", 30);
+        p.login_obj_set_item_count("mana", 30);
+        for (const char* f : {"tutor_3", "tutor_6", "tutor_8"}) p.setFlag(f, true);
+        t.game->setMissionId("1");
+        t.army({{"r1_3", 10}}, {{"r2_1", 10}});
+        t.open();
+        ScreenGame& s = *t.scene();
+        t.frames(6);
+        s.setSpell("bolt");
+        s.setCostMana(5);
+        s.setSelectSpell(true);
+        ASSERT_TRUE(t.battle().spellArmed());
+        auto options = s.button("options");
+        ASSERT_TRUE(options);
+        auto [x, y] = TestGame::centreOf(*options->body);
+        if (std::string(build) == "windows") t.engine->queueMouse(x, y, false, false);
+        t.engine->queueTouch(TouchEvent::Phase::Began, x, y);
+        t.frames(1);
+        EXPECT_FALSE(options->_selected);
+        EXPECT_FALSE(t.game->hints.shown());
+        t.engine->queueTouch(TouchEvent::Phase::Ended, x, y);
+        t.frames(2);
+        EXPECT_FALSE(s.getShowOptions());
+        EXPECT_TRUE(t.battle().spellArmed());  // off the field: the spell still waits
+
+        // A dimmed button under the pointer: no highlight, no hint, no action.
+        s.setSelectSpell(false);
+        t.frames(1);
+        auto magic = s.button("descript_magic");
+        ASSERT_TRUE(magic);
+        magic->alpha = 0.5;
+        auto [mx, my] = TestGame::centreOf(*magic->body);
+        if (std::string(build) == "windows") t.engine->queueMouse(mx, my, false, false);
+        t.engine->queueTouch(TouchEvent::Phase::Began, mx, my);
+        t.frames(1);
+        EXPECT_FALSE(magic->_selected);
+        EXPECT_FALSE(t.game->hints.shown());
+        t.engine->queueTouch(TouchEvent::Phase::Ended, mx, my);
+        t.frames(2);
+        EXPECT_FALSE(s.getShowMagicBook());
+    }
+}
+
+TEST(BattleShows, BestiaryKeepsNewKindsLockedUntilTheNextBattleAndSlidesByItsStep) {
+    Shows t;
+    Main& m = *t.game;
+    nlohmann::json& units = m.profile->login_obj_get_units();
+    for (auto& [id, met] : units.items()) met = true;
+    units["r2_4"] = false;  // the turtles are new to this hero
+    for (const char* f : {"tutor_3", "tutor_6", "tutor_8"}) m.profile->setFlag(f, true);
+    m.setMissionId("1");
+    auto lockOf = [&](const std::string& id) {
+        auto w = std::dynamic_pointer_cast<WindowEncyclopedia>(t.scene()->view->find("WindowEncyclopedia"));
+        if (!w) {
+            ADD_FAILURE() << "no bestiary";
+            return false;
+        }
+        for (const EncycCell& c : w->cells())
+            if (c.skin == id) return c.locked;
+        ADD_FAILURE() << "no cell " << id;
+        return false;
+    };
+    t.army({{"r1_1", 5}}, {{"r2_4", 5}});
+    t.open();
+    EXPECT_TRUE(m.profile->login_obj_get_units()["r2_4"].get<bool>());  // met now
+    EXPECT_TRUE(lockOf("r2_4"));                                        // but locked in this battle
+
+    ScreenGame& s = *t.scene();
+    auto w = std::dynamic_pointer_cast<WindowEncyclopedia>(s.view->find("WindowEncyclopedia"));
+    ASSERT_TRUE(w);
+    const double step = 20 * m.scaleGraphics, parked = w->y;
+    EXPECT_LT(parked, 0);
+    t.frames(6);
+    auto book = s.button("descript_encyclop");
+    ASSERT_TRUE(book);
+    t.tap(*book->body);
+    ASSERT_TRUE(s.getShowEncyc());
+    // Down by one step a frame until it is within half a step of the middle.
+    double y = w->y;
+    int frames = 0;
+    while (w->y < m._H / 2 - step / 2 && frames++ < 200) {
+        t.frames(1);
+        EXPECT_NEAR(w->y - y, step, 1e-6);
+        y = w->y;
+    }
+    t.frames(3);
+    EXPECT_EQ(w->y, y);
+    EXPECT_GT(frames, 3);
+    // Closed, it goes back up by the same step and hides once parked.
+    s.closeEncyclopedia();
+    t.frames(1);
+    EXPECT_NEAR(w->y, y - step, 1e-6);
+    EXPECT_TRUE(w->isVisible);
+    ASSERT_TRUE(t.until([&] { return w->y <= parked; }, 200));
+    EXPECT_FALSE(w->isVisible);
+
+    // The next battle opens the turtles.
+    t.army({{"r1_1", 5}}, {{"r2_4", 5}});
+    m.setMissionId("1");
+    t.game->showGame();
+    t.waitMs(1200);
+    ASSERT_TRUE(t.scene() && !t.scene()->loading());
+    EXPECT_FALSE(lockOf("r2_4"));
+}
+
+}  // namespace
+}  // namespace ch::test
