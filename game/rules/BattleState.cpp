@@ -479,6 +479,48 @@ void BattleState::step() {
     oldTime_ = services_.clock.now();
 }
 
+int BattleState::quietFrames(int frameMs, int most) const {
+    if (frameMs <= 0 || most <= 0 || battleOver_ || pause_ || isNetwork() || pauseDelay_ > 0) return 0;
+    if (computerAt_ >= 0 || nextUnitAt_ >= 0 || roundDue_ || !fireballs_.empty() || weaponInFlight_) return 0;
+    if (path_ && path_->status == PathResult::STATUS_OK) return 0;
+    if (current_ && (current_->act() == "SUMMONING"sv || (targetCell_ && current_->arrow > 0 && current_->shoot)))
+        return 0;
+    const int64_t now = services_.clock.now();
+    int64_t frames = most;
+    // Frame j adds j frames to the clocks of the timer and the sprites: each must stay short of
+    // the moment it would fire or end.
+    auto within = [&](int64_t left, int64_t behind) {
+        if (left - behind <= frameMs) return int64_t(0);
+        return (left - behind - 1) / frameMs;
+    };
+    if (pendingEnd_) frames = std::min(frames, within(maxTurn_ - timeTurn_, now - oldTime_));
+    for (const UnitPtr& u : turnList_) {
+        if (frames <= 0) return 0;
+        if (u->count < 1 || u->throwFrames != 0) return 0;
+        const AnimPlayer& a = u->sprite.anim;
+        if (!a.isPlaying()) {
+            // Stopped on an act that waits for its end: the next update() moves on.
+            const std::string& act = u->act();
+            if (act == "DIE"sv || act == "ATTACK"sv || act == "HEAL"sv || act == "BORN"sv || act == "DAMAGE"sv)
+                return 0;
+            continue;
+        }
+        if (const int64_t left = a.untilEnd(); left >= 0) frames = std::min(frames, within(left, now - spriteTime_));
+    }
+    return int(std::max<int64_t>(0, frames));
+}
+
+void BattleState::passQuiet() {
+    const int64_t now = services_.clock.now();
+    const int64_t ms = now - spriteTime_;
+    for (const UnitPtr& u : turnList_) u->animate(ms);
+    spriteTime_ = now;
+    const int64_t dt = now - oldTime_;
+    timeEnableDefense_ += dt;
+    if (pendingEnd_) timeTurn_ += dt;
+    oldTime_ = now;
+}
+
 void BattleState::stepMovement() {
     ItemUnit& u = *current_;
     auto& pts = path_->path;

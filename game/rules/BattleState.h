@@ -51,6 +51,12 @@ class BattleState : public UnitScene {
     bool startBattle();
     // One frame of the battle on the injected clock.
     void step();
+    // Frames of frameMs (at most `most`) from now in which step() would only run the stacks'
+    // animations and the turn timers on: no stack acts, no animation ends, no timer fires. A
+    // battle without a window may pass them at once with passQuiet().
+    int quietFrames(int frameMs, int most) const;
+    // What those frames' steps do, after the clock was moved on by them.
+    void passQuiet();
 
     // ---- orders: the one way anything acts on the current stack
     // Why this side's order is refused now (BattleOrder.h validate), or nullopt.

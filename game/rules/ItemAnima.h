@@ -128,6 +128,10 @@ class AnimPlayer {
     int frameInSequence() const;  // 1..count, 0 with nothing selected
     int frame() const;            // 1-based frame of the sheet shown, 0 with nothing selected
     bool ended() const { return ended_; }
+    // ms of play left before a once-only sequence ends; -1 for one that repeats for ever.
+    int64_t untilEnd() const {
+        return current_.loopCount > 0 ? int64_t(current_.time) * current_.loopCount - elapsed_ : -1;
+    }
 
   private:
     std::vector<AnimSequence> sequences_;

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/rules/BattleAI.h"
+#include "game/rules/BattleNet.h"
 #include "game/rules/BattleState.h"
 #include "game/rules/ArmyString.h"
 #include "game/rules/GameData.h"
@@ -133,11 +134,19 @@ Outcome play(const World& world, uint64_t seed, ItemAnima* shared) {
     if (!battle.startBattle()) return out;
     while (!battle.battleOver()) {
         if (battle.round() > world.roundCap) break;
+        // Frames in which nothing but the sprites and the turn timer run on pass at once.
+        if (const int quiet = world.everyFrame ? 0 : battle.quietFrames(FRAME_MS, 1 << 20); quiet > 0) {
+            clock.advance(int64_t(quiet) * FRAME_MS);
+            battle.passQuiet();
+            out.frames += quiet;
+            continue;
+        }
         clock.advance(FRAME_MS);
         battle.step();
         ++out.frames;
     }
     out.rounds = battle.round();
+    out.digest = BattleNet::digest(battle);
     if (const auto& r = battle.result()) out.winner = r->win ? Winner::Left : Winner::Right;
     return out;
 }

@@ -28,6 +28,7 @@ struct Outcome {
     Winner winner = Winner::Draw;
     int rounds = 0;
     int64_t frames = 0;
+    std::string digest;  // the end state: round, current stack, every stack (BattleNet::digest)
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
@@ -39,6 +40,9 @@ struct World {
     int missionNumber = 1;
     ArmyPair armies;
     int roundCap = DEFAULT_ROUND_CAP;
+    // Every frame stepped, as a window does; otherwise frames in which only the sprites and the
+    // turn timer run on pass at once.
+    bool everyFrame = false;
 };
 
 // The game data of a file; null and *error set when it can't be read.

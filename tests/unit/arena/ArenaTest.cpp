@@ -41,6 +41,35 @@ TEST_F(ArenaFixture, ABattleStillGoingAtTheRoundCapIsADraw) {
     EXPECT_EQ(o.rounds, 3);
 }
 
+// Passing the quiet frames at once plays the battle a window plays frame by frame: the same
+// end, on the same frame, with every stack where and as it was.
+TEST_F(ArenaFixture, QuietFramesPassAsTheirStepsWould) {
+    struct Case {
+        const char* name;
+        const char* armies;
+    };
+    const Case cases[] = {
+        {"the default armies", arena::DEFAULT_ARMIES},
+        {"fliers and shooters", "r1_3,12; r1_2,10; r1_5,6|r2_3,12; r2_2,10; r2_5,6"},
+        {"the overlord's minions", "r3_1,1; r3_2,10|r1_1,20; r1_4,6"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto pair = arena::armiesFrom(*world.data, c.armies, &error);
+        ASSERT_TRUE(pair) << c.name << ": " << error;
+        world.armies = *pair;
+        for (uint64_t seed = 1; seed <= 6; ++seed) {
+            world.everyFrame = true;
+            const arena::Outcome stepped = arena::play(world, seed);
+            world.everyFrame = false;
+            const arena::Outcome passed = arena::play(world, seed);
+            EXPECT_EQ(passed, stepped) << c.name << " seed " << seed << "\n"
+                                       << passed.digest << "\n" << stepped.digest;
+            EXPECT_GT(stepped.frames, 0) << c.name;
+        }
+    }
+}
+
 TEST_F(ArenaFixture, ArmyStringsNameKnownUnitsOnBothSides) {
     struct Case {
         const char* text;
