@@ -186,13 +186,14 @@ void BattleEffects::showEffect(const std::string& name, FieldPoint at) {
     }
 }
 
-void BattleEffects::showPickUp(const std::string& picture, double x, double y) {
+void BattleEffects::showPickUp(const std::string& picture, double x, double y, double scale) {
     if (gfx_->_dead) return;
     auto pic = m_.addObj(picture);
     if (!pic) return;
     layer_.insert(pic);
     pic->x = x;
     pic->y = y;
+    pic->xScale = pic->yScale = scale;
     pic->name = "addCrystal";
     pickUps_.push_back(pic);
 }

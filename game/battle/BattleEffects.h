@@ -90,7 +90,7 @@ class BattleEffects {
     // The effect of an event on a field point (a stack's position or a cell's centre).
     void showEffect(const std::string& name, FieldPoint at);
     // A crystal's pick-up picture, 25 pixels above the crystal.
-    void showPickUp(const std::string& picture, double x, double y);
+    void showPickUp(const std::string& picture, double x, double y, double scale = 1);
     // One frame: the group's step of 40 ms, the sprites and the rising pictures. While paused
     // everything stands still.
     void step(bool paused);

@@ -31,6 +31,10 @@ class ItemUnitView {
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     const std::shared_ptr<Text>& countText() const { return text_; }
     int badgeShown() const;  // 1..3
+    // On the screen: the drawn part of the creature's current frame, and the badge shown.
+    Bounds creatureBounds() const;
+    Bounds badgeBounds() const;
+    double creatureScale() const { return scale_; }
 
     // The loader ItemAnima gets in the game: sheets as the engine cuts them.
     static SheetLoader sheetLoader(Engine& engine);
@@ -42,6 +46,7 @@ class ItemUnitView {
     std::shared_ptr<Sprite> sprite_;
     std::array<std::shared_ptr<Image>, 3> badge_;
     std::shared_ptr<Text> text_;
+    double scale_ = 1;  // below 1 for a creature too tall for the rows
 };
 
 }  // namespace ch

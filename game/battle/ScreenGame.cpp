@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/battle/BattleLink.h"
+#include "game/battle/LogText.h"
 #include "game/rules/BattleNet.h"
 #include "game/shell/ItemAchievement.h"
 #include "game/shell/Main.h"
@@ -31,14 +32,6 @@ bool isNetworkKind(BattleKind k) {
 std::string numberText(double v) {
     const double r = std::round(v);
     return std::to_string(static_cast<long long>(r));
-}
-
-// The battle log's texts carry colour marks for the rich text; the plain box shows them bare.
-std::string stripMarks(std::string s) {
-    for (const char* mark : {"%y%", "%r%", "%g%", "%w%", "%b%"}) {
-        for (size_t p = s.find(mark); p != std::string::npos; p = s.find(mark)) s.erase(p, 3);
-    }
-    return s;
 }
 
 }  // namespace
@@ -127,6 +120,8 @@ void ScreenGame::keepSafeBorder() {
         if (b.xMax <= b.xMin && b.yMax <= b.yMin) continue;  // nothing drawn yet
         const int r = region(b);
         items.emplace_back(r, d);
+        // What fades in later (the heroes' lines) moves with its corner but sets no measure.
+        if (d->alpha <= 0 || !d->isVisible) continue;
         if (r % 3 == 0) dx[r] = std::max(dx[r], bx - b.xMin);
         if (r % 3 == 2) dx[r] = std::min(dx[r], W - bx - b.xMax);
         if (r / 3 == 0) dy[r] = std::max(dy[r], by - b.yMin);
@@ -361,6 +356,7 @@ void ScreenGame::buildBoxes() {
     logText_->align = Align::Left;
     logText_->name = "battle_log";
     logText_->x = -10 * sg;
+    logText_->isVisible = false;  // the rich copy is the one shown
 
     // The round number and the turn queue along the top.
     queue_ = e.newGroup(hud_.get());
@@ -848,9 +844,25 @@ void ScreenGame::syncLog() {
         logSeen_ = log.size();
         logShown_ = int(log.size());  // a new entry becomes the one shown
     }
-    const std::string text =
-        logShown_ >= 1 && logShown_ <= int(log.size()) ? stripMarks(log[size_t(logShown_ - 1)]) : "";
-    if (logText_->text != text) logText_->text = text;
+    const std::string line = logShown_ >= 1 && logShown_ <= int(log.size()) ? log[size_t(logShown_ - 1)] : "";
+    if (line == logLine_ && (logRich_ || line.empty())) return;
+    logLine_ = line;
+    // The plain words stay on the hidden text for whoever reads the log; the box shows them in
+    // colour, or plain when the marks are broken.
+    logText_->text = logPlainText(line);
+    if (logRich_) logRich_->removeSelf();
+    logRich_.reset();
+    if (line.empty() || !main_.quarnText) return;
+    const bool rich = logMarksBalanced(line);
+    if (!rich) main_.log.line("ScreenGame: battle log line with broken colour marks shown plain");
+    logRich_ = main_.quarnText->newText(rich ? line : logText_->text, logText_->wrapWidth, logText_->fontSize,
+                                        false, false, main_.fontMain);
+    logRich_->name = "battle_log_rich";
+    logBox_->insert(logRich_);
+    // Its origin is the paragraph's top left corner: centred on the box where the text stood.
+    logRich_->x = logText_->x - logText_->wrapWidth / 2;
+    const Bounds b = logRich_->contentBounds(), box = logBox_->contentBounds();
+    if (b.yMax > b.yMin) logRich_->y += box.cy() - b.cy();
 }
 
 void ScreenGame::stepLog(int delta) {
@@ -1096,8 +1108,10 @@ void ScreenGame::battleEnded(const BattleResult&) {}
 
 void ScreenGame::crystalTaken(const Crystal& crystal, ItemUnit&) {
     // It rises 2 pixels and fades by 0.02 a frame with the effects, 25 pixels above the crystal.
+    // Drawn at least at the HUD's size however small the field is, so the bonus reads.
     const FieldPoint p = HexaGrid::getCellCenter(crystal.cell);
-    if (effects_) effects_->showPickUp("addCrystal" + crystal.color, p.x, p.y - 20 - 25);
+    const double scale = scGame_ > 0 ? std::max(1.0, main_.scaleGraphics / 2 / scGame_) : 1;
+    if (effects_) effects_->showPickUp("addCrystal" + crystal.color, p.x, p.y - 20 - 25, scale);
 }
 
 }  // namespace ch

@@ -253,7 +253,9 @@ class ScreenGame : public Scene,
     // portraits' stands.
     std::vector<DisplayPtr> topLeft_, topRight_;
     GroupPtr logBox_, infoBox_;
-    std::shared_ptr<Text> logText_;
+    std::shared_ptr<Text> logText_;  // the shown line's plain words, hidden
+    GroupPtr logRich_;                // the shown line in colour
+    std::string logLine_;
     GroupPtr stats_;
     std::vector<std::shared_ptr<Text>> statValues_;  // speed, arrow, health, attack, defense, damage
     std::shared_ptr<Text> statCount_;

@@ -201,6 +201,7 @@ void BattleState::castWaveOfDeath(ItemUnit& pumpkin) {
     if (!attacking_) return;
     UnitPtr k = pumpkin.shared_from_this();
     const double damage = rollDamage(*k);
+    attacker_ = k;  // the log names the pumpkin, not the last striker
     waveDamage(*k, damage);
     attacking_ = false;
     path_.reset();
@@ -246,10 +247,11 @@ void BattleState::applyDamage(ItemUnit& p, double amount, bool critical) {
     }
     showFloatingNumber(p, amount, lost, '-', critical ? CRITICAL_COLOUR : WHITE);
 
+    // A spell's damage names the spell, a blow its striker.
     const UnitPtr& by = attacker_ ? attacker_ : current_;
-    const std::string byNick = by ? by->nick : std::string();
+    const std::string byKey = !logDealer_.empty() ? logDealer_ : by ? by->nick : std::string();
     std::string line = replaceAll(replaceAll(hooks_.text("descript_damage"), "NUM", whole(amount)), "NICK",
-                                  hooks_.text(byNick));
+                                  hooks_.text(byKey));
     // A blow that kills nobody names no fallen.
     if (lost > 0)
         line += " " + replaceAll(replaceAll(hooks_.text("descript_perish"), "NUM", std::to_string(lost)),

@@ -183,7 +183,9 @@ bool BattleState::applySpell(const std::string& spell, const UnitPtr& target, He
         hooks_.showEffect("bolt", *target);
         hooks_.playSound("spell_bolt", 0);
         if (!isNetwork()) hooks_.addCounter("dmg_magic", amount);
+        logDealer_ = spell;
         applyDamage(*target, amount);
+        logDealer_.clear();
         if (target->count < 1) killUnit(*target);
         return true;
     }
@@ -195,7 +197,9 @@ bool BattleState::applySpell(const std::string& spell, const UnitPtr& target, He
     if (spell == "wave_of_death"sv) {
         hooks_.playSound("spell_any", 0);
         UnitPtr striker = current_;
+        logDealer_ = spell;
         waveDamage(*striker, amount);
+        logDealer_.clear();
         hooks_.showEffect("plague", *target);
         return true;
     }
@@ -286,7 +290,9 @@ void BattleState::stepFireballs(int64_t now) {
             if (std::find(turnList_.begin(), turnList_.end(), u) == turnList_.end()) continue;
             attacker_.reset();
             if (!isNetwork()) hooks_.addCounter("dmg_magic", f.amount);
+            logDealer_ = "fireball";
             applyDamage(*u, f.amount);
+            logDealer_.clear();
             if (u->count < 1) killUnit(*u);
         }
     }

@@ -263,6 +263,7 @@ class BattleState : public UnitScene {
     std::optional<PathResult> path_;
     std::vector<UnitPtr> targetList_;
     UnitPtr attacker_;
+    std::string logDealer_;  // text key of a spell whose damage is being applied, for the log
 
     bool moving_ = false;
     bool attacking_ = false;

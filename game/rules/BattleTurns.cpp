@@ -112,7 +112,9 @@ void BattleState::selectOnce(int index, UnitPtr stack) {
         double amount = std::ceil(v + v * setup_.hero.skillMagic);
         if (setup_.race == "2"sv) amount = std::floor(amount * 1.25);
         hooks_.showEffect("plague", u);
+        logDealer_ = "plague";
         applyDamage(u, amount);
+        logDealer_.clear();
         if (u.count < 1) {
             killUnit(u);
             endTurn();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
+#include "game/battle/LogText.h"
 #include "game/shell/ItemAchievement.h"
 #include "game/shell/Profile.h"
 #include "tests/unit/screengame/BattleSceneGame.h"
@@ -14,6 +16,14 @@ namespace {
 
 struct Shows : BattleSceneGame {
     using BattleSceneGame::BattleSceneGame;
+    // Hot-seat: fifty bulls shoot at three snakes.
+    void volley() {
+        game->setHotseat(true);
+        army({{"r1_2", 50}}, {{"r2_1", 3}});
+        open();
+        ASSERT_TRUE(turnOf(true));
+        ASSERT_TRUE(battle().tapCell(HexCell{MAP_W, 1}));
+    }
     DisplayPtr weaponOnStage() const {
         const GroupPtr& layer = scene()->stackLayer();
         for (int i = 1; i <= layer->numChildren(); ++i)
@@ -206,12 +216,8 @@ TEST(BattleShows, QueueCountsFollowEachBlowAndAFallenStackTakesItsBadge) {
 
 TEST(BattleShows, RisingNumbersHaveABlackRimAllRound) {
     Shows t;
-    t.game->setHotseat(true);
-    t.army({{"r1_2", 50}}, {{"r2_1", 3}});
-    t.open();
+    t.volley();
     ScreenGame& s = *t.scene();
-    ASSERT_TRUE(t.turnOf(true));
-    ASSERT_TRUE(t.battle().tapCell(HexCell{MAP_W, 1}));
     std::shared_ptr<Text> number;
     ASSERT_TRUE(t.until([&] {
         for (const DisplayPtr& o : s.floatingTexts().list())
@@ -343,6 +349,143 @@ TEST(BattleShows, BestiaryKeepsNewKindsLockedUntilTheNextBattleAndSlidesByItsSte
     t.waitMs(1200);
     ASSERT_TRUE(t.scene() && !t.scene()->loading());
     EXPECT_FALSE(lockOf("r2_4"));
+}
+
+TEST(BattleShows, LogLinesWithBrokenMarksAreShownPlain) {
+    struct Case {
+        const char* line;
+        bool rich;
+        const char* plain;
+    };
+    const Case cases[] = {
+        {"%y%Bull%y% dealt 12 damage. Perished: %r%Snake%r% × 2.", true, "Bull dealt 12 damage. Perished: Snake × 2."},
+        {"%y%Lightning Bolt%y% dealt 25 damage.", true, "Lightning Bolt dealt 25 damage."},
+        {"Bull dealt 12 damage.", true, "Bull dealt 12 damage."},
+        {"%y%Bull dealt 12 damage.", false, "Bull dealt 12 damage."},             // never closed
+        {"%y%Bull%y%:%r%Snake%r% 12", false, "Bull:Snake 12"},                   // two colours in a word
+        {"%yBull%y% dealt 12 damage.", false, "yBull dealt 12 damage."},          // a broken mark
+        {"Bull dealt 12% damage.", false, "Bull dealt 12 damage."},               // a stray sign
+        {"", true, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(logMarksBalanced(c.line), c.rich) << c.line;
+        EXPECT_EQ(logPlainText(c.line), c.plain) << c.line;
+    }
+}
+
+// The words of the log box with their colours.
+std::vector<std::pair<std::string, Color>> logWords(ScreenGame& s) {
+    std::vector<std::pair<std::string, Color>> out;
+    auto rich = std::dynamic_pointer_cast<Group>(s.view->find("battle_log_rich"));
+    if (!rich) return out;
+    for (int i = 1; i <= rich->numChildren(); ++i) {
+        auto word = std::dynamic_pointer_cast<Group>(rich->child(i));
+        if (!word) continue;
+        for (int j = 1; j <= word->numChildren(); ++j)
+            if (auto t = std::dynamic_pointer_cast<Text>(word->child(j))) out.emplace_back(t->text, t->color);
+    }
+    return out;
+}
+
+TEST(BattleShows, TheLogShowsTheStrikerYellowAndTheFallenRed) {
+    Shows t;
+    t.volley();
+    ScreenGame& s = *t.scene();
+    ASSERT_TRUE(t.until([&] { return !t.battle().battleLog().empty(); }, 300));
+    t.frames(1);
+    const auto words = logWords(s);
+    ASSERT_FALSE(words.empty());
+    // Names may be of several words: each is in its colour.
+    auto wordsOf = [](const std::string& name) {
+        std::vector<std::string> out;
+        std::istringstream in(name);
+        for (std::string w; in >> w;) out.push_back(w);
+        return out;
+    };
+    const auto bull = wordsOf(t.game->get_txt("bull")), snake = wordsOf(t.game->get_txt("snake"));
+    auto in = [](const std::vector<std::string>& v, const std::string& w) {
+        return std::find(v.begin(), v.end(), w) != v.end();
+    };
+    int yellow = 0, red = 0;
+    for (const auto& [text, colour] : words) {
+        if (in(bull, text)) {
+            EXPECT_EQ(colour, Color::rgb(200, 200, 0)) << text;
+            ++yellow;
+        } else if (in(snake, text)) {
+            EXPECT_EQ(colour, Color::rgb(200, 0, 0)) << text;
+            ++red;
+        } else {
+            EXPECT_EQ(colour, Color::rgb(255, 255, 255)) << text;
+        }
+        EXPECT_EQ(text.find('%'), std::string::npos) << text;
+    }
+    EXPECT_EQ(yellow, int(bull.size()));
+    EXPECT_EQ(red, int(snake.size()));
+    EXPECT_EQ(s.logText()->text.find('%'), std::string::npos);
+}
+
+TEST(BattleShows, ASpellsDamageIsTheSpellsInTheLog) {
+    Shows t;
+    Profile& p = *t.game->profile;
+    p.login_obj_set_magic({"bolt", "plague"});
+    p.login_obj_set_item_count("manaMax", 30);
+    p.login_obj_set_item_count("mana", 30);
+    for (const char* f : {"tutor_3", "tutor_6", "tutor_8"}) p.setFlag(f, true);
+    t.game->setMissionId("1");
+    // The parrots act first; the snakes are many, so they live through a bolt and the plague.
+    t.army({{"r1_3", 10}}, {{"r2_1", 60}});
+    t.open();
+    ScreenGame& s = *t.scene();
+    BattleState& b = t.battle();
+    t.frames(6);
+    s.setSpell("bolt");
+    s.setCostMana(5);
+    s.setSelectSpell(true);
+    const FieldPoint at = s.screenOf(HexCell{MAP_W, 1});
+    t.tapAt(at.x, at.y);
+    ASSERT_FALSE(b.battleLog().empty());
+    const std::string bolt = t.game->get_txt("bolt");
+    EXPECT_NE(b.battleLog().back().find(bolt), std::string::npos) << b.battleLog().back();
+    EXPECT_EQ(b.battleLog().back().find(t.game->get_txt("parrot")), std::string::npos);
+    t.frames(1);
+    EXPECT_NE(s.logText()->text.find(bolt), std::string::npos);
+
+    // The plague's tick at the snakes' turn names the plague, not the snakes.
+    const UnitPtr snakes = b.unitAt(HexCell{MAP_W, 1});
+    ASSERT_TRUE(snakes);
+    snakes->plague = true;
+    const size_t before = b.battleLog().size();
+    b.clickDefense();  // the parrots' turn ends
+    ASSERT_TRUE(t.until([&] { return b.battleLog().size() > before; }, 3000));
+    const std::string& line = b.battleLog()[before];
+    EXPECT_NE(line.find(t.game->get_txt("plague")), std::string::npos) << line;
+    EXPECT_EQ(line.find(t.game->get_txt("snake") + "%y%"), std::string::npos) << line;
+}
+
+TEST(BattleShows, ACrystalsBonusShowsAtTheHudsSizeWhereItWasTaken) {
+    for (auto [w, h] : {std::pair{1280, 720}, {800, 480}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Shows t("android", w, h);
+        t.game->setHotseat(true);
+        t.army({{"r1_1", 5}}, {{"r2_1", 5}});
+        t.open();
+        ScreenGame& s = *t.scene();
+        BattleState& b = t.battle();
+        ASSERT_TRUE(t.turnOf(true));
+        b.addCrystal(HexCell{3, 1}, "Red");
+        t.frames(1);
+        ASSERT_TRUE(b.tapCell(HexCell{3, 1}));
+        DisplayPtr bonus;
+        ASSERT_TRUE(t.until([&] { return (bonus = s.view->find("addCrystal", true)) != nullptr; }, 300));
+        const Bounds bb = bonus->contentBounds();
+        auto pic = t.game->addObj("addCrystalRed");
+        ASSERT_TRUE(pic);
+        // On the screen at least as big as a HUD picture, near the crystal's cell.
+        EXPECT_GE(bb.yMax - bb.yMin, pic->height() * t.game->scaleGraphics / 2 - 1);
+        const FieldPoint cell = s.screenOf(HexCell{3, 1});
+        EXPECT_LT(std::abs(bb.cx() - cell.x), 40 * t.game->scaleGraphics);
+        EXPECT_GT(bonus->alpha, 0.5);
+    }
 }
 
 }  // namespace
