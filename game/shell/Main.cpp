@@ -150,7 +150,8 @@ void Main::start() {
     // 10: the boot queue.
     tasks_.clear();
     tasks_.push_back([this] {
-        data_xml = xml.loadFile("data/data.xml");
+        // The game has nothing to play without its data: a missing or broken file stops the start.
+        data_xml = xml.loadRequired("data/data.xml");
         gameData.setRoot(data_xml);
     });
     tasks_.push_back([this] { dataImage.loadAll(); });
