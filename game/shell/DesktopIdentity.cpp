@@ -9,19 +9,10 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "game/shell/Helpers.h"
+#include "tools/matchserver/Limits.h"
+#include "tools/matchserver/MatchServer.h"
 
 namespace ch::identity {
-
-namespace {
-
-std::string trimmed(const std::string& s) {
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-}  // namespace
 
 std::string newId(const std::function<unsigned(unsigned)>& draw) {
     std::string id(1, char('1' + draw(9)));
@@ -37,23 +28,9 @@ bool validId(const std::string& id) {
 }
 
 std::string nickFrom(const std::string& userName) {
-    std::string out;
-    for (size_t i = 0; i < userName.size();) {
-        const size_t n = utf8CharLength(userName, i);
-        if (n == 0) {  // a stray byte is dropped, the rest kept
-            ++i;
-            continue;
-        }
-        const auto b = static_cast<unsigned char>(userName[i]);
-        const bool dropped = n == 1 && (b == ':' || b == ';' || b < 0x20 || b == 0x7F);
-        if (!dropped) {
-            if (out.size() + n > kMaxNickBytes) break;
-            out.append(userName, i, n);
-        }
-        i += n;
-    }
-    out = trimmed(out);
-    return out.empty() ? std::string(kFallbackNick) : out;
+    const MatchServerSettings server;
+    std::string nick = cleanNickText(userName, server.maxNickBytes, server.maxNickColumns);
+    return nick.empty() ? std::string(kFallbackNick) : nick;
 }
 
 std::string systemUserName() {

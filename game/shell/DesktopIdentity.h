@@ -18,14 +18,14 @@ namespace identity {
 
 inline constexpr const char* kFile = "identity";
 inline constexpr size_t kIdDigits = 17;
-inline constexpr size_t kMaxNickBytes = 24;  // what the match server keeps of a nick
 inline constexpr const char* kFallbackNick = "Player";
 
 // kIdDigits decimal digits, the first not 0; draw(n) gives a number in 0..n-1.
 std::string newId(const std::function<unsigned(unsigned)>& draw);
 bool validId(const std::string& id);
-// The user name as it may travel: no ":" or ";" or control bytes, no broken UTF-8, at most
-// kMaxNickBytes bytes cut on a character's edge; kFallbackNick when nothing is left.
+// The user name as the match server keeps a nick: no ":", ";" or control characters, a "?" for
+// each byte of broken UTF-8, cut on a character's edge to the server's width and length;
+// kFallbackNick when nothing visible is left.
 std::string nickFrom(const std::string& userName);
 // The name of the user running the game ($USER, $LOGNAME, else the user database), or "".
 std::string systemUserName();

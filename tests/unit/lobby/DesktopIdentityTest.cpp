@@ -97,7 +97,8 @@ TEST(DesktopIdentity, AFolderThatCannotBeWrittenStillGivesAnIdentity) {
     EXPECT_TRUE(log.contains("it serves this run only"));
 }
 
-TEST(DesktopIdentity, NickAsItMayTravel) {
+// The nick the server would keep, so the lobby shows what the opponent sees.
+TEST(DesktopIdentity, NickAsTheServerKeepsIt) {
     struct Case {
         std::string user, nick;
     };
@@ -108,17 +109,15 @@ TEST(DesktopIdentity, NickAsItMayTravel) {
              {"", "Player"},
              {":;", "Player"},
              {"  spaced  ", "spaced"},
-             {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwx"},
-             // 12 two-byte letters fill 24 bytes; the thirteenth is left out whole.
-             {"ЖЖЖЖЖЖЖЖЖЖЖЖЖ", "ЖЖЖЖЖЖЖЖЖЖЖЖ"},
-             {"aЖЖЖЖЖЖЖЖЖЖЖЖ", "aЖЖЖЖЖЖЖЖЖЖЖ"},  // 25 bytes: never half a letter
-             {"bad\xff" "byte", "badbyte"},
-             {"cut\xd0", "cut"},
+             {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnop"},  // sixteen columns
+             {"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ"},
+             {"漢字漢字漢字漢字漢", "漢字漢字漢字漢字"},  // a wide glyph takes two
+             {"bad\xff" "byte", "bad?byte"},
          }) {
         SCOPED_TRACE(c.user);
         const std::string nick = identity::nickFrom(c.user);
         EXPECT_EQ(nick, c.nick);
-        EXPECT_LE(nick.size(), identity::kMaxNickBytes);
+        EXPECT_EQ(nick.find_first_of(":;"), std::string::npos);
     }
 }
 
