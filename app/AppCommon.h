@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,6 +27,16 @@ inline bool parseServer(const std::string& arg, ClientSettings& out) {
         if (!end || *end || port < 1 || port > 65535) return false;
         out.port = int(port);
     }
+    return true;
+}
+
+// "WxH", each at least 64.
+inline bool parseSize(const std::string& arg, int& w, int& h) {
+    int a = 0, b = 0;
+    char end = 0;
+    if (std::sscanf(arg.c_str(), "%dx%d%c", &a, &b, &end) != 2 || a < 64 || b < 64) return false;
+    w = a;
+    h = b;
     return true;
 }
 

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         if (a == "--build") bc.build = next();
         else if (a == "--size") {
             std::string s = next();
-            if (std::sscanf(s.c_str(), "%dx%d", &ec.width, &ec.height) != 2 || ec.width < 64 || ec.height < 64) {
+            if (!ch::app::parseSize(s, ec.width, ec.height)) {
                 std::fprintf(stderr, "crownhex-drive: bad size %s\n", s.c_str());
                 return 2;
             }

@@ -15,14 +15,14 @@ DocWriter::~DocWriter() {
     report();
 }
 
-void DocWriter::write(const std::string& path, std::string data, Failed onFail) {
+void DocWriter::write(const std::string& path, std::string data, Failed onFail, Written onWritten) {
     {
         std::lock_guard<std::mutex> lock(m_);
         auto it = queued_.find(path);
         if (it != queued_.end()) {
-            it->second = Job{std::move(data), std::move(onFail)};
+            it->second = Job{std::move(data), std::move(onFail), std::move(onWritten)};
         } else {
-            queued_.emplace(path, Job{std::move(data), std::move(onFail)});
+            queued_.emplace(path, Job{std::move(data), std::move(onFail), std::move(onWritten)});
             order_.push_back(path);
         }
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
@@ -45,7 +45,9 @@ void DocWriter::run() {
         const bool ok = writeFn_(path, job.data, &error);
         lock.lock();
         writing_ = false;
-        if (!ok && job.onFail) failed_.emplace_back(std::move(job.onFail), std::move(error));
+        if (!ok && job.onFail)
+            outcomes_.push_back([fn = std::move(job.onFail), error = std::move(error)] { fn(error); });
+        if (ok && job.onWritten) outcomes_.push_back(std::move(job.onWritten));
         if (idleLocked()) done_.notify_all();
     }
 }
@@ -59,12 +61,12 @@ void DocWriter::wait() {
 }
 
 void DocWriter::report() {
-    std::vector<std::pair<Failed, std::string>> failed;
+    std::vector<std::function<void()>> outcomes;
     {
         std::lock_guard<std::mutex> lock(m_);
-        failed.swap(failed_);
+        outcomes.swap(outcomes_);
     }
-    for (auto& [fn, error] : failed) fn(error);
+    for (auto& fn : outcomes) fn();
 }
 
 bool DocWriter::idle() {

@@ -19,6 +19,7 @@ class DocWriter {
   public:
     // Called on the thread that calls report() or wait(), never on the writer's own.
     using Failed = std::function<void(const std::string& error)>;
+    using Written = std::function<void()>;  // the data is on the disk
     // The write itself: false with the reason in *error. Tests give a fake.
     using WriteFn = std::function<bool(const std::string& path, const std::string& data, std::string* error)>;
 
@@ -27,10 +28,11 @@ class DocWriter {
     DocWriter(const DocWriter&) = delete;
     DocWriter& operator=(const DocWriter&) = delete;
 
-    void write(const std::string& path, std::string data, Failed onFail = {});
+    // A write replaced by a newer one before it started reports neither way.
+    void write(const std::string& path, std::string data, Failed onFail = {}, Written onWritten = {});
     // Until nothing is queued or being written; then reports the failures.
     void wait();
-    // The failures of finished writes, reported now; never waits for the disk.
+    // The outcomes of finished writes, reported now; never waits for the disk.
     void report();
     // Nothing queued or being written.
     bool idle();
@@ -39,6 +41,7 @@ class DocWriter {
     struct Job {
         std::string data;
         Failed onFail;
+        Written onWritten;
     };
     void run();
     bool idleLocked() const { return queued_.empty() && !writing_; }
@@ -50,7 +53,7 @@ class DocWriter {
     std::unordered_map<std::string, Job> queued_;
     bool writing_ = false;
     bool stop_ = false;
-    std::vector<std::pair<Failed, std::string>> failed_;
+    std::vector<std::function<void()>> outcomes_;  // reports of finished writes, in order
     std::thread thread_;  // started by the first write
 };
 

@@ -207,6 +207,14 @@ class Scope {
         cancels_.push_back(c);
         return c;
     }
+    // fn for a callback that comes from outside the engine's hubs (a finished save): it does
+    // nothing once the scope is cleared or gone.
+    template <class F>
+    auto guard(F fn) {
+        return [alive = alive_, fn = std::move(fn)](auto&&... args) {
+            if (*alive) fn(std::forward<decltype(args)>(args)...);
+        };
+    }
     // Removes every listener and cancels every timer and tween of the scope. Safe to repeat.
     void clear() {
         *alive_ = false;

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace ch {
 
@@ -36,27 +34,34 @@ std::string Files::resPath(const std::string& name) const {
 }
 
 std::optional<std::string> Files::readFile(const std::string& path, std::string* error, size_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Not blocking on open: a FIFO or device where a file should be is refused at once below
+    // instead of holding up the start until someone writes into it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         if (error) *error = path + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) {
-        if (error) *error = path + ": cannot read";
+    auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = path + ": " + why;
+        ::close(fd);
         return std::nullopt;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) return fail("file too large");
+    std::string data;
+    data.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(std::string("read error: ") + std::strerror(errno));
+        if (n == 0) break;
+        if (data.size() + size_t(n) > maxBytes) return fail("file too large");  // grew while read
+        data.append(buf, size_t(n));
     }
-    if (static_cast<size_t>(size) > maxBytes) {
-        if (error) *error = path + ": file too large";
-        return std::nullopt;
-    }
-    in.seekg(0, std::ios::beg);
-    std::string data(static_cast<size_t>(size), '\0');
-    if (size > 0 && !in.read(data.data(), size)) {
-        if (error) *error = path + ": read error";
-        return std::nullopt;
-    }
+    ::close(fd);
     return data;
 }
 

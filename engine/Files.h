@@ -46,13 +46,15 @@ class Files {
     }
     // Queues a whole-file write of a document on the writer thread and returns at once; a
     // later write of the same document queued before it starts replaces it. onFail gets the
-    // reason on the thread that reports (reportWrites or waitForWrites).
-    void writeDocLater(const std::string& name, std::string data, DocWriter::Failed onFail = {}) const {
-        writer_->write(docPath(name), std::move(data), std::move(onFail));
+    // reason, onWritten the news that it is on the disk, on the thread that reports
+    // (reportWrites or waitForWrites).
+    void writeDocLater(const std::string& name, std::string data, DocWriter::Failed onFail = {},
+                       DocWriter::Written onWritten = {}) const {
+        writer_->write(docPath(name), std::move(data), std::move(onFail), std::move(onWritten));
     }
-    // Until every queued write is on disk; then reports the failed ones.
+    // Until every queued write is on disk; then reports how they went.
     void waitForWrites() const { writer_->wait(); }
-    // Reports the writes that failed since the last call, without waiting.
+    // Reports the writes finished since the last call, without waiting.
     void reportWrites() const { writer_->report(); }
     std::optional<std::string> readRes(const std::string& name, std::string* error = nullptr) const {
         return readFile(resPath(name), error);

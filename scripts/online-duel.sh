@@ -53,18 +53,18 @@ pids+=($!)
 await "$work/server.log" 50 "^listening on" || { echo "the match server did not start" >&2; exit 1; }
 port=$(sed -n 's/^listening on .*:\([0-9][0-9]*\).*/\1/p' "$work/server.log" | head -1)
 
-peer() {  # name id seed extra...
-  local name=$1 id=$2 seed=$3; shift 3
+peer() {  # name seed extra...
+  local name=$1 seed=$2; shift 2
   local extra=()
   [ -n "$shots" ] && extra+=(--shots "$shots/$name" --trace)
-  "$build/crownhex-duel-peer" --server "127.0.0.1:$port" --nick "$name" --id "$id" --seed "$seed" \
+  "$build/crownhex-duel-peer" --server "127.0.0.1:$port" --nick "$name" --seed "$seed" \
     --policy "$policy" --res "$build/res" "${extra[@]}" "$@" >"$work/$name.out" 2>"$work/$name.err" &
   pids+=($!)
 }
 
-peer Ayla 700000000000000011 11
+peer Ayla 11
 await "$work/Ayla.out" 200 "^SEARCHING" || { echo "the first game did not reach the lobby" >&2; exit 1; }
-if [ "$mode" = quit ]; then peer Bern 700000000000000022 22 --preset 2 --quit-after 3; else peer Bern 700000000000000022 22 --preset 2; fi
+if [ "$mode" = quit ]; then peer Bern 22 --preset 2 --quit-after 3; else peer Bern 22 --preset 2; fi
 bern=${pids[-1]}
 if [ "$mode" = kill ]; then
   await "$work/Bern.out" 400 "^DIGEST 3 " || { echo "the second game did not play three turns" >&2; exit 1; }

@@ -13,6 +13,7 @@ namespace ch {
 
 namespace {
 const Color kHud = Color::rgb(255, 230, 160);
+const Color kSaveFailed = Color::rgb(230, 70, 60);
 }
 
 ScenePtr ScreenMap::create(Main& m, const MapConfig& cfg) {
@@ -219,14 +220,20 @@ void ScreenMap::buildHud() {
     auto saved = m.addObj("itemSaved");
     saved->xScale = saved->yScale = s;
     savedBanner->insert(saved);
+    savedRibbon = saved;
     const bool kr = m.language && m.language->current_id() == "kr";
-    auto savedText = e.newText(m.get_txt("game_saved"), 0, m.options_txt_offset, m.fontMain,
-                               std::max((kr ? 18 : 26) * s, 11.0), savedBanner.get());
+    savedText = e.newText(m.get_txt("game_saved"), 0, m.options_txt_offset, m.fontMain,
+                          std::max((kr ? 18 : 26) * s, 11.0), savedBanner.get());
+    savedText->name = "savedText";
     savedText->color = kHud;
-    // The ribbon is as wide as its text needs.
-    if (saved->width() > 0)
-        saved->xScale = std::max(s, (savedText->contentWidth() + 56 * s) / saved->width());
+    fitSavedRibbon();
     savedBanner->y = -saved->contentHeight();  // above the top edge until a save
+}
+
+// The ribbon is as wide as its text needs.
+void ScreenMap::fitSavedRibbon() {
+    if (savedRibbon->width() > 0)
+        savedRibbon->xScale = std::max(s_, (savedText->contentWidth() + 56 * s_) / savedRibbon->width());
 }
 
 void ScreenMap::buildButtons() {
@@ -599,10 +606,19 @@ void ScreenMap::refreshLevel() {
         return;
     }
     dimLevel->isVisible = false;
+    // The ribbon tells what became of the save once the disk has answered.
+    auto done = scope.guard([this](bool written) { showSaved(written); });
     if (m.optionsBuild == "windows")
-        p.saveData();
+        p.saveData(done);
     else
-        p.saveFile(m.options_save_fname);
+        p.saveFile(m.options_save_fname, done);
+}
+
+void ScreenMap::showSaved(bool written) {
+    Main& m = main_;
+    savedText->text = m.get_txt(written ? "game_saved" : "game_not_saved");
+    savedRibbon->color = written ? Color::rgb(255, 255, 255) : kSaveFailed;  // a red ribbon for a failure
+    fitSavedRibbon();
     savedBanner->toFront();
     m.engine.motion.cancelTweens(savedBanner.get());
     savedBanner->alpha = 1;
@@ -610,7 +626,8 @@ void ScreenMap::refreshLevel() {
     // It comes down under the top bar and its buttons, so it hides none of the counters.
     const double rest = m._H / 2 - 380 * s_ + 92 * s_;
     scope.tween(savedBanner, TweenProps{.y = rest}, TweenOptions{.time = 500, .delay = 1000});
-    scope.tween(savedBanner, TweenProps{.alpha = 0.0}, TweenOptions{.time = 1000, .delay = 2000});
+    // A failure stays up longer: the player has to read it.
+    scope.tween(savedBanner, TweenProps{.alpha = 0.0}, TweenOptions{.time = 1000, .delay = written ? 2000.0 : 5000.0});
 }
 
 void ScreenMap::applyLevelUp() {

@@ -80,7 +80,9 @@ class ScreenMap : public Scene, public MapHost {
     ButtonSet buttons;
     GroupPtr rewardPanel;
     std::shared_ptr<Text> rewardText, rewardColon, moneyText, levelText, starsText;
-    GroupPtr savedBanner;
+    GroupPtr savedBanner;  // "Game saved" once the save is on the disk, or that it failed
+    std::shared_ptr<Text> savedText;
+    std::shared_ptr<Image> savedRibbon;
     std::shared_ptr<Image> arrow, facebookGold;
     std::shared_ptr<Rect> dimLevel, dimBrief;
 
@@ -97,6 +99,8 @@ class ScreenMap : public Scene, public MapHost {
     void release(double x, double y);
     void frame();
     void applyLevelUp();
+    void showSaved(bool written);
+    void fitSavedRibbon();
     void claimDailyReward();
     void blinkOut();
     void blinkIn();

@@ -133,4 +133,8 @@ std::string top_mc_count_one(long long target, const std::string& currentText,
 // Replaces every occurrence of what in text (the "NUM" and "NICK" placeholders).
 std::string replaceAll(std::string text, const std::string& what, const std::string& with);
 
+// The length in bytes of the well-formed UTF-8 character that starts at text[i], or 0 when none
+// starts there (a stray continuation byte, a cut or overlong sequence, a surrogate).
+size_t utf8CharLength(const std::string& text, size_t i);
+
 }  // namespace ch

@@ -270,17 +270,32 @@ XmlParser::XmlParser(Log& log, const Files& files, FatalHandler onFatal)
 }
 
 XmlNodePtr XmlParser::loadFile(const std::string& path, const std::string& folder) const {
+    return load(path, folder, false);
+}
+
+XmlNodePtr XmlParser::loadRequired(const std::string& path, const std::string& folder) const {
+    return load(path, folder, true);
+}
+
+XmlNodePtr XmlParser::load(const std::string& path, const std::string& folder, bool required) const {
     const std::string& dir = folder.empty() ? files_.resDir() : folder;
     const std::string full = dir.empty() ? path : dir + "/" + path;
     std::string error;
     auto text = Files::readFile(full, &error);
     if (!text) {
-        log_.line(error);
+        // The reason already names the file.
+        if (required) onFatal_("cannot read " + error);
+        else log_.line(error);
         return nullptr;
     }
     XmlParseResult r = parseXmlText(*text);
     if (!r.ok()) {
-        onFatal_(r.error);
+        onFatal_(full + ": " + r.error);
+        return nullptr;
+    }
+    if (!r.node && required) {
+        onFatal_(full + (text->find_first_not_of(" \t\r\n") == std::string::npos ? ": the file is empty"
+                                                                                  : ": holds no element"));
         return nullptr;
     }
     return r.node;

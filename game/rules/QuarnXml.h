@@ -78,8 +78,11 @@ class XmlParser {
 
     // Reads path from folder (the resource folder when empty) and returns its first top-level
     // element. Unreadable file: logs the reason and returns null. Malformed: the fatal handler
-    // runs; if it returns, the result is null.
+    // runs with the file's path and what is wrong; if it returns, the result is null.
     XmlNodePtr loadFile(const std::string& path, const std::string& folder = "") const;
+    // The same for a file the game cannot start without: missing, unreadable or holding no
+    // element goes to the fatal handler too.
+    XmlNodePtr loadRequired(const std::string& path, const std::string& folder = "") const;
 
     // Deeper than any file of ours; a text that nests further is malformed.
     static constexpr size_t kMaxDepth = 256;
@@ -89,6 +92,7 @@ class XmlParser {
     static std::string fromXmlString(const std::string& text);
 
   private:
+    XmlNodePtr load(const std::string& path, const std::string& folder, bool required) const;
     Log& log_;
     const Files& files_;
     FatalHandler onFatal_;

@@ -5,6 +5,7 @@
 
 #include "game/battle/ItemUnitView.h"
 #include "game/rules/Helpers.h"
+#include "game/shell/DesktopIdentity.h"
 
 namespace ch {
 
@@ -111,7 +112,14 @@ void Main::start() {
     // 3: services in their order. The platform services first, then the achievement registry,
     // whose group is the banner layer right above mainGroup.
     if (options_gamecenter) gameServices = std::make_unique<RecordingGameServices>(engine);
-    if (optionsBuild == "windows") storeClient = std::make_unique<RecordingStoreClient>();
+    if (optionsBuild == "windows") {
+        // Each install is a player of its own online, with a rating of its own.
+        auto store = std::make_unique<RecordingStoreClient>();
+        const DesktopIdentity me = identity::load(engine.files, log);
+        store->user = me.userId;
+        store->name = store->nickname = me.nick;
+        storeClient = std::move(store);
+    }
     itemAchievement = std::make_unique<ItemAchievement>(*this, engine.stage.get(), gameServices.get(), storeClient.get());
     // login_obj, empty; it shares the registry's unlock list.
     profile = std::make_unique<Profile>(
@@ -142,7 +150,8 @@ void Main::start() {
     // 10: the boot queue.
     tasks_.clear();
     tasks_.push_back([this] {
-        data_xml = xml.loadFile("data/data.xml");
+        // The game has nothing to play without its data: a missing or broken file stops the start.
+        data_xml = xml.loadRequired("data/data.xml");
         gameData.setRoot(data_xml);
     });
     tasks_.push_back([this] { dataImage.loadAll(); });

@@ -82,6 +82,7 @@ class StoreClient {
 
 // Stands in for the desktop store client: keeps the unlocks it was told of per user, records
 // every call, and sends a user-progress event when a test (or a later real client) says so.
+// The game signs it in as the install's own identity (DesktopIdentity.h).
 class RecordingStoreClient : public StoreClient {
   public:
     bool setAchievementUnlocked(const std::string& id) override;

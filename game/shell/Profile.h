@@ -63,9 +63,13 @@ class Profile {
     // ---- files (documents folder)
     // Saves are written in the background (Files::writeDocLater): true means the save is on its
     // way; a write that then fails logs its lines when the engine next reports. Reads of a
-    // profile file wait for the saves before them.
-    void saveData();
+    // profile file wait for the saves before them. done, when given, hears on a later frame
+    // whether the save reached the disk (at once when it could not even be queued); a save that
+    // writes nothing in the current mode never calls it.
+    using SaveDone = std::function<void(bool written)>;
+    void saveData(SaveDone done = {});
     bool saveFile(const std::string& name);  // record = login_obj
+    bool saveFile(const std::string& name, SaveDone done);
     bool saveFile(const std::string& name, const nlohmann::json& record);
     void loadData();
     std::optional<std::string> loadFile(const std::string& name);
@@ -78,6 +82,9 @@ class Profile {
     static std::optional<nlohmann::json> decodeProfile(const std::string& text,
                                                        std::vector<std::string>* dropped = nullptr);
     static constexpr size_t kMaxFileBytes = 2u << 20;  // a real profile is a few kilobytes
+    // Damaged copies kept beside a profile ("user01.corrupt", "user01.corrupt2", ...); past
+    // them a damaged profile is left as it is rather than a copy written over.
+    static constexpr int kMaxDamagedCopies = 999;
 
     // ---- counters of the current hero
     double login_obj_get_item_count(const std::string& key) const;
@@ -126,7 +133,8 @@ class Profile {
     nlohmann::json& ensureHero(const std::string& race);
     MissionRecord lvlFor(const std::string& race, const std::string& id);
     std::optional<std::vector<std::string>> missions(const std::string& race) const;
-    bool writeProfile(const std::string& name, const nlohmann::json& record, const std::string& failLine);
+    bool writeProfile(const std::string& name, const nlohmann::json& record, const std::string& failLine,
+                      SaveDone done = {});
     void refreshUnlockList();
     void adoptRead(const std::string& name, const ProfileRead& r, bool slot);
     void adoptText(const std::string& name, const std::string& text);

@@ -1,6 +1,7 @@
 // The profile's files: writing them safely and reading them without trusting them.
 #include <filesystem>
 
+#include "game/rules/Helpers.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileCheck.h"
 
@@ -10,7 +11,25 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kMaxDamagedCopies = 9;
+// The text without the bytes that can't be in a profile: NULs and bytes that are no part of a
+// whole UTF-8 character. One such byte (a bit flipped on the disk) makes the whole text unreadable
+// as JSON, though everything around it is still good. Sets *count to the bytes left out.
+std::string withoutStrayBytes(const std::string& text, size_t* count) {
+    std::string out;
+    out.reserve(text.size());
+    *count = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = utf8CharLength(text, i);
+        if (n == 0 || text[i] == '\0') {
+            ++*count;
+            ++i;
+            continue;
+        }
+        out.append(text, i, n);
+        i += n;
+    }
+    return out;
+}
 
 std::vector<int> unlockListOf(const json& list) {
     std::vector<int> out;
@@ -24,11 +43,13 @@ void Profile::refreshUnlockList() {
     if (unlocks_.get) obj_["unlockAchievments"] = unlocks_.get();
 }
 
-bool Profile::writeProfile(const std::string& name, const json& record, const std::string& failLine) {
+bool Profile::writeProfile(const std::string& name, const json& record, const std::string& failLine,
+                           SaveDone done) {
     if (guarded_.count(name)) {
         log_.line(failLine);
         log_.line("Saving(" + name +
                   "): the damaged file could not be kept aside, so it is not written over");
+        if (done) done(false);
         return false;
     }
     std::string text;
@@ -38,29 +59,40 @@ bool Profile::writeProfile(const std::string& name, const json& record, const st
     } catch (const json::exception& e) {
         log_.line(failLine);
         log_.line(std::string("Saving(") + name + "): " + e.what());
+        if (done) done(false);
         return false;
     }
     // Written on the writer thread: a disk that is slow to flush holds up no frame. The log is
     // the engine's and outlives the writer; the profile may not.
-    files_.writeDocLater(name, std::move(text), [&log = log_, failLine, name](const std::string& error) {
-        log.line(failLine);
-        log.line("Saving(" + name + "): " + error);
-    });
+    DocWriter::Written written;
+    if (done) written = [done] { done(true); };
+    files_.writeDocLater(
+        name, std::move(text),
+        [&log = log_, failLine, name, done](const std::string& error) {
+            log.line(failLine);
+            log.line("Saving(" + name + "): " + error);
+            if (done) done(false);
+        },
+        std::move(written));
     return true;
 }
 
-void Profile::saveData() {
+void Profile::saveData(SaveDone done) {
     if (st_.hotseat || st_.survival || st_.multiplayer) return;
     refreshUnlockList();
-    writeProfile(st_.saveName, obj_, "Saving: fail!");
+    writeProfile(st_.saveName, obj_, "Saving: fail!", std::move(done));
 }
 
 bool Profile::saveFile(const std::string& name) {
+    return saveFile(name, SaveDone{});
+}
+
+bool Profile::saveFile(const std::string& name, SaveDone done) {
     if (st_.multiplayer) return false;
     // The unlock list is the registry's: write the live one, or a new profile saved here (the
     // touch builds' campaign saves) would lose every achievement won since it was made.
     refreshUnlockList();
-    return writeProfile(name, obj_, "Saving(" + name + "): fail!");
+    return writeProfile(name, obj_, "Saving(" + name + "): fail!", std::move(done));
 }
 
 bool Profile::saveFile(const std::string& name, const json& record) {
@@ -88,8 +120,16 @@ ProfileRead Profile::readProfileFile(const std::string& name) const {
 
 std::optional<json> Profile::decodeProfile(const std::string& text, std::vector<std::string>* dropped) {
     json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
     std::vector<std::string> lines;
+    if (j.is_discarded()) {
+        size_t stray = 0;
+        const std::string cleaned = withoutStrayBytes(text, &stray);
+        if (stray == 0) return std::nullopt;
+        j = json::parse(cleaned, nullptr, false);
+        if (j.is_discarded()) return std::nullopt;
+        lines.push_back(std::to_string(stray) + (stray == 1 ? " byte that is not text" : " bytes that are not text"));
+    }
+    if (!j.is_object()) return std::nullopt;
     checkProfile(j, lines);
     if (dropped) *dropped = std::move(lines);
     return j;
@@ -168,8 +208,16 @@ void Profile::adoptText(const std::string& name, const std::string& text) {
 void Profile::keepDamagedCopy(const std::string& name) {
     const std::string path = files_.docPath(name);
     auto original = Files::readFile(path, nullptr, size_t(1) << 31);
+    // Every damaged copy is kept, each under a name of its own: the first is the one that may
+    // hold the most, the latest the one nearest to what was lost.
     std::string target;
-    for (int k = 1; k <= kMaxDamagedCopies; ++k) {
+    for (int k = 1;; ++k) {
+        if (k > kMaxDamagedCopies) {
+            guarded_.insert(name);
+            log_.line("Loading(" + name + "): " + std::to_string(kMaxDamagedCopies) +
+                      " damaged copies are kept already; it will not be written over");
+            return;
+        }
         target = path + ".corrupt" + (k > 1 ? std::to_string(k) : "");
         if (!Files::exists(target)) break;
         auto kept = Files::readFile(target, nullptr, size_t(1) << 31);

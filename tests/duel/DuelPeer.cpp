@@ -2,7 +2,7 @@
 // lobby to the match server, is paired, plays the battle to its end and prints, after every
 // hand-over, the state both devices must agree on.
 //
-//   crownhex-duel-peer --server HOST:PORT --nick NAME --id USERID [--seed N] [--res DIR]
+//   crownhex-duel-peer --server HOST:PORT --nick NAME [--seed N] [--res DIR]
 //                      [--shots DIR] [--quit-after N] [--policy tap|computer] [--preset N]
 //                      [--limit-ms MS] [--trace]
 //
@@ -35,7 +35,7 @@ namespace {
 
 struct Options {
     ch::ClientSettings server;
-    std::string nick = "peer", id = "700000000000000001", res, shots, policy = "tap";
+    std::string nick = "peer", res, shots, policy = "tap";
     uint64_t seed = 1;
     int quitAfter = -1;
     int preset = 1;         // the lobby's army
@@ -61,8 +61,6 @@ int main(int argc, char** argv) {
             serverGiven = ch::app::parseServer(next(), o.server);
         else if (a == "--nick")
             o.nick = next();
-        else if (a == "--id")
-            o.id = next();
         else if (a == "--seed")
             o.seed = std::strtoull(next().c_str(), nullptr, 10);
         else if (a == "--res")
@@ -117,11 +115,9 @@ int main(int argc, char** argv) {
         ch::registerScenes(game.director);
         game.multiplayer_obj.autoplay = o.policy == "computer";
         game.start();
-        // The desktop store's signed-in player, whom the lobby takes as its own.
-        if (auto* store = dynamic_cast<ch::RecordingStoreClient*>(game.storeClient.get())) {
-            store->user = o.id;
-            store->nickname = o.nick;
-        }
+        // Each peer is an install of its own (its own documents folder, so its own id); the
+        // nick only tells the two apart in the server's log.
+        if (auto* store = dynamic_cast<ch::RecordingStoreClient*>(game.storeClient.get())) store->nickname = o.nick;
         // The lobby keeps to the wall clock (its search ends in a game against the computer after
         // a minute); the battle runs faster, a little slower than the messages travel.
         bool inBattle = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/shell/ItemAchievement.h"
 #include "tests/unit/campaign/MapFixture.h"
 
@@ -43,6 +45,35 @@ TEST(MapScene, FirstVisitOpensMissionOneAndSaves) {
     EXPECT_NEAR(m.savedBanner->alpha, 0, 1e-6);
     // The money counter rolls up to the profile's value.
     EXPECT_EQ(m.moneyText->text, "300");
+}
+
+// The ribbon says "Game saved" only once the save is on the disk; a save the disk refused says
+// so instead, on the desktop (saveData) and the touch builds (saveFile) alike.
+TEST(MapScene, TheRibbonTellsWhetherTheSaveReachedTheDisk) {
+    for (const char* build : {"windows", "android"}) {
+        for (bool full : {false, true}) {
+            SCOPED_TRACE(std::string(build) + (full ? " full disk" : ""));
+            MapGame t(build);
+            // The temporary file can't be made where a folder of its name stands.
+            if (full) std::filesystem::create_directories(t.docs / "user01.tmp");
+            ASSERT_TRUE(t.open({{"1", {{"level", 1}}}}));
+            ScreenMap& m = *t.map();
+            // The save is on its way: nothing is claimed yet.
+            EXPECT_LT(m.savedBanner->y, 0);
+            t.engine->files.waitForWrites();  // the disk has answered
+            t.waitMs(1600);
+            EXPECT_EQ(m.savedText->text, t.game->get_txt(full ? "game_not_saved" : "game_saved"));
+            EXPECT_GT(m.savedBanner->y, 0);
+            const Log& log = t.engine->log;
+            EXPECT_EQ(log.contains("Saving: fail!") || log.contains("Saving(user01): fail!"), full);
+            if (full) {
+                EXPECT_FALSE(t.engine->files.readDoc("user01"));
+                // Up long enough to be read.
+                t.waitMs(2500);
+                EXPECT_GT(m.savedBanner->alpha, 0.5);
+            }
+        }
+    }
 }
 
 TEST(MapScene, DebugOpensAllButMissionSixOnTheClassicMap) {

@@ -184,7 +184,7 @@ TEST_F(QuarnXmlFile, MalformedFileGoesToTheFatalHandler) {
     XmlParser xml(log_, files, [this](const std::string& m) { fatal_.push_back(m); });
     EXPECT_FALSE(xml.loadFile("bad.xml", dir_.string()));
     ASSERT_EQ(fatal_.size(), 1u);
-    EXPECT_EQ(fatal_[0], "XmlParser: trying to close race with data");
+    EXPECT_EQ(fatal_[0], (dir_ / "bad.xml").string() + ": XmlParser: trying to close race with data");
 }
 
 TEST_F(QuarnXmlFile, DefaultFatalHandlerEndsTheProgramWithTheMessage) {
@@ -198,6 +198,38 @@ TEST_F(QuarnXmlFile, DefaultFatalHandlerEndsTheProgramWithTheMessage) {
             xml.loadFile("bad.xml");
         },
         ::testing::ExitedWithCode(1), "XmlParser: unclosed data");
+}
+
+// The game's data: without it nothing can be played, so every way of not having it stops the
+// start, with the file and what is wrong with it in the message.
+TEST_F(QuarnXmlFile, ARequiredFileThatIsMissingEmptyOrBrokenStopsTheStart) {
+    struct Case {
+        const char* content;  // nullptr: no file; "/": a folder in its place
+        const char* says;
+    };
+    for (Case c : {Case{nullptr, "No such file or directory"}, Case{"/", "not a regular file"},
+                   Case{"", "the file is empty"}, Case{" \n\t", "the file is empty"},
+                   Case{"just words", "holds no element"},
+                   Case{"<data><race></data>", "XmlParser: trying to close race with data"}}) {
+        SCOPED_TRACE(c.says);
+        std::filesystem::remove_all(dir_ / "data");
+        std::filesystem::create_directories(dir_ / "data");
+        if (c.content && std::string(c.content) == "/") std::filesystem::create_directories(dir_ / "data/data.xml");
+        else if (c.content) write("data/data.xml", c.content);
+        Files files("/nonexistent", dir_.string());
+        fatal_.clear();
+        XmlParser xml(log_, files, [this](const std::string& m) { fatal_.push_back(m); });
+        EXPECT_FALSE(xml.loadRequired("data/data.xml"));
+        ASSERT_EQ(fatal_.size(), 1u);
+        EXPECT_NE(fatal_[0].find((dir_ / "data/data.xml").string()), std::string::npos) << fatal_[0];
+        EXPECT_NE(fatal_[0].find(c.says), std::string::npos) << fatal_[0];
+    }
+    write("data/data.xml", "<data><race type=\"1\"/></data>");
+    Files files("/nonexistent", dir_.string());
+    fatal_.clear();
+    XmlParser xml(log_, files, [this](const std::string& m) { fatal_.push_back(m); });
+    EXPECT_TRUE(xml.loadRequired("data/data.xml"));
+    EXPECT_TRUE(fatal_.empty());
 }
 
 }  // namespace ch

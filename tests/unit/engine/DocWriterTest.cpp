@@ -82,6 +82,31 @@ TEST(DocWriter, AFailedWriteIsReportedOnTheWaitingThread) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+// Only a write that reached the disk says so; one the disk refused says that instead, and one
+// replaced before it started says nothing (the one that replaced it answers).
+TEST(DocWriter, EachFinishedWriteReportsHowItWent) {
+    HeldDisk disk;
+    disk.failing = {"bad"};
+    DocWriter w(disk.fn());
+    std::vector<std::string> heard;
+    auto note = [&](const std::string& what) {
+        return [&heard, what] { heard.push_back(what); };
+    };
+    auto fail = [&](const std::string& what) {
+        return [&heard, what](const std::string&) { heard.push_back(what); };
+    };
+    w.write("first", "x", fail("first failed"), note("first written"));
+    ASSERT_TRUE(disk.waitStarted());
+    w.write("good", "1", fail("good 1 failed"), note("good 1 written"));
+    w.write("good", "2", fail("good 2 failed"), note("good 2 written"));
+    w.write("bad", "x", fail("bad failed"), note("bad written"));
+    w.report();
+    EXPECT_TRUE(heard.empty());  // nothing is on the disk yet
+    disk.release();
+    w.wait();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first written", "good 2 written", "bad failed"}));
+}
+
 class DocFiles : public ::testing::Test {
   protected:
     void SetUp() override {

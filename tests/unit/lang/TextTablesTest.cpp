@@ -62,7 +62,7 @@ const char* const kScreenKeys[] = {
     "music", "resume", "quit", "restart", "site",
     // heroes, map, briefing, level-up
     "choose_your_hero", "warrior", "magician", "overlord", "pick", "locked_lord", "descript_war",
-    "descript_mag", "descript_lord", "map", "game_saved", "achievements", "facebook", "reward",
+    "descript_mag", "descript_lord", "map", "game_saved", "game_not_saved", "achievements", "facebook", "reward",
     "daily_reward", "new_level", "select_skill", "your_skills", "completed", "difficulty", "battle",
     // shop, hero sheet, end
     "shop", "your_army", "enemy_army", "buy", "hero", "count_units", "health", "attack", "defense",

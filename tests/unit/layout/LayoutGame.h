@@ -62,7 +62,12 @@ inline void key(TestGame& t, const std::string& k) {
     t.frames(1);
 }
 inline void show(TestGame& t, const std::string& scene, int settleMs = 800) {
-    t.game->show_fade_gfx([&t, scene] { t.game->director.changeScene(scene); });
+    // The disk answers a screen's save at once, as an idle machine's does: what waits for it (the
+    // map's "Game saved" ribbon) is where it settles after settleMs, not passing over the counters.
+    t.game->show_fade_gfx([&t, scene] {
+        t.game->director.changeScene(scene);
+        t.engine->files.waitForWrites();
+    });
     t.waitMs(settleMs);
 }
 

@@ -308,22 +308,24 @@ TEST(Lobby, UnreachableServerOffersRefresh) {
 TEST(Lobby, DesktopStoreIdentity) {
     struct Case {
         const char* nickname;
-        const char* account;
+        bool account;  // the install's user is the configured store account
         const char* nick;
         size_t presets;
     };
-    for (Case c : {Case{"Knight", "", "Knight", 4}, Case{"", "", "Player", 4},
-                   Case{"Knight", "76500000000000001", "Knight", 5}}) {
+    for (Case c : {Case{"Knight", false, "Knight", 4}, Case{"", false, "Squire", 4},
+                   Case{"Knight", true, "Knight", 5}}) {
         LobbyGame t("windows");
-        t.game->lobbySettings.storeAccount = c.account;
         t.boot();
         auto* store = dynamic_cast<RecordingStoreClient*>(t.game->storeClient.get());
         ASSERT_TRUE(store);
         store->nickname = c.nickname;
+        store->name = "Squire";
+        if (c.account) t.game->lobbySettings.storeAccount = store->user;
         t.open("ScreenMultiplayer");
         auto* l = t.lobby();
         EXPECT_EQ(l->nick(), c.nick);
-        EXPECT_EQ(l->userId(), "76500000000000001");
+        EXPECT_EQ(l->userId(), store->user);
+        EXPECT_NE(l->userId(), lobby::kGuestId);
         EXPECT_EQ(l->presets().size(), c.presets);
         EXPECT_EQ(t.text("nick"), c.nick);
         EXPECT_EQ(t.text("presetIndex"), "1/" + std::to_string(c.presets));

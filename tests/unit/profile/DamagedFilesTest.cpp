@@ -1,3 +1,9 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <future>
+
 #include "tests/unit/profile/ProfileFixture.h"
 
 namespace ch {
@@ -52,7 +58,19 @@ std::vector<DamagedCase> damagedCases() {
         {"array", "[1, 2, 3]", json::object()},
         {"number", "42", json::object()},
         {"null", "null", json::object()},
-        {"invalid_utf8", "{\"google_user_name\":\"\xff\xfe\"}", json::object()},
+        // A byte that is no text, or a NUL, spoils the JSON but not what is around it: the
+        // rest of the profile is kept (and the original still set aside).
+        {"invalid_utf8", "{\"google_user_name\":\"\xff\xfe\"}", json{{"google_user_name", ""}}},
+        {"stray_byte_in_a_name", R"({"1":{"money":500},"google_user_name":"Ay)" "\xff" R"(la"})",
+         json{{"1", {{"money", 500}}}, {"google_user_name", "Ayla"}}},
+        {"stray_byte_between_members", R"({"1":{"money":500,)" "\x80" R"("level":4},"rich":20})",
+         json{{"1", {{"money", 500}, {"level", 4}}}, {"rich", 20}}},
+        {"cut_letter", R"({"1":{"money":500},"google_user_name":"Ж)" "\xd0" R"("})",
+         json{{"1", {{"money", 500}}}, {"google_user_name", "Ж"}}},
+        {"nul_in_a_string", std::string(R"({"1":{"money":500},"google_user_name":"Ay)") + '\0' + R"(la"})",
+         json{{"1", {{"money", 500}}}, {"google_user_name", "Ayla"}}},
+        {"nul_between_members", std::string(R"({"1":{"money":500},)") + '\0' + R"("rich":20})",
+         json{{"1", {{"money", 500}}}, {"rich", 20}}},
         {"cut_in_the_middle", whole.substr(0, whole.size() / 2), json::object()},
         {"ten_megabytes_of_digits", std::string(10u << 20, '7'), json::object()},
         {"wrong_member_types", kWrongTypes, wrongTypesKept()},
@@ -118,6 +136,37 @@ TEST_F(ProfileTest, AnotherDamagedFileGetsItsOwnCopy) {
     EXPECT_EQ(readRaw("user01.corrupt2"), "second");
 }
 
+TEST_F(ProfileTest, EveryDamagedCopyIsKept) {
+    // Past the ninth as well: none is written over by a later one.
+    for (int k = 1; k <= 12; ++k) {
+        writeRaw("user01", "damaged " + std::to_string(k));
+        profile->loadData();
+    }
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(readRaw("user01.corrupt" + (k > 1 ? std::to_string(k) : "")), "damaged " + std::to_string(k));
+}
+
+TEST_F(ProfileTest, AProfileThatIsNoRegularFileIsRefusedAtOnce) {
+    // A FIFO would hold the start until something wrote into it.
+    ASSERT_EQ(::mkfifo(path("user01").c_str(), 0600), 0);
+    auto loading = std::async(std::launch::async, [this] { profile->loadData(); });
+    if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let the stuck read go before failing.
+        int fd = ::open(path("user01").c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        loading.wait();
+        FAIL() << "reading a FIFO profile hung";
+    }
+    EXPECT_TRUE(log.contains("Loading: fail!"));
+    EXPECT_TRUE(log.contains("not a regular file"));
+    EXPECT_EQ(profile->login_obj(), json::object());
+    // It is moved aside, so the next save writes a profile in its place.
+    profile->setLoginObj({{"1", {{"money", 6}}}});
+    profile->saveData();
+    EXPECT_EQ(fileJson("user01"), profile->login_obj());
+    EXPECT_TRUE(Files::exists(path("user01.corrupt")));
+}
+
 TEST_F(ProfileTest, DamagedSlotIsKeptWhenChosen) {
     writeRaw("user02", "{\"1\":");
     profile->loadSlot("user02");
@@ -128,8 +177,8 @@ TEST_F(ProfileTest, DamagedSlotIsKeptWhenChosen) {
 TEST_F(ProfileTest, DamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {
     writeRaw("user01", "garbage");
     // Every place for a copy is taken by a folder: no copy, no move.
-    for (const char* s : {"", "2", "3", "4", "5", "6", "7", "8", "9"})
-        std::filesystem::create_directory(path(std::string("user01.corrupt") + s));
+    for (int k = 1; k <= Profile::kMaxDamagedCopies; ++k)
+        std::filesystem::create_directory(path("user01.corrupt" + (k > 1 ? std::to_string(k) : "")));
     profile->loadData();
     EXPECT_TRUE(log.contains("it will not be written over"));
     profile->setLoginObj({{"1", {{"money", 6}}}});
