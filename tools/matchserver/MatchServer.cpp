@@ -623,7 +623,10 @@ void MatchServer::relay(Client& from, const std::string& msg) {
     if (!other) return;
     from.begun = true;
     if (other->out.size() - other->outOff + msg.size() + 1 > settings_.maxPendingBytes) {
-        // The one who sends more than its opponent can take is the one who goes.
+        // The one who sends more than its opponent can take is the one who goes, and the flood
+        // waiting for the opponent goes with it: only the message being written is finished.
+        const size_t end = other->out.find(';', other->outOff);
+        if (end != std::string::npos) other->out.resize(end + 1);
         kill(from, "flooding: its opponent's buffer is full");
         return;
     }

@@ -122,6 +122,13 @@ TEST_F(MatchServerTest, FlooderIsClosedNotItsOpponent) {
     ASSERT_TRUE(pumpUntil([&] { return log.contains("flooding: its opponent's buffer is full"); }));
     pumpIdle();
     EXPECT_TRUE(log.contains("connection #2 closed: flooding"));
+    // The flood waiting for bob is dropped: when he reads again he hears the end, and stays.
+    for (int i = 0; i < 500 && bob.got.find(";x1616;") == std::string::npos; ++i) {
+        bob.drain();
+        pumpIdle(2);
+    }
+    EXPECT_NE(bob.got.find(";q;x1616;"), std::string::npos);
+    EXPECT_FALSE(log.contains("not reading its messages"));
     EXPECT_EQ(server->ratings().rating("222"), 1616);
     EXPECT_EQ(server->ratings().rating("111"), 1584);
 }
