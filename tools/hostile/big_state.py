@@ -43,8 +43,9 @@ games = 10 if args.short else 100
 for g in range(games):
     ia, ib = (g * 104729) % players, (g * 130363 + 1) % players
     ra, rb = 1000 + (ia * 7919) % 1500, 1000 + (ib * 7919) % 1500
-    a = h.lobby(server.port, str(76561190000000000 + ia), "a%d" % g, source="127.0.0.2")
-    b = h.lobby(server.port, str(76561190000000000 + ib), "b%d" % g, source="127.0.0.3")
+    # Players from many addresses, as on a real server: one address connects only so often.
+    a = h.lobby(server.port, str(76561190000000000 + ia), "a%d" % g, source="127.0.1.%d" % (g % 250 + 1))
+    b = h.lobby(server.port, str(76561190000000000 + ib), "b%d" % g, source="127.0.2.%d" % (g % 250 + 1))
     h.pair(server.port, a, b)
     a.send("u1:r1_4:33:1_2")
     b.send("u1:r2_5:23:11_1")

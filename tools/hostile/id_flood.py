@@ -9,7 +9,8 @@ n = 20000 if args.short else 308000
 batch = 1000
 for start in range(0, n, batch):
     flooder.send(*["i9%016d" % k for k in range(start, start + batch)])
-    flooder.pump(0.001)
+    # Its answers are read, as a game reads them: a client that does not read is closed.
+    flooder.wait_for(lambda g: sum(1 for m in g if m == "n") >= start + batch, 5)
 flooder.send("b+")
 flooder.wait_for(lambda g: sum(1 for m in g if m.startswith("x")) >= n * 0.99, 30)
 taken = server.log().count("new ids a minute from this address")

@@ -275,16 +275,15 @@ bool RatingsStore::importRows(const std::vector<Row>& rows, const std::string& n
 bool RatingsStore::writeRows(const std::vector<Row>& rows, std::string* error) {
     int code = 0;
     if (!db_ && !openFile(error, &code)) return false;
-    if (pageCap_ != 0) {
+    if (const int cap = pageCap_.exchange(0); cap != 0) {
         sqlite3_stmt* st = nullptr;
         int pages = 0;
         if (sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
             pages = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
         const std::string sql = "PRAGMA max_page_count=" +
-                                std::to_string(pageCap_ > 0 ? pages + pageCap_ : 1073741823);
+                                std::to_string(cap > 0 ? pages + cap : 1073741823);
         exec(sql.c_str());
-        pageCap_ = 0;
     }
     if (!upsert_ && sqlite3_prepare_v2(db_,
                                        "INSERT INTO players(id, nick, rating, games) VALUES(?, ?, ?, ?) "
@@ -429,7 +428,6 @@ size_t RatingsStore::waiting() const {
 }
 
 void RatingsStore::capPagesForTest(int pages) {
-    std::lock_guard<std::mutex> lk(mu_);
     pageCap_ = pages;
 }
 

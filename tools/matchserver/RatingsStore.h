@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -99,7 +100,7 @@ class RatingsStore {
     bool tried_ = false;  // a write was tried since the last flush asked
     bool retryNow_ = false;
     std::vector<std::string> notes_;
-    int pageCap_ = 0;
+    std::atomic<int> pageCap_{0};
     std::thread writer_;
 };
 
