@@ -254,11 +254,11 @@ void MatchServer::sweepIdle() {
     lastSweepMs_ = t;
     for (auto& [id, c] : clients_) {
         if (c.closing) continue;
-        if (!c.greeted && settings_.helloTimeoutMs > 0 && t - c.connectedMs >= settings_.helloTimeoutMs)
+        if (!c.greeted && !c.spoke && settings_.helloTimeoutMs > 0 && t - c.connectedMs >= settings_.helloTimeoutMs)
             kill(c, "no hello within " + std::to_string(settings_.helloTimeoutMs) + " ms");
         else if (settings_.idleTimeoutMs > 0 && t - c.heardMs >= settings_.idleTimeoutMs)
             kill(c, "silent for " + std::to_string(settings_.idleTimeoutMs / 1000) + " s");
-        else if (c.greeted && !c.searching && !c.matchId && settings_.lobbyIdleMs > 0 &&
+        else if ((c.greeted || c.spoke) && !c.searching && !c.matchId && settings_.lobbyIdleMs > 0 &&
                  t - c.lobbyMs >= settings_.lobbyIdleMs)
             kill(c, "idle in the lobby for " + std::to_string(settings_.lobbyIdleMs / 1000) + " s");
     }
@@ -319,7 +319,7 @@ void MatchServer::acceptAll() {
         c.fd = fd;
         c.address = address;
         c.host = host;
-        c.connectedMs = c.heardMs = t;
+        c.connectedMs = c.heardMs = c.lobbyMs = t;
         epoll_event ev{};
         ev.events = EPOLLIN;
         ev.data.u64 = c.id;
@@ -529,6 +529,10 @@ void MatchServer::handle(Client& c, const std::string& msg) {
     const char letter = msg[0];
     const std::string rest = msg.substr(1);
     c.heardMs = now();
+    // A game whose connection was made anew sends no hello until its next lobby: its first search
+    // or result tells it speaks our language as well.
+    if (!c.spoke && std::strchr("vinlckqwbp", letter) != nullptr) c.spoke = true;
+    if (!c.spoke && isRelayed(letter)) c.spoke = true;
     if (msg == "v1") {
         // A hello comes from the lobby: whoever sends it has left any battle.
         if (c.matchId) leaveMatch(c, "went back to the lobby");

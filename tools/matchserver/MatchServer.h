@@ -107,7 +107,8 @@ class MatchServer {
         int64_t connectedMs = 0;
         int64_t heardMs = 0;  // its last whole message
         int64_t lobbyMs = 0;  // its hello, or the end of its last search or match
-        bool greeted = false;
+        bool greeted = false;  // said "v1": counted online
+        bool spoke = false;    // sent any message of ours (no hello time-out then)
         std::string userId;  // empty until the client names itself: a guest
         std::string nick = "guest";
         bool searching = false;
