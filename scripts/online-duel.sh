@@ -48,7 +48,7 @@ await() {
   return 1
 }
 
-"$build/matchserver" --host 127.0.0.1 --port 0 --state "$work/ratings.json" >"$work/server.log" 2>&1 &
+"$build/matchserver" --host 127.0.0.1 --port 0 --state "$work/ratings.db" >"$work/server.log" 2>&1 &
 pids+=($!)
 await "$work/server.log" 50 "^listening on" || { echo "the match server did not start" >&2; exit 1; }
 port=$(sed -n 's/^listening on .*:\([0-9][0-9]*\).*/\1/p' "$work/server.log" | head -1)

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev libcairo2-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libvorbis-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libvorbis-dev libsqlite3-dev
   fonts-dejavu-core fonts-noto-cjk fonts-urw-base35 fonts-liberation2 fonts-lato
 )
 

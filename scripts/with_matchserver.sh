@@ -11,7 +11,7 @@ if [ "${1:-}" = --pair ]; then pair=1; shift; fi
 server=$1; shift
 work=$(mktemp -d)
 # Port 0: the system picks a free port and the server prints it.
-"$server" --host 127.0.0.1 --port 0 --state "$work/ratings.json" > "$work/server.log" 2>&1 &
+"$server" --host 127.0.0.1 --port 0 --state "$work/ratings.db" > "$work/server.log" 2>&1 &
 pid=$!
 port=""
 for _ in $(seq 50); do

@@ -237,7 +237,7 @@ void ScreenMultiplayer::takeStoreIdentity() {
     if (!store || store->userId().empty()) return;
     userId_ = store->userId();
     nick_ = store->userNickname().empty() ? store->userName() : store->userNickname();
-    nickText_->text = nick_;
+    showNick(nick_);
     const std::string& account = main_.lobbySettings.storeAccount;
     presets_ = lobby::lobbyPresets(true, !account.empty() && userId_ == account);
     indexText_->text = std::to_string(index_) + "/" + std::to_string(presets_.size());
@@ -256,7 +256,7 @@ void ScreenMultiplayer::checkPhoneIdentity() {
             userId_ = id;
         }
     }
-    nickText_->text = nick_ == lobby::kGuestNick ? main_.get_txt("guest") : nick_;
+    showNick(nick_ == lobby::kGuestNick ? main_.get_txt("guest") : nick_);
     setShown("google", false);
 }
 
@@ -432,6 +432,24 @@ void ScreenMultiplayer::response(const std::string& msg) {
     }
 }
 
+// A name from a player or a store is as long as they made it: the frame is not.
+void ScreenMultiplayer::fitInside(Text& t, double maxWidth) {
+    Fonts& fonts = main_.engine.fonts;
+    t.text = lobby::fitToWidth(t.text, maxWidth, [&](const std::string& s) {
+        Text probe(&fonts);
+        probe.text = s;
+        probe.font = t.font;
+        probe.fontSize = t.fontSize;
+        return fonts.measure(probe).first;
+    });
+}
+
+void ScreenMultiplayer::showNick(const std::string& shown) {
+    nickText_->text = shown;
+    // The avatar's column, between the window's edge and the centre's texts.
+    fitInside(*nickText_, 270 * k_);
+}
+
 void ScreenMultiplayer::showTopList(const std::string& msg) {
     // Each list replaces the one before, so a second list is not drawn over the first.
     if (topList_) topList_->removeSelf();
@@ -449,6 +467,8 @@ void ScreenMultiplayer::showTopList(const std::string& msg) {
                                         cy_ + (-188 + 19 * double(i)) * k + main_.options_txt_offset,
                                         main_.fontMain, 18 * k, topList_.get());
         row->name = "topRow" + std::to_string(i + 1);
+        // From the row's start to the window's inner edge.
+        fitInside(*row, 205 * k);
         row->anchorX = 0;
         row->color = kWhite;
     }

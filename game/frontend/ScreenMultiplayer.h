@@ -62,6 +62,8 @@ class ScreenMultiplayer : public Scene {
     void onFrame();
     void onKey(const KeyEvent& e);
     void showTopList(const std::string& msg);
+    void showNick(const std::string& shown);
+    void fitInside(Text& t, double maxWidth);
     void gameVsComputer();
     void startBattle(const std::vector<UnitRecord>& enemy);
     void send(const std::string& msg);

@@ -72,6 +72,19 @@ std::string topRowText(size_t n, const TopRow& row) {
     return std::to_string(n) + ". " + row.score + " - " + row.name;
 }
 
+std::string fitToWidth(const std::string& text, double maxWidth, const std::function<double(const std::string&)>& width) {
+    if (width(text) <= maxWidth) return text;
+    std::string cut = text;
+    while (!cut.empty()) {
+        // One character off the end: its continuation bytes, then its first byte.
+        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+        if (!cut.empty()) cut.pop_back();
+        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+        if (width(cut + "...") <= maxWidth) break;
+    }
+    return cut + "...";
+}
+
 std::string wireSafe(const std::string& text) {
     std::string out;
     for (char c : text) {

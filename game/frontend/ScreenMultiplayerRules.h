@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ struct TopRow {
 std::vector<TopRow> readTopList(const std::string& msg);
 // "n. score - name"
 std::string topRowText(size_t n, const TopRow& row);
+
+// The text as it fits in maxWidth by `width`: whole, or cut after a whole character and ended
+// with "...". For names that come from players and must stay inside the lobby's frame.
+std::string fitToWidth(const std::string& text, double maxWidth, const std::function<double(const std::string&)>& width);
 
 // A nick or id as it may travel: no field or message separators, no control bytes.
 std::string wireSafe(const std::string& text);

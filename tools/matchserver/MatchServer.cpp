@@ -28,12 +28,6 @@ bool isRelayed(char letter) {
     return std::strchr("udorhafty", letter) != nullptr;
 }
 
-// The host of "host:port", "[v6]:port" or a bare v6 address with its port after the last ":".
-std::string hostOf(const std::string& address) {
-    const size_t colon = address.rfind(':');
-    return colon == std::string::npos ? address : address.substr(0, colon);
-}
-
 }  // namespace
 
 size_t raiseFileLimit(Log& log, size_t clients) {
@@ -68,14 +62,15 @@ MatchServer::MatchServer(Log& log, Random& random, MatchServerSettings settings)
     : log_(log),
       random_(random),
       settings_(std::move(settings)),
-      ratings_(log, settings_.statePath),
-      connectionLog_(log, "connections", settings_.connectionLinesPerSecond, 100) {
+      ratings_(log, settings_.statePath, settings_.ratingsRetryMs),
+      connectionLog_(log, "connections", settings_.connectionLinesPerSecond, 100),
+      refusalLog_(log, "refusals", settings_.connectionLinesPerSecond, 100) {
     ratings_.load();
     lastSweepMs_ = now();
 }
 
 MatchServer::~MatchServer() {
-    if (unsaved_) saveNow();
+    ratings_.save();
     for (auto& [id, c] : clients_) {
         if (c.fd >= 0) ::close(c.fd);
     }
@@ -163,7 +158,7 @@ void MatchServer::run(const std::function<bool()>& keepGoing, int stepMs) {
 }
 
 void MatchServer::shutdown() {
-    if (unsaved_) saveNow();
+    ratings_.save();
     if (listenFd_ < 0 && clients_.empty()) return;
     log_.line("stopping: " + std::to_string(clients_.size()) + " connections, " +
               std::to_string(matches_.size()) + " matches open");
@@ -181,6 +176,7 @@ void MatchServer::shutdown() {
     live_.clear();
     greeted_ = 0;
     connectionLog_.flush(now(), true);
+    refusalLog_.flush(now(), true);
     if (listenFd_ >= 0) ::close(listenFd_);
     listenFd_ = -1;
     if (pollFd_ >= 0) ::close(pollFd_);
@@ -248,7 +244,7 @@ void MatchServer::step(int timeoutMs) {
         }
         reap();
     }
-    if (unsaved_ && now() - lastSaveMs_ >= settings_.saveDelayMs) saveNow();
+    ratings_.poll();
 }
 
 void MatchServer::sweepIdle() {
@@ -258,16 +254,17 @@ void MatchServer::sweepIdle() {
     lastSweepMs_ = t;
     for (auto& [id, c] : clients_) {
         if (c.closing) continue;
-        if (!c.greeted && settings_.helloTimeoutMs > 0 && t - c.connectedMs >= settings_.helloTimeoutMs)
+        if (!c.greeted && !c.spoke && settings_.helloTimeoutMs > 0 && t - c.connectedMs >= settings_.helloTimeoutMs)
             kill(c, "no hello within " + std::to_string(settings_.helloTimeoutMs) + " ms");
         else if (settings_.idleTimeoutMs > 0 && t - c.heardMs >= settings_.idleTimeoutMs)
             kill(c, "silent for " + std::to_string(settings_.idleTimeoutMs / 1000) + " s");
-        else if (c.greeted && !c.searching && !c.matchId && settings_.lobbyIdleMs > 0 &&
+        else if ((c.greeted || c.spoke) && !c.searching && !c.matchId && settings_.lobbyIdleMs > 0 &&
                  t - c.lobbyMs >= settings_.lobbyIdleMs)
             kill(c, "idle in the lobby for " + std::to_string(settings_.lobbyIdleMs / 1000) + " s");
     }
     addresses_.forgetOld(t);
     connectionLog_.flush(t);
+    refusalLog_.flush(t);
 }
 
 void MatchServer::watch(Client& c, bool out) {
@@ -322,7 +319,7 @@ void MatchServer::acceptAll() {
         c.fd = fd;
         c.address = address;
         c.host = host;
-        c.connectedMs = c.heardMs = t;
+        c.connectedMs = c.heardMs = c.lobbyMs = t;
         epoll_event ev{};
         ev.events = EPOLLIN;
         ev.data.u64 = c.id;
@@ -509,6 +506,11 @@ void MatchServer::connectionLine(const std::string& text) {
     connectionLog_.line(text, now());
 }
 
+// A refused message is logged once, but a flood of them must not flood the log.
+void MatchServer::refusal(const std::string& text) {
+    refusalLog_.line(text, now());
+}
+
 // Keeps the table of which connections hold which id in step with c.userId.
 void MatchServer::claimId(Client& c, const std::string& id) {
     if (!c.userId.empty()) {
@@ -527,6 +529,10 @@ void MatchServer::handle(Client& c, const std::string& msg) {
     const char letter = msg[0];
     const std::string rest = msg.substr(1);
     c.heardMs = now();
+    // A game whose connection was made anew sends no hello until its next lobby: its first search
+    // or result tells it speaks our language as well.
+    if (!c.spoke && std::strchr("vinlckqwbp", letter) != nullptr) c.spoke = true;
+    if (!c.spoke && isRelayed(letter)) c.spoke = true;
     if (msg == "v1") {
         // A hello comes from the lobby: whoever sends it has left any battle.
         if (c.matchId) leaveMatch(c, "went back to the lobby");
@@ -555,7 +561,7 @@ void MatchServer::handle(Client& c, const std::string& msg) {
     } else if (msg == "b+" || msg == "b-") {
         // Only after a search as long as the lobby's before its game against the computer, and once.
         if (c.matchId || !c.computerGameDue) {
-            log_.line("ignored \"" + msg + "\" from " + label(c) + ": no search long enough before it");
+            refusal("ignored \"" + msg + "\" from " + label(c) + ": no search long enough before it");
             return;
         }
         rateVsComputer(c, msg == "b+");
@@ -569,10 +575,10 @@ void MatchServer::handle(Client& c, const std::string& msg) {
 
 void MatchServer::identify(Client& c, const std::string& idField) {
     const std::string id = cleanUserId(idField, settings_.maxUserIdBytes);
-    std::string refusal;
+    std::string why;
     if (c.searching || c.matchId) {
         // The id that searched is the one paired and rated.
-        refusal = c.searching ? "while searching" : "during a match";
+        why = c.searching ? "while searching" : "during a match";
     } else if (!id.empty() && id != kGuestId && id != c.userId) {
         auto holders = live_.find(id);
         if (holders != live_.end()) {
@@ -580,16 +586,16 @@ void MatchServer::identify(Client& c, const std::string& idField) {
             // player's rating.
             for (uint64_t other : holders->second) {
                 auto it = clients_.find(other);
-                if (it != clients_.end() && it->second.host != c.host) refusal = "in use from another address";
+                if (it != clients_.end() && it->second.host != c.host) why = "in use from another address";
             }
         } else if (!ratings_.known(id) &&
                    !addresses_.takeNewId(c.host, id, now(), settings_.newIdsPerMinute)) {
-            refusal = "more than " + std::to_string(settings_.newIdsPerMinute) +
+            why = "more than " + std::to_string(settings_.newIdsPerMinute) +
                       " new ids a minute from this address";
         }
     }
-    if (!refusal.empty()) {
-        log_.line("refused id \"" + id + "\" from " + label(c) + ": " + refusal);
+    if (!why.empty()) {
+        refusal("refused id \"" + id + "\" from " + label(c) + ": " + why);
         if (!c.searching && !c.matchId) claimId(c, "");  // played as a guest
     } else {
         claimId(c, id);
@@ -606,11 +612,14 @@ void MatchServer::identify(Client& c, const std::string& idField) {
 void MatchServer::rename(Client& c, const std::string& nickField) {
     const std::string nick = cleanNick(nickField, settings_.maxNickBytes, settings_.maxNickColumns);
     if (nick.empty()) {
-        log_.line("refused a blank nick from " + label(c));
+        refusal("refused a blank nick from " + label(c));
         return;
     }
     c.nick = nick;
-    if (!isGuest(c) && !c.matchId) ratings_.setNick(c.userId, c.nick);
+    if (!isGuest(c) && !c.matchId) {
+        ratings_.setNick(c.userId, c.nick);
+        ratings_.commit();
+    }
 }
 
 void MatchServer::relay(Client& from, const std::string& msg) {
@@ -618,7 +627,10 @@ void MatchServer::relay(Client& from, const std::string& msg) {
     if (!other) return;
     from.begun = true;
     if (other->out.size() - other->outOff + msg.size() + 1 > settings_.maxPendingBytes) {
-        // The one who sends more than its opponent can take is the one who goes.
+        // The one who sends more than its opponent can take is the one who goes, and the flood
+        // waiting for the opponent goes with it: only the message being written is finished.
+        const size_t end = other->out.find(';', other->outOff);
+        if (end != std::string::npos) other->out.resize(end + 1);
         kill(from, "flooding: its opponent's buffer is full");
         return;
     }
@@ -630,13 +642,13 @@ void MatchServer::claimWin(Client& c, const std::string& sideField) {
     if (!other) return;
     const std::string match = "match #" + std::to_string(c.matchId);
     if (sideField.size() != 1 || sideField[0] != c.side) {
-        log_.line(match + ": ignored \"w\" from " + label(c) + " for side \"" +
+        refusal(match + ": ignored \"w\" from " + label(c) + " for side \"" +
                   cleanNick(sideField, 8, 8) + "\"");
         return;
     }
     // A battle needs both armies: a win claimed before the opponent has sent anything is no win.
     if (!c.begun || !other->begun) {
-        log_.line(match + ": ignored \"w\" from " + label(c) + ": no battle from both sides yet");
+        refusal(match + ": ignored \"w\" from " + label(c) + ": no battle from both sides yet");
         return;
     }
     endMatch(c, *other, "lost");
@@ -659,7 +671,7 @@ void MatchServer::search(Client& c, const std::string& arenaField) {
         for (uint64_t other : live_[c.userId]) {
             auto it = clients_.find(other);
             if (other != c.id && it != clients_.end() && it->second.searching) {
-                log_.line("refused a search from " + label(c) + ": its id searches on #" + std::to_string(other));
+                refusal("refused a search from " + label(c) + ": its id searches on #" + std::to_string(other));
                 return;
             }
         }
@@ -747,7 +759,7 @@ void MatchServer::endMatch(Client& winner, Client& loser, const std::string& how
     int after[2] = {before[0], before[1]};
     if (!winnerId.empty()) after[0] = ratings_.record(winnerId, winner.nick, before[1], 1.0);
     if (!loserId.empty()) after[1] = ratings_.record(loserId, loser.nick, before[0], 0.0);
-    if (!winnerId.empty() || !loserId.empty()) saveSoon();
+    ratings_.commit();  // one transaction for the result
     log_.line("match #" + std::to_string(matchId) + " ended: " + label(winner) + " won " +
               std::to_string(before[0]) + "->" + std::to_string(after[0]) + ", " + label(loser) + " " + how +
               " " + std::to_string(before[1]) + "->" + std::to_string(after[1]));
@@ -787,23 +799,11 @@ void MatchServer::rateVsComputer(Client& c, bool won) {
     if (!isGuest(c)) {
         // The computer plays as a newcomer would.
         after = ratings_.record(c.userId, c.nick, Ratings::kStart, won ? 1.0 : 0.0);
-        saveSoon();
+        ratings_.commit();
     }
     log_.line(label(c) + (won ? " beat" : " lost to") + " the computer " + std::to_string(before) + "->" +
               std::to_string(after));
     sendTo(c, "x" + std::to_string(after));
-}
-
-// A big ratings file takes a while to write: results that come close together share one write.
-void MatchServer::saveSoon() {
-    unsaved_ = true;
-    if (now() - lastSaveMs_ >= settings_.saveDelayMs) saveNow();
-}
-
-void MatchServer::saveNow() {
-    unsaved_ = false;
-    lastSaveMs_ = now();
-    ratings_.save();
 }
 
 }  // namespace ch

@@ -19,7 +19,8 @@ class Random;
 struct MatchServerSettings {
     std::string host = "127.0.0.1";
     int port = 32200;       // 0: any free port, read back with port()
-    std::string statePath;  // the ratings file; empty keeps them in memory
+    std::string statePath;  // the ratings database; empty keeps them in memory
+    int64_t ratingsRetryMs = 5000;  // a database that cannot be written is tried again this often
     size_t maxClients = 10000;
     size_t maxMessageBytes = 4096;           // the longest the game sends is far shorter
     size_t maxPendingBytes = 256 * 1024;     // unsent bytes for a client that stopped reading
@@ -47,8 +48,9 @@ struct MatchServerSettings {
     // The lobby starts its game against the computer no sooner than this after its search began,
     // so only such a search may be followed by "b+" or "b-".
     int64_t computerWaitMs = 60 * 1000;
-    double connectionLinesPerSecond = 20;  // past a burst of 100, summed up every ten seconds
-    int64_t saveDelayMs = 1000;              // results in this span share one write of the file
+    // Lines of connections and of refused messages: past a burst of 100 each, summed up every
+    // ten seconds.
+    double connectionLinesPerSecond = 20;
     // Milliseconds on any steady scale; empty: the system's steady clock. Tests drive their own.
     std::function<int64_t()> clock;
 };
@@ -105,7 +107,8 @@ class MatchServer {
         int64_t connectedMs = 0;
         int64_t heardMs = 0;  // its last whole message
         int64_t lobbyMs = 0;  // its hello, or the end of its last search or match
-        bool greeted = false;
+        bool greeted = false;  // said "v1": counted online
+        bool spoke = false;    // sent any message of ours (no hello time-out then)
         std::string userId;  // empty until the client names itself: a guest
         std::string nick = "guest";
         bool searching = false;
@@ -153,11 +156,10 @@ class MatchServer {
     void forgetMatch(Client& a, Client* b);
     void leaveMatch(Client& c, const std::string& how);
     void rateVsComputer(Client& c, bool won);
-    void saveSoon();
-    void saveNow();
 
     void claimId(Client& c, const std::string& id);
     void connectionLine(const std::string& text);
+    void refusal(const std::string& text);
     bool isGuest(const Client& c) const;
     int ratingOf(const Client& c) const;
     std::string label(const Client& c) const;
@@ -175,8 +177,6 @@ class MatchServer {
     std::vector<uint64_t> backlog_;  // clients with input left over
     std::vector<uint64_t> closing_;
     int64_t lastSweepMs_ = 0;
-    bool unsaved_ = false;
-    int64_t lastSaveMs_ = INT64_MIN / 2;  // the first result is written at once
     std::string topCache_;
     uint64_t topVersion_ = ~uint64_t(0);
     uint64_t nextClientId_ = 1;
@@ -188,6 +188,7 @@ class MatchServer {
     std::unordered_map<std::string, std::vector<uint64_t>> live_;  // user id: its connections
     AddressBook addresses_;
     LogLimiter connectionLog_;
+    LogLimiter refusalLog_;
 };
 
 }  // namespace ch

@@ -1,42 +1,59 @@
 #pragma once
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 namespace ch {
 
 class Log;
+class RatingsStore;
 
-// Elo ratings by user id, kept in a compact JSON file written atomically.
+// Elo ratings by user id, kept in a SQLite database (RatingsStore): a player is read when first
+// asked for and kept in memory from then on; changes are written on a thread of its own. Without
+// a database everything is in memory. The JSON ratings file of older servers is taken in once.
 class Ratings {
   public:
     static constexpr int kStart = 1600;
     static constexpr int kFactor = 32;  // K: the most one game can move a rating
     static constexpr int kMaxRating = 100000;
-    // The reader takes whatever the writer may write; a save that would pass it is refused.
-    static constexpr size_t kMaxFileBytes = size_t(1) << 30;
-    static constexpr int kMaxKeptCopies = 9;
+    static constexpr size_t kMaxFileBytes = size_t(1) << 30;  // the largest JSON file taken in
 
-    // path empty: kept in memory only.
-    Ratings(Log& log, std::string path);
+    // path: the database; empty keeps the ratings in memory only. A path ending in ".json" names
+    // an old ratings file: the database is then the same name with ".db". retryMs: how often a
+    // database that cannot be written is tried again.
+    Ratings(Log& log, std::string path, int64_t retryMs = 5000);
+    ~Ratings();  // everything recorded is written before it goes
+    Ratings(const Ratings&) = delete;
+    Ratings& operator=(const Ratings&) = delete;
 
-    // Reads the file; a missing one starts empty. A file that could not be read whole is kept
-    // aside as FILE.bad (then .bad2, .bad3...) before anything is written over it.
+    // Opens the database; nobody is read yet, so the start costs the same for any number of
+    // players. A damaged one is kept aside (FILE.bad, .bad2 ...) and
+    // a fresh one begins; the JSON file beside it (same name, ".json") is imported into a
+    // database that has not taken it in yet, and left as it is.
     void load();
-    // Reads ratings from a file's text; false when it is not a ratings file at all. *skipped counts
-    // entries left out.
+    const std::string& databasePath() const { return dbPath_; }
+    const std::string& jsonPath() const { return jsonPath_; }
+    // Reads ratings from a JSON ratings file's text; false when it is not one at all. *skipped
+    // counts entries left out.
     bool loadText(const std::string& text, size_t* skipped = nullptr);
+    std::string text() const;  // the ratings as a JSON ratings file
+    // Hands what changed since the last commit to the writer as one transaction; never waits.
+    void commit();
+    // commit, then waits until it is written; false when the database cannot be written now.
     bool save();
-    std::string text() const;  // the file as save writes it
+    // Says in the log what the writer has to say.
+    void poll();
 
     int rating(const std::string& userId) const;
     int games(const std::string& userId) const;
     std::string nick(const std::string& userId) const;
-    bool known(const std::string& userId) const { return players_.count(userId) != 0; }
-    size_t size() const { return players_.size(); }
+    bool known(const std::string& userId) const;
+    size_t size() const;
     void setNick(const std::string& userId, const std::string& nick);
     // Records one game (score 1 won, 0 lost) against an opponent of the given rating and
     // returns the new rating. Does not save.
@@ -48,8 +65,8 @@ class Ratings {
     std::vector<std::pair<std::string, int>> top(size_t count) const;
     // Grows on every change that can move the top list.
     uint64_t version() const { return version_; }
-    // True when the file must not be written over (kept aside failed, or the path is a folder).
-    bool guarded() const { return guarded_; }
+    // The store, for tests that make its disk full.
+    RatingsStore* store() { return store_.get(); }
 
     static int eloUpdate(int own, int opponent, double score);
 
@@ -69,16 +86,25 @@ class Ratings {
             return a->first < b->first;
         }
     };
-    void unrank(const Entry& e);
-    void rank(const Entry& e);
-    void keepAside(const std::string& why);
+    void unrank(const Entry& e) const;
+    void rank(const Entry& e) const;
+    Entry* lookup(const std::string& userId) const;
+    Entry& entry(const std::string& userId);
+    void changed(const std::string& userId);
+    void importJson();
+    void clear();
 
     Log& log_;
-    std::string path_;
-    std::map<std::string, Player> players_;
-    std::set<const Entry*, Rank> ranked_;  // players with at least one game
-    uint64_t version_ = 0;
-    bool guarded_ = false;
+    std::string dbPath_, jsonPath_;
+    int64_t retryMs_;
+    // Those read or changed so far (everyone without a database). Nodes of an unordered_map never
+    // move, so the order can point at them. Reading one in is no change, hence mutable.
+    mutable std::unordered_map<std::string, Player> players_;
+    mutable std::set<const Entry*, Rank> ranked_;  // those of players_ with at least one game
+    size_t added_ = 0;  // players the database did not have
+    std::unordered_set<std::string> changed_;  // since the last commit
+    std::unique_ptr<RatingsStore> store_;
+    mutable uint64_t version_ = 0;
 };
 
 }  // namespace ch

@@ -24,7 +24,8 @@ const char* const kUsage =
     "usage: matchserver [options]\n"
     "  --host HOST          address to listen on (127.0.0.1)\n"
     "  --port PORT          port, 0 for any free one (32200)\n"
-    "  --state FILE         the ratings file (matchserver-ratings.json)\n"
+    "  --state FILE         the ratings database (matchserver-ratings.db); a JSON ratings file\n"
+    "                       beside it with the same name and .json is imported once\n"
     "  --idle SECONDS       a greeted connection neither searching nor playing is closed after\n"
     "                       this long since its hello, search or match (120; 0: never)\n"
     "  --silence SECONDS    any connection that sends no whole message for this long (1800)\n"
@@ -53,7 +54,7 @@ bool wholeNumber(const std::string& value, long lo, long hi, long* out) {
 
 int main(int argc, char** argv) {
     ch::MatchServerSettings settings;
-    settings.statePath = "matchserver-ratings.json";
+    settings.statePath = "matchserver-ratings.db";
     struct Number {
         const char* option;
         long lo, hi;

@@ -85,6 +85,37 @@ TEST(LobbyRules, TopListShowsTenRowsWithoutMarks) {
     EXPECT_TRUE(readTopList("l").empty());
 }
 
+// Long names are cut after a whole character and end with "...", within the width; a wide glyph
+// here is two units wide, everything else one.
+TEST(LobbyRules, LongNamesAreCutToFit) {
+    auto width = [](const std::string& s) {
+        double w = 0;
+        for (size_t i = 0; i < s.size();) {
+            const auto b = static_cast<unsigned char>(s[i]);
+            const size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            w += len == 3 ? 2 : 1;
+            i += len;
+        }
+        return w;
+    };
+    std::string wide;
+    for (int i = 0; i < 24; ++i) wide += "\xe7\x8e\x8b";
+    struct Case {
+        std::string text;
+        double max;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {"alice", 10, "alice"},
+        {"alexandra the great", 10, "alexand..."},
+        {"ab   cdef", 6, "ab..."},  // no blanks before the dots
+        {wide, 11, "\xe7\x8e\x8b\xe7\x8e\x8b\xe7\x8e\x8b\xe7\x8e\x8b..."},
+        {"caf\xc3\xa9s!!!", 7, "caf\xc3\xa9..."},  // never half a letter
+        {"abcdef", 2, "..."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fitToWidth(c.text, c.max, width), c.want) << c.text;
+}
+
 TEST(LobbyRules, WireSafeDropsSeparatorsAndControlBytes) {
     EXPECT_EQ(wireSafe("Sir;Lance:lot\x01\n"), "SirLancelot");
     EXPECT_EQ(wireSafe("plain name"), "plain name");

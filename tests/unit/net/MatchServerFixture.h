@@ -36,9 +36,13 @@ class MatchServerTest : public ::testing::Test {
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        statePath = (dir / "ratings.json").string();
+        statePath = (dir / "ratings.db").string();
+        jsonPath = (dir / "ratings.json").string();
     }
-    ~MatchServerTest() override { fs::remove_all(dir); }
+    ~MatchServerTest() override {
+        server.reset();  // its last writes go before the folder
+        fs::remove_all(dir);
+    }
 
     void startServer() {
         MatchServerSettings s = settings;
@@ -112,7 +116,7 @@ class MatchServerTest : public ::testing::Test {
     std::unique_ptr<MatchServer> server;
     std::map<std::string, Player> players;
     fs::path dir;
-    std::string statePath;
+    std::string statePath, jsonPath;  // the database, and an older server's file beside it
     int64_t nowMs = 1000;
 };
 

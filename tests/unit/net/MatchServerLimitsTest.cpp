@@ -72,6 +72,29 @@ TEST_F(MatchServerTest, IdleLobbyConnectionsAreClosed) {
     ASSERT_TRUE(pumpUntil([&] { return server->clientCount() == 2; }));
 }
 
+// A game's connection made anew (the server had closed the old one) sends no hello until its next
+// lobby: its search still stands, and the lobby's idle limit, not the hello's, applies to it.
+TEST_F(MatchServerTest, AConnectionMadeAnewWithoutAHelloKeepsItsSearch) {
+    fakeClock();
+    startServer();
+    RawClient again(server->port());
+    again.send("c2;");
+    Player& b = enterLobby("bob", "222");
+    nowMs += 10000;  // past the hello's 5 s
+    pumpIdle();
+    b.conn->send("c4");
+    ASSERT_TRUE(pumpUntil([&] {
+        again.drain();
+        return again.got == "g;s2:l;";
+    }));
+    EXPECT_FALSE(log.contains("no hello within"));
+    RawClient quiet(server->port());
+    quiet.send("l;");
+    ASSERT_TRUE(pumpUntil([&] { return server->clientCount() == 3; }));
+    nowMs += 121000;
+    ASSERT_TRUE(pumpUntil([&] { return log.contains("closed: idle in the lobby for 120 s"); }));
+}
+
 // Relayed battle messages are capped per sender; past the burst the rest waits, in order.
 TEST_F(MatchServerTest, RelayIsCappedPerSender) {
     fakeClock();
@@ -122,6 +145,13 @@ TEST_F(MatchServerTest, FlooderIsClosedNotItsOpponent) {
     ASSERT_TRUE(pumpUntil([&] { return log.contains("flooding: its opponent's buffer is full"); }));
     pumpIdle();
     EXPECT_TRUE(log.contains("connection #2 closed: flooding"));
+    // The flood waiting for bob is dropped: when he reads again he hears the end, and stays.
+    for (int i = 0; i < 500 && bob.got.find(";x1616;") == std::string::npos; ++i) {
+        bob.drain();
+        pumpIdle(2);
+    }
+    EXPECT_NE(bob.got.find(";q;x1616;"), std::string::npos);
+    EXPECT_FALSE(log.contains("not reading its messages"));
     EXPECT_EQ(server->ratings().rating("222"), 1616);
     EXPECT_EQ(server->ratings().rating("111"), 1584);
 }

@@ -102,7 +102,7 @@ class ServerProcess {
 TEST(MatchServerProcess, ServesOnAFreePortAndStopsCleanlyOnSignal) {
     if (!Files::exists(serverBinary())) GTEST_SKIP() << "matchserver not built";
     const fs::path state =
-        fs::temp_directory_path() / ("chmatch-proc-" + std::to_string(::getpid()) + ".json");
+        fs::temp_directory_path() / ("chmatch-proc-" + std::to_string(::getpid()) + ".db");
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
         ServerProcess server({"--host", "127.0.0.1", "--port", "0", "--state", state.string()});
@@ -131,7 +131,7 @@ TEST(MatchServerProcess, ServesOnAFreePortAndStopsCleanlyOnSignal) {
         server.waitFor("stopped", 1000);
         EXPECT_NE(server.output().find("stopped"), std::string::npos) << server.output();
     }
-    fs::remove(state);
+    for (const char* end : {"", "-wal", "-shm"}) fs::remove(state.string() + end);
 }
 
 TEST(MatchServerProcess, BadCommandLineIsRefused) {

@@ -112,7 +112,7 @@ TEST_F(MatchServerTest, StrayResultsAreIgnored) {
     EXPECT_TRUE(a.got.empty());
     EXPECT_TRUE(b.got.empty());
     EXPECT_EQ(server->matchCount(), 1u);
-    EXPECT_FALSE(Files::exists(statePath));
+    EXPECT_EQ(server->ratings().size(), 0u);
 }
 
 TEST_F(MatchServerTest, OpponentIsToldWhenAPlayerLeaves) {
@@ -166,7 +166,7 @@ TEST_F(MatchServerTest, MatchLeftBeforeItBeganIsNotRated) {
     pumpIdle();
     EXPECT_EQ(b.got, (std::vector<std::string>{"q", "x1600"}));
     EXPECT_EQ(server->matchCount(), 0u);
-    EXPECT_FALSE(Files::exists(statePath));
+    EXPECT_EQ(server->ratings().size(), 0u);
     a.got.clear();
     a.conn->send("b+");  // both at 1600: a win against the computer is worth 16
     ASSERT_TRUE(pumpUntil([&] { return a.has("x1616"); }));
@@ -184,7 +184,7 @@ TEST_F(MatchServerTest, MatchLeftByBothAtOnceIsAbandonedUnrated) {
     ASSERT_TRUE(pumpUntil([&] { return server->clientCount() == 0; }));
     EXPECT_EQ(server->matchCount(), 0u);
     EXPECT_TRUE(log.contains("match #1 abandoned"));
-    EXPECT_FALSE(Files::exists(statePath));
+    EXPECT_EQ(server->ratings().size(), 0u);
 }
 
 TEST_F(MatchServerTest, GuestsShareAnIdButAreNeitherPairedAsOneNorRated) {
@@ -198,7 +198,7 @@ TEST_F(MatchServerTest, GuestsShareAnIdButAreNeitherPairedAsOneNorRated) {
     ASSERT_TRUE(pumpUntil([&] { return !a.got.empty() && b.got.size() >= 2; }));
     EXPECT_EQ(a.got, (std::vector<std::string>{"u1:r2_5:23:11_1", "x1600"}));
     EXPECT_EQ(b.got, (std::vector<std::string>{"pguest:1600", "x1600"}));
-    EXPECT_FALSE(Files::exists(statePath));
+    EXPECT_EQ(server->ratings().size(), 0u);
 }
 
 // One account in two windows would only trade rating with itself, and a second search of one
@@ -347,28 +347,40 @@ TEST(MatchServerRatings, EloUpdate) {
     }
 }
 
+// A damaged database is kept aside, the server starts on a fresh one and keeps what is played.
 TEST_F(MatchServerTest, UnreadableRatingsFileIsKeptAsideAndServerStarts) {
-    ASSERT_TRUE(Files::writeFileAtomic(statePath, "{ not json"));
+    ASSERT_TRUE(Files::writeFileAtomic(statePath, std::string("SQLite format 3") + '\0' + std::string(4000, 'x')));
     startServer();
-    EXPECT_TRUE(log.contains("is unreadable"));
+    EXPECT_TRUE(log.contains("is damaged"));
+    EXPECT_TRUE(log.contains("kept as " + statePath + ".bad; starting on a fresh database"));
     EXPECT_TRUE(Files::exists(statePath + ".bad"));
     Player& a = enterLobby("alice", "111");
-    a.conn->send("i111");
-    ASSERT_TRUE(pumpUntil([&] { return a.has("x1600"); }));
+    Player& b = enterLobby("bob", "222");
+    pair(a, b);
+    beginBattle(a, b);
+    a.conn->send("wl");
+    ASSERT_TRUE(pumpUntil([&] { return a.has("x1616"); }));
+    server.reset();
+    log.clear();
+    startServer();
+    EXPECT_TRUE(log.contains("ratings: 2 players from " + statePath));
+    EXPECT_EQ(server->ratings().rating("111"), 1616);
 }
 
+// The JSON file of an older server is taken in, its broken entries left out.
 TEST_F(MatchServerTest, BrokenEntriesAreSkipped) {
     ASSERT_TRUE(Files::writeFileAtomic(
-        statePath,
+        jsonPath,
         R"({"players":{"111":{"nick":"alice","rating":1700,"games":3},"222":{"rating":"lots"},"333":7}})"));
     startServer();
-    EXPECT_TRUE(log.contains("ratings: 1 players from"));
+    EXPECT_TRUE(log.contains("ratings: imported 1 players from " + jsonPath + " into " + statePath +
+                             ", 2 broken entries skipped"));
     EXPECT_EQ(server->ratings().rating("111"), 1700);
     EXPECT_EQ(server->ratings().rating("222"), 1600);
 }
 
 TEST_F(MatchServerTest, NamesFromTheRatingsFileCannotBreakTheTopList) {
-    ASSERT_TRUE(Files::writeFileAtomic(statePath,
+    ASSERT_TRUE(Files::writeFileAtomic(jsonPath,
                                        R"({"players":{"111":{"nick":"ev;il:x","rating":1700,"games":3}}})"));
     startServer();
     Player& b = enterLobby("bob", "222");
@@ -402,6 +414,7 @@ TEST_F(MatchServerTest, TopListFloodLeavesRoomForANewcomer) {
         Log quiet;
         quiet.setEcho(false);
         Ratings seed(quiet, statePath);
+        seed.load();
         for (int i = 0; i < kPlayers; ++i)
             seed.put("p" + std::to_string(i), "n" + std::to_string(i), i % 3000, 1);
         ASSERT_TRUE(seed.save());
@@ -537,47 +550,44 @@ TEST_F(MatchServerTest, ANewcomerIsServedWithThreeHundredSilentSocketsOpen) {
 TEST(MatchServerRatings, ManyPlayersSurviveASaveAndALoad) {
     const fs::path dir = fs::temp_directory_path() / ("chratings-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const std::string path = (dir / "ratings.json").string();
+    const std::string path = (dir / "ratings.db").string();
     Log log;
     log.setEcho(false);
     constexpr int kPlayers = 265000;
     {
         Ratings r(log, path);
+        r.load();
         for (int i = 0; i < kPlayers; ++i)
-            r.put("7656119" + std::to_string(1000000000 + i), "player number " + std::to_string(i), 1600, 1);
+            r.put("7656119" + std::to_string(1000000000 + i), "player number " + std::to_string(i), 1000 + i % 999,
+                  1 + i % 3);
         ASSERT_TRUE(r.save());
     }
-    const auto text = Files::readFile(path, nullptr, size_t(1) << 31);
-    ASSERT_TRUE(text);
-    EXPECT_GT(text->size(), size_t(16) << 20);  // past what the reader once took
-    EXPECT_EQ(text->find("\n "), std::string::npos);
     Ratings back(log, path);
     back.load();
     EXPECT_EQ(back.size(), size_t(kPlayers));
-    EXPECT_FALSE(log.contains("unreadable"));
+    EXPECT_EQ(back.rating("76561191000264999"), 1000 + 264999 % 999);
+    EXPECT_EQ(back.games("76561191000264999"), 1 + 264999 % 3);
+    EXPECT_EQ(back.top(1), (std::vector<std::pair<std::string, int>>{{"player number 100898", 1998}}));
+    EXPECT_FALSE(log.contains("damaged"));
     fs::remove_all(dir);
 }
 
-// Every file that could not be read whole is kept, each under its own name, and the same file
-// only once; a folder in the file's place is named as such and never claimed to be kept.
+// Every damaged database is kept, each under its own name; a folder in the database's place is
+// named as such and never claimed to be kept.
 TEST_F(MatchServerTest, DamagedRatingsFilesAreAllKept) {
-    const std::string broken = R"({"players":{"111":{"nick":"alice","rating":1700,"games":3},"222":7}})";
-    ASSERT_TRUE(Files::writeFileAtomic(statePath, broken));
-    startServer();
-    EXPECT_TRUE(log.contains("had broken entries, kept as " + statePath + ".bad"));
-    EXPECT_EQ(Files::readFile(statePath + ".bad").value_or(""), broken);
-    EXPECT_EQ(server->ratings().rating("111"), 1700);
-    server.reset();
-
-    ASSERT_TRUE(Files::writeFileAtomic(statePath, "{ not json"));
-    startServer();
-    EXPECT_TRUE(log.contains("is unreadable, starting empty, kept as " + statePath + ".bad2"));
-    server.reset();
+    const std::vector<std::string> damaged = {"{ not a database", std::string(8192, '\xff')};
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        ASSERT_TRUE(Files::writeFileAtomic(statePath, damaged[i]));
+        startServer();
+        const std::string kept = statePath + ".bad" + (i ? std::to_string(i + 1) : "");
+        EXPECT_TRUE(log.contains("kept as " + kept + "; starting on a fresh database")) << kept;
+        server.reset();
+        EXPECT_EQ(Files::readFile(kept).value_or(""), damaged[i]);
+    }
     log.clear();
-    startServer();  // the same file again: already kept
-    EXPECT_TRUE(log.contains("already kept as " + statePath + ".bad2"));
+    startServer();  // the fresh one is fine
+    EXPECT_FALSE(log.contains("damaged"));
     EXPECT_FALSE(Files::exists(statePath + ".bad3"));
-    EXPECT_EQ(Files::readFile(statePath + ".bad").value_or(""), broken);
     server.reset();
 
     log.clear();
