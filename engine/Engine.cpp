@@ -367,7 +367,11 @@ void Engine::dispatch(const Input& in) {
 // ---- frame
 
 void Engine::step() {
-    if (!onFrameTimed && !drawEachStep) {
+    if (drawEachStep) {
+        frame();
+        return;
+    }
+    if (!onFrameTimed) {
         stepOnly();
         return;
     }
@@ -375,11 +379,28 @@ void Engine::step() {
     const auto t0 = C::now();
     stepOnly();
     const auto t1 = C::now();
-    if (drawEachStep) render(false);
+    onFrameTimed(std::chrono::duration<double, std::milli>(t1 - t0).count(), 0.0);
+}
+
+// One pass of the window loop, as the player's frame: input, the step, the drawing and the
+// picture reaching the screen. A headless game with drawEachStep runs the same pass.
+void Engine::frame() {
+    using C = std::chrono::steady_clock;
+    const auto t0 = C::now();
+    if (window_) pollWindow();
+    stepOnly();
+    const auto t1 = C::now();
+    render(false);
+    present();
     const auto t2 = C::now();
     if (onFrameTimed)
         onFrameTimed(std::chrono::duration<double, std::milli>(t1 - t0).count(),
                      std::chrono::duration<double, std::milli>(t2 - t1).count());
+}
+
+void Engine::present() {
+    if (!sdlRenderer_ || !window_) return;
+    SDL_RenderPresent(sdlRenderer_);
 }
 
 std::string Engine::rendererName() const {
@@ -563,10 +584,7 @@ int Engine::run() {
     const double frameMs = 1000.0 / 60.0;
     double next = double(SDL_GetTicks64());
     while (!quit_ && !device.exitRequested()) {
-        pollWindow();
-        step();
-        render(false);
-        SDL_RenderPresent(sdlRenderer_);
+        frame();
         next += frameMs;
         const double now = double(SDL_GetTicks64());
         if (next > now)
