@@ -387,6 +387,7 @@ void Engine::step() {
 void Engine::frame() {
     using C = std::chrono::steady_clock;
     const auto t0 = C::now();
+    if (renderer_) renderer_->startFrame();
     if (window_) pollWindow();
     stepOnly();
     const auto t1 = C::now();
@@ -400,6 +401,15 @@ void Engine::frame() {
 
 void Engine::present() {
     if (!sdlRenderer_ || !window_) return;
+    if (renderer_ && renderer_->keptScreen()) {
+        // The software renderer draws into the window's own surface, which keeps its pixels:
+        // only the rectangles the frame wrote go to the screen.
+        const std::vector<SDL_Rect>& rects = renderer_->screenRects();
+        SDL_RenderFlush(sdlRenderer_);
+        if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size())) != 0)
+            SDL_RenderPresent(sdlRenderer_);
+        return;
+    }
     SDL_RenderPresent(sdlRenderer_);
 }
 
@@ -448,7 +458,10 @@ void Engine::trimTextures() {
 }
 
 void Engine::render(bool waitForPictures) {
-    if (renderer_) renderer_->draw(*stage, width_, height_, waitForPictures);
+    if (!renderer_) return;
+    // The software renderer's screen: the offscreen picture, or the window's surface it draws in.
+    renderer_->setScreen(surface_ ? surface_ : renderer_->software() && window_ ? SDL_GetWindowSurface(window_) : nullptr);
+    renderer_->draw(*stage, width_, height_, waitForPictures);
 }
 
 bool Engine::screenshot(const std::string& path) {
