@@ -33,6 +33,7 @@ struct DrawOp {
     SDL_Color color{255, 255, 255, 255};
     uint32_t v0 = 0, vn = 0, i0 = 0, in = 0;  // its vertices and indices in the frame's pools
     uint64_t hash = 0;
+    bool late = false;  // its picture is left for a later frame
 };
 
 struct FramePools {
@@ -84,9 +85,10 @@ struct PictureGate {
 namespace {
 
 constexpr size_t kMaxScaledBytes = size_t(24) << 20;  // scaled copies of pictures
-// The part of a frame that uploads new pictures; the rest of the 50 ms a frame
-// may take at most is the scene's step and the drawing.
-constexpr int kNewPicturesMs = 10;
+// How far into a frame new pictures may still be uploaded and scaled; past it, what is left
+// waits for a later frame (one at least is taken each frame, so every frame moves on). The
+// rest of the frame is the scene's step and the drawing.
+constexpr int kNewPicturesMs = 4;
 // A frame under a whole cover that has taken this long already draws only the black.
 constexpr int kBusyUnderCoverMs = 3;
 
@@ -468,6 +470,7 @@ void Renderer::setClip(const SDL_Rect* clip) {
 // Scaled and mirrored pictures of the frame, made once at their size on screen: drawing them
 // is then a plain copy, which clips pixel for pixel.
 void Renderer::prepareScaled() {
+    int made = 0, postponed = 0;
     for (DrawOp& op : ops_) {
         op.scaled = nullptr;
         if (!op.tex || !op.axis || op.dst.w <= 0 || op.dst.h <= 0 || op.src.w <= 0 || op.src.h <= 0) continue;
@@ -482,6 +485,13 @@ void Renderer::prepareScaled() {
             it = scaled_.end();
         }
         if (it == scaled_.end()) {
+            // A frame that has had its time for new pictures leaves this one for a later frame.
+            if (made > 0 && PictureGate::Clock::now() > scaledDeadline_) {
+                op.late = true;
+                ++postponed;
+                continue;
+            }
+            ++made;
             SDL_Texture* src = op.tex->textureFor(r_, life_);
             if (!src) continue;
             SDL_Texture* t =
@@ -510,6 +520,11 @@ void Renderer::prepareScaled() {
         }
         it->second.used = frames_;
         op.scaled = it->second.tex;
+    }
+    // What was left for later is not drawn, nor taken for drawn: it comes as a new operation.
+    if (postponed > 0) {
+        std::erase_if(ops_, [](const DrawOp& op) { return op.late; });
+        lastLate_ += postponed;
     }
 }
 
@@ -806,8 +821,8 @@ void Renderer::drawKept() {
         screenHoldsFrame_ = false;
     }
     const int cover = frame_ ? takeCover() : -1;
+    prepareScaled();  // may leave operations for a later frame
     const size_t n = ops_.size();
-    prepareScaled();
     screenRects_.clear();
     if (!frame_) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -978,11 +993,13 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
     }
     ++frames_;
     clipKnown_ = false;
+    scaledDeadline_ = waitForPictures ? PictureGate::Clock::time_point::max()
+                                      : frameStart_ + std::chrono::milliseconds(kNewPicturesMs);
     if (waitForPictures) {
         collect(root, nullptr);
         lastLate_ = 0;
     } else {
-        PictureGate gate{r_, life_, start + std::chrono::milliseconds(kNewPicturesMs), {}, 0};
+        PictureGate gate{r_, life_, frameStart_ + std::chrono::milliseconds(kNewPicturesMs), {}, 0};
         collect(root, &gate);
         lastLate_ = int(gate.late.size());
     }
@@ -1002,7 +1019,7 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
         screenHoldsFrame_ = false;
         screenRects_.assign(1, SDL_Rect{0, 0, width, height});
     }
-    if (frames_ % 30 == 0 || scaledBytes_ > kMaxScaledBytes) trimScaled();
+    if (frames_ % 5 == 0 || scaledBytes_ > kMaxScaledBytes) trimScaled();
     SDL_RenderSetClipRect(r_, nullptr);
 }
 

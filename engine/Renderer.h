@@ -124,6 +124,7 @@ class Renderer {
     bool baseValid_ = false;
     uint64_t baseHash_ = 0;
     std::chrono::steady_clock::time_point frameStart_{};
+    std::chrono::steady_clock::time_point scaledDeadline_{};
     bool frameStarted_ = false;
     std::vector<uint64_t> prev_;
     std::vector<SDL_Rect> prevBounds_;
