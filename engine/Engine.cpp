@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #ifdef __GLIBC__
@@ -31,8 +32,9 @@ SDL_Surface* placeholderSurface(int w, int h) {
     return s;
 }
 
-constexpr int64_t kTrimEveryFrames = 30;
+constexpr int64_t kTrimEveryFrames = 5;
 constexpr int64_t kKeepUnusedFrames = 300;
+constexpr size_t kKeepUnusedBytes = size_t(16) << 20;
 
 }  // namespace
 
@@ -447,14 +449,34 @@ void Engine::stepOnly() {
 
 void Engine::trimTextures() {
     // A picture no one holds is kept a few seconds: the next scene, or a return to the last one,
-    // finds it decoded. After that its memory goes back.
+    // finds it decoded. After that its memory goes back, and sooner when those kept pictures
+    // together pass their share of memory, the longest unused first.
+    std::vector<std::pair<int64_t, size_t>> unused;  // last use, bytes
+    size_t unusedBytes = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.tex.use_count() > 1) it->second.usedFrame = frame_;
-        if (frame_ - it->second.usedFrame > kKeepUnusedFrames)
+        if (frame_ - it->second.usedFrame > kKeepUnusedFrames) {
             it = textures_.erase(it);
-        else
-            ++it;
+            continue;
+        }
+        if (it->second.usedFrame != frame_) {
+            const size_t bytes = size_t(it->second.tex->width()) * size_t(it->second.tex->height()) * 4;
+            unused.emplace_back(it->second.usedFrame, bytes);
+            unusedBytes += bytes;
+        }
+        ++it;
     }
+    if (unusedBytes <= kKeepUnusedBytes) return;
+    std::sort(unused.begin(), unused.end());
+    int64_t before = 0;  // pictures last used before this frame go
+    for (const auto& [used, bytes] : unused) {
+        if (unusedBytes <= kKeepUnusedBytes) break;
+        unusedBytes -= bytes;
+        before = used + 1;
+    }
+    std::erase_if(textures_, [&](const auto& kv) {
+        return kv.second.usedFrame != frame_ && kv.second.usedFrame < before;
+    });
 }
 
 void Engine::render(bool waitForPictures) {

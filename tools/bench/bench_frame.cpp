@@ -214,8 +214,9 @@ int main(int argc, char** argv) {
             }
             engine.onFrameTimed = nullptr;
             if (rc == 0) {
-                std::printf("copy %.4f\n", fullScreenCopyMs(ec.width, ec.height));
+                // The peak first: the copy's measurement takes memory of its own.
                 std::printf("peak %.1f\n", statusKb("VmHWM") / 1024.0);
+                std::printf("copy %.4f\n", fullScreenCopyMs(ec.width, ec.height));
             }
         } else {
             rc = driver.runLines(mode == "scenes" ? sceneRoute() : toBattle(), "bench");
