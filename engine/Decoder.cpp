@@ -48,6 +48,7 @@ std::shared_future<SDL_Surface*> Decoder::decode(const std::string& fullPath) {
         std::lock_guard<std::mutex> lock(m_);
         jobs_.push_back([this, promise, fullPath] {
             SDL_Surface* s = load(fullPath);
+            if (s) opaque(s);  // here, not on the thread that first draws it
             if (!s) {
                 std::lock_guard<std::mutex> lock(m_);
                 errors_.push_back(fullPath + " (" + IMG_GetError() + ")");
@@ -70,6 +71,34 @@ SDL_Surface* Decoder::load(const std::string& fullPath) {
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     return conv;
+}
+
+namespace {
+// Marks in SDL_Surface::userdata, the field SDL leaves to its user.
+char kOpaque, kSeeThrough;
+}  // namespace
+
+bool Decoder::opaque(SDL_Surface* s) {
+    if (!s || !s->format) return false;
+    if (s->userdata == &kOpaque) return true;
+    if (s->userdata == &kSeeThrough) return false;
+    bool all = true;
+    if (s->format->Amask) {
+        if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) {
+            all = false;
+        } else {
+            const uint32_t amask = s->format->Amask;
+            for (int y = 0; y < s->h && all; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                                    size_t(y) * size_t(s->pitch));
+                uint32_t both = amask;
+                for (int x = 0; x < s->w; ++x) both &= row[x];
+                all = (both & amask) == amask;
+            }
+        }
+    }
+    if (!s->userdata) s->userdata = all ? &kOpaque : &kSeeThrough;
+    return all;
 }
 
 bool Decoder::peekSize(const std::string& fullPath, int& w, int& h) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #ifdef __GLIBC__
@@ -31,8 +32,9 @@ SDL_Surface* placeholderSurface(int w, int h) {
     return s;
 }
 
-constexpr int64_t kTrimEveryFrames = 30;
+constexpr int64_t kTrimEveryFrames = 5;
 constexpr int64_t kKeepUnusedFrames = 300;
+constexpr size_t kKeepUnusedBytes = size_t(16) << 20;
 
 }  // namespace
 
@@ -367,7 +369,11 @@ void Engine::dispatch(const Input& in) {
 // ---- frame
 
 void Engine::step() {
-    if (!onFrameTimed && !drawEachStep) {
+    if (drawEachStep) {
+        frame();
+        return;
+    }
+    if (!onFrameTimed) {
         stepOnly();
         return;
     }
@@ -375,11 +381,38 @@ void Engine::step() {
     const auto t0 = C::now();
     stepOnly();
     const auto t1 = C::now();
-    if (drawEachStep) render(false);
+    onFrameTimed(std::chrono::duration<double, std::milli>(t1 - t0).count(), 0.0);
+}
+
+// One pass of the window loop, as the player's frame: input, the step, the drawing and the
+// picture reaching the screen. A headless game with drawEachStep runs the same pass.
+void Engine::frame() {
+    using C = std::chrono::steady_clock;
+    const auto t0 = C::now();
+    if (renderer_) renderer_->startFrame();
+    if (window_) pollWindow();
+    stepOnly();
+    const auto t1 = C::now();
+    render(false);
+    present();
     const auto t2 = C::now();
     if (onFrameTimed)
         onFrameTimed(std::chrono::duration<double, std::milli>(t1 - t0).count(),
                      std::chrono::duration<double, std::milli>(t2 - t1).count());
+}
+
+void Engine::present() {
+    if (!sdlRenderer_ || !window_) return;
+    if (renderer_ && renderer_->keptScreen()) {
+        // The software renderer draws into the window's own surface, which keeps its pixels:
+        // only the rectangles the frame wrote go to the screen.
+        const std::vector<SDL_Rect>& rects = renderer_->screenRects();
+        SDL_RenderFlush(sdlRenderer_);
+        if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size())) != 0)
+            SDL_RenderPresent(sdlRenderer_);
+        return;
+    }
+    SDL_RenderPresent(sdlRenderer_);
 }
 
 std::string Engine::rendererName() const {
@@ -416,18 +449,41 @@ void Engine::stepOnly() {
 
 void Engine::trimTextures() {
     // A picture no one holds is kept a few seconds: the next scene, or a return to the last one,
-    // finds it decoded. After that its memory goes back.
+    // finds it decoded. After that its memory goes back, and sooner when those kept pictures
+    // together pass their share of memory, the longest unused first.
+    std::vector<std::pair<int64_t, size_t>> unused;  // last use, bytes
+    size_t unusedBytes = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.tex.use_count() > 1) it->second.usedFrame = frame_;
-        if (frame_ - it->second.usedFrame > kKeepUnusedFrames)
+        if (frame_ - it->second.usedFrame > kKeepUnusedFrames) {
             it = textures_.erase(it);
-        else
-            ++it;
+            continue;
+        }
+        if (it->second.usedFrame != frame_) {
+            const size_t bytes = size_t(it->second.tex->width()) * size_t(it->second.tex->height()) * 4;
+            unused.emplace_back(it->second.usedFrame, bytes);
+            unusedBytes += bytes;
+        }
+        ++it;
     }
+    if (unusedBytes <= kKeepUnusedBytes) return;
+    std::sort(unused.begin(), unused.end());
+    int64_t before = 0;  // pictures last used before this frame go
+    for (const auto& [used, bytes] : unused) {
+        if (unusedBytes <= kKeepUnusedBytes) break;
+        unusedBytes -= bytes;
+        before = used + 1;
+    }
+    std::erase_if(textures_, [&](const auto& kv) {
+        return kv.second.usedFrame != frame_ && kv.second.usedFrame < before;
+    });
 }
 
 void Engine::render(bool waitForPictures) {
-    if (renderer_) renderer_->draw(*stage, width_, height_, waitForPictures);
+    if (!renderer_) return;
+    // The software renderer's screen: the offscreen picture, or the window's surface it draws in.
+    renderer_->setScreen(surface_ ? surface_ : renderer_->software() && window_ ? SDL_GetWindowSurface(window_) : nullptr);
+    renderer_->draw(*stage, width_, height_, waitForPictures);
 }
 
 bool Engine::screenshot(const std::string& path) {
@@ -563,10 +619,7 @@ int Engine::run() {
     const double frameMs = 1000.0 / 60.0;
     double next = double(SDL_GetTicks64());
     while (!quit_ && !device.exitRequested()) {
-        pollWindow();
-        step();
-        render(false);
-        SDL_RenderPresent(sdlRenderer_);
+        frame();
         next += frameMs;
         const double now = double(SDL_GetTicks64());
         if (next > now)

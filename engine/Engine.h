@@ -121,8 +121,11 @@ class Engine {
     // The name of the renderer frames are drawn with ("" when there is none).
     std::string rendererName() const;
 
-    // ---- for benchmarks: a headless game can draw every frame as the window does, and report
-    // how long each step and draw took in wall time.
+    // One frame of the window loop: input, step, drawing and presenting.
+    void frame();
+
+    // ---- for benchmarks: a headless game can run every step as the window loop's frame, and
+    // report how long each step and its drawing (with the present) took in wall time.
     bool drawEachStep = false;
     std::function<void(double stepMs, double drawMs)> onFrameTimed;
 
@@ -139,6 +142,7 @@ class Engine {
     void dispatch(const Input& in);
     void stepOnly();
     void pollWindow();
+    void present();
     // A frame of the loop need not wait for pictures still being decoded; a screenshot does.
     void render(bool waitForPictures);
     void trackSprite(const std::shared_ptr<Sprite>& s);

@@ -33,6 +33,7 @@ struct DrawOp {
     SDL_Color color{255, 255, 255, 255};
     uint32_t v0 = 0, vn = 0, i0 = 0, in = 0;  // its vertices and indices in the frame's pools
     uint64_t hash = 0;
+    bool late = false;  // its picture is left for a later frame
 };
 
 struct FramePools {
@@ -41,10 +42,10 @@ struct FramePools {
     std::vector<int> batch;  // rebased indices of a run sent in one call
 };
 
-// Decides, in a frame that need not wait, which new pictures it takes: a big picture is taken
-// when its pixels are decoded and its upload fits the frame's time for new pictures; it is then
-// uploaded at once, so the cost falls inside that time. Small ones are always taken. Waiting
-// for one decoding would hold up the pictures behind it that are ready, so nothing waits.
+// Decides, in a frame that need not wait, which new pictures it takes: a picture is taken once
+// its pixels are decoded, and a big one only when its upload fits the frame's time for new
+// pictures; it is then uploaded at once, so the cost falls inside that time. Waiting for one
+// decoding would hold up the frame and the pictures behind it that are ready, so nothing waits.
 struct PictureGate {
     using Clock = std::chrono::steady_clock;
     static constexpr long kSmallPixels = 256 * 256;
@@ -59,8 +60,14 @@ struct PictureGate {
     bool take(Texture& t) {
         if (t.heldBy(r)) return true;
         const long pixels = long(t.width()) * t.height();
-        if (pixels < kSmallPixels) return true;
         if (late.count(&t)) return false;
+        if (pixels < kSmallPixels) {
+            // Small ones cost no upload time worth counting, but one still being decoded waits
+            // for a later frame like a big one.
+            if (t.decodedBy(Clock::now())) return true;
+            late.insert(&t);
+            return false;
+        }
         const auto cost = std::chrono::nanoseconds(long(double(pixels) * kNsPerPixel));
         // The first picture of a frame is taken even when it alone overruns, so each frame
         // moves on.
@@ -78,9 +85,12 @@ struct PictureGate {
 namespace {
 
 constexpr size_t kMaxScaledBytes = size_t(24) << 20;  // scaled copies of pictures
-// The part of a frame that uploads new pictures; the rest of the 50 ms a frame
-// may take at most is the scene's step and the drawing.
-constexpr int kNewPicturesMs = 10;
+// How far into a frame new pictures may still be uploaded and scaled; past it, what is left
+// waits for a later frame (one at least is taken each frame, so every frame moves on). The
+// rest of the frame is the scene's step and the drawing.
+constexpr int kNewPicturesMs = 4;
+// A frame under a whole cover that has taken this long already draws only the black.
+constexpr int kBusyUnderCoverMs = 3;
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -415,6 +425,7 @@ size_t Renderer::ScaledHash::operator()(const ScaledKey& k) const {
 }
 
 void Renderer::releaseKept() {
+    releaseBase();
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
     frameW_ = frameH_ = 0;
@@ -427,6 +438,7 @@ void Renderer::releaseKept() {
 
 void Renderer::invalidate() {
     releaseKept();
+    screenHoldsFrame_ = false;
     prev_.clear();
     prevBounds_.clear();
     prevKeep_.clear();
@@ -458,6 +470,7 @@ void Renderer::setClip(const SDL_Rect* clip) {
 // Scaled and mirrored pictures of the frame, made once at their size on screen: drawing them
 // is then a plain copy, which clips pixel for pixel.
 void Renderer::prepareScaled() {
+    int made = 0, postponed = 0;
     for (DrawOp& op : ops_) {
         op.scaled = nullptr;
         if (!op.tex || !op.axis || op.dst.w <= 0 || op.dst.h <= 0 || op.src.w <= 0 || op.src.h <= 0) continue;
@@ -472,6 +485,13 @@ void Renderer::prepareScaled() {
             it = scaled_.end();
         }
         if (it == scaled_.end()) {
+            // A frame that has had its time for new pictures leaves this one for a later frame.
+            if (made > 0 && PictureGate::Clock::now() > scaledDeadline_) {
+                op.late = true;
+                ++postponed;
+                continue;
+            }
+            ++made;
             SDL_Texture* src = op.tex->textureFor(r_, life_);
             if (!src) continue;
             SDL_Texture* t =
@@ -500,6 +520,11 @@ void Renderer::prepareScaled() {
         }
         it->second.used = frames_;
         op.scaled = it->second.tex;
+    }
+    // What was left for later is not drawn, nor taken for drawn: it comes as a new operation.
+    if (postponed > 0) {
+        std::erase_if(ops_, [](const DrawOp& op) { return op.late; });
+        lastLate_ += postponed;
     }
 }
 
@@ -652,8 +677,140 @@ std::vector<bool> increasingKeep(const std::vector<int>& seq) {
 
 }  // namespace
 
+namespace {
+
+// Screens of four bytes a pixel, eight bits a colour and the alpha (or nothing) on top, are
+// darkened in place; others get the renderer's colour-modulated copy.
+bool darkenable(const SDL_Surface* s, int w, int h) {
+    if (!s || !s->format || s->format->BytesPerPixel != 4 || s->w != w || s->h != h) return false;
+    const SDL_PixelFormat& f = *s->format;
+    const bool rgb = (f.Rmask | f.Gmask | f.Bmask) == 0x00FFFFFFu && f.Gmask == 0x0000FF00u;
+    return rgb && (f.Amask == 0 || f.Amask == 0xFF000000u);
+}
+
+// Each colour c of the screen becomes c * k / 255 rounded down, as a black fill of alpha
+// 255 - k blends it or a copy modulated by k gives it; two colours at a time, alpha kept.
+void darken(SDL_Surface* s, uint8_t k) {
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    const uint32_t m = k;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        for (int x = 0; x < s->w; ++x) {
+            const uint32_t p = row[x];
+            uint32_t rb = (p & 0x00FF00FFu) * m;
+            uint32_t g = ((p >> 8) & 0xFFu) * m;
+            // v / 255 = (v + 1 + (v >> 8)) >> 8 for every v up to 255 * 255, lane by lane.
+            rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            g = ((g + 1 + (g >> 8)) >> 8) & 0xFFu;
+            row[x] = (p & 0xFF000000u) | rb | (g << 8);
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
+// A plain fill, not clipped, that covers all of `r` with its own pixels: whatever was drawn
+// there before it does not show.
+bool Renderer::hides(const DrawOp& op, const SDL_Rect& r) const {
+    if (op.clipped || !op.axis || op.blend != SDL_BLENDMODE_NONE) return false;
+    if (op.tex && !op.scaled && (op.dst.w != op.src.w || op.dst.h != op.src.h || op.flip || !op.tex->heldBy(r_)))
+        return false;
+    return op.dst.x <= r.x && op.dst.y <= r.y && op.dst.x + op.dst.w >= r.x + r.w && op.dst.y + op.dst.h >= r.y + r.h;
+}
+
+// The last operation that hides all of `r`, from which drawing it may start (0: none does).
+size_t Renderer::firstShown(size_t n, const SDL_Rect& r) const {
+    for (size_t i = n; i-- > 0;)
+        if (ops_[i].bounds.w > 0 && hides(ops_[i], r)) return i;
+    return 0;
+}
+
+// The scene change's cover: black rectangles over the whole screen as the last operations. The
+// kept frame holds what lies under them, and the screen gets that frame darkened on its way
+// there, which is the very picture of the black drawn over it. Returns the cover's alpha, or
+// -1 without one.
+int Renderer::takeCover() {
+    auto alphaOf = [this](const DrawOp& op) {
+        if (op.tex || !op.axis || op.clipped || op.color.r || op.color.g || op.color.b) return -1;
+        if (op.blend != SDL_BLENDMODE_NONE && op.blend != SDL_BLENDMODE_BLEND) return -1;
+        if (op.dst.x > 0 || op.dst.y > 0 || op.dst.x + op.dst.w < width_ || op.dst.y + op.dst.h < height_)
+            return -1;
+        return op.blend == SDL_BLENDMODE_NONE ? 255 : int(op.color.a);
+    };
+    int cover = -1;
+    while (!ops_.empty()) {
+        const int a = alphaOf(ops_.back());
+        // Two faint covers darken in two roundings: the lower one stays in the frame.
+        if (a < 0 || (cover >= 0 && cover < 255 && a < 255)) break;
+        cover = cover < 0 ? a : 255;
+        ops_.pop_back();
+    }
+    return cover;
+}
+
+// A window's dimmer: a translucent plain fill over the whole screen with something under it.
+// What lies under it and the dimmer itself are kept drawn in a layer of their own while they
+// stay as they are, so the window above them is mended from one copy. Returns how many
+// operations, from the first, the layer holds (0: none).
+size_t Renderer::useBase(size_t n, bool needed) {
+    size_t d = n;
+    for (size_t i = n; i-- > 1;) {
+        const DrawOp& op = ops_[i];
+        if (!op.tex && op.axis && !op.clipped && op.blend == SDL_BLENDMODE_BLEND && op.dst.x <= 0 && op.dst.y <= 0 &&
+            op.dst.x + op.dst.w >= width_ && op.dst.y + op.dst.h >= height_) {
+            d = i;
+            break;
+        }
+    }
+    if (d == n) {
+        releaseBase();
+        return 0;
+    }
+    uint64_t h = 0x13198a2e03707344ull;
+    for (size_t i = 0; i <= d; ++i) h = mix(h, ops_[i].hash);
+    // Made when the layer stays as it is for a second frame: a field that moves under its
+    // dimmer keeps being drawn as before.
+    const bool same = h == baseHash_;
+    baseHash_ = h;
+    if (!same) {
+        baseValid_ = false;
+        return 0;
+    }
+    if (baseValid_) return d + 1;
+    if (!needed) return 0;
+    if (!base_ || baseW_ != width_ || baseH_ != height_) {
+        if (base_) SDL_DestroyTexture(base_);
+        base_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        baseW_ = width_;
+        baseH_ = height_;
+    }
+    if (!base_ || SDL_SetRenderTarget(r_, base_) != 0) return 0;
+    clipKnown_ = false;
+    setClip(nullptr);
+    const SDL_Rect screen{0, 0, width_, height_};
+    const size_t from = firstShown(d + 1, screen);
+    if (from == 0 && !hides(ops_[0], screen)) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+    }
+    drawRange(from, d + 1);
+    SDL_SetRenderTarget(r_, nullptr);
+    clipKnown_ = false;
+    baseValid_ = true;
+    return d + 1;
+}
+
+void Renderer::releaseBase() {
+    if (base_) SDL_DestroyTexture(base_);
+    base_ = nullptr;
+    baseW_ = baseH_ = 0;
+    baseValid_ = false;
+    baseHash_ = 0;
+}
+
 void Renderer::drawKept() {
-    const size_t n = ops_.size();
     const SDL_Rect screen{0, 0, width_, height_};
     if (!frame_ || frameW_ != width_ || frameH_ != height_) {
         if (frame_) SDL_DestroyTexture(frame_);
@@ -661,8 +818,12 @@ void Renderer::drawKept() {
         frameW_ = width_;
         frameH_ = height_;
         frameValid_ = false;
+        screenHoldsFrame_ = false;
     }
-    prepareScaled();
+    const int cover = frame_ ? takeCover() : -1;
+    prepareScaled();  // may leave operations for a later frame
+    const size_t n = ops_.size();
+    screenRects_.clear();
     if (!frame_) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
@@ -670,9 +831,9 @@ void Renderer::drawKept() {
         SDL_RenderClear(r_);
         drawRange(0, n);
         lastRedrawn_ = area(screen);
+        screenRects_.push_back(screen);
         return;
     }
-
     // Where the frame differs from the last one: operations that came, went or changed, and
     // those whose place in the order changed against the others.
     std::vector<SDL_Rect> damage;
@@ -726,36 +887,84 @@ void Renderer::drawKept() {
     for (const SDL_Rect& r : rects) redrawn += area(r);
     if (redrawn * 2 > area(screen)) full = true;
 
+    // Under a whole cover nothing of the frame shows: a frame that is late already leaves its
+    // drawing to the next one, so the scene change's own frame draws no more than the black.
+    if (cover >= 255 && (full || !rects.empty()) &&
+        PictureGate::Clock::now() - frameStart_ > std::chrono::milliseconds(kBusyUnderCoverMs)) {
+        setClip(nullptr);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderFillRect(r_, &screen);
+        screenRects_.assign(1, screen);
+        screenHoldsFrame_ = false;
+        lastRedrawn_ = 0;
+        return;  // the kept frame and what it was drawn from stay as they were
+    }
+    const size_t under = useBase(n, full || !rects.empty());
     if (full || !rects.empty()) {
         if (SDL_SetRenderTarget(r_, frame_) != 0) {
             frameValid_ = false;
         } else {
             clipKnown_ = false;
             SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-            if (full) {
-                setClip(nullptr);
-                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-                SDL_RenderClear(r_);
-                drawRange(0, n);
-                redrawn = area(screen);
-            } else {
-                for (const SDL_Rect& r : rects) {
-                    setClip(&r);
+            if (full) rects.assign(1, screen);
+            for (const SDL_Rect& r : rects) {
+                setClip(&r);
+                const size_t from = firstShown(n, r);
+                if (from < under) {
+                    SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+                    SDL_RenderCopy(r_, base_, &r, &r);
+                } else if (from == 0 && !(n > 0 && hides(ops_[0], r))) {
                     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
                     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
                     SDL_RenderFillRect(r_, &r);
-                    for (size_t i = 0; i < n; ++i)
-                        if (SDL_HasIntersection(&ops_[i].bounds, &r)) drawOp(ops_[i], &r);
                 }
+                const bool whole = full;
+                for (size_t i = std::max(from, under); i < n; ++i)
+                    if (whole || SDL_HasIntersection(&ops_[i].bounds, &r)) drawOp(ops_[i], whole ? nullptr : &r);
             }
+            if (full) redrawn = area(screen);
             SDL_SetRenderTarget(r_, nullptr);
             clipKnown_ = false;
             frameValid_ = true;
         }
     }
+    // The screen: when it still holds the last frame as it was kept, only the changed rectangles
+    // go to it; under a cover the whole frame goes, darkened, or the screen is plain black.
     setClip(nullptr);
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(r_, frame_, nullptr, &screen);
+    if (cover >= 255) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderFillRect(r_, &screen);
+        screenRects_.push_back(screen);
+        screenHoldsFrame_ = false;
+    } else if (cover > 0) {
+        const uint8_t k = uint8_t(255 - cover);
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        if (darkenable(screen_, width_, height_)) {
+            SDL_RenderCopy(r_, frame_, nullptr, &screen);
+            SDL_RenderFlush(r_);
+            darken(screen_, k);
+        } else {
+            SDL_SetTextureColorMod(frame_, k, k, k);
+            SDL_RenderCopy(r_, frame_, nullptr, &screen);
+            SDL_SetTextureColorMod(frame_, 255, 255, 255);
+        }
+        screenRects_.push_back(screen);
+        screenHoldsFrame_ = false;
+    } else {
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        if (!screenHoldsFrame_ || full) {
+            SDL_RenderCopy(r_, frame_, nullptr, &screen);
+            screenRects_.push_back(screen);
+        } else {
+            for (const SDL_Rect& r : rects) {
+                SDL_RenderCopy(r_, frame_, &r, &r);
+                screenRects_.push_back(r);
+            }
+        }
+        screenHoldsFrame_ = frameValid_;
+    }
     lastRedrawn_ = redrawn;
 
     prev_.resize(n);
@@ -770,6 +979,8 @@ void Renderer::drawKept() {
 
 void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
     const auto start = PictureGate::Clock::now();
+    if (!frameStarted_) frameStart_ = start;
+    frameStarted_ = false;
     float sx = 1, sy = 1;
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_RenderGetScale(r_, &sx, &sy);
@@ -782,18 +993,20 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
     }
     ++frames_;
     clipKnown_ = false;
+    scaledDeadline_ = waitForPictures ? PictureGate::Clock::time_point::max()
+                                      : frameStart_ + std::chrono::milliseconds(kNewPicturesMs);
     if (waitForPictures) {
         collect(root, nullptr);
         lastLate_ = 0;
     } else {
-        PictureGate gate{r_, life_, start + std::chrono::milliseconds(kNewPicturesMs), {}, 0};
+        PictureGate gate{r_, life_, frameStart_ + std::chrono::milliseconds(kNewPicturesMs), {}, 0};
         collect(root, &gate);
         lastLate_ = int(gate.late.size());
     }
     lastOps_ = int(ops_.size());
     // A window drawn at another scale than its content keeps nothing: its copies would be
     // scaled twice.
-    if (software_ && keepLayers_ && scaleX_ == 1 && scaleY_ == 1) {
+    if (keptScreen()) {
         drawKept();
     } else {
         if (software_ && scaleX_ == 1 && scaleY_ == 1) prepareScaled();
@@ -803,8 +1016,10 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
         SDL_RenderClear(r_);
         drawRange(0, ops_.size());
         lastRedrawn_ = long(width) * height;
+        screenHoldsFrame_ = false;
+        screenRects_.assign(1, SDL_Rect{0, 0, width, height});
     }
-    if (frames_ % 30 == 0 || scaledBytes_ > kMaxScaledBytes) trimScaled();
+    if (frames_ % 5 == 0 || scaledBytes_ > kMaxScaledBytes) trimScaled();
     SDL_RenderSetClipRect(r_, nullptr);
 }
 

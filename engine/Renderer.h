@@ -1,12 +1,14 @@
 #pragma once
 #include <SDL_rect.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace ch {
@@ -38,7 +40,16 @@ class Renderer {
     // picture that is still being decoded, or that no longer fits the frame's time for new
     // pictures, for a later frame; a screenshot waits for every picture.
     void draw(Group& root, int width, int height, bool waitForPictures = true);
+    // The frame the next draw belongs to began now (before its step), so the draw knows how
+    // much of the frame's time is gone.
+    void startFrame() {
+        frameStart_ = std::chrono::steady_clock::now();
+        frameStarted_ = true;
+    }
     SDL_Renderer* sdl() const { return r_; }
+    // The surface the software renderer draws the screen into, when its pixels may be read and
+    // written between draws (the offscreen picture, the window's own surface); null otherwise.
+    void setScreen(SDL_Surface* s) { screen_ = s; }
     bool software() const { return software_; }
     // Forgets the kept frame and pictures (the window lost its targets).
     void invalidate();
@@ -51,6 +62,11 @@ class Renderer {
     long lastRedrawn() const { return lastRedrawn_; }
     // Pictures the last frame left for a later one.
     int lastLate() const { return lastLate_; }
+    // Whether frames keep the screen's pixels and write only what changed (the software
+    // renderer drawing at the content's own scale).
+    bool keptScreen() const { return software_ && keepLayers_ && scaleX_ == 1 && scaleY_ == 1; }
+    // The rectangles of the screen the last frame wrote; the rest holds the frame before.
+    const std::vector<SDL_Rect>& screenRects() const { return screenRects_; }
 
   private:
     struct ScaledKey {
@@ -72,11 +88,17 @@ class Renderer {
     void drawRange(size_t from, size_t to);
     void drawOp(const DrawOp& op, const SDL_Rect* limit = nullptr);
     void drawKept();
+    int takeCover();
+    size_t useBase(size_t n, bool needed);
+    void releaseBase();
+    bool hides(const DrawOp& op, const SDL_Rect& r) const;
+    size_t firstShown(size_t n, const SDL_Rect& r) const;
     void setClip(const SDL_Rect* clip);
     void trimScaled();
     void releaseKept();
 
     SDL_Renderer* r_;
+    SDL_Surface* screen_ = nullptr;
     Fonts& fonts_;
     std::shared_ptr<int> life_;
     bool software_ = false;
@@ -94,6 +116,16 @@ class Renderer {
     SDL_Texture* frame_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
     bool frameValid_ = false;
+    bool screenHoldsFrame_ = false;  // the screen shows the kept frame as it is
+    std::vector<SDL_Rect> screenRects_;
+    // Under a window's dimmer: the layer of what it covers, dimmer included.
+    SDL_Texture* base_ = nullptr;
+    int baseW_ = 0, baseH_ = 0;
+    bool baseValid_ = false;
+    uint64_t baseHash_ = 0;
+    std::chrono::steady_clock::time_point frameStart_{};
+    std::chrono::steady_clock::time_point scaledDeadline_{};
+    bool frameStarted_ = false;
     std::vector<uint64_t> prev_;
     std::vector<SDL_Rect> prevBounds_;
     std::vector<std::shared_ptr<Texture>> prevKeep_;  // no picture of it goes, so no address is reused

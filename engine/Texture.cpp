@@ -13,17 +13,7 @@ namespace ch {
 namespace {
 
 bool allOpaque(SDL_Surface* s) {
-    if (!s || !s->format) return false;
-    if (!s->format->Amask) return true;
-    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
-    const uint32_t amask = s->format->Amask;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & amask) != amask) return false;
-    }
-    return true;
+    return Decoder::opaque(s);
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ bool HexaPath::setMap(std::shared_ptr<const CostGrid> grid) {
     state_.assign(n, 0);
     open_.clear();
     open_.reserve(n);
+    region_.assign(n, -1);
+    regionsKnown_ = false;
     // Neighbours of every cell by index, in the fixed order, -1 past the last.
     neighbors_.assign(n * HEX_DIRS, -1);
     for (int x = 1; x <= width_; ++x) {
@@ -87,6 +89,32 @@ PathStepPtr HexaPath::createStepObject(HexCell cell) const {
     return step;
 }
 
+// The regions of the field a stack can walk within, one number each; -1 on what no stack
+// enters. Worked out again only when a cell opens or closes.
+void HexaPath::markRegions() {
+    std::fill(region_.begin(), region_.end(), -1);
+    int next = 0;
+    std::vector<int>& queue = open_;
+    for (size_t seed = 0; seed < region_.size(); ++seed) {
+        if (region_[seed] >= 0 || cost_[seed] >= MAX_AVAILABLE) continue;
+        queue.clear();
+        queue.push_back(int(seed));
+        region_[seed] = next;
+        for (size_t head = 0; head < queue.size(); ++head) {
+            const int* around = &neighbors_[size_t(queue[head]) * HEX_DIRS];
+            for (int k = 0; k < HEX_DIRS && around[k] >= 0; ++k) {
+                const int n = around[k];
+                if (region_[size_t(n)] >= 0 || cost_[size_t(n)] >= MAX_AVAILABLE) continue;
+                region_[size_t(n)] = next;
+                queue.push_back(n);
+            }
+        }
+        ++next;
+    }
+    queue.clear();
+    regionsKnown_ = true;
+}
+
 PathResult HexaPath::createPath(HexCell start, HexCell goal) {
     PathResult result;
     if (!grid_ || !start.inside(width_, height_) || !goal.inside(width_, height_)) return result;
@@ -95,10 +123,21 @@ PathResult HexaPath::createPath(HexCell start, HexCell goal) {
     goal_ = goal;
 
     // The costs as they stand now, by cell index; the marks of the last search are cleared.
+    bool passChanged = !regionsKnown_;
     {
         size_t i = 0;
         for (const auto& col : grid.columns())
-            for (int v : col) cost_[i++] = v;
+            for (int v : col) {
+                passChanged = passChanged || ((cost_[i] >= MAX_AVAILABLE) != (v >= MAX_AVAILABLE));
+                cost_[i++] = v;
+            }
+    }
+    // A goal in another region than the start is walled off: no search needs to flood the
+    // start's region to find that out.
+    if (passChanged) markRegions();
+    if (region_[size_t(indexOf(start))] != region_[size_t(indexOf(goal))]) {
+        result.status = PathResult::STATUS_OK;
+        return result;
     }
     std::fill(state_.begin(), state_.end(), 0);
     open_.clear();

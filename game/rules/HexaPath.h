@@ -66,6 +66,10 @@ class HexaPath {
     std::vector<unsigned char> state_;
     std::vector<int> open_;       // open cells in the order they were first added
     std::vector<int> neighbors_;  // six per cell, -1 past the last
+    // Which cells reach which: a region number per cell, for the costs last searched.
+    void markRegions();
+    std::vector<int> region_;
+    bool regionsKnown_ = false;
 };
 
 }  // namespace ch

@@ -6,8 +6,19 @@
 //   bench_frame [--res DIR] [--size WxH] scenes          "frame MS SCENE" for every frame of a route
 //                                                        through the scene changes
 //   bench_frame [--res DIR] [--size WxH] memory FRAMES   "rss MB" and "peak MB" after a drawn battle
+//   bench_frame [--res DIR] [--size WxH] route           "frame MS STEP SCENE ..." for every frame of a
+//                                                        player's route from the menu through a
+//                                                        battle and back, "copy MS" for full-screen
+//                                                        copies, "peak MB" at its end
+//
+// Every frame is one pass of the window loop (Engine::frame), timed by the loop itself. A step
+// of a route whose scene or window does not arrive fails the run, naming the step.
 #include <unistd.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +69,73 @@ std::vector<std::string> sceneRoute() {
     return r;
 }
 
+// The profile of the player's route: two stacks of cats that fell mission 1's stacks in two
+// volleys, a bolt to cast, and a level bar one win short of level 2.
+const char* const kRouteProfile =
+    "write-doc user01 "
+    "{\"tutor_1\":true,\"tutor_3\":true,\"tutor_6\":true,\"tutor_8\":true,\"1\":{\"money\":500,"
+    "\"leadership\":1000,\"level\":1,\"exp\":200,\"mana\":20,\"manaMax\":30,\"magic\":[\"bolt\"],"
+    "\"army\":{\"1\":{\"id\":\"r1_5\",\"nick\":\"cat\",\"count\":30},\"3\":{\"id\":\"r1_5\","
+    "\"nick\":\"cat\",\"count\":30}}}}";
+
+struct RouteStep {
+    std::string name;
+    std::vector<std::string> lines;
+};
+
+// What a player does from the menu through a won battle and back to the menu.
+std::vector<RouteStep> playerRoute() {
+    return {
+        {"boot", {kRouteProfile, "frames 8", "wait 1500", "expect-scene ScreenMenuSteam"}},
+        {"map", {"scene ScreenMap", "wait 1200", "expect-scene ScreenMap"}},
+        {"briefing", {"tap marker1", "wait 800", "expect-visible battle"}},
+        {"shop", {"tap battle", "wait 1200", "expect-scene ScreenShop"}},
+        {"battle", {"tap battle", "wait 2000", "expect-scene ScreenGame", "wait 1500"}},
+        {"book", {"tap descript_magic", "wait 700", "expect-visible WindowMagic"}},
+        {"spell", {"tap bolt", "wait 200", "tap cell_11_3", "wait 2500"}},
+        {"pause", {"tap options", "wait 600", "expect-visible WindowOptions", "tap resume", "wait 600",
+                   "expect-hidden WindowOptions"}},
+        {"bestiary", {"tap descript_encyclop", "wait 400", "expect-visible encycBack", "tap encycBack",
+                      "wait 400", "expect-hidden WindowEncyclopedia"}},
+        {"blows", {"tap cell_11_3", "wait 3500", "tap cell_11_1", "wait 3500"}},
+        {"result", {"expect-visible WindowResult", "wait 2800", "expect-visible next"}},
+        {"levelup", {"tap next", "wait 1200", "expect-scene ScreenMap", "expect-visible WindowLevelUp", "tap next",
+                     "wait 800", "expect-hidden WindowLevelUp"}},
+        {"hero", {"tap marker2", "wait 800", "tap battle", "wait 1200", "expect-scene ScreenShop", "tap hero",
+                  "wait 800", "expect-visible WindowHero", "key escape", "wait 800"}},
+        {"achievements", {"scene ScreenAchievements", "wait 1200", "expect-scene ScreenAchievements"}},
+        {"menu", {"key escape", "wait 1200", "expect-scene ScreenMap", "scene ScreenMenuSteam", "wait 1200",
+                  "expect-scene ScreenMenuSteam", "frames 30"}},
+    };
+}
+
+// One full-screen copy of a kept picture onto a screen of the same size with the same software
+// renderer, the least a frame that shows a change can cost: the median of a few. A frame's own
+// work has moved the pictures out of the caches by then, so each copy starts from memory.
+double fullScreenCopyMs(int w, int h) {
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = screen ? SDL_CreateSoftwareRenderer(screen) : nullptr;
+    SDL_Texture* t = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+    std::vector<double> ms;
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        std::vector<uint8_t> other(size_t(64) << 20);
+        for (int i = 0; i < 61; ++i) {
+            std::fill(other.begin(), other.end(), uint8_t(i));
+            const auto t0 = std::chrono::steady_clock::now();
+            SDL_RenderCopy(r, t, nullptr, nullptr);
+            SDL_RenderFlush(r);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        SDL_DestroyTexture(t);
+    }
+    if (r) SDL_DestroyRenderer(r);
+    if (screen) SDL_FreeSurface(screen);
+    if (ms.empty()) return -1;
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
 long statusKb(const char* key) {
     std::ifstream in("/proc/self/status");
     std::string line;
@@ -69,7 +147,7 @@ long statusKb(const char* key) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: bench_frame [--res DIR] [--size WxH] battle FRAMES | scenes | memory FRAMES\n");
+                 "usage: bench_frame [--res DIR] [--size WxH] battle FRAMES | scenes | memory FRAMES | route\n");
     return 2;
 }
 
@@ -92,7 +170,7 @@ int main(int argc, char** argv) {
     if (args.empty()) return usage();
     const std::string mode = args[0];
     const int frames = args.size() > 1 ? std::atoi(args[1].c_str()) : 600;
-    if (mode != "battle" && mode != "scenes" && mode != "memory") return usage();
+    if (mode != "battle" && mode != "scenes" && mode != "memory" && mode != "route") return usage();
 
     char tmpl[] = "/tmp/crownhex-bench-XXXXXX";
     if (!mkdtemp(tmpl)) return 2;
@@ -115,8 +193,35 @@ int main(int argc, char** argv) {
         }
         game.start();
         ch::Driver driver(engine, game, tmpl);
-        rc = driver.runLines(mode == "scenes" ? sceneRoute() : toBattle(), "bench");
-        if (rc == 0 && mode != "scenes") {
+        if (mode == "route") {
+            std::string step;
+            engine.onFrameTimed = [&](double stepMs, double drawMs) {
+                // A frame under the scene change's cover, the black rectangle over everything.
+                bool fade = false;
+                for (const auto& c : engine.stage->children()) fade = fade || (c->name == "fade" && c->isVisible);
+                std::printf("frame %.3f %s %s step %.3f draw %.3f fade %d\n", stepMs + drawMs, step.c_str(),
+                            game.director.currentName().c_str(), stepMs, drawMs, int(fade));
+            };
+            for (const RouteStep& s : playerRoute()) {
+                step = s.name;
+                rc = driver.runLines(s.lines, "route step " + s.name);
+                std::printf("rss %s %.1f %.1f\n", s.name.c_str(), statusKb("VmRSS") / 1024.0,
+                            statusKb("VmHWM") / 1024.0);
+                if (rc != 0) {
+                    std::fprintf(stderr, "bench_frame: the route stopped at its step \"%s\"\n", s.name.c_str());
+                    break;
+                }
+            }
+            engine.onFrameTimed = nullptr;
+            if (rc == 0) {
+                // The peak first: the copy's measurement takes memory of its own.
+                std::printf("peak %.1f\n", statusKb("VmHWM") / 1024.0);
+                std::printf("copy %.4f\n", fullScreenCopyMs(ec.width, ec.height));
+            }
+        } else {
+            rc = driver.runLines(mode == "scenes" ? sceneRoute() : toBattle(), "bench");
+        }
+        if (rc == 0 && (mode == "battle" || mode == "memory")) {
             // A player hovering over the field: the pointer moves to another cell now and then,
             // so the cells under it change while the stacks breathe.
             std::vector<std::pair<double, double>> points;
@@ -134,8 +239,10 @@ int main(int argc, char** argv) {
                     engine.queueMouse(px, py);
                 }
                 engine.step();
-                if (mode == "battle") std::printf("draw %.4f\nstep %.4f\n", draw, step);
+                if (mode == "battle") std::printf("draw %.4f\nstep %.4f\nframe %.4f\n", draw, step, draw + step);
             }
+            engine.onFrameTimed = nullptr;
+            if (mode == "battle") std::printf("copy %.4f\n", fullScreenCopyMs(ec.width, ec.height));
             if (mode == "memory")
                 std::printf("rss %.1f\npeak %.1f\n", statusKb("VmRSS") / 1024.0, statusKb("VmHWM") / 1024.0);
         }

@@ -2,6 +2,9 @@
 // (re-planning) and per computer move, so a search must stay far below a frame's budget.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/Log.h"
 #include "game/rules/HexaPath.h"
 
@@ -47,6 +50,49 @@ void BM_Unreachable(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(f.path.createPath({1, 1}, {11, 9}));
 }
 BENCHMARK(BM_Unreachable);
+
+// What the unreachable goal costs at the least: a plain breadth-first flood of the same field
+// from the same start, over a neighbour table made once, as the search's own is.
+void BM_UnreachableBreadthFirst(benchmark::State& state) {
+    Field f;
+    for (HexCell c : {HexCell{10, 8}, HexCell{11, 8}, HexCell{10, 9}}) f.hex.grid()->set(c, 11);
+    const ch::CostGrid& g = *f.hex.grid();
+    const int w = g.width(), h = g.height();
+    auto index = [h](HexCell c) { return (c.x - 1) * h + (c.y - 1); };
+    std::vector<int> around(size_t(w * h) * ch::HEX_DIRS, -1);
+    std::vector<char> open(size_t(w * h));
+    for (int x = 1; x <= w; ++x)
+        for (int y = 1; y <= h; ++y) {
+            open[size_t(index({x, y}))] = g.get(x, y) < ch::MAX_AVAILABLE;
+            int k = 0;
+            for (HexCell c : ch::hexNeighbors(HexCell{x, y}, w, h))
+                around[size_t(index({x, y})) * ch::HEX_DIRS + size_t(k++)] = index(c);
+        }
+    std::vector<int> queue(size_t(w * h));
+    std::vector<char> seen(size_t(w * h));
+    const int start = index({1, 1}), goal = index({11, 9});
+    for (auto _ : state) {
+        std::fill(seen.begin(), seen.end(), 0);
+        size_t head = 0, tail = 0;
+        queue[tail++] = start;
+        seen[size_t(start)] = 1;
+        bool found = false;
+        while (head < tail && !found) {
+            const int cur = queue[head++];
+            const int* n = &around[size_t(cur) * ch::HEX_DIRS];
+            for (int k = 0; k < ch::HEX_DIRS && n[k] >= 0; ++k) {
+                const int c = n[k];
+                if (seen[size_t(c)] || !open[size_t(c)]) continue;
+                seen[size_t(c)] = 1;
+                found = found || c == goal;
+                queue[tail++] = c;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(tail);
+    }
+}
+BENCHMARK(BM_UnreachableBreadthFirst);
 
 // Scattered obstacles and stacks as in a mid-battle field.
 void BM_ScatteredObstacles(benchmark::State& state) {

@@ -28,6 +28,13 @@ for ((rep = 1; rep <= REPS; rep++)); do
   "$FRAME" --res "$RES" --size 1920x1080 battle "$FRAMES" >"$OUT/battle1080.$rep"
   "$FRAME" --res "$RES" --size 1280x720 scenes >"$OUT/scenes.$rep"
   "$FRAME" --res "$RES" --size 1280x720 memory 300 >"$OUT/memory.$rep"
+  # A player's route through the window loop; a step whose scene does not come stops the run.
+  for size in 1280x720 1920x1080; do
+    "$FRAME" --res "$RES" --size "$size" route >"$OUT/route$size.$rep" || {
+      echo "bench: the player's route at $size did not arrive (see above)" >&2
+      exit 1
+    }
+  done
   if [ -x "$PATHB" ]; then
     "$PATHB" --benchmark_format=json --benchmark_min_time=0.2 >"$OUT/path.$rep.json" 2>/dev/null || true
   fi
@@ -86,8 +93,9 @@ for f in sorted(glob.glob(os.path.join(out, "scenes.*"))):
         detail("scene changes: longest frame %.1f ms in %s" % (worst, where))
 line("longest frame of any scene change", pct(longest, 50) if longest else None, "ms", 50, "%.1f")
 
-# Path search: whichever cases the benchmark names as corner to corner and as an unreachable goal.
-corner, unreach = [], []
+# Path search: whichever cases the benchmark names as corner to corner, as an unreachable goal,
+# and the breadth-first flood of that field.
+corner, unreach, bfs = [], [], []
 for f in sorted(glob.glob(os.path.join(out, "path.*.json"))):
     try:
         data = json.load(open(f))
@@ -99,18 +107,71 @@ for f in sorted(glob.glob(os.path.join(out, "path.*.json"))):
         n = b.get("name", "").lower()
         unit = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}.get(b.get("time_unit", "ns"), 1e-3)
         t = float(b.get("real_time", b.get("cpu_time", 0))) * unit
-        if "unreach" in n:
+        if "breadth" in n:
+            bfs.append(t)
+        elif "unreach" in n:
             unreach.append(t)
         elif "corner" in n and "wall" not in n:
             corner.append(t)
 line("path search, corner to corner, median", pct(corner, 50) if corner else None, "µs", 2)
 line("path search, unreachable goal, median", pct(unreach, 50) if unreach else None, "µs", 20)
 
+# The player's route: every frame one pass of the window loop.
+def route(size):
+    rounds = []
+    for f in sorted(glob.glob(os.path.join(out, "route%s.*" % size))):
+        frames, copy, peak = [], None, None
+        for l in open(f):
+            p = l.split()
+            if len(p) >= 4 and p[0] == "frame":
+                frames.append((float(p[1]), p[2], p[3], p[-1] == "1"))
+            elif len(p) == 2 and p[0] == "copy":
+                copy = float(p[1])
+            elif len(p) == 2 and p[0] == "peak":
+                peak = float(p[1])
+        rounds.append((frames, copy, peak))
+    return rounds
+
+for size, budget in (("1920x1080", 16.7), ("1280x720", 8)):
+    worst = []
+    for frames, _, _ in route(size):
+        if frames:
+            ms, step, scene, _ = max(frames)
+            worst.append(ms)
+            detail("route %s: longest frame %.1f ms in step %s (%s), %d frames" % (size, ms, step, scene, len(frames)))
+    line("longest frame of the route, %s, software" % size, pct(worst, 50) if worst else None, "ms", budget, "%.1f")
+
+r1080 = route("1920x1080")
+fades = [ms for frames, _, _ in r1080 for ms, _, _, fade in frames if fade]
+line("fade frame p99, 1920x1080, software", pct(fades, 99) if fades else None, "ms", 4)
+book = [ms for frames, _, _ in r1080 for ms, step, _, _ in frames if step == "book"]
+line("spell book opening frame p99, 1920x1080, software", pct(book, 99) if book else None, "ms", 16.7)
+
+# Quiet battle frames against one full-screen copy measured in the same run.
+quiet, copies = samples("battle720", "frame"), samples("battle720", "copy")
+if quiet and copies:
+    detail("quiet battle 1280x720: frame p99 %.3f ms, full-screen copy median %.3f ms" % (pct(quiet, 99), pct(copies, 50)))
+line("quiet battle frame p99 against a full-screen copy, 1280x720, software",
+     pct(quiet, 99) / pct(copies, 50) if quiet and copies else None, "copies", 1.2)
+
+for size in ("1280x720", "1920x1080"):
+    peaks = [p for _, _, p in route(size) if p is not None]
+    if peaks:
+        detail("route %s: peak resident memory median %.1f MB" % (size, pct(peaks, 50)))
+peaks = [p for _, _, p in route("1280x720") if p is not None]
+line("peak resident memory of the route, 1280x720", pct(peaks, 50) if peaks else None, "MB", 90, "%.1f")
+
+line("path search, unreachable goal, against a breadth-first search",
+     pct(unreach, 50) / pct(bfs, 50) if unreach and bfs else None, "searches", 1.5)
+
 rss, peak = samples("memory", "rss"), samples("memory", "peak")
 if rss:
     detail("battle memory: resident median %.1f MB, peak median %.1f MB" % (pct(rss, 50), pct(peak, 50)))
 line("resident memory in battle with drawing", pct(rss, 50) if rss else None, "MB", 110, "%.1f")
 EOF
+
+bash "$ROOT/tools/bench/relay.sh" | grep 'ratio' ||
+  echo "match server forwarding against a minimal relay: not measured, budget 1.25 times, ratio n/a"
 
 SERVER=$ROOT/tools/bench/server.sh
 if [ -x "$SERVER" ] || [ -f "$SERVER" ]; then

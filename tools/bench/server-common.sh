@@ -14,11 +14,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# The server held to one core and the load on others, where the machine has them.
+cores=$(nproc)
+pin_server=()
+pin_load=()
+if command -v taskset >/dev/null && [ "$cores" -ge 2 ]; then
+  pin_server=(taskset -c 0)
+  pin_load=(taskset -c "1-$((cores > 4 ? 4 : cores - 1))")
+fi
+
 # Starts the server (after an optional command prefix such as taskset); sets server_pid and port.
+# SERVER_BIN puts another program that speaks the same way in its place.
 start_server() {
   : >"$work/server.log"
   # All load comes from one address, as fast as it can: the per-address caps are off.
-  "$@" "$build/matchserver" --port 0 --state "$work/ratings.db" --per-address 0 --connect-rate 0 \
+  "$@" "${SERVER_BIN:-$build/matchserver}" --port 0 --state "$work/ratings.db" --per-address 0 --connect-rate 0 \
     --new-ids 0 --relay-rate 0 >"$work/server.log" 2>&1 &
   server_pid=$!
   for _ in $(seq 1 600); do

@@ -8,8 +8,6 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/bench/server-common.sh
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-
 # Memory: 10,000 connections held open, resident set of the server process.
 start_server
 mkfifo "$work/hold"
@@ -29,13 +27,6 @@ stop_server
 rss_mb=$(awk -v k="$rss_kb" 'BEGIN {printf "%.1f", k / 1024}')
 
 # Throughput: the server on one core, the load on others; the median of three runs.
-cores=$(nproc)
-pin_server=()
-pin_load=()
-if command -v taskset >/dev/null && [ "$cores" -ge 2 ]; then
-  pin_server=(taskset -c 0)
-  pin_load=(taskset -c "1-$((cores > 4 ? 4 : cores - 1))")
-fi
 start_server "${pin_server[@]}"
 rates=$(for _ in 1 2 3; do "${pin_load[@]}" "$load" relay "$port" 16 2; done)
 stop_server

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/Log.h"
@@ -92,6 +93,36 @@ TEST(HexaPath, WalledOffGoalGivesAnEmptyPath) {
     EXPECT_EQ(r.status, PathResult::STATUS_OK);
     EXPECT_TRUE(r.path.empty());
     EXPECT_FALSE(r.found());
+}
+
+// One search object through a battle: the field's cells close and open between searches, and
+// each answer holds for the field as it stands then, not as the last search saw it.
+TEST(HexaPath, AnswersFollowTheFieldAsItChanges) {
+    Field f;
+    const std::vector<HexCell> ring = {{5, 4}, {6, 4}, {7, 5}, {6, 6}, {5, 6}, {5, 5}};  // round (6, 5)
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool found;
+    };
+    const Step steps[] = {
+        {"open field", [] {}, true},
+        {"the goal walled in", [&] { for (HexCell c : ring) f.hex.grid()->set(c, BUSY); }, false},
+        {"a dear cell in the wall is still a wall", [&] { f.hex.grid()->set(5, 5, MAX_AVAILABLE); }, false},
+        {"one stack of the wall moves off", [&] { f.hex.grid()->set(5, 5, 1); }, true},
+        {"it comes back", [&] { f.hex.grid()->set(5, 5, BUSY); }, false},
+        {"the field is cleared", [&] { f.hex.grid()->fill(1); }, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const PathResult r = f.path.createPath({1, 1}, {6, 5});
+        EXPECT_EQ(r.status, PathResult::STATUS_OK);
+        if (s.found)
+            expectWellFormed(f, r, {1, 1}, {6, 5});
+        else
+            EXPECT_TRUE(r.path.empty());
+    }
 }
 
 // The estimate overweighs free steps, so the search heads straight for the goal: with (9, 2)

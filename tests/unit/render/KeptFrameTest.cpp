@@ -1,0 +1,165 @@
+// The software renderer's shortcuts show the same pixels as drawing every operation afresh:
+// a black cover over the screen as a darkened copy of the kept frame, only the changed
+// rectangles reaching the screen, drawing that starts at a picture hiding everything under it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Display.h"
+#include "engine/Fonts.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Texture.h"
+
+namespace ch::test {
+namespace {
+
+constexpr int kW = 160, kH = 120;
+
+// A screen and a renderer on it.
+struct Screen {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<Renderer> r;
+    Screen(Fonts& fonts, bool keep) : r(std::make_unique<Renderer>(sdl, fonts)) {
+        r->setKeepLayers(keep);
+        r->setScreen(surface);
+    }
+    ~Screen() {
+        r.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    std::vector<uint32_t> pixels() {
+        SDL_RenderFlush(sdl);
+        std::vector<uint32_t> px(size_t(kW) * kH);
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(&px[size_t(y) * kW], static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
+                        size_t(kW) * 4);
+        return px;
+    }
+};
+
+// A picture with a pattern, some of it see-through when `holes`.
+std::shared_ptr<Image> picture(int w, int h, bool holes, double x, double y) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const uint32_t a = holes && (i + j) % 5 == 0 ? 0x40u : 0xFFu;
+            static_cast<uint32_t*>(s->pixels)[j * s->pitch / 4 + i] =
+                (a << 24) | (uint32_t(i * 7 % 256) << 16) | (uint32_t(j * 13 % 256) << 8) | uint32_t((i ^ j) & 0xFF);
+        }
+    auto im = std::make_shared<Image>();
+    im->texture = std::make_shared<Texture>(s);
+    im->srcW = im->w = im->frameW = w;
+    im->srcH = im->h = im->frameH = h;
+    im->x = x;
+    im->y = y;
+    return im;
+}
+
+std::shared_ptr<Rect> rect(double x, double y, double w, double h, double r, double g, double b, double a) {
+    auto q = std::make_shared<Rect>();
+    q->x = x;
+    q->y = y;
+    q->w = w;
+    q->h = h;
+    q->setFillColor(r, g, b, a);
+    return q;
+}
+
+struct KeptFrame : ::testing::Test {
+    KeptFrame() { log.setEcho(false); }
+    Log log;
+    Fonts fonts{log};
+    Group root;
+};
+
+TEST_F(KeptFrame, ShortcutsDrawWhatAFreshDrawDraws) {
+    auto back = picture(kW, kH, false, kW / 2.0, kH / 2.0);
+    auto sprite = picture(30, 20, true, 40, 40);
+    auto cover = rect(kW / 2.0, kH / 2.0, kW, kH, 0, 0, 0, 0);
+    cover->isVisible = false;
+    root.insert(back);
+    root.insert(sprite);
+    root.insert(cover);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"first frame", [] {}},
+        {"a picture moves a little", [&] { sprite->x += 3; }},
+        {"nothing changes", [] {}},
+        {"the cover comes, faint", [&] {
+             cover->isVisible = true;
+             cover->alpha = 0.1;
+         }},
+        {"the cover darkens while a picture moves", [&] {
+             cover->alpha = 0.55;
+             sprite->y += 5;
+         }},
+        {"the cover is whole", [&] { cover->alpha = 1; }},
+        {"the scene under the whole cover changes", [&] {
+             back->isVisible = false;
+             root.insertAt(1, rect(kW / 2.0, kH / 2.0, kW, kH, 0.2, 0.5, 0.3, 1));
+         }},
+        {"the cover lifts", [&] { cover->alpha = 0.3; }},
+        {"the cover goes", [&] { cover->isVisible = false; }},
+        {"a small change after the cover", [&] { sprite->x -= 7; }},
+        {"a translucent dimmer over the picture", [&] {
+             root.insert(rect(kW / 2.0, kH / 2.0, kW, kH, 0, 0, 0, 0.5));
+         }},
+        {"a picture over the dimmer moves", [&] {
+             sprite->toFront();
+             sprite->x += 11;
+         }},
+        {"it moves again over the dimmer's kept layer", [&] { sprite->y -= 9; }},
+        {"and again", [&] { sprite->x -= 20; }},
+        {"the field under the dimmer changes", [&] { back->x += 1; }},
+        {"a grey cover is no black cover", [&] {
+             cover->toFront();
+             cover->isVisible = true;
+             cover->setFillColor(0.5, 0.5, 0.5, 0.4);
+         }},
+    };
+    Screen kept(fonts, true);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        kept.r->draw(root, kW, kH, true);
+        Screen fresh(fonts, false);
+        fresh.r->draw(root, kW, kH, true);
+        const std::vector<uint32_t> a = kept.pixels(), b = fresh.pixels();
+        size_t differ = 0;
+        // The colours; a screen shows no alpha (the darkened copy keeps the frame's own).
+        for (size_t i = 0; i < a.size(); ++i) differ += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+        EXPECT_EQ(differ, 0u);
+    }
+}
+
+TEST_F(KeptFrame, AQuietFrameWritesOnlyWhatChanged) {
+    auto back = picture(kW, kH, false, kW / 2.0, kH / 2.0);
+    auto sprite = picture(10, 10, true, 30, 30);
+    root.insert(back);
+    root.insert(sprite);
+    Screen kept(fonts, true);
+    kept.r->draw(root, kW, kH, true);
+    kept.r->draw(root, kW, kH, true);
+    EXPECT_TRUE(kept.r->screenRects().empty());
+    sprite->x += 2;
+    kept.r->draw(root, kW, kH, true);
+    long written = 0;
+    for (const SDL_Rect& r : kept.r->screenRects()) written += long(r.w) * r.h;
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, long(kW) * kH / 4);
+}
+
+}  // namespace
+}  // namespace ch::test
