@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace ch::art {
@@ -227,24 +228,64 @@ void woodFill(cairo_t* cr, const Shape& s, double x, double y, double w, double 
     cairo_clip(cr);
     fillVertical(cr, roundRect(x - 2, y - 2, w + 4, h + 4, 0), shade(base, 1.18), shade(base, 0.78), y,
                  y + h);
+    // Light from the upper left across the board, falling off to the lower right.
+    const Rgb warm{1, 0.9, 0.7}, black{};
+    setLinear(cr, x, y, x + w, y + h * 0.6, {{0, warm, 0.14}, {0.55, warm, 0}, {1, black, 0.18}});
+    cairo_paint(cr);
     Noise n(seed);
-    int streaks = int(h / 3) + 4;
-    for (int i = 0; i < streaks; ++i) {
-        double yy = y + n.range(0, h);
-        double amp = n.range(0.5, 2.5), ph = n.range(0, 6.28), len = n.range(w * 0.3, w);
-        double x0 = x + n.range(-w * 0.2, w * 0.8);
+    // Knots first: the grain bends around them.
+    struct Knot {
+        double x, y, r;
+    };
+    std::vector<Knot> knots;
+    for (int k = 0; k < int(w * h / 40000) + 1; ++k)
+        knots.push_back({x + n.range(0.1, 0.9) * w, y + n.range(0.2, 0.8) * h, n.range(3, 6)});
+    const double flowA = n.range(0.6, 1.6), flowF = n.range(0.008, 0.016), flowP = n.range(0, 6.28);
+    auto grainY = [&](double xx, double yy) {
+        double v = yy + flowA * std::sin(flowP + xx * flowF) * (1 + (yy - y) / std::max(1.0, h));
+        for (const Knot& k : knots) {
+            double dx = (xx - k.x) / (k.r * 5), dy = yy - k.y;
+            double f = std::exp(-dx * dx) * k.r * 2.2 * std::exp(-dy * dy / (k.r * k.r * 9));
+            v += dy >= 0 ? f : -f;
+        }
+        return v;
+    };
+    // Broad late-wood bands, then fine lines: dark streaks and a few pale ones.
+    int bands = int(h / 9) + 2;
+    for (int i = 0; i < bands; ++i) {
+        double yy = y + n.range(-2, h + 2);
         cairo_new_path(cr);
-        for (double xx = x0; xx < x0 + len; xx += 4)
-            cairo_line_to(cr, xx, yy + amp * std::sin(ph + xx * 0.03));
-        setRgb(cr, shade(base, n.next() < 0.6 ? 0.55 : 1.3), n.range(0.2, 0.45));
-        cairo_set_line_width(cr, n.range(0.6, 1.8));
+        for (double xx = x - 4; xx < x + w + 8; xx += 6) cairo_line_to(cr, xx, grainY(xx, yy));
+        setRgb(cr, shade(base, 0.6), n.range(0.06, 0.14));
+        cairo_set_line_width(cr, n.range(2.5, std::max(3.0, h * 0.06)));
         cairo_stroke(cr);
     }
-    // A knot or two.
-    for (int k = 0; k < int(w * h / 40000) + 1; ++k) {
-        double kx = x + n.range(0.1, 0.9) * w, ky = y + n.range(0.2, 0.8) * h, kr = n.range(3, 6);
-        strokeShape(cr, ellipse(kx, ky, kr * 2, kr), shade(base, 0.55), 1.2, 0.4);
-        strokeShape(cr, ellipse(kx, ky, kr * 3.2, kr * 1.8), shade(base, 0.6), 0.8, 0.25);
+    int streaks = int(h / 2.2) + 6;
+    for (int i = 0; i < streaks; ++i) {
+        double yy = y + n.range(0, h);
+        double len = n.range(w * 0.3, w * 1.1), x0 = x + n.range(-w * 0.3, w * 0.8);
+        double wob = n.range(0.2, 0.9), ph = n.range(0, 6.28);
+        cairo_new_path(cr);
+        for (double xx = x0; xx < x0 + len; xx += 4)
+            cairo_line_to(cr, xx, grainY(xx, yy) + wob * std::sin(ph + xx * 0.05));
+        bool pale = n.next() > 0.72;
+        setRgb(cr, shade(base, pale ? 1.35 : 0.5), pale ? n.range(0.12, 0.25) : n.range(0.22, 0.45));
+        cairo_set_line_width(cr, pale ? n.range(0.5, 1.0) : n.range(0.6, 1.6));
+        cairo_stroke(cr);
+    }
+    // Pores: short dark dashes along the grain.
+    int pores = int(w * h / 260) + 4;
+    for (int i = 0; i < pores; ++i) {
+        double px = x + n.range(0, w), py = y + n.range(0, h), l = n.range(1.5, 4);
+        double gy = grainY(px, py) - py;
+        line(cr, px, py + gy, px + l, py + gy, shade(base, 0.45), 0.8, n.range(0.12, 0.3));
+    }
+    for (const Knot& k : knots) {
+        fillRadial(cr, ellipse(k.x, k.y, k.r * 1.6, k.r * 0.9), k.x, k.y, k.r * 1.6, shade(base, 0.4),
+                   shade(base, 0.7), 0.7, 0.2);
+        strokeShape(cr, ellipse(k.x, k.y, k.r * 2, k.r), shade(base, 0.5), 1.2, 0.45);
+        strokeShape(cr, ellipse(k.x, k.y, k.r * 3.2, k.r * 1.8), shade(base, 0.55), 0.8, 0.3);
+        strokeShape(cr, ellipse(k.x - 0.6, k.y - 0.6, k.r * 2.6, k.r * 1.4), shade(base, 1.4), 0.6, 0.18);
     }
     cairo_restore(cr);
 }
@@ -297,6 +338,69 @@ void brassCorner(cairo_t* cr, double x, double y, double size, int sx, int sy) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
     brassRivet(cr, x + sx * s * 0.17, y + sy * s * 0.17, std::max(1.5, s * 0.08));
+}
+
+void setLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(x0, y0, x1, y1);
+    for (const Stop& st : stops) cairo_pattern_add_color_stop_rgba(g, st.at, st.c.r, st.c.g, st.c.b, st.a);
+    cairo_set_source(cr, g);
+    cairo_pattern_destroy(g);
+}
+
+namespace {
+
+double hashUnit(int x, int y, unsigned seed) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xffffff) / double(0x1000000);
+}
+
+}  // namespace
+
+void surfaceGrain(cairo_t* cr, double x, double y, double w, double h, double cell, double amount,
+                  unsigned seed) {
+    cairo_surface_t* s = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
+        return;
+    cairo_surface_flush(s);
+    double ax = x, ay = y, bx = x + w, by = y + h;
+    cairo_user_to_device(cr, &ax, &ay);
+    cairo_user_to_device(cr, &bx, &by);
+    double ox = 0, oy = 0;  // a pushed group's pixels are offset from the device space
+    cairo_surface_get_device_offset(s, &ox, &oy);
+    ax += ox, bx += ox, ay += oy, by += oy;
+    const int W = cairo_image_surface_get_width(s), H = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    if (!data) return;
+    const int x0 = std::max(0, int(std::min(ax, bx))), x1 = std::min(W, int(std::ceil(std::max(ax, bx))));
+    const int y0 = std::max(0, int(std::min(ay, by))), y1 = std::min(H, int(std::ceil(std::max(ay, by))));
+    cell = std::max(1.0, cell);
+    for (int py = y0; py < y1; ++py) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(py) * stride);
+        const double gy = py / cell;
+        const int iy = int(std::floor(gy));
+        double fy = gy - iy;
+        fy = fy * fy * (3 - 2 * fy);
+        for (int px = x0; px < x1; ++px) {
+            const double gx = px / cell;
+            const int ix = int(std::floor(gx));
+            double fx = gx - ix;
+            fx = fx * fx * (3 - 2 * fx);
+            double a = hashUnit(ix, iy, seed), b = hashUnit(ix + 1, iy, seed);
+            double c = hashUnit(ix, iy + 1, seed), d = hashUnit(ix + 1, iy + 1, seed);
+            double v = (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
+            double f = 1 + amount * (2 * (0.75 * v + 0.25 * hashUnit(px, py, seed + 7)) - 1);
+            uint32_t p = row[px];
+            const uint32_t A = p >> 24;
+            auto ch = [&](int sh) {
+                return uint32_t(std::clamp(std::lround((p >> sh & 255) * f), 0L, long(A))) << sh;
+            };
+            row[px] = (p & 0xff000000u) | ch(16) | ch(8) | ch(0);
+        }
+    }
+    cairo_surface_mark_dirty(s);
 }
 
 }  // namespace ch::art

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace ch::art {
@@ -61,6 +62,21 @@ void parchmentFill(cairo_t* cr, const Shape& s, double x, double y, double w, do
 // A brass corner piece (a rounded leaf) at (x, y), pointing into the frame by (sx, sy) = +-1.
 void brassCorner(cairo_t* cr, double x, double y, double size, int sx, int sy);
 void brassRivet(cairo_t* cr, double x, double y, double r);
+
+// A linear gradient from (x0, y0) to (x1, y1) set as the source, for the next paint, fill or
+// stroke.
+struct Stop {
+    double at;
+    Rgb c;
+    double a = 1.0;
+};
+void setLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
+
+// Surface texture in place on the context's image target (or the pushed group) over the user box
+// (x, y, w, h): each pixel's colour scaled by 1 +- amount from smooth noise of the given cell size
+// plus a little per-pixel speckle. No effect on targets that are not image surfaces.
+void surfaceGrain(cairo_t* cr, double x, double y, double w, double h, double cell, double amount,
+                  unsigned seed);
 
 // Small deterministic generator for textures (never the game's random source).
 class Noise {

@@ -10,16 +10,64 @@ namespace {
 const Rgb kWood = rgb(128, 80, 42), kBrass = rgb(214, 168, 72), kGold = rgb(240, 196, 80),
           kDark = rgb(46, 30, 18);
 
+const Rgb kLitEdge{1, 0.93, 0.74};
+
+// Brass lit from the upper left, from (x0, y0) bright to (x1, y1) dark, as the source.
+void setBrass(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    setLinear(cr, x0, y0, x1, y1, {{0, {1, 0.92, 0.6}}, {0.5, {0.8, 0.6, 0.25}}, {1, {0.48, 0.32, 0.1}}});
+}
+
 void darkPlate(cairo_t* cr, double x, double y, double w, double h, double rad, double rim = 3) {
     Shape s = roundRect(x, y, w, h, rad);
     dropShadow(cr, s, 2, 3, 3, 0.45);
     woodFill(cr, s, x, y, w, h, kWood, unsigned(w * 7 + h));
     double b = std::max(5.0, std::min(w, h) * 0.09);
+    // Bevel of the frame: its outer edge catches the light on the upper left and falls into shade
+    // on the lower right.
+    setLinear(cr, x, y, x + std::min(w, h * 3), y + h,
+              {{0, kLitEdge, 0.5}, {0.45, kLitEdge, 0.08}, {0.6, {}, 0.1}, {1, {}, 0.45}});
+    cairo_new_path(cr);
+    roundRect(x + b * 0.2, y + b * 0.2, w - b * 0.4, h - b * 0.4, rad * 0.9)(cr);
+    cairo_set_line_width(cr, std::max(1.5, b * 0.32));
+    cairo_stroke(cr);
+    // The recess, sunk into the board: its upper-left lip throws a shadow in, its lower-right lip
+    // is lit.
     Shape in = roundRect(x + b, y + b, w - 2 * b, h - 2 * b, rad * 0.6);
     fillVertical(cr, in, rgb(70, 46, 28), rgb(34, 20, 10), y + b, y + h - b, 0.95);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    in(cr);
+    cairo_clip(cr);
+    woodFill(cr, in, x + b, y + b, w - 2 * b, h - 2 * b, rgb(58, 36, 20), unsigned(w * 3 + h * 5));
+    fillVertical(cr, in, rgb(40, 24, 12), rgb(20, 10, 4), y + b, y + h - b, 0.45);
+    for (int i = 0; i < 3; ++i)
+        strokeShape(cr, roundRect(x + b + 1.5 + i, y + b + 1.5 + i, w - 2 * b, h - 2 * b, rad * 0.6),
+                    rgb(10, 4, 0), 2.5, 0.22);
+    strokeShape(cr, roundRect(x + b - 1.2, y + b - 1.2, w - 2 * b, h - 2 * b, rad * 0.6), rgb(230, 190, 130),
+                1.4, 0.28);
+    cairo_restore(cr);
     strokeShape(cr, in, rgb(20, 10, 4), 1.5, 0.8);
+    // A thin brass inlay between the board's edge and the recess.
+    double m = b * 0.55;
+    if (b >= 6) {
+        Shape inlay = roundRect(x + m, y + m, w - 2 * m, h - 2 * m, rad * 0.75);
+        strokeShape(cr, inlay, rgb(60, 36, 10), 2.2, 0.7);
+        setBrass(cr, x, y, x + w, y + h);
+        cairo_new_path(cr);
+        inlay(cr);
+        cairo_set_line_width(cr, 1.1);
+        cairo_stroke(cr);
+    }
     strokeShape(cr, s, rgb(40, 22, 10), rim * 0.8);
-    gloss(cr, roundRect(x + 3, y + 2, w - 6, h * 0.3, rad), x, y, x, y + h * 0.35, 0.18);
+    gloss(cr, roundRect(x + 3, y + 2, w - 6, h * 0.3, rad), x, y, x, y + h * 0.35, 0.14);
+}
+
+// Brass corner pieces on a plate, pointing in.
+void plateCorners(cairo_t* cr, double x, double y, double w, double h, double size) {
+    brassCorner(cr, x + 1, y + 1, size, 1, 1);
+    brassCorner(cr, x + w - 1, y + 1, size, -1, 1);
+    brassCorner(cr, x + 1, y + h - 1, size, 1, -1);
+    brassCorner(cr, x + w - 1, y + h - 1, size, -1, -1);
 }
 
 void coin(cairo_t* cr, double cx, double cy, double r) {
@@ -344,6 +392,18 @@ void paintGuiFrame(cairo_t* cr, std::string_view key, int arg, double w, double 
         };
         dropShadow(cr, s, 2, -1, 3, 0.45);
         woodFill(cr, s, 0, 0, w, h, kWood, 33);
+        {  // the arch's rim: lit on the left shoulder, in shade on the right
+            cairo_save(cr);
+            cairo_new_path(cr);
+            s(cr);
+            cairo_clip(cr);
+            setLinear(cr, 0, 0, w, h * 0.6, {{0, kLitEdge, 0.55}, {0.5, kLitEdge, 0.05}, {1, {}, 0.5}});
+            cairo_new_path(cr);
+            s(cr);
+            cairo_set_line_width(cr, 9);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
         strokeShape(cr, s, rgb(40, 22, 10), 2.5);
         strokeShape(
             cr,
@@ -358,19 +418,25 @@ void paintGuiFrame(cairo_t* cr, std::string_view key, int arg, double w, double 
         brassCorner(cr, w - 6, h - 4, 22, -1, -1);
     } else if (key == "icoDescBattle") {
         darkPlate(cr, 3, 3, w - 7, h - 7, 14);
-        brassRivet(cr, 12, 12, 3);
-        brassRivet(cr, w - 14, 12, 3);
-        brassRivet(cr, 12, h - 14, 3);
-        brassRivet(cr, w - 14, h - 14, 3);
+        plateCorners(cr, 3, 3, w - 7, h - 7, 20);
     } else if (key == "icoHeroChar") {
         // Campaign hero plate: a portrait socket at the left and three stat rows at the right.
         darkPlate(cr, h * 0.35, h * 0.12, w - h * 0.35 - 5, h * 0.76, 16);
         Shape sock = circle(h * 0.48, h / 2, h * 0.46);
         dropShadow(cr, sock, 2, 3, 3, 0.45);
         woodFill(cr, sock, 0, 0, h, h, kWood, 41);
-        strokeShape(cr, circle(h * 0.48, h / 2, h * 0.42), kBrass, 4);
-        fillRadial(cr, circle(h * 0.48, h / 2, h * 0.38), h * 0.42, h * 0.42, h * 0.4, rgb(90, 60, 36),
+        const double px = h * 0.48, py = h / 2;
+        setBrass(cr, px - h * 0.42, py - h * 0.42, px + h * 0.42, py + h * 0.42);  // lit from the upper left
+        cairo_new_path(cr);
+        circle(px, py, h * 0.42)(cr);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+        strokeShape(cr, circle(px, py, h * 0.42 + 2.8), rgb(50, 30, 8), 1.2, 0.8);
+        fillRadial(cr, circle(px, py, h * 0.38), h * 0.42, h * 0.42, h * 0.4, rgb(90, 60, 36),
                    rgb(40, 24, 12));
+        strokeShape(cr, circle(px + 1.5, py + 1.5, h * 0.38), rgb(10, 4, 0), 3, 0.35);
+        brassCorner(cr, w - 6, h * 0.12 + 1, 16, -1, 1);
+        brassCorner(cr, w - 6, h * 0.88 - 1, 16, -1, -1);
         const char* syms[] = {"atk", "def", "magic"};
         for (int i = 0; i < 3; ++i) symbol(cr, syms[i], w - 26, h * 0.28 + i * h * 0.22, h * 0.2);
     } else if (key == "heroMag" || key == "heroWar" || key == "heroOverlord") {

@@ -100,7 +100,8 @@ void snowCap(cairo_t* cr, std::string_view kind, double w, double h) {
             Shape cap = polygon({w / 2, top - 1, w / 2 + hw, y, w / 2 + hw * 0.5, y - 3, w / 2, y + 2,
                                  w / 2 - hw * 0.6, y - 2, w / 2 - hw, y});
             fillFlat(cr, cap, snow, 0.95);
-            fillFlat(cr, polygon({w / 2, top - 1, w / 2 + hw, y, w / 2 + hw * 0.5, y - 3, w / 2 + 1, y}), blue, 0.6);
+            fillFlat(cr, polygon({w / 2, top - 1, w / 2 + hw, y, w / 2 + hw * 0.5, y - 3, w / 2 + 1, y}),
+                     blue, 0.6);
         }
     } else if (kind == "boulder") {
         Shape cap = ellipse(w * 0.45, h * 0.42, w * 0.28, h * 0.08);
@@ -293,85 +294,303 @@ void paintTerrain(cairo_t* cr, int t, double w, double h, bool withSky) {
 
 namespace {
 
-void menuBackdrop(cairo_t* cr, double w, double h) {
-    fillVertical(cr, roundRect(0, 0, w, h, 0), rgb(40, 40, 90), rgb(240, 150, 80), 0, h * 0.62);
-    blob(cr, w * 0.5, h * 0.58, w * 0.35, h * 0.12, rgb(255, 210, 120), 0.7);
-    ridge(cr, w, h * 0.52, h * 0.05, w * 0.1, rgb(90, 70, 110), 1, 11, true);
-    ridge(cr, w, h * 0.6, h * 0.03, w * 0.07, rgb(60, 60, 80), 1, 12, false);
-    // A far castle on its hill, hazy with distance so the menu buttons stand out over it.
-    fillFlat(cr, ellipse(w * 0.5, h * 0.7, w * 0.36, h * 0.12), rgb(52, 60, 62));
-    Rgb stone = rgb(96, 84, 112), lit = rgb(255, 214, 120);
-    auto tower = [&](double tx, double top, double tw) {
-        Shape t = roundRect(tx - tw / 2, top, tw, h * 0.62 - top, 0);
-        fillVertical(cr, t, shade(stone, 1.15), shade(stone, 0.8), top, h * 0.62);
-        for (int i = 0; i < 3; ++i)  // crenels
-            fillFlat(cr, roundRect(tx - tw / 2 + i * tw * 0.4, top - tw * 0.18, tw * 0.2, tw * 0.2, 0),
-                     stone);
-        fillFlat(
-            cr,
-            polygon({tx - tw * 0.62, top - tw * 0.15, tx, top - tw * 1.1, tx + tw * 0.62, top - tw * 0.15}),
-            rgb(140, 50, 50));
-        fillFlat(cr, roundRect(tx - tw * 0.1, top + tw * 0.5, tw * 0.2, tw * 0.35, tw * 0.1), lit);
-        line(cr, tx, top - tw * 1.1, tx, top - tw * 1.5, rgb(60, 50, 50), 1.5);
-        fillFlat(cr, polygon({tx, top - tw * 1.5, tx + tw * 0.45, top - tw * 1.38, tx, top - tw * 1.26}),
-                 rgb(200, 60, 40));
+// A band of hills whose crest catches the low sun from the left.
+void litRidge(cairo_t* cr, double w, double y, double amp, double period, Rgb top, Rgb bottom, double depth,
+              unsigned seed) {
+    Noise n(seed);
+    const double ph = n.range(0, 6);
+    auto crest = [&](double x) {
+        return y - (std::sin(x / period + ph) * 0.5 + std::sin(x / (period * 0.37) + ph * 2) * 0.3) * amp;
     };
-    fillVertical(cr, roundRect(w * 0.4, h * 0.5, w * 0.2, h * 0.12, 0), shade(stone, 1.1), shade(stone, 0.8),
-                 h * 0.5, h * 0.62);
+    Shape band = [&](cairo_t* c) {
+        cairo_move_to(c, -8, y + depth);
+        for (double x = -8; x <= w + 8; x += 6) cairo_line_to(c, x, crest(x));
+        cairo_line_to(c, w + 8, y + depth);
+        cairo_close_path(c);
+    };
+    fillVertical(cr, band, top, bottom, y - amp, y + depth);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    for (double x = -8; x <= w + 8; x += 6) cairo_line_to(cr, x, crest(x) + 1.5);
+    setLinear(cr, 0, 0, w, 0,
+              {{0, {1, 0.86, 0.6}, 0.55}, {0.6, {1, 0.8, 0.6}, 0.18}, {1, {1, 0.8, 0.6}, 0.05}});
+    cairo_set_line_width(cr, std::max(2.0, amp * 0.12));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// A far peak: the face turned to the sun pale and warm, the other in cool shade.
+void farPeak(cairo_t* cr, double x, double base, double ht, double half, Rgb lit, Rgb dark, bool snow) {
+    fillFlat(cr, polygon({x - half, base, x, base - ht, x + half * 0.1, base}), lit);
+    fillFlat(cr, polygon({x, base - ht, x + half, base, x + half * 0.1, base}), dark);
+    if (snow)
+        fillFlat(cr,
+                 polygon({x - half * 0.22, base - ht * 0.78, x, base - ht, x + half * 0.24, base - ht * 0.76,
+                          x + half * 0.05, base - ht * 0.82, x - half * 0.08, base - ht * 0.74}),
+                 rgb(255, 236, 220), 0.8);
+}
+
+// Draws `body` clipped to a shape in a group of its own, puts a grain on what it drew and paints
+// the group.
+template <class Body>
+void textured(cairo_t* cr, const Shape& s, double x, double y, double w, double h, double cell, double amount,
+              unsigned seed, Body&& body) {
+    cairo_push_group(cr);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    s(cr);
+    cairo_clip(cr);
+    body();
+    cairo_restore(cr);
+    surfaceGrain(cr, x, y, w, h, cell, amount, seed);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+}
+
+// Cloth inside a banner: folds running down it, light from the left, a fine weave.
+void clothFill(cairo_t* cr, const Shape& s, double x, double y, double w, double h, Rgb base, unsigned seed) {
+    textured(cr, s, x, y, w, h, 1.5, 0.07, seed, [&] {
+        setLinear(cr, x, 0, x + w, 0,
+                  {{0, shade(base, 1.2)},
+                   {0.16, shade(base, 1.45)},
+                   {0.34, shade(base, 0.9)},
+                   {0.52, shade(base, 1.2)},
+                   {0.7, shade(base, 0.72)},
+                   {0.86, shade(base, 0.95)},
+                   {1, shade(base, 0.55)}});
+        cairo_paint(cr);
+        // The top sags under the pole; the lower cloth sinks into its own shade.
+        setLinear(cr, 0, y, 0, y + h, {{0, {}, 0.25}, {0.08, {}, 0}, {0.7, {}, 0.05}, {1, {}, 0.35}});
+        cairo_paint(cr);
+    });
+}
+
+// Stone: coursed blocks with a tone of their own, lit from the left like a round tower when
+// `round`, with a fine grain.
+void stoneFill(cairo_t* cr, const Shape& s, double x, double y, double w, double h, Rgb base, double course,
+               bool round, unsigned seed) {
+    textured(cr, s, x, y, w, h, 1.6, 0.09, seed + 3, [&] {
+        setLinear(cr, x, 0, x + w, 0,
+                  {{0, shade(base, 1.3)},
+                   {round ? 0.3 : 0.5, shade(base, round ? 1.05 : 1.0)},
+                   {1, shade(base, 0.62)}});
+        cairo_paint(cr);
+        Noise n(seed);
+        int row = 0;
+        for (double yy = y; yy < y + h; yy += course, ++row) {
+            double bw = course * 1.8, off = (row % 2) * bw * 0.5;
+            for (double xx = x - off; xx < x + w; xx += bw) {
+                double t = n.range(-1, 1);
+                fillFlat(cr, roundRect(xx, yy, bw, course, 0), t < 0 ? rgb(0, 0, 0) : rgb(255, 240, 220),
+                         std::fabs(t) * 0.08);
+                line(cr, xx, yy, xx, yy + course, rgb(20, 14, 24), std::max(0.6, course * 0.08), 0.35);
+            }
+            line(cr, x, yy, x + w, yy, rgb(20, 14, 24), std::max(0.6, course * 0.09), 0.4);
+            line(cr, x, yy + std::max(0.8, course * 0.1), x + w, yy + std::max(0.8, course * 0.1),
+                 rgb(255, 230, 200), std::max(0.5, course * 0.05), 0.12);
+        }
+    });
+}
+
+void menuBackdrop(cairo_t* cr, double w, double h) {
+    const double horizon = h * 0.62;
+    // Evening sky, the sun sinking at the upper left: deep blue above, violet, then gold.
+    setLinear(cr, 0, 0, 0, horizon,
+              {{0, {0.11, 0.12, 0.3}},
+               {0.3, {0.26, 0.2, 0.45}},
+               {0.62, {0.72, 0.42, 0.4}},
+               {1, {0.98, 0.7, 0.38}}});
+    cairo_paint(cr);
+    const double sunX = w * 0.27, sunY = h * 0.43;
+    blob(cr, sunX, sunY, w * 0.55, h * 0.4, rgb(255, 200, 120), 0.45);
+    blob(cr, sunX, sunY, w * 0.16, h * 0.14, rgb(255, 236, 180), 0.6);
+    fillRadial(cr, circle(sunX, sunY, w * 0.03), sunX - w * 0.008, sunY - w * 0.008, w * 0.03,
+               rgb(255, 252, 232), rgb(255, 214, 140), 1, 0.9);
+    // Long clouds, lit from beneath on the sun's side.
+    Noise n(17);
+    for (int i = 0; i < 7; ++i) {
+        double cx = n.range(0, w), cy = n.range(h * 0.12, h * 0.36), cw = n.range(w * 0.12, w * 0.26),
+               ch = n.range(h * 0.015, h * 0.03);
+        double nearSun = std::max(0.0, 1 - std::fabs(cx - sunX) / (w * 0.7));
+        Shape cl = [=](cairo_t* c) {
+            for (int k = 0; k < 5; ++k) {
+                cairo_new_sub_path(c);
+                cairo_save(c);
+                cairo_translate(c, cx - cw / 2 + cw * (k + 0.5) / 5, cy - ch * (k % 2 ? 0.35 : 0.0));
+                cairo_scale(c, cw * 0.16, ch * (k == 2 ? 1.3 : 1.0));
+                cairo_arc(c, 0, 0, 1, 0, 2 * M_PI);
+                cairo_restore(c);
+            }
+        };
+        fillVertical(cr, cl, mix(rgb(90, 70, 120), rgb(120, 80, 110), nearSun),
+                     mix(rgb(200, 120, 110), rgb(255, 196, 130), nearSun), cy - ch * 1.3, cy + ch, 0.75);
+    }
+    // Far mountains, hazy with distance.
+    Rgb farLit = rgb(196, 140, 140), farDark = rgb(112, 90, 128);
+    for (int i = 0; i < 9; ++i) {
+        double x = w * (i / 8.0) + n.range(-w * 0.04, w * 0.04), ht = n.range(h * 0.07, h * 0.14);
+        farPeak(cr, x, horizon - h * 0.06, ht, ht * n.range(1.3, 1.8), farLit, farDark, ht > h * 0.1);
+    }
+    blob(cr, w * 0.5, horizon - h * 0.06, w * 0.8, h * 0.05, rgb(246, 180, 120), 0.55);
+    litRidge(cr, w, h * 0.55, h * 0.04, w * 0.1, rgb(120, 90, 120), rgb(84, 70, 100), h * 0.3, 11);
+    // A far castle on its hill, hazy with distance so the menu buttons stand out over it.
+    litRidge(cr, w, h * 0.62, h * 0.025, w * 0.07, rgb(78, 76, 92), rgb(56, 58, 70), h * 0.3, 12);
+    fillVertical(cr, ellipse(w * 0.5, h * 0.7, w * 0.36, h * 0.12), rgb(70, 74, 70), rgb(44, 50, 50),
+                 h * 0.58, h * 0.82);
+    Rgb stone = rgb(118, 104, 124), roof = rgb(150, 52, 48), lit = rgb(255, 214, 120);
+    auto tower = [&](double tx, double top, double tw, unsigned seed) {
+        const double base = horizon;
+        Shape t = roundRect(tx - tw / 2, top, tw, base - top, 0);
+        stoneFill(cr, t, tx - tw / 2, top, tw, base - top, stone, tw * 0.16, true, seed);
+        for (int i = 0; i < 3; ++i) {  // crenels
+            Shape cren = roundRect(tx - tw / 2 + i * tw * 0.4, top - tw * 0.18, tw * 0.2, tw * 0.2, 0);
+            fillFlat(cr, cren, shade(stone, 1.2 - i * 0.25));
+        }
+        fillFlat(cr, roundRect(tx - tw / 2, top - 1, tw, tw * 0.06, 0), rgb(30, 22, 34), 0.35);
+        // Cone roof: the sunward slope bright, the far one dark, a few tile rows.
+        Shape cone =
+            polygon({tx - tw * 0.62, top - tw * 0.15, tx, top - tw * 1.1, tx + tw * 0.62, top - tw * 0.15});
+        cairo_new_path(cr);
+        cone(cr);
+        setLinear(cr, tx - tw * 0.62, 0, tx + tw * 0.62, 0,
+                  {{0, shade(roof, 1.45)}, {0.4, roof}, {1, shade(roof, 0.5)}});
+        cairo_fill(cr);
+        for (int k = 1; k < 4; ++k) {
+            double f = k / 4.0, yy = top - tw * 1.1 + (tw * 0.95) * f;
+            line(cr, tx - tw * 0.62 * f, yy, tx + tw * 0.62 * f, yy, shade(roof, 0.45), 1, 0.45);
+        }
+        strokeShape(cr, cone, rgb(60, 20, 20), 1, 0.6);
+        // A lit window with a glow around it.
+        double wx = tx - tw * 0.1, wy = top + tw * 0.5;
+        blob(cr, wx + tw * 0.1, wy + tw * 0.17, tw * 0.35, tw * 0.35, lit, 0.35);
+        fillFlat(cr, roundRect(wx - 1, wy - 1, tw * 0.2 + 2, tw * 0.35 + 2, tw * 0.1), rgb(40, 30, 40), 0.8);
+        fillVertical(cr, roundRect(wx, wy, tw * 0.2, tw * 0.35, tw * 0.1), rgb(255, 236, 170),
+                     rgb(240, 160, 70), wy, wy + tw * 0.35);
+        line(cr, tx, top - tw * 1.1, tx, top - tw * 1.5, rgb(60, 50, 50), 1.5);
+        Shape pen = polygon({tx, top - tw * 1.5, tx + tw * 0.45, top - tw * 1.38, tx, top - tw * 1.26});
+        fillVertical(cr, pen, rgb(240, 100, 70), rgb(170, 40, 30), top - tw * 1.5, top - tw * 1.26);
+    };
+    Shape wall = roundRect(w * 0.4, h * 0.5, w * 0.2, h * 0.12, 0);
+    stoneFill(cr, wall, w * 0.4, h * 0.5, w * 0.2, h * 0.12, shade(stone, 0.92), w * 0.0075, false, 21);
     for (int i = 0; i < 9; ++i)
-        fillFlat(cr, roundRect(w * 0.4 + i * w * 0.0235, h * 0.49, w * 0.012, h * 0.012, 0), stone);
-    tower(w * 0.4, h * 0.42, w * 0.045);
-    tower(w * 0.6, h * 0.42, w * 0.045);
-    tower(w * 0.47, h * 0.36, w * 0.04);
-    tower(w * 0.53, h * 0.36, w * 0.04);
-    tower(w * 0.5, h * 0.3, w * 0.05);
-    fillFlat(cr, roundRect(w * 0.485, h * 0.56, w * 0.03, h * 0.06, w * 0.015), rgb(40, 30, 40));
-    for (int i = 0; i < 6; ++i)
-        fillFlat(cr, roundRect(w * (0.42 + i * 0.032), h * 0.53, w * 0.008, h * 0.018, 2), lit, 0.9);
-    curve(cr, w * 0.5, h * 0.62, w * 0.46, h * 0.68, w * 0.56, h * 0.74, w * 0.5, h * 0.8, rgb(150, 120, 90),
-          10, 0.6);
-    // Evening haze over the castle.
-    blob(cr, w * 0.5, h * 0.48, w * 0.42, h * 0.26, rgb(240, 170, 120), 0.3);
-    // Two banners: warm gold and red for one army, cool green and purple for the other.
+        fillFlat(cr, roundRect(w * 0.4 + i * w * 0.0235, h * 0.49, w * 0.012, h * 0.012, 0),
+                 shade(stone, 1.15 - i * 0.05));
+    tower(w * 0.4, h * 0.42, w * 0.045, 31);
+    tower(w * 0.6, h * 0.42, w * 0.045, 32);
+    tower(w * 0.47, h * 0.36, w * 0.04, 33);
+    tower(w * 0.53, h * 0.36, w * 0.04, 34);
+    tower(w * 0.5, h * 0.3, w * 0.05, 35);
+    // The gate: a dark arch with its planks and a warm light under it.
+    Shape gate = roundRect(w * 0.485, h * 0.56, w * 0.03, h * 0.06, w * 0.015);
+    fillVertical(cr, gate, rgb(30, 20, 26), rgb(70, 44, 30), h * 0.56, h * 0.62);
+    for (int i = 1; i < 4; ++i)
+        line(cr, w * (0.485 + i * 0.0075), h * 0.565, w * (0.485 + i * 0.0075), h * 0.62, rgb(20, 12, 10), 1,
+             0.6);
+    strokeShape(cr, gate, rgb(200, 170, 140), 1.2, 0.35);
+    for (int i = 0; i < 6; ++i) {
+        double wx = w * (0.42 + i * 0.032), wy = h * 0.53;
+        blob(cr, wx + w * 0.004, wy + h * 0.009, w * 0.012, h * 0.016, lit, 0.3);
+        fillFlat(cr, roundRect(wx, wy, w * 0.008, h * 0.018, 2), lit, 0.9);
+    }
+    // Evening haze over the castle, warmer on the sun's side.
+    blob(cr, w * 0.46, h * 0.48, w * 0.42, h * 0.26, rgb(240, 170, 120), 0.32);
+    // The road down the hill, its sunward edge lit.
+    curve(cr, w * 0.5, h * 0.62, w * 0.46, h * 0.68, w * 0.56, h * 0.74, w * 0.5, h * 0.8, rgb(110, 86, 64),
+          12, 0.6);
+    curve(cr, w * 0.5, h * 0.62, w * 0.46, h * 0.68, w * 0.56, h * 0.74, w * 0.5, h * 0.8, rgb(196, 160, 120),
+          6, 0.55);
+    // Two banners on their poles: warm gold and red for one army, cool green and purple for the
+    // other.
     Shape left = polygon(
         {w * 0.07, h * 0.08, w * 0.17, h * 0.08, w * 0.17, h * 0.5, w * 0.12, h * 0.45, w * 0.07, h * 0.5});
     Shape right = polygon(
         {w * 0.83, h * 0.08, w * 0.93, h * 0.08, w * 0.93, h * 0.5, w * 0.88, h * 0.45, w * 0.83, h * 0.5});
-    for (double x : {w * 0.06, w * 0.82})
-        paintBody(cr, roundRect(x, h * 0.06, w * 0.12, h * 0.022, 4), rgb(120, 80, 40), 2);
-    dropShadow(cr, left, 4, 6, 6, 0.5);
-    dropShadow(cr, right, 4, 6, 6, 0.5);
-    paintBody(cr, left, rgb(180, 50, 36), 3);
-    paintBody(cr, right, rgb(60, 120, 70), 3);
+    dropShadow(cr, left, 5, 7, 7, 0.5);
+    dropShadow(cr, right, 5, 7, 7, 0.5);
+    clothFill(cr, left, w * 0.07, h * 0.08, w * 0.1, h * 0.42, rgb(176, 44, 32), 41);
+    clothFill(cr, right, w * 0.83, h * 0.08, w * 0.1, h * 0.42, rgb(54, 116, 66), 42);
+    strokeShape(cr, left, rgb(60, 12, 8), 2.5);
+    strokeShape(cr, right, rgb(16, 44, 24), 2.5);
+    for (double x : {w * 0.06, w * 0.82}) {  // the poles, wood with brass finials
+        Shape pole = roundRect(x, h * 0.06, w * 0.12, h * 0.022, 4);
+        dropShadow(cr, pole, 3, 4, 4, 0.45);
+        woodFill(cr, pole, x, h * 0.06, w * 0.12, h * 0.022, rgb(120, 78, 40), unsigned(x));
+        gloss(cr, roundRect(x + 3, h * 0.061, w * 0.12 - 6, h * 0.008, 3), x, h * 0.06, x, h * 0.07, 0.35);
+        strokeShape(cr, pole, rgb(50, 28, 12), 2);
+        for (double fx : {x, x + w * 0.12}) {
+            Shape fin = circle(fx, h * 0.071, h * 0.016);
+            fillRadial(cr, fin, fx - h * 0.006, h * 0.065, h * 0.02, rgb(255, 240, 170), rgb(130, 86, 24));
+            strokeShape(cr, fin, rgb(70, 44, 10), 1.5);
+        }
+    }
     symbol(cr, "crown", w * 0.12, h * 0.22, w * 0.07);
     symbol(cr, "magic", w * 0.88, h * 0.22, w * 0.07);
-    strokeShape(cr, left, rgb(240, 196, 80), 2, 0.8);
-    strokeShape(cr, right, rgb(170, 120, 220), 2, 0.8);
-    // Foreground: a hex-tiled ground fading out.
-    fillVertical(cr, roundRect(0, h * 0.7, w, h * 0.3, 0), rgb(50, 70, 40), rgb(24, 30, 20), h * 0.7, h);
+    // Gold and violet trim a little inside each banner's edge.
+    auto trim = [&](double x0, Rgb c) {
+        Shape t = polygon({x0 + w * 0.008, h * 0.085, x0 + w * 0.092, h * 0.085, x0 + w * 0.092, h * 0.484,
+                           x0 + w * 0.05, h * 0.442, x0 + w * 0.008, h * 0.484});
+        strokeShape(cr, t, c, 2.2, 0.85);
+    };
+    trim(w * 0.07, rgb(240, 196, 80));
+    trim(w * 0.83, rgb(190, 150, 235));
+    // Foreground: a hex-tiled meadow fading into the dark, its grass lit from the left.
+    fillVertical(cr, roundRect(0, h * 0.7, w, h * 0.3, 0), rgb(58, 80, 44), rgb(22, 28, 18), h * 0.7, h);
+    fillRadial(cr, roundRect(0, h * 0.7, w, h * 0.3, 0), w * 0.25, h * 0.7, w * 0.6, rgb(200, 170, 90),
+               rgb(200, 170, 90), 0.16, 0.0);
+    for (int i = 0; i < 70; ++i) {
+        double gx = n.range(0, w), gy = n.range(h * 0.71, h);
+        grassTuft(cr, gx, gy, n.range(6, 14) * (0.6 + (gy - h * 0.7) / (h * 0.3)),
+                  mix(rgb(80, 110, 56), rgb(30, 40, 24), (gy - h * 0.7) / (h * 0.3)));
+    }
+    surfaceGrain(cr, 0, h * 0.7, w, h * 0.3, 2.5, 0.08, 61);
     for (int row = 0; row < 6; ++row)
         for (int col = -1; col < 16; ++col) {
             double cx = col * 72 * w / 1024 + (row % 2) * 36 * w / 1024, cy = h * 0.74 + row * 35 * h / 768;
-            strokeShape(cr, hexagon(cx, cy, 35 * w / 1024, 11, 24), rgb(200, 230, 170), 1.2,
-                        0.18 - row * 0.025);
+            strokeShape(cr, hexagon(cx, cy, 35 * w / 1024, 11, 24), rgb(220, 236, 170), 1.2,
+                        0.2 - row * 0.028);
         }
-    vignette(cr, w, h, 0.55);
+    vignette(cr, w, h, 0.5);
 }
 
 void screenBackdrop(cairo_t* cr, double w, double h) {
-    // A dark tapestry of hexes behind the campaign windows.
-    fillRadial(cr, roundRect(0, 0, w, h, 0), w / 2, h / 2, std::hypot(w, h) / 2, rgb(96, 46, 34),
-               rgb(30, 14, 10));
-    double sz = 60;
+    // Dark tooled leather behind the campaign windows: a pool of warm light from the upper left,
+    // hex tiles pressed into it (their upper-left edges catch the light, the lower-right ones sink
+    // into shade), a grain in the hide and the edges falling off into the dark.
+    fillRadial(cr, roundRect(0, 0, w, h, 0), w * 0.3, h * 0.22, std::hypot(w, h) * 0.8, rgb(140, 70, 42),
+               rgb(16, 7, 5));
+    const double sz = 60;
+    Noise n(5);
+    const double diag = std::hypot(w, h);
     for (int row = 0; row * sz * 0.87 < h + sz; ++row)
         for (int col = 0; col * sz * 1.5 < w + sz * 2; ++col) {
-            double cx = col * sz * 1.5 * 1.0 + (row % 2) * sz * 0.75, cy = row * sz * 0.87;
-            strokeShape(cr, hexagon(cx, cy, sz * 0.7, sz * 0.2, sz * 0.4), rgb(230, 180, 100), 1.5, 0.08);
+            double cx = col * sz * 1.5 + (row % 2) * sz * 0.75, cy = row * sz * 0.87;
+            double lit = std::max(0.0, 1 - std::hypot(cx - w * 0.3, cy - h * 0.22) / (diag * 0.75));
+            Shape tile = hexagon(cx, cy, sz * 0.62, sz * 0.17, sz * 0.34);
+            double tone = n.range(-1, 1);
+            fillFlat(cr, tile, tone < 0 ? rgb(0, 0, 0) : rgb(255, 200, 140), std::fabs(tone) * 0.05);
+            // The pressed groove around each tile.
+            cairo_save(cr);
+            cairo_translate(cr, 1.6, 1.8);
+            strokeShape(cr, hexagon(cx, cy, sz * 0.7, sz * 0.2, sz * 0.4), rgb(6, 2, 0), 2.6,
+                        0.2 + 0.2 * lit);
+            cairo_restore(cr);
+            cairo_save(cr);
+            cairo_translate(cr, -0.8, -0.9);
+            strokeShape(cr, hexagon(cx, cy, sz * 0.7, sz * 0.2, sz * 0.4), rgb(255, 214, 150), 1.0,
+                        0.03 + 0.16 * lit);
+            cairo_restore(cr);
+            // A gilt dot tooled in the middle of every tile, brighter where the light falls.
+            fillRadial(cr, circle(cx, cy, 2.6), cx - 0.8, cy - 0.8, 2.6, rgb(255, 220, 140), rgb(140, 90, 30),
+                       0.1 + 0.45 * lit, 0.05 + 0.25 * lit);
         }
-    Noise n(5);
     for (int i = 0; i < 40; ++i)
-        blob(cr, n.range(0, w), n.range(0, h), n.range(100, 300), n.range(60, 200), rgb(0, 0, 0), 0.15);
-    vignette(cr, w, h, 0.6);
+        blob(cr, n.range(0, w), n.range(0, h), n.range(100, 300), n.range(60, 200), rgb(0, 0, 0), 0.12);
+    for (int i = 0; i < 12; ++i)
+        blob(cr, n.range(0, w * 0.6), n.range(0, h * 0.5), n.range(80, 220), n.range(50, 140),
+             rgb(200, 120, 70), 0.06);
+    surfaceGrain(cr, 0, 0, w, h, 3.0, 0.08, 51);
+    surfaceGrain(cr, 0, 0, w, h, 40.0, 0.07, 52);
+    vignette(cr, w, h, 0.7);
 }
 
 // A peak lit from the upper left: a pale lit face, a shaded face hatched in ink, a snow cap.
@@ -400,8 +619,8 @@ void hill(cairo_t* cr, double x, double y, double s, Rgb c, Rgb ink) {
     };
     paintBody(cr, hs, c, 0, 1.2, 0.75);
     for (int i = 0; i < 3; ++i)
-        line(cr, x + s * (0.25 + i * 0.2), y - s * (0.7 - i * 0.2), x + s * (0.15 + i * 0.2), y - s * 0.05, ink,
-             std::max(0.6, s * 0.05), 0.5);
+        line(cr, x + s * (0.25 + i * 0.2), y - s * (0.7 - i * 0.2), x + s * (0.15 + i * 0.2), y - s * 0.05,
+             ink, std::max(0.6, s * 0.05), 0.5);
     cairo_new_path(cr);
     cairo_arc(cr, x, y, s, M_PI, 2 * M_PI);
     setRgb(cr, ink, 0.85);
@@ -426,9 +645,11 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
     Rgb sea = painted ? rgb(70, 130, 170) : rgb(62, 136, 168);
     if (!painted) {
         parchmentFill(cr, roundRect(0, 0, w, h, 0), 0, 0, w, h, 31);
-        fillRadial(cr, roundRect(0, 0, w, h, 0), w * 0.45, h * 0.45, w * 0.7, shade(sea, 1.15), shade(sea, 0.7), 0.62, 0.82);
+        fillRadial(cr, roundRect(0, 0, w, h, 0), w * 0.45, h * 0.45, w * 0.7, shade(sea, 1.15),
+                   shade(sea, 0.7), 0.62, 0.82);
     } else {
-        fillRadial(cr, roundRect(0, 0, w, h, 0), w * 0.45, h * 0.4, w * 0.7, shade(sea, 1.1), shade(sea, 0.75));
+        fillRadial(cr, roundRect(0, 0, w, h, 0), w * 0.45, h * 0.4, w * 0.7, shade(sea, 1.1),
+                   shade(sea, 0.75));
     }
     Noise n(painted ? 21 : 22);
     for (int i = 0; i < 120; ++i) {  // little wave marks on the sea
@@ -443,7 +664,8 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
         for (int i = 0; i < N; ++i) {
             double a = i * 2 * M_PI / N;
             double r = 0.86 + 0.08 * std::sin(a * 3 + 1) + 0.05 * std::sin(a * 7) + m.range(-0.03, 0.03);
-            cairo_line_to(c, w / 2 + std::cos(a) * (w * 0.46 * r + grow), h / 2 + std::sin(a) * (h * 0.44 * r + grow));
+            cairo_line_to(c, w / 2 + std::cos(a) * (w * 0.46 * r + grow),
+                          h / 2 + std::sin(a) * (h * 0.44 * r + grow));
         }
         cairo_close_path(c);
     };
@@ -451,10 +673,12 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
     // Ripple lines following the coast out to sea, fainter as they go.
     for (int k = 4; k >= 1; --k) {
         Shape ring = [=](cairo_t* c) { landPath(c, k * 9 * s); };
-        strokeShape(cr, ring, painted ? rgb(220, 240, 250) : ink, 1.3 * s, (painted ? 0.35 : 0.5) * (1 - k * 0.18));
+        strokeShape(cr, ring, painted ? rgb(220, 240, 250) : ink, 1.3 * s,
+                    (painted ? 0.35 : 0.5) * (1 - k * 0.18));
     }
-    fillFlat(cr, [=](cairo_t* c) { landPath(c, 5 * s); }, painted ? rgb(150, 200, 210) : rgb(170, 210, 200),
-             painted ? 0.5 : 0.55);
+    fillFlat(
+        cr, [=](cairo_t* c) { landPath(c, 5 * s); }, painted ? rgb(150, 200, 210) : rgb(170, 210, 200),
+        painted ? 0.5 : 0.55);
     dropShadow(cr, land, 0, 0, 14 * s, 0.3);
     Rgb landC = painted ? rgb(140, 170, 90) : rgb(226, 204, 156);
     fillRadial(cr, land, w * 0.45, h * 0.45, w * 0.55, shade(landC, 1.1), shade(landC, 0.85));
@@ -469,7 +693,8 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
         blob(cr, w * 0.36, h * 0.5, w * 0.18, h * 0.16, rgb(96, 146, 70), 0.75);
     }
     for (int k = 0; k < 2; ++k) {
-        blob(cr, w * 0.72, h * 0.75, w * 0.22, h * 0.22, painted ? rgb(236, 204, 120) : rgb(236, 196, 112), 1);
+        blob(cr, w * 0.72, h * 0.75, w * 0.22, h * 0.22, painted ? rgb(236, 204, 120) : rgb(236, 196, 112),
+             1);
         blob(cr, w * 0.45, h * 0.12, w * 0.32, h * 0.16, rgb(250, 252, 255), painted ? 1 : 0.9);
         blob(cr, w * 0.16, h * 0.55, w * 0.16, h * 0.22, painted ? rgb(80, 100, 60) : rgb(130, 140, 90), 1);
         blob(cr, w * 0.86, h * 0.38, w * 0.12, h * 0.16, painted ? rgb(90, 56, 46) : rgb(170, 100, 76), 1);
@@ -527,7 +752,8 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
     cairo_restore(cr);
     // The coast in ink, with a lighter line just inside where the shore catches the light.
     strokeShape(cr, land, ink, 3 * s);
-    strokeShape(cr, [=](cairo_t* c) { landPath(c, -3.5 * s); }, rgb(255, 246, 210), 1.2 * s, 0.45);
+    strokeShape(
+        cr, [=](cairo_t* c) { landPath(c, -3.5 * s); }, rgb(255, 246, 210), 1.2 * s, 0.45);
     if (painted) {
         // Firm ground under every mission flag of the three campaigns (the flags' feet, in the
         // picture's own pixels at 1800 x 1000): islets off the coast, clearings on the river.
@@ -727,13 +953,68 @@ void spellEmblem(cairo_t* cr, std::string_view k, double cx, double cy, double s
     }
 }
 
+// A trail of light sweeping round the centre, thin and faint at its tail, bright at its head.
+void sweep(cairo_t* cr, double cx, double cy, double r, double a0, double len, Rgb c, double width) {
+    const int steps = 10;
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < steps; ++i) {
+        double t = (i + 1.0) / steps;
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, r, a0 + len * i / steps, a0 + len * (i + 1) / steps);
+        setRgb(cr, c, 0.08 + 0.6 * t * t);
+        cairo_set_line_width(cr, width * (0.3 + 0.7 * t));
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
 void spellIcon(cairo_t* cr, std::string_view k, double w, double h) {
-    double s = std::min(w, h), cx = w / 2, cy = h / 2;
+    double s = std::min(w, h), cx = w / 2, cy = h / 2, R = s / 2 - 2;
     Rgb c = spellColour(k);
-    Shape d = circle(cx, cy, s / 2 - 2);
-    fillRadial(cr, d, cx - s * 0.12, cy - s * 0.14, s * 0.6, shade(c, 1.3), shade(c, 0.45));
-    strokeShape(cr, d, shade(c, 0.3), 2);
+    Shape d = circle(cx, cy, R);
+    // A deep disc that glows from within: dark at the rim, the spell's light welling up behind
+    // the emblem.
+    fillRadial(cr, d, cx - s * 0.12, cy - s * 0.14, s * 0.62, shade(c, 1.25), shade(c, 0.3));
+    fillRadial(cr, d, cx, cy, R, shade(c, 1.8), shade(c, 1.2), 0.55, 0.0);
+    // Two sweeps of light turning round the emblem: the spell on the move.
+    sweep(cr, cx, cy, R * 0.8, -2.6, 1.9, shade(c, 1.8), std::max(1.6, s * 0.075));
+    sweep(cr, cx, cy, R * 0.8, 0.55, 1.9, shade(c, 1.6), std::max(1.3, s * 0.06));
+    // The emblem with a halo of its own light.
+    cairo_push_group(cr);
     spellEmblem(cr, k, cx, cy, s * 0.8);
+    cairo_pattern_t* emblem = cairo_pop_group(cr);
+    Rgb halo = shade(c, 1.75);
+    for (int i = 3; i >= 1; --i) {
+        double f = 1 + 0.07 * i;
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, cx, cy);
+        cairo_matrix_scale(&m, 1 / f, 1 / f);
+        cairo_matrix_translate(&m, -cx, -cy);
+        cairo_pattern_set_matrix(emblem, &m);
+        setRgb(cr, halo, 0.22);
+        cairo_mask(cr, emblem);
+    }
+    cairo_matrix_t id;
+    cairo_matrix_init_identity(&id);
+    cairo_pattern_set_matrix(emblem, &id);
+    cairo_set_source(cr, emblem);
+    cairo_paint(cr);
+    cairo_pattern_destroy(emblem);
+    // Sparks where the sweeps lead.
+    for (double a : {-0.7, 2.45}) {
+        double sx = cx + std::cos(a) * R * 0.8, sy = cy + std::sin(a) * R * 0.8;
+        fillRadial(cr, circle(sx, sy, s * 0.09), sx, sy, s * 0.09, rgb(255, 255, 240), halo, 0.9, 0.0);
+        fillFlat(cr, star(sx, sy, s * 0.07, s * 0.018, 4), rgb(255, 255, 245), 0.95);
+    }
+    // A rim lit on the upper left, with its dark outline.
+    setLinear(cr, cx - R, cy - R, cx + R, cy + R,
+              {{0, {1, 1, 0.95}, 0.75}, {0.45, {1, 1, 1}, 0.0}, {1, {}, 0.35}});
+    cairo_new_path(cr);
+    circle(cx, cy, R - 1.6)(cr);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    strokeShape(cr, d, shade(c, 0.25), 2);
 }
 
 void skillIcon(cairo_t* cr, std::string_view group, int level, double w, double h) {

@@ -65,6 +65,8 @@ void drawCrystal(cairo_t* cr, int frame, const Rgb& base) {
     double pulse = 0.5 + 0.5 * std::sin(2 * kPi * t);
     // Shadow on the ground 20 pixels below the centre: the cell centre.
     p.shadow(30, 51, 13 - 1.5 * std::sin(2 * kPi * t), 4, 0.35);
+    // The gem's own light on the ground under it, swelling with its pulse.
+    p.glow(30, 49, 8 + 2 * pulse, base.lighter(0.2), 0.3 + 0.2 * pulse);
     p.glow(cx, cy, 20 + 4 * pulse, base.lighter(0.3), 0.35 + 0.2 * pulse);
     const double top = cy - 21, bot = cy + 17, mid = cy - 5, r = 13;
     double spin = t * kPi / 3;
@@ -119,6 +121,18 @@ void drawCrystal(cairo_t* cr, int frame, const Rgb& base) {
     // A glint that travels round with the turn.
     double gx = cx + std::cos(2 * kPi * t) * 6, gy = mid - 5 + std::sin(2 * kPi * t) * 2;
     p.sparkle(gx, gy, 3 + 2 * pulse, hex(0xffffff), 0.6 + 0.4 * pulse);
+    // A heart of light inside the gem.
+    p.glow(cx - 1, mid - 1, 6 + 2 * pulse, hex(0xffffff), 0.25 + 0.25 * pulse);
+    // Motes of light rising round the gem, one cycle over the loop so it repeats without a seam.
+    for (int k = 0; k < 5; ++k) {
+        double ph = std::fmod(t + k / 5.0, 1.0);
+        double side = k % 2 ? 1 : -1;
+        double mx = cx + side * (10 + 4 * std::sin(2 * kPi * (ph + k * 0.3))), my = 48 - 40 * ph;
+        double a = std::sin(kPi * ph);
+        p.glow(mx, my, 4.5, base.lighter(0.5), 0.75 * a);
+        p.circle(mx, my, 1.0 + 0.7 * a);
+        p.fill(base.lighter(0.8), 0.9 * a);
+    }
 }
 
 // Bolt: a jagged strike from above hitting the ground at the bottom centre.
