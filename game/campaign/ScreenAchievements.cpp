@@ -45,7 +45,9 @@ void ScreenAchievements::build() {
         m.itemAchievement ? m.itemAchievement->getAchievments() : std::vector<int>{};
 
     addCoverBackground(m, *view);
-    addCentredWindow(m, *view, "image/windows/wndAchievments.png", s);
+    // A little taller than painted, so "back" at the foot of the list stands on the lower wood
+    // instead of hanging below it.
+    addCentredWindow(m, *view, "image/windows/wndAchievments.png", s)->yScale = s * 1.04;
     auto title = m.engine.newText(m.get_txt("achievements"), W / 2, H / 2 - 280 * s + m.options_txt_offset,
                                   m.fontMain, std::ceil(34 * s), view.get());
     title->name = "achievementsTitle";
@@ -83,23 +85,59 @@ void ScreenAchievements::build() {
     }
     refreshDots();
 
-    // On the frame's lower edge, not hanging below it.
-    back_ = addBackButton(m, *view, W / 2, H / 2 + 306 * s, [this] { leave(false); });
+    // Below the page dots, on the frame's lower edge.
+    back_ = addBackButton(m, *view, W / 2, H / 2 + 330 * s, [this] { leave(false); });
     buttons_.add(back_);
 
+    // Pages also turn by the arrows (the pad's and the keyboard's), the stick and the wheel, so
+    // the builds without a finger reach every page.
+    auto arrows = [this](const KeyEvent& e) {
+        if (e.phase != KeyEvent::Phase::Down) return false;
+        if (e.keyName == "left") turnPage(-1);
+        if (e.keyName == "right") turnPage(1);
+        return e.keyName == "left" || e.keyName == "right";
+    };
     if (m.options_console) {
-        input_.onKey([this](const KeyEvent& e) {
+        input_.onKey([this, arrows](const KeyEvent& e) {
+            if (arrows(e)) return;
             if (e.phase == KeyEvent::Phase::Down && (e.keyName == "buttonB" || e.keyName == "escape"))
                 leave(true);
         });
+        input_.onAxis([this](const AxisEvent& e) { onAxis(e); });
         return;
     }
-    input_.onKey([this](const KeyEvent& e) {
+    input_.onKey([this, arrows](const KeyEvent& e) {
+        if (arrows(e)) return;
         if (e.phase == KeyEvent::Phase::Up && (e.keyName == "back" || e.keyName == "escape")) leave(true);
     });
     input_.onTouch([this](const TouchEvent& e) { onTouch(e); });
     if (m.optionsBuild == "windows")
-        input_.onMouse([this](const MouseEvent& e) { buttons_.hover(e.x, e.y); });
+        input_.onMouse([this](const MouseEvent& e) {
+            buttons_.hover(e.x, e.y);
+            // Turning the wheel down reads on, as down a page.
+            if (e.wheel < 0) turnPage(1);
+            if (e.wheel > 0) turnPage(-1);
+        });
+}
+
+void ScreenAchievements::onAxis(const AxisEvent& e) {
+    if (e.axis != 1) return;
+    // One page per push: past half-way turns, back near the centre re-arms.
+    const int dir = e.value > 0.5 ? 1 : e.value < -0.5 ? -1 : 0;
+    if (std::abs(e.value) < 0.3) stickHeld_ = 0;
+    if (dir == 0 || dir == stickHeld_) return;
+    stickHeld_ = dir;
+    turnPage(dir);
+}
+
+void ScreenAchievements::turnPage(int dir) {
+    // Not while a slide or a finger is moving the list; not past the first or the last page.
+    if (sliding_ || touching_ || leaving_) return;
+    const int to = page_ + dir;
+    if (to < 1 || to > pages_.pages) return;
+    page_ = to;
+    refreshDots();
+    slideTo(position_ - dir * main_._W);
 }
 
 void ScreenAchievements::buildEntry(int i, bool unlocked, double x, double y) {
