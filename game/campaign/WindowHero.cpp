@@ -71,7 +71,7 @@ std::shared_ptr<WindowHero> WindowHero::create(Main& m, HeroSheetHost& shop) {
 }
 
 WindowHero::WindowHero(Main& m, HeroSheetHost& shop)
-    : m_(m), shop_(shop), input_(m.engine), buttons_(m, HintRule::NotOnWindows) {
+    : m_(m), shop_(shop), input_(m.engine), buttons_(m, HintRule::Always) {
     name = "WindowHero";
 }
 
