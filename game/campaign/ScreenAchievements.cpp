@@ -146,10 +146,15 @@ void ScreenAchievements::buildEntry(int i, bool unlocked, double x, double y) {
     entry->name = "achievement" + std::to_string(i);
     entry->x = x;
     entry->y = y;
-    entry->xScale = entry->yScale = m.minScale;
+    // Never so small that the description (size 16) reads under 11 screen pixels: on a small
+    // screen the entry grows into the gap between the columns, and its frame is drawn flatter so
+    // the rows still don't touch.
+    const double k = std::max(m.minScale, 11.0 / 16);
+    entry->xScale = entry->yScale = k;
 
     auto frame = m.engine.newImage(kFolder + "achievmentO.png", entry.get());
     frame->name = "frame";
+    if (frame->height() > 0) frame->yScale = std::min(1.0, 89 * m.minScale / (frame->height() * k));
 
     char two[8];
     std::snprintf(two, sizeof two, "%02d", i);
@@ -172,12 +177,22 @@ void ScreenAchievements::buildEntry(int i, bool unlocked, double x, double y) {
     title->color = Color::rgb(255, 255, 204);
 
     if (m.quarnText) {
-        // Never below 11 screen pixels, however small the screen.
-        const double size = std::max(16.0, std::ceil(11.0 / m.minScale));
-        auto desc = m.quarnText->newText(m.get_txt("ach_desc_" + std::to_string(i)), 220, size, false, false,
-                                         m.fontMain, RichColor{220, 185, 146});
+        const std::string text = m.get_txt("ach_desc_" + std::to_string(i));
+        auto desc = m.quarnText->newText(text, 220, 16, false, false, m.fontMain, RichColor{220, 185, 146});
+        double left = -70;
+        // The frame holds two lines. Where small letters come out a little wider and push a word
+        // onto a third, the text takes the room up to the picture's rim.
+        auto lines = [](const Group& g) {
+            double last = 0;
+            for (const auto& c : g.children()) last = std::max(last, c->y);
+            return int(std::lround(last / 20));
+        };
+        if (lines(*desc) > 2) {
+            desc = m.quarnText->newText(text, 230, 16, false, false, m.fontMain, RichColor{220, 185, 146});
+            left = -80;
+        }
         desc->name = "description";
-        desc->x = -70;
+        desc->x = left;
         desc->y = -16;
         entry->insert(desc);
     }

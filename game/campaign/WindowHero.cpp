@@ -64,6 +64,11 @@ HeroSheetFigures WindowHero::readFigures(Main& m) {
     return f;
 }
 
+double WindowHero::frameHeight(Main& m) {
+    auto wnd = m.engine.newImage("image/windows/wndHero.png");
+    return (wnd->height() > 0 ? wnd->height() : 620) * kWindowStretch;
+}
+
 std::shared_ptr<WindowHero> WindowHero::create(Main& m, HeroSheetHost& shop) {
     auto w = std::make_shared<WindowHero>(m, shop);
     w->build();
