@@ -167,6 +167,11 @@ int Driver::runLine(const std::string& raw, int number, const std::string& sourc
         e_.queueMouse(v[0], v[1]);
         e_.queueTouch(TouchEvent::Phase::Moved, v[0], v[1]);
         frames(1);
+    } else if (cmd == "wheel") {
+        std::vector<double> v;
+        if (!nums(3, v)) return bad("wheel takes X Y NOTCHES");
+        e_.queueWheel(v[0], v[1], v[2]);
+        frames(1);
     } else if (cmd == "key") {
         if (rest.empty()) return bad("key takes a key name");
         e_.queueKey(rest, KeyEvent::Phase::Down);

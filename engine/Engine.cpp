@@ -330,6 +330,11 @@ void Engine::queueAxis(int axis, double value) {
 void Engine::queueMouse(double x, double y, bool primary, bool secondary) {
     input_.push_back(MouseEvent{x, y, primary, secondary});
 }
+void Engine::queueWheel(double x, double y, double notches) {
+    MouseEvent e{x, y, touchDown_, false};
+    e.wheel = notches;
+    input_.push_back(e);
+}
 void Engine::queueResize(int w, int h) {
     input_.push_back(ResizeEvent{w, h});
 }
@@ -567,6 +572,18 @@ void Engine::pollWindow() {
                 if (touchDown_) queueTouch(TouchEvent::Phase::Moved, ev.motion.x, ev.motion.y);
                 queueMouse(ev.motion.x, ev.motion.y, touchDown_, (ev.motion.state & SDL_BUTTON_RMASK) != 0);
                 break;
+            case SDL_MOUSEWHEEL: {
+                // In the logical screen's units, as the renderer gives the other mouse events.
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+                const int mx = ev.wheel.mouseX, my = ev.wheel.mouseY;
+#else
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+#endif
+                const double notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+                if (notches != 0) queueWheel(mx, my, notches);
+                break;
+            }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (ev.key.repeat) break;

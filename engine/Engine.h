@@ -134,6 +134,8 @@ class Engine {
     void queueKey(const std::string& keyName, KeyEvent::Phase phase);
     void queueAxis(int axis, double value);
     void queueMouse(double x, double y, bool primary = false, bool secondary = false);
+    // The wheel turned by notches (up positive) with the pointer at x, y.
+    void queueWheel(double x, double y, double notches);
     void queueResize(int w, int h);
     void queueSystem(SystemEvent::Type type);
 

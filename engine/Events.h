@@ -30,6 +30,7 @@ struct MouseEvent {
     double x = 0, y = 0;
     bool isPrimaryButtonDown = false;
     bool isSecondaryButtonDown = false;
+    double wheel = 0;  // wheel notches turned with this event: up (away from the player) positive
 };
 
 struct ResizeEvent {

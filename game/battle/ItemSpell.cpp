@@ -73,14 +73,16 @@ std::shared_ptr<ItemSpell> ItemSpell::create(Main& m, const SpellCardOwner& owne
     c->shownValue = int(std::ceil(spellCardValue(name, value, k, m.options_hotseat, m.race, owner) - 1e-9));
     const std::string text = withNumber(description, "NUM", std::to_string(c->shownValue));
     if (m.quarnText) {
+        // From 100 in to the vellum's inner edge, 11 in from the right, less the paragraph's gap
+        // that a line keeps after its last word.
         c->tfDescript =
-            m.quarnText->newText(text, kCardWidth - 100, 16, false, false, "", RichColor{220, 185, 146});
+            m.quarnText->newText(text, kCardWidth - 100 - 11, 16, false, false, "", RichColor{220, 185, 146});
         c->tfDescript->name = "cardDescript";
     }
     // A description of more than three lines gets the taller card, so no line runs off it.
     const double textBottom =
         c->tfDescript && c->tfDescript->numChildren() ? 30 + c->tfDescript->contentBounds().yMax : 0;
-    const bool tall = textBottom + 2 > kCardHeight;
+    const bool tall = textBottom > kCardHeight - 11;  // past the vellum, onto the rim
     c->bg = tall ? m.engine.newImage("image/buttons/btnSpellTall.png", c.get(), kCardWidth,
                                      std::max(kTallCardHeight, textBottom + 10))
                  : m.engine.newImage("image/buttons/btnSpell.png", c.get());
@@ -88,10 +90,10 @@ std::shared_ptr<ItemSpell> ItemSpell::create(Main& m, const SpellCardOwner& owne
     c->h = c->bg->height();
     const double left = -c->w / 2, top = -c->h / 2;
 
-    c->title = outlined(m, *c, m.get_txt(c->cardName), left + 100, top + 18, 0);
+    c->title = outlined(m, *c, m.get_txt(c->cardName), left + 100, top + 22, 0);
     c->title->name = "cardTitle";
     if (kind == "magic") {
-        c->cost = outlined(m, *c, std::to_string(int(price)), c->w / 2 - 20, top + 18, 1);
+        c->cost = outlined(m, *c, std::to_string(int(price)), c->w / 2 - 20, top + 22, 1);
         c->cost->name = "cardCost";
     }
     if (c->tfDescript) {

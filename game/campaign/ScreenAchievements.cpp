@@ -45,7 +45,9 @@ void ScreenAchievements::build() {
         m.itemAchievement ? m.itemAchievement->getAchievments() : std::vector<int>{};
 
     addCoverBackground(m, *view);
-    addCentredWindow(m, *view, "image/windows/wndAchievments.png", s);
+    // A little taller than painted, so "back" at the foot of the list stands on the lower wood
+    // instead of hanging below it.
+    addCentredWindow(m, *view, "image/windows/wndAchievments.png", s)->yScale = s * 1.04;
     auto title = m.engine.newText(m.get_txt("achievements"), W / 2, H / 2 - 280 * s + m.options_txt_offset,
                                   m.fontMain, std::ceil(34 * s), view.get());
     title->name = "achievementsTitle";
@@ -83,23 +85,59 @@ void ScreenAchievements::build() {
     }
     refreshDots();
 
-    // On the frame's lower edge, not hanging below it.
-    back_ = addBackButton(m, *view, W / 2, H / 2 + 306 * s, [this] { leave(false); });
+    // Below the page dots, on the frame's lower edge.
+    back_ = addBackButton(m, *view, W / 2, H / 2 + 330 * s, [this] { leave(false); });
     buttons_.add(back_);
 
+    // Pages also turn by the arrows (the pad's and the keyboard's), the stick and the wheel, so
+    // the builds without a finger reach every page.
+    auto arrows = [this](const KeyEvent& e) {
+        if (e.phase != KeyEvent::Phase::Down) return false;
+        if (e.keyName == "left") turnPage(-1);
+        if (e.keyName == "right") turnPage(1);
+        return e.keyName == "left" || e.keyName == "right";
+    };
     if (m.options_console) {
-        input_.onKey([this](const KeyEvent& e) {
+        input_.onKey([this, arrows](const KeyEvent& e) {
+            if (arrows(e)) return;
             if (e.phase == KeyEvent::Phase::Down && (e.keyName == "buttonB" || e.keyName == "escape"))
                 leave(true);
         });
+        input_.onAxis([this](const AxisEvent& e) { onAxis(e); });
         return;
     }
-    input_.onKey([this](const KeyEvent& e) {
+    input_.onKey([this, arrows](const KeyEvent& e) {
+        if (arrows(e)) return;
         if (e.phase == KeyEvent::Phase::Up && (e.keyName == "back" || e.keyName == "escape")) leave(true);
     });
     input_.onTouch([this](const TouchEvent& e) { onTouch(e); });
     if (m.optionsBuild == "windows")
-        input_.onMouse([this](const MouseEvent& e) { buttons_.hover(e.x, e.y); });
+        input_.onMouse([this](const MouseEvent& e) {
+            buttons_.hover(e.x, e.y);
+            // Turning the wheel down reads on, as down a page.
+            if (e.wheel < 0) turnPage(1);
+            if (e.wheel > 0) turnPage(-1);
+        });
+}
+
+void ScreenAchievements::onAxis(const AxisEvent& e) {
+    if (e.axis != 1) return;
+    // One page per push: past half-way turns, back near the centre re-arms.
+    const int dir = e.value > 0.5 ? 1 : e.value < -0.5 ? -1 : 0;
+    if (std::abs(e.value) < 0.3) stickHeld_ = 0;
+    if (dir == 0 || dir == stickHeld_) return;
+    stickHeld_ = dir;
+    turnPage(dir);
+}
+
+void ScreenAchievements::turnPage(int dir) {
+    // Not while a slide or a finger is moving the list; not past the first or the last page.
+    if (sliding_ || touching_ || leaving_) return;
+    const int to = page_ + dir;
+    if (to < 1 || to > pages_.pages) return;
+    page_ = to;
+    refreshDots();
+    slideTo(position_ - dir * main_._W);
 }
 
 void ScreenAchievements::buildEntry(int i, bool unlocked, double x, double y) {
@@ -108,10 +146,15 @@ void ScreenAchievements::buildEntry(int i, bool unlocked, double x, double y) {
     entry->name = "achievement" + std::to_string(i);
     entry->x = x;
     entry->y = y;
-    entry->xScale = entry->yScale = m.minScale;
+    // Never so small that the description (size 16) reads under 11 screen pixels: on a small
+    // screen the entry grows into the gap between the columns, and its frame is drawn flatter so
+    // the rows still don't touch.
+    const double k = std::max(m.minScale, 11.0 / 16);
+    entry->xScale = entry->yScale = k;
 
     auto frame = m.engine.newImage(kFolder + "achievmentO.png", entry.get());
     frame->name = "frame";
+    if (frame->height() > 0) frame->yScale = std::min(1.0, 89 * m.minScale / (frame->height() * k));
 
     char two[8];
     std::snprintf(two, sizeof two, "%02d", i);
@@ -134,12 +177,22 @@ void ScreenAchievements::buildEntry(int i, bool unlocked, double x, double y) {
     title->color = Color::rgb(255, 255, 204);
 
     if (m.quarnText) {
-        // Never below 11 screen pixels, however small the screen.
-        const double size = std::max(16.0, std::ceil(11.0 / m.minScale));
-        auto desc = m.quarnText->newText(m.get_txt("ach_desc_" + std::to_string(i)), 220, size, false, false,
-                                         m.fontMain, RichColor{220, 185, 146});
+        const std::string text = m.get_txt("ach_desc_" + std::to_string(i));
+        auto desc = m.quarnText->newText(text, 220, 16, false, false, m.fontMain, RichColor{220, 185, 146});
+        double left = -70;
+        // The frame holds two lines. Where small letters come out a little wider and push a word
+        // onto a third, the text takes the room up to the picture's rim.
+        auto lines = [](const Group& g) {
+            double last = 0;
+            for (const auto& c : g.children()) last = std::max(last, c->y);
+            return int(std::lround(last / 20));
+        };
+        if (lines(*desc) > 2) {
+            desc = m.quarnText->newText(text, 230, 16, false, false, m.fontMain, RichColor{220, 185, 146});
+            left = -80;
+        }
         desc->name = "description";
-        desc->x = -70;
+        desc->x = left;
         desc->y = -16;
         entry->insert(desc);
     }

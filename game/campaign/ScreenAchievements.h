@@ -41,6 +41,9 @@ class ScreenAchievements : public Scene {
     void build();
     void buildEntry(int i, bool unlocked, double x, double y);
     void onTouch(const TouchEvent& e);
+    void onAxis(const AxisEvent& e);
+    // One page on (1) or back (-1), sliding as a swipe does.
+    void turnPage(int dir);
     void slideTo(double x);
     void refreshDots();
     void leave(bool sound);
@@ -59,6 +62,7 @@ class ScreenAchievements : public Scene {
     bool touching_ = false;
     bool sliding_ = false;
     bool leaving_ = false;
+    int stickHeld_ = 0;  // the stick's side while it is pushed
 };
 
 }  // namespace ch

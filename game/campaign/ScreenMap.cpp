@@ -621,11 +621,12 @@ void ScreenMap::showSaved(bool written) {
     fitSavedRibbon();
     savedBanner->toFront();
     m.engine.motion.cancelTweens(savedBanner.get());
-    savedBanner->alpha = 1;
-    savedBanner->y = -40 * s_;
-    // It comes down under the top bar and its buttons, so it hides none of the counters.
+    // It rests under the top bar and its buttons and comes down there from a little higher, fading
+    // in: coming from above the screen it would pass over the counters on the bar.
     const double rest = m._H / 2 - 380 * s_ + 92 * s_;
-    scope.tween(savedBanner, TweenProps{.y = rest}, TweenOptions{.time = 500, .delay = 1000});
+    savedBanner->alpha = 0;
+    savedBanner->y = rest - 30 * s_;
+    scope.tween(savedBanner, TweenProps{.y = rest, .alpha = 1.0}, TweenOptions{.time = 500, .delay = 1000});
     // A failure stays up longer: the player has to read it.
     scope.tween(savedBanner, TweenProps{.alpha = 0.0}, TweenOptions{.time = 1000, .delay = written ? 2000.0 : 5000.0});
 }

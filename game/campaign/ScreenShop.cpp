@@ -161,9 +161,15 @@ void ScreenShop::build() {
     dim_->isVisible = false;
     dim_->name = "heroDim";
     heroSheet_ = WindowHero::create(main_, *this);
-    heroSheet_->xScale = heroSheet_->yScale = s;
-    heroSheet_->x = cx;
     heroHiddenY_ = -H_ / 2;
+    // The sheet comes to rest up to one step above the middle: it is drawn no larger than lets
+    // its frame stand inside the screen there.
+    const double step = 20 * main_.scaleGraphics;
+    double rest = heroHiddenY_;
+    while (rest < H_ / 2 - step) rest += step;
+    const double room = 2 * std::min(rest, H_ - rest) - 8 * s;
+    heroSheet_->xScale = heroSheet_->yScale = std::min(s, room / WindowHero::frameHeight(main_));
+    heroSheet_->x = cx;
     heroSheet_->y = heroHiddenY_;
     view->insert(heroSheet_);
     buildTutorials();

@@ -64,6 +64,11 @@ HeroSheetFigures WindowHero::readFigures(Main& m) {
     return f;
 }
 
+double WindowHero::frameHeight(Main& m) {
+    auto wnd = m.engine.newImage("image/windows/wndHero.png");
+    return (wnd->height() > 0 ? wnd->height() : 620) * kWindowStretch;
+}
+
 std::shared_ptr<WindowHero> WindowHero::create(Main& m, HeroSheetHost& shop) {
     auto w = std::make_shared<WindowHero>(m, shop);
     w->build();
@@ -71,7 +76,7 @@ std::shared_ptr<WindowHero> WindowHero::create(Main& m, HeroSheetHost& shop) {
 }
 
 WindowHero::WindowHero(Main& m, HeroSheetHost& shop)
-    : m_(m), shop_(shop), input_(m.engine), buttons_(m, HintRule::NotOnWindows) {
+    : m_(m), shop_(shop), input_(m.engine), buttons_(m, HintRule::Always) {
     name = "WindowHero";
 }
 

@@ -47,6 +47,8 @@ class WindowHero : public Group {
     const HeroSheetFigures& figures() const { return fig_; }
     const std::string& hoverKey() const { return hoverKey_; }
     const MenuButtonPtr& backButton() const { return back_; }
+    // The height of the sheet's frame in its own units, as drawn.
+    static double frameHeight(Main& m);
     const std::vector<std::shared_ptr<Image>>& artifactPictures() const { return artPics_; }
     const std::vector<std::shared_ptr<Image>>& skillPictures() const { return skillPics_; }
 

@@ -10,6 +10,9 @@ namespace ch {
 namespace {
 const Color kGold = Color::rgb(255, 230, 160);
 constexpr double kSpellRowTop = -164, kSkillRowTop = 0;
+// The window is drawn this much taller than painted, at its foot: a skill card with a long
+// description grows down to 130 and must not reach the owned skills' title.
+constexpr double kFootRoom = 30;
 
 std::vector<OfferItem> itemsOf(const XmlNodePtr& section) {
     std::vector<OfferItem> out;
@@ -45,6 +48,8 @@ void WindowLevelUp::build() {
     auto bg = e.newImage("image/windows/wndLevelUp.png", this);
     bg->name = "wndLevelUp";
     const double W = bg->width(), H = bg->height();
+    if (H > 0) bg->yScale = (H + kFootRoom) / H;
+    bg->y = kFootRoom / 2;
 
     auto money = m_.addObj("guiMoney");
     money->x = -W / 2 + 150;
@@ -88,21 +93,21 @@ void WindowLevelUp::build() {
     };
     if (known + 1 < nMagic) rowTitle("select_spell", -H / 2 + 140, "titleSelectSpell");
     if (owned < nSkills) rowTitle("select_skill", -H / 2 + 300, "titleSelectSkill");
-    rowTitle("your_skills", -H / 2 + 440, "titleYourSkills");
+    rowTitle("your_skills", -H / 2 + 440 + kFootRoom, "titleYourSkills");
 
     if (known < nMagic) makeOffers(true);
     if (owned < nSkills) makeOffers(false);
 
     ownedRow = e.newGroup(this);
     ownedRow->name = "ownedSkills";
-    ownedRow->y = -H / 2 + 500;
+    ownedRow->y = -H / 2 + 500 + kFootRoom;
     redrawOwned();
 
     std::weak_ptr<WindowLevelUp> weak = std::static_pointer_cast<WindowLevelUp>(shared_from_this());
     btnNext = newMenuButton(m_,
                             MenuButtonSpec{.act = "next",
                                            .x = 0,
-                                           .y = H / 2 - 62,
+                                           .y = H / 2 - 62 + kFootRoom,
                                            .picture = "image/buttons/btnOk.png",
                                            .onRelease =
                                                [weak] {

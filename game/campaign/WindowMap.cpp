@@ -51,9 +51,12 @@ void WindowMap::build() {
     completed->name = "missionCompleted";
     completed->color = Color::rgb(255, 255, 204);
 
-    label = e.newText(m_.get_txt("difficulty"), L + 215, T + 398, m_.fontMain, 20, this);
+    // Its foot on the difficulty button's upper edge: fonts with tall lines (Korean, Chinese)
+    // grow upwards, not under the button.
+    label = e.newText(m_.get_txt("difficulty"), L + 215, T + 445 - 37, m_.fontMain, 20, this);
     label->name = "difficultyLabel";
     label->color = Color::rgb(255, 255, 204);
+    label->anchorY = 1;
 
     std::weak_ptr<WindowMap> weak = std::static_pointer_cast<WindowMap>(shared_from_this());
     btnDiff = newMenuButton(m_,

@@ -149,8 +149,20 @@ void MenuScene::buildTouchControls() {
     auto logo = view->find("logo");
     const double logoBottom = logo ? logo->contentBounds().yMax : 0;
 
-    // The way in: one column under the logo.
+    // The ways in: one column under the logo. The plaques under "start" are 72 high and 76 apart
+    // at s; where the screen is too short for them all (the desktop's five on a small screen)
+    // they shrink together to end a margin above the bottom edge.
+    struct Way {
+        const char* act;
+        std::function<void()> fn;
+    };
+    std::vector<Way> ways = {{"hotseat", [this] { showHotSeat(); }},
+                             {"survival", [this] { showSurvival(); }},
+                             {"multiplayer", [this] { showMultiplayer(); }}};
+    if (desktop) ways.push_back({"new_game", [this] { askRestart("user01", 1); }});
     double y = logoBottom + 72 * s;
+    const double startBottom = y + 45 * s, wayStep = 76 * s;
+    const double f = std::min(1.0, (H - 8 * s - startBottom) / (double(ways.size()) * wayStep - 2 * s));
     addButton({.act = "start",
                .x = W / 2,
                .y = y,
@@ -158,31 +170,16 @@ void MenuScene::buildTouchControls() {
                .onRelease = [this, desktop] { desktop ? showHeroes() : showSave(); },
                .labelSize = 18 * sg,
                .scale = s});
-    y += 83 * s;
-    addButton({.act = "hotseat",
-               .x = W / 2,
-               .y = y,
-               .picture = pics + "btnText.png",
-               .onRelease = [this] { showHotSeat(); },
-               .labelSize = 15 * sg,
-               .scale = 0.8 * s});
-    y += 76 * s;
-    addButton({.act = "multiplayer",
-               .x = W / 2,
-               .y = y,
-               .picture = pics + "btnText.png",
-               .onRelease = [this] { showMultiplayer(); },
-               .labelSize = 15 * sg,
-               .scale = 0.8 * s});
-    if (desktop) {
-        y += 76 * s;
-        addButton({.act = "new_game",
+    y = startBottom + 38 * s * f;
+    for (auto& w : ways) {
+        addButton({.act = w.act,
                    .x = W / 2,
                    .y = y,
                    .picture = pics + "btnText.png",
-                   .onRelease = [this] { askRestart("user01", 1); },
+                   .onRelease = std::move(w.fn),
                    .labelSize = 15 * sg,
-                   .scale = 0.8 * s});
+                   .scale = 0.8 * s * f});
+        y += wayStep * f;
     }
 
     // Round buttons: switches and credits at the lower left, pages at the upper left.
@@ -288,7 +285,7 @@ void MenuScene::buildConsoleControls() {
     // The grid sits in the room under the logo, a little above its middle.
     const double logoBottom = logo ? logo->contentBounds().yMax : main_._HB;
     const double room = main_._HE - logoBottom;
-    const double top = logoBottom + std::max(80 * s, (room - 2 * rowStep) / 2 - 40 * s);
+    const double top = logoBottom + std::max(80 * s, (room - 3 * rowStep) / 2 - 40 * s);
     auto plaque = [&](const std::string& act, double x, double y, std::function<void()> fn) {
         return addButton({.act = act,
                           .x = x,
@@ -309,19 +306,20 @@ void MenuScene::buildConsoleControls() {
         return icon;
     };
     columns_.assign(3, {});
-    // Left: the switches, between the rows of the middle column.
-    auto music = plaque("music", W / 2 - colStep, top + rowStep / 2, [this] { toggleMusic(); });
+    // Left: the switches, level with the middle column's two inner rows.
+    auto music = plaque("music", W / 2 - colStep, top + rowStep, [this] { toggleMusic(); });
     musicIcon_ = withIcon(music, {pics + "btnMusicE.png", pics + "btnMusicD.png"});
-    auto sound = plaque("sound", W / 2 - colStep, top + rowStep * 1.5, [this] { toggleSound(); });
+    auto sound = plaque("sound", W / 2 - colStep, top + rowStep * 2, [this] { toggleSound(); });
     soundIcon_ = withIcon(sound, {pics + "btnSoundE.png", pics + "btnSoundD.png"});
     columns_[0] = {music, sound};
     // Middle: the ways in and out.
     auto start = plaque("start", W / 2, top, [this] { showHeroes(); });
     auto hotseat = plaque("hotseat", W / 2, top + rowStep, [this] { showHotSeat(); });
-    auto exit = plaque("exit", W / 2, top + 2 * rowStep, [this] { askExit(); });
-    columns_[1] = {start, hotseat, exit};
+    auto survival = plaque("survival", W / 2, top + 2 * rowStep, [this] { showSurvival(); });
+    auto exit = plaque("exit", W / 2, top + 3 * rowStep, [this] { askExit(); });
+    columns_[1] = {start, hotseat, survival, exit};
     // Right: language and credits.
-    auto language = plaque("language", W / 2 + colStep, top + rowStep / 2, [this] { stepConsoleLanguage(); });
+    auto language = plaque("language", W / 2 + colStep, top + rowStep, [this] { stepConsoleLanguage(); });
     std::vector<std::string> files;
     langIconIds_.clear();
     if (main_.language) {
@@ -332,7 +330,7 @@ void MenuScene::buildConsoleControls() {
     }
     if (files.empty()) files.push_back(pics + "btnLangEn.png");
     langIcon_ = withIcon(language, files);
-    auto credits = plaque("credits", W / 2 + colStep, top + rowStep * 1.5, [this] { showCredits(); });
+    auto credits = plaque("credits", W / 2 + colStep, top + rowStep * 2, [this] { showCredits(); });
     columns_[2] = {language, credits};
     afterLanguageChange();
     refreshSwitches();
@@ -344,7 +342,7 @@ void MenuScene::pointer(double x, double y) {
     if (dialog_) return;
     // Under a shown panel the ways in are closed; the rest stays live.
     auto closed = [this](const MenuButtonPtr& b) {
-        return panelShown_ && (b->act == "start" || b->act == "hotseat");
+        return panelShown_ && (b->act == "start" || b->act == "hotseat" || b->act == "survival");
     };
     // A panel's button covers the menu's buttons under it, as it does on release.
     auto onPanelButton = [x, y](const std::vector<MenuButtonPtr>& list) {
@@ -452,9 +450,17 @@ void MenuScene::moveSelection(int dCol, int dRow) {
     for (int c = 0; c < int(columns_.size()); ++c)
         for (int r = 0; r < int(columns_[c].size()); ++r)
             if (columns_[c][r] == selected_) col = c, row = r;
-    col = std::clamp(col + dCol, 0, int(columns_.size()) - 1);
-    row = std::clamp(row + dRow, 0, int(columns_[col].size()) - 1);
-    selectConsole(columns_[col][row]);
+    const int to = std::clamp(col + dCol, 0, int(columns_.size()) - 1);
+    if (to == col) {
+        row = std::clamp(row + dRow, 0, int(columns_[col].size()) - 1);
+        selectConsole(columns_[col][row]);
+        return;
+    }
+    // Across columns the pad lands on the button nearest in height (the columns differ in rows).
+    MenuButtonPtr best;
+    for (auto& b : columns_[to])
+        if (!best || std::abs(b->y - selected_->y) < std::abs(best->y - selected_->y) - 0.5) best = b;
+    selectConsole(best);
 }
 
 void MenuScene::activateSelected() {
@@ -492,7 +498,7 @@ void MenuScene::afterLanguageChange() {
     } else {
         for (auto& [id, b] : flags_)
             if (b->body_mc2) b->body_mc2->isVisible = id == cur;
-        for (const char* act : {"start", "hotseat", "multiplayer", "new_game"}) relabel(button(act));
+        for (const char* act : {"start", "hotseat", "survival", "multiplayer", "new_game"}) relabel(button(act));
         if (auto vk = button("vkontakte")) vk->isVisible = cur == "ru" || cur == "ua";
     }
     if (credits_) credits_->refresh();

@@ -12,7 +12,7 @@ const Color kYellow = Color::rgb(249, 230, 57);
 // Panel units: the background is 600 x 440 around the origin.
 constexpr double kLeft = -180;
 constexpr double kStudioY = -120, kFirstRoleY = -55, kRoleStep = 40, kLocStep = 20;
-constexpr double kNameGap = 10, kLocIndent = 12;
+constexpr double kNameGap = 10;
 }  // namespace
 
 std::shared_ptr<WindowCredits> WindowCredits::create(Main& m, MenuHost& parent, const CreditsConfig& names) {
@@ -50,8 +50,8 @@ void WindowCredits::build(const CreditsConfig& names) {
     };
     const Spec specs[] = {{"programming", names.programming, 24, 0},
                           {"art", names.art, 24, 0},
-                          {"music_m", names.music, 24, 10},
-                          {"localization", names.localization[0], 16, 10}};
+                          {"music_m", names.music, 24, kNameGap},
+                          {"localization", names.localization[0], 16, kNameGap}};
     double y = kFirstRoleY;
     for (const Spec& s : specs) {
         RoleRow row;
@@ -68,15 +68,12 @@ void WindowCredits::build(const CreditsConfig& names) {
         roles_.push_back(row);
         y += kRoleStep;
     }
-    // The localization names stand in lines of their own under their label, all four in one
-    // column: the first follows the label's line.
+    // The first line of localization names follows its label; the others start at the labels'
+    // left edge, under it.
     y -= kRoleStep;
-    y += kLocStep;
-    roles_.back().person->y = y + off;
     for (size_t i = 1; i < names.localization.size(); ++i) {
         y += kLocStep;
-        auto line =
-            m_.engine.newText(names.localization[i], kLeft + kLocIndent, y + off, m_.fontMain, 16, this);
+        auto line = m_.engine.newText(names.localization[i], kLeft, y + off, m_.fontMain, 16, this);
         line->anchorX = 0;
         line->color = kYellow;
         line->name = "credits_localization_" + std::to_string(i + 1);
@@ -106,13 +103,11 @@ void WindowCredits::build(const CreditsConfig& names) {
 }
 
 void WindowCredits::refresh() {
-    // The role names line up in one column, right of the longest label in this language.
-    double column = 0;
+    // Each name begins where its label ends, however long the label is in this language.
     for (auto& r : roles_) {
         r.label->text = m_.get_txt(r.key) + ": ";
-        if (r.key != "localization") column = std::max(column, r.label->width() + kNameGap);
+        r.person->x = r.label->x + r.label->width() + r.gap;
     }
-    for (auto& r : roles_) r.person->x = r.key == "localization" ? kLeft + kLocIndent : r.label->x + column;
 }
 
 void WindowCredits::removeAllListeners() {

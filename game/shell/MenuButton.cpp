@@ -27,6 +27,7 @@ MenuButtonPtr newMenuButton(Main& m, const MenuButtonSpec& s, Group* parent) {
         b->tf = m.engine.newText(m.get_txt(s.act), 0, m.options_txt_offset, m.fontMain, s.labelSize, b.get());
         b->tf->color = s.labelColor.value_or(kLabelColor);
         b->tf->name = "tf";
+        fitBesideMedal(*b, s.picture, s.scale);
     }
     if (m.options_console && !s.padIcon.empty()) {
         const std::string icon = s.padIcon[0] == '_' ? m.optionsBuild + s.padIcon : s.padIcon;
@@ -37,6 +38,19 @@ MenuButtonPtr newMenuButton(Main& m, const MenuButtonSpec& s, Group* parent) {
     }
     if (parent) parent->insert(b);
     return b;
+}
+
+void fitBesideMedal(MenuButton& b, const std::string& picture, double scale) {
+    // The "ok" and "reset" plaques carry a medal at their left end (up to 76 of their 280 px);
+    // the label fills the rest, up to the rivet at the right end, shrinking to fit.
+    const bool medal = (picture.ends_with("/btnOk.png") || picture.ends_with("/btnReset.png"));
+    if (!medal || !b.tf || !b.body || b.body->width() <= 0) return;
+    const double k = b.body->width() / 280 * scale;
+    const double from = 80 * k, to = 266 * k;  // from the plaque's left edge
+    const double half = b.body->width() * scale / 2;
+    b.tf->x = (from + to) / 2 - half;
+    const double w = b.tf->width(), room = to - from;
+    if (w > room && w > 0) b.tf->fontSize = std::floor(b.tf->fontSize * room / w);
 }
 
 void overTween(Main& m, const MenuButtonPtr& b, bool on) {

@@ -74,6 +74,8 @@ private:
 };
 
 void overTween(Main& m, const MenuButtonPtr& b, bool on);
+// A label on a plaque with a medal at its left end moves right of the medal and shrinks to fit.
+void fitBesideMedal(MenuButton& b, const std::string& picture, double scale);
 inline const Color kLabelColor = Color::rgb(192, 123, 46);
 
 }  // namespace ch

@@ -16,6 +16,10 @@ bool breaksAnywhere(char32_t c) {
     return (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
            (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFF60);
 }
+// Korean keeps blanks between its words but none where a colour changes inside one.
+bool isHangul(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xAC00 && c <= 0xD7A3);
+}
 bool neverStartsLine(char32_t c) {
     static const char32_t kClosing[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1A, 0xFF1B,
                                         0xFF09, 0x300D, 0x300F, 0x3009, 0x300B, 0x3011, 0x2026, 0xFF05,
@@ -44,6 +48,14 @@ char32_t nextCodePoint(const std::string& s, size_t& i) {
 }
 
 }  // namespace
+
+bool QuarnText::closeWritten(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = nextCodePoint(text, i);
+        if (breaksAnywhere(c) || isHangul(c)) return true;
+    }
+    return false;
+}
 
 std::vector<std::string> QuarnText::breakUnits(const std::string& word) {
     std::vector<std::string> out;
@@ -83,9 +95,11 @@ constexpr Marker kMarkers[] = {
 // The flow of one paragraph while words are placed.
 class Flow {
   public:
+    // close: Korean or Chinese writing, where the pieces of a word between colour markers
+    // follow each other without a gap.
     Flow(const QuarnText::Measure& measure, const std::string& font, double width, double size,
-         RichColor base, RichLayout& out)
-        : measure_(measure), font_(font), width_(width), size_(size), color_(base), out_(out) {
+         RichColor base, bool close, RichLayout& out)
+        : measure_(measure), font_(font), width_(width), size_(size), color_(base), close_(close), out_(out) {
         out_.lineHeight = std::floor(size * 5 / 4);
         out_.gap = size / 4;
         y_ = out_.lineHeight;
@@ -93,6 +107,7 @@ class Flow {
     }
 
     void word(const std::string& w) {
+        wordStart_ = true;
         for (const auto& m : kMarkers) {
             if (w.find(m.text) == std::string::npos) continue;
             auto pieces = QuarnText::cutAll(w, m.text);
@@ -127,15 +142,20 @@ class Flow {
 
     void place(const std::string& text) {
         const auto units = QuarnText::breakUnits(text);
+        // A piece after a colour change within the word: glued in close writing, spaced apart in
+        // the others.
+        const bool after = !wordStart_;
+        wordStart_ = false;
         if (units.size() <= 1) {
-            placeUnit(text, false);
+            placeUnit(text, after && close_, !after);
             return;
         }
-        for (size_t i = 0; i < units.size(); ++i) placeUnit(units[i], i > 0);
+        for (size_t i = 0; i < units.size(); ++i) placeUnit(units[i], i > 0 || (after && close_), i == 0 && !after);
     }
 
     // glued: the unit follows the previous one without a gap, unless it starts a new line.
-    void placeUnit(const std::string& text, bool glued) {
+    // spaced: the text has a blank before it.
+    void placeUnit(const std::string& text, bool glued, bool spaced) {
         TextSize m = measure_ ? measure_(text, font_, size_) : TextSize{};
         glued = glued && !out_.lines.back().empty();
         if (glued) x_ -= out_.gap;
@@ -147,6 +167,7 @@ class Flow {
         }
         RichWord w;
         w.glued = glued;
+        w.spaced = spaced;
         w.text = text;
         w.color = color_;
         w.x = x_ + m.w / 2;
@@ -170,6 +191,8 @@ class Flow {
     double width_;
     double size_;
     RichColor color_;
+    bool close_;
+    bool wordStart_ = true;  // nothing of the current word is placed yet
     bool highlight_ = false;
     double x_ = 0;
     double y_ = 0;
@@ -216,6 +239,7 @@ GroupPtr QuarnText::newText(const std::string& text, double width, double size, 
         word->dtxt = t;
         word->w = w.w;
         word->h = w.h;
+        word->spaced = w.spaced;
         word->x = w.x;
         word->y = w.y;
         word->name = w.text;
@@ -256,7 +280,7 @@ RichLayout QuarnText::layout(const std::string& text, double width, double size,
                              const std::string& font, RichColor color) const {
     RichLayout out;
     const std::string& face = font.empty() ? defaultFont_ : font;
-    Flow flow(measure_, face, width, size, color, out);
+    Flow flow(measure_, face, width, size, color, closeWritten(text), out);
     for (const auto& w : words(text)) flow.word(w);
 
     const double wideGap = 30 * (scaleGraphics_ ? scaleGraphics_() : 1.0);

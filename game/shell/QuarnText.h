@@ -30,6 +30,7 @@ struct RichWord {
     double w = 0, h = 0;  // measured size
     int line = 0;         // 0-based line index
     bool glued = false;   // follows the previous word of its line without a gap (Chinese script)
+    bool spaced = true;   // the text has a blank before it (false: a piece after a colour marker)
 };
 
 struct RichSegment {
@@ -56,6 +57,7 @@ class RichWordGroup : public Group {
   public:
     std::shared_ptr<Text> dtxt;
     double w = 0, h = 0;
+    bool spaced = true;  // the text has a blank before it
 };
 
 // The rich-text layout: words flow into lines of a given width; "%y%", "%g%", "%b%", "%r%"
@@ -92,6 +94,8 @@ class QuarnText {
     // A word cut where a line may break inside it: between the characters of Chinese script
     // (never before closing or after opening punctuation); any other word stays whole.
     static std::vector<std::string> breakUnits(const std::string& word);
+    // The text holds Korean or Chinese writing.
+    static bool closeWritten(const std::string& text);
 
   private:
     Fonts* fonts_ = nullptr;

@@ -36,10 +36,15 @@ TEST(MapScene, FirstVisitOpensMissionOneAndSaves) {
     EXPECT_FALSE(m.marker("15")->isVisible);  // locked at list position 16
     EXPECT_FALSE(t.game->options_hotseat || t.game->options_survival || t.game->options_multiplayer);
     EXPECT_TRUE(t.engine->files.readDoc("user01"));
-    // The banner drops in after a second, below the star counter it used to cover, and fades
-    // out after two.
-    t.waitMs(1600);
+    // The banner drops in after a second, below the star counter it used to cover (on its way
+    // down too), and fades out after two.
+    for (int i = 0; i < 100; ++i) {
+        t.frames(1);
+        if (m.savedBanner->alpha > 0.02)
+            ASSERT_GT(m.savedBanner->contentBounds().yMin, m.starsText->contentBounds().yMax) << "frame " << i;
+    }
     EXPECT_GT(m.savedBanner->y, 40 * m.mapScale());
+    EXPECT_NEAR(m.savedBanner->alpha, 1, 1e-6);
     EXPECT_GT(m.savedBanner->contentBounds().yMin, m.starsText->contentBounds().yMax);
     t.waitMs(1600);
     EXPECT_NEAR(m.savedBanner->alpha, 0, 1e-6);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/campaign/ScreenAchievements.h"
 #include "game/shell/ItemAchievement.h"
 #include "tests/unit/campaign/CampaignFixture.h"
@@ -164,6 +166,73 @@ TEST(ScreenAchievements, SwipesTurnPagesWithinTheList) {
     t.swipe(100, 900);
     EXPECT_EQ(s->currentPage(), 1);
     EXPECT_EQ(layer.x, 0);
+}
+
+// Without a finger every page is still reached: the pad's arrows and stick on the consoles, the
+// arrow keys and the wheel on the desktop, one page a turn, never past the first or the last,
+// and not while the list is still sliding.
+TEST(ScreenAchievements, PagesTurnByArrowsStickAndWheel) {
+    struct Case {
+        const char* name;
+        const char* build;
+        std::function<void(AchGame&, int)> turn;  // one page on (1) or back (-1)
+    };
+    const Case cases[] = {
+        {"pad arrows", "ouya", [](AchGame& t, int d) { t.key(d > 0 ? "right" : "left"); }},
+        {"stick", "gamestick",
+         [](AchGame& t, int d) {
+             t.engine->queueAxis(1, 0.9 * d);
+             t.frames(1);
+             t.engine->queueAxis(1, 1.0 * d);  // still pushed: no second turn
+             t.frames(1);
+             t.engine->queueAxis(1, 0.1);
+             t.frames(1);
+         }},
+        {"keyboard arrows", "windows", [](AchGame& t, int d) { t.key(d > 0 ? "right" : "left"); }},
+        {"wheel", "windows",
+         [](AchGame& t, int d) {
+             t.engine->queueWheel(400, 300, -d);  // down reads on
+             t.frames(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        AchGame t(c.build, 1024, 768);  // ten entries on page 1, four on page 2
+        auto* s = t.open();
+        ASSERT_TRUE(s) << c.name;
+        ASSERT_EQ(s->pages().pages, 2) << c.name;
+        const std::pair<int, int> walk[] = {{1, 2}, {1, 2}, {-1, 1}, {-1, 1}};
+        for (auto [d, page] : walk) {
+            c.turn(t, d);
+            t.waitMs(350);
+            EXPECT_EQ(s->currentPage(), page) << c.name;
+            EXPECT_EQ(t.dotState(page), 1) << c.name;
+            EXPECT_DOUBLE_EQ(s->listLayer()->x, -(page - 1) * 1024.0) << c.name;
+        }
+        // A turn back during the slide on is dropped: the list ends on page 2.
+        c.turn(t, 1);
+        c.turn(t, -1);
+        t.waitMs(350);
+        EXPECT_EQ(s->currentPage(), 2) << c.name;
+        // The last entry is on the screen now.
+        const Bounds last = s->entries().back()->contentBounds();
+        EXPECT_GE(last.xMin, 0) << c.name;
+        EXPECT_LE(last.xMax, 1024) << c.name;
+        EXPECT_FALSE(t.asked("ScreenMap")) << c.name;
+    }
+}
+
+// The dots stand above "back", not under it, at every size.
+TEST(ScreenAchievements, DotsClearOfBack) {
+    for (auto [w, h] : {std::pair{1280, 720}, {1024, 768}, {800, 480}}) {
+        AchGame t("android", w, h);
+        auto* s = t.open();
+        ASSERT_GE(s->dots().size(), 2u);
+        const Bounds back = s->backButton()->body->contentBounds();
+        for (auto& d : s->dots()) {
+            EXPECT_TRUE(d->isVisible);
+            EXPECT_LT(d->contentBounds().yMax, back.yMin) << w << "x" << h;
+        }
+    }
 }
 
 TEST(ScreenAchievements, OnePageHidesTheDots) {

@@ -161,13 +161,17 @@ TEST(WindowHero, BackClosesByTouchOrConsoleKey) {
     }
 }
 
-TEST(WindowHero, DesktopMouseLightsBackWithoutHint) {
+// The sheet shows the hint of "back" on every build, the desktop's mouse included.
+TEST(WindowHero, DesktopMouseLightsBackWithItsHint) {
     SheetGame t("windows");
     auto s = t.open("1", {{"level", 1}});
     auto [x, y] = t.centreOf(*s->backButton()->body);
     t.engine->queueMouse(x, y);
     t.frames(1);
     EXPECT_TRUE(s->backButton()->_selected);
+    EXPECT_TRUE(t.game->hints.shown());
+    t.engine->queueMouse(x + 2000, y);
+    t.frames(1);
     EXPECT_FALSE(t.game->hints.shown());
 }
 

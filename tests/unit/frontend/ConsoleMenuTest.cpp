@@ -25,7 +25,8 @@ TEST(ConsoleMenu, StartIsPreselected) {
     EXPECT_FALSE(t.button("multiplayer"));
 }
 
-// The pad walks the three columns: [music, sound] [start, hotseat, exit] [language, credits].
+// The pad walks the three columns: [music, sound] [start, hotseat, survival, exit] [language,
+// credits]; across columns it lands on the button nearest in height.
 TEST(ConsoleMenu, PadMovesTheSelection) {
     MenuGame t("gamestick");
     t.boot();
@@ -34,9 +35,10 @@ TEST(ConsoleMenu, PadMovesTheSelection) {
         const char* selected;
     };
     for (Step s :
-         {Step{"down", "hotseat"}, Step{"down", "exit"}, Step{"down", "exit"}, Step{"right", "credits"},
-          Step{"up", "language"}, Step{"left", "start"}, Step{"left", "music"}, Step{"left", "music"},
-          Step{"down", "sound"}, Step{"right", "hotseat"}}) {
+         {Step{"down", "hotseat"}, Step{"down", "survival"}, Step{"down", "exit"}, Step{"down", "exit"},
+          Step{"right", "credits"}, Step{"up", "language"}, Step{"left", "hotseat"}, Step{"up", "start"},
+          Step{"left", "music"}, Step{"left", "music"}, Step{"down", "sound"}, Step{"right", "survival"},
+          Step{"left", "sound"}, Step{"up", "music"}, Step{"right", "hotseat"}}) {
         t.key(s.key);
         EXPECT_EQ(t.menu()->selected()->act, s.selected) << s.key;
     }
@@ -45,11 +47,11 @@ TEST(ConsoleMenu, PadMovesTheSelection) {
     t.frames(1);
     t.engine->queueAxis(1, 1.0);
     t.frames(1);
-    EXPECT_EQ(t.menu()->selected()->act, "credits");
-    t.engine->queueAxis(1, 0.0);
-    t.engine->queueAxis(2, -0.8);
-    t.frames(1);
     EXPECT_EQ(t.menu()->selected()->act, "language");
+    t.engine->queueAxis(1, 0.0);
+    t.engine->queueAxis(2, 0.8);
+    t.frames(1);
+    EXPECT_EQ(t.menu()->selected()->act, "credits");
 }
 
 // The language button steps through the languages with a console icon and relabels every button.
@@ -126,6 +128,7 @@ TEST(ConsoleMenu, ExitQuestionByPad) {
     EXPECT_FALSE(m.dialog());
     t.key("down");
     EXPECT_EQ(m.selected()->act, "hotseat");
+    t.key("down");
     t.key("down");
     ASSERT_EQ(m.selected()->act, "exit");
     t.key("buttonA");

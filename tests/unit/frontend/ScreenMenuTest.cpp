@@ -25,7 +25,7 @@ bool shown(const MenuButtonPtr& b) {
 TEST(ScreenMenu, ControlsByBuild) {
     const std::vector<std::string> flags = {"en", "de", "zh_tw", "kr", "nl", "ru", "es", "pt", "ua"};
     auto touch = [&](bool google, bool exit, bool desktop) {
-        std::vector<std::string> v = {"start", "hotseat", "multiplayer"};
+        std::vector<std::string> v = {"start", "hotseat", "survival", "multiplayer"};
         if (desktop) v.push_back("new_game");
         v.insert(v.end(), {"credits", "facebook", "twitter", "vkontakte"});
         if (google) v.push_back("google");
@@ -40,8 +40,8 @@ TEST(ScreenMenu, ControlsByBuild) {
         std::vector<std::string> want;
         bool googleShown;
     };
-    const std::vector<std::string> console = {"music", "sound",    "start",  "hotseat",
-                                              "exit",  "language", "credits"};
+    const std::vector<std::string> console = {"music", "sound", "start",    "hotseat",
+                                              "survival", "exit", "language", "credits"};
     for (const Case& c :
          {Case{"android", touch(true, true, false), true}, Case{"ios", touch(true, false, false), false},
           Case{"amazon", touch(true, true, false), false}, Case{"nook", touch(true, true, false), false},
@@ -56,6 +56,45 @@ TEST(ScreenMenu, ControlsByBuild) {
         const bool slots = c.want.size() > console.size() && std::string(c.build) != "windows";
         EXPECT_EQ(t.menu()->savePanel() != nullptr, slots) << c.build;
         EXPECT_FALSE(t.game->options_hotseat);
+    }
+}
+
+// Survival has a door in every menu: a tap, a click on the desktop, the pad on the consoles; its
+// hint is its label's text. The column of ways in stays on the screen at every size.
+TEST(ScreenMenu, SurvivalFromEveryBuild) {
+    struct Case {
+        const char* build;
+        int w, h;
+    };
+    for (Case c : {Case{"android", 1280, 720}, Case{"android", 800, 480}, Case{"windows", 800, 480},
+                   Case{"windows", 1024, 768}, Case{"ouya", 800, 480}, Case{"gamestick", 1280, 720}}) {
+        MenuGame t(c.build, c.w, c.h);
+        t.boot();
+        const std::string where = std::string(c.build) + " " + std::to_string(c.w) + "x" + std::to_string(c.h);
+        auto b = t.button("survival");
+        ASSERT_TRUE(b) << where;
+        EXPECT_EQ(b->tf->text, t.game->get_txt("survival")) << where;
+        double lowest = 0;
+        for (auto& o : t.menu()->buttons())
+            if (o->body && o->effectivelyVisible() && std::abs(o->x - c.w / 2.0) < 1)
+                lowest = std::max(lowest, o->body->contentBounds().yMax);
+        EXPECT_LE(lowest, c.h) << where << ": the column runs off the bottom";
+        if (t.game->options_console) {
+            t.key("down");
+            t.key("down");
+            EXPECT_EQ(t.menu()->selected(), b) << where;
+            t.key("buttonA");
+        } else {
+            auto [x, y] = MenuGame::centreOf(*b->body);
+            t.engine->queueMouse(x, y);
+            t.engine->queueTouch(TouchEvent::Phase::Began, x, y);
+            t.frames(1);
+            EXPECT_EQ(t.game->hints.shown(), std::string(c.build) != "windows") << where << ": the menu's hint rule";
+            t.engine->queueTouch(TouchEvent::Phase::Ended, x, y);
+            t.frames(1);
+        }
+        t.waitMs(500);
+        EXPECT_TRUE(t.asked("ScreenSurvival")) << where;
     }
 }
 
@@ -109,8 +148,10 @@ TEST(ScreenMenu, SavePanelSlidesAndBlocksTheWaysIn) {
     EXPECT_NEAR(panel->contentBounds().yMax, 720 - 10 * k, 1e-6);
 
     t.tap("hotseat");
+    t.tap("survival");
     t.waitMs(500);
     EXPECT_FALSE(t.asked("ScreenHotseat"));
+    EXPECT_FALSE(t.asked("ScreenSurvival"));
     t.tap("start");  // dead too: the panel stays
     EXPECT_TRUE(m.getWindowShow());
     t.tap(*panel->buttons.find("saveClose")->body);
@@ -151,10 +192,13 @@ TEST(ScreenMenu, PanelButtonHidesTheButtonBelowFromTheFinger) {
     t.tap("start");
     t.waitMs(350);
     auto [x, y] = MenuGame::centreOf(*t.button("multiplayer")->body);
-    ASSERT_TRUE(ButtonSet::isOver(*t.menu()->savePanel()->rows()[1].slotButton, x, y));
+    MenuButtonPtr slot;
+    for (auto& r : t.menu()->savePanel()->rows())
+        if (ButtonSet::isOver(*r.slotButton, x, y)) slot = r.slotButton;
+    ASSERT_TRUE(slot) << "layout: no slot row over the multiplayer button";
     t.engine->queueTouch(TouchEvent::Phase::Began, x, y);
     t.frames(1);
-    EXPECT_TRUE(t.menu()->savePanel()->rows()[1].slotButton->_selected);
+    EXPECT_TRUE(slot->_selected);
     EXPECT_FALSE(t.button("multiplayer")->_selected);
     EXPECT_FALSE(t.game->hints.shown());  // the slot has no hint, and "multiplayer" shows none
 }
@@ -274,7 +318,7 @@ TEST(ScreenMenu, LanguageFlags) {
         for (auto& [id, b] :
              std::map<std::string, MenuButtonPtr>{{"en", t.button("en")}, {c.id, t.button(c.id)}})
             EXPECT_EQ(b->body_mc2->isVisible, id == c.id) << id;
-        for (const char* act : {"start", "hotseat", "multiplayer"})
+        for (const char* act : {"start", "hotseat", "survival", "multiplayer"})
             EXPECT_EQ(t.button(act)->tf->text, t.game->get_txt(act)) << act;
         EXPECT_EQ(m.creditsPanel()->roles()[0].label->text, t.game->get_txt("programming") + ": ");
         for (auto& row : m.savePanel()->rows()) {
@@ -293,7 +337,7 @@ TEST(ScreenMenu, LongLabelsStayOnThePlaque) {
     t.boot();
     for (const auto& l : t.game->language->langs_list()) {
         t.tap(l.id);
-        for (const char* act : {"start", "hotseat", "multiplayer", "new_game"}) {
+        for (const char* act : {"start", "hotseat", "survival", "multiplayer", "new_game"}) {
             auto b = t.button(act);
             EXPECT_LE(b->tf->contentWidth(), b->body->contentWidth()) << act << " in " << l.id;
         }

@@ -8,9 +8,10 @@ namespace ch {
 
 using test::MenuGame;
 
-// In every language the names line up in a column right of their labels, however long the
-// labels have become; and the panel stays inside its frame.
-TEST(WindowCredits, NamesLineUpRightOfTheirLabelsInEveryLanguage) {
+// In every language each name begins right at the end of its label (the music's and the first
+// localization line's 10 units further), however long the label has become; the further
+// localization lines start at the labels' left edge; everything stays inside the frame.
+TEST(WindowCredits, NamesFollowTheirLabelsInEveryLanguage) {
     MenuGame t("android");
     t.boot();
     t.tap("credits");
@@ -21,24 +22,20 @@ TEST(WindowCredits, NamesLineUpRightOfTheirLabelsInEveryLanguage) {
         t.tap(l.id);
         ASSERT_EQ(t.game->language->current_id(), l.id);
         ASSERT_EQ(panel->roles().size(), 4u);
-        // The three role names share one column, clear of the longest of their labels; the
-        // localization names stand on their own lines under their label.
-        double longest = -1e9;
-        for (const auto& r : panel->roles())
-            if (r.key != "localization") longest = std::max(longest, r.label->x + r.label->width());
-        const double column = panel->roles().front().person->x;
         for (const auto& r : panel->roles()) {
+            const double gap = r.key == "music_m" || r.key == "localization" ? 10 : 0;
             EXPECT_EQ(r.label->text, t.game->get_txt(r.key) + ": ") << r.key << " " << l.id;
             EXPECT_DOUBLE_EQ(r.label->x, -180);
-            if (r.key == "localization") {
-                EXPECT_GT(r.person->y, r.label->y) << l.id;
-            } else {
-                EXPECT_DOUBLE_EQ(r.person->x, column) << r.key << " " << l.id;
-                EXPECT_GE(r.person->x, longest) << r.key << " " << l.id;
-                EXPECT_DOUBLE_EQ(r.person->y, r.label->y) << r.key << " " << l.id;
-            }
+            EXPECT_DOUBLE_EQ(r.person->x, r.label->x + r.label->width() + gap) << r.key << " " << l.id;
+            EXPECT_DOUBLE_EQ(r.person->y, r.label->y) << r.key << " " << l.id;
             // Inside the 600-unit frame with its 30-unit border.
             EXPECT_LE(r.person->x + r.person->width(), 270) << r.key << " " << l.id;
+        }
+        for (int i = 2; i <= 4; ++i) {
+            auto line = as<Text>(panel->find("credits_localization_" + std::to_string(i)));
+            ASSERT_TRUE(line) << i;
+            EXPECT_DOUBLE_EQ(line->x, -180) << i;
+            EXPECT_DOUBLE_EQ(line->y, panel->roles().back().label->y + 20 * (i - 1)) << i;
         }
     }
 }

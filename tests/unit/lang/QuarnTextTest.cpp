@@ -292,5 +292,47 @@ TEST(QuarnText, KoreanStillBreaksAtBlanks) {
     EXPECT_EQ(lineOf(l), (std::vector<int>{0, 1}));
 }
 
+// A colour change inside a word opens no blank in Korean and Chinese, which write such words
+// together; Latin and Cyrillic keep the gap at every colour change; a blank of the text is a
+// gap everywhere.
+TEST(QuarnText, ColourChangesInsideAWordByWriting) {
+    Fixture f;
+    struct Case {
+        const char* text;
+        std::vector<std::string> words;
+        std::vector<double> gaps;  // before each word after the first, on one line
+        std::vector<bool> spaced;
+    };
+    // Size 20: gap 5; every byte 10 wide (a Hangul syllable or a Chinese character is 30).
+    const Case cases[] = {
+        {"%y%전사%y%는 강하다", {"전사", "는", "강하다"}, {0, 5}, {true, false, true}},
+        {"%y%못합니다%y%.", {"못합니다", "."}, {0}, {true, false}},
+        {"膽寒：%y%沒有%y%敢", {"膽", "寒：", "沒", "有", "敢"}, {0, 0, 0, 0}, {true, false, false, false, false}},
+        {"%g%3%g%칸", {"3", "칸"}, {0}, {true, false}},
+        {"%g%+1%g%. 공격", {"+1", ".", "공격"}, {0, 5}, {true, false, true}},
+        {"very %y%tough%y%.", {"very", "tough", "."}, {5, 5}, {true, true, false}},
+        {"(%g%heal%g%)", {"(", "heal", ")"}, {5, 5}, {true, false, false}},
+        {"%r%смерти%r%.", {"смерти", "."}, {5}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        auto l = f.text.layout(c.text, 1000, 20);
+        ASSERT_EQ(texts(l), c.words) << c.text;
+        for (size_t i = 1; i < l.words.size(); ++i) {
+            const RichWord &a = l.words[i - 1], &b = l.words[i];
+            EXPECT_DOUBLE_EQ((b.x - b.w / 2) - (a.x + a.w / 2), c.gaps[i - 1]) << c.text << " before " << b.text;
+        }
+        for (size_t i = 0; i < l.words.size(); ++i) EXPECT_EQ(l.words[i].spaced, c.spaced[i]) << c.text << " " << i;
+    }
+    // Glued pieces are one run when a line is centred, and the display's word groups say which
+    // words the text keeps apart.
+    auto mid = f.text.layout("%y%전사%y%는", 100, 20, false, true);
+    EXPECT_DOUBLE_EQ(mid.words[0].x - mid.words[0].w / 2, (100 - 90) / 2.0);
+    auto g = f.text.newText("%y%전사%y%는 강하다", 500, 20);
+    ASSERT_EQ(g->numChildren(), 3);
+    std::vector<bool> spaced;
+    for (int i = 1; i <= 3; ++i) spaced.push_back(as<RichWordGroup>(g->child(i))->spaced);
+    EXPECT_EQ(spaced, (std::vector<bool>{true, false, true}));
+}
+
 }  // namespace
 }  // namespace ch

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "game/shell/MenuButton.h"
+#include "game/shell/QuarnText.h"
 #include "tools/artgen/FrameMetrics.h"
 
 namespace ch::test {
@@ -52,8 +53,9 @@ struct TextItem {
 };
 struct ButtonItem {
     const MenuButton* button;
-    Box box;  // the picture less its soft shadow
+    Box box;  // the picture less its soft shadow and round ends
     int order;
+    Box wood;  // what the picture covers of a text under it
 };
 struct PanelItem {
     std::string source;
@@ -63,7 +65,39 @@ struct PanelItem {
     int order;
     bool framed;  // a window with a wooden frame
     const DisplayObject* layer = nullptr;
+    bool card = false;  // a card: its texts stay inside its rim, whoever owns them
+    const DisplayObject* owner = nullptr;  // a card's group: the texts in it are the card's
 };
+struct IconItem {
+    const MenuButton* button;
+    Box box;
+    std::string what;
+};
+
+// Where the wood of a plaque button is painted in its picture (the rest is shadow), as a share
+// of the picture: the plaque starts 3 px in and ends 5 px before the far sides.
+bool isPlaque(const std::string& src) {
+    return src == "image/buttons/btnText.png" || src == "image/buttons/btnDiff.png" ||
+           src == "image/buttons/btnOk.png" || src == "image/buttons/btnReset.png" ||
+           src == "image/buttons/btnSlot.png";
+}
+Box plaqueWood(const Box& b, double picW, double picH) {
+    const double kx = b.w() / picW, ky = b.h() / picH;
+    return {b.x0 + 3 * kx, b.y0 + 3 * ky, b.x1 - 5 * kx, b.y1 - 5 * ky};
+}
+// The medal painted at the left end of the "ok" and "reset" plaques, in screen units.
+std::optional<Box> plaqueMedal(const std::string& src, const Box& b, double picW, double picH) {
+    if (src != "image/buttons/btnOk.png" && src != "image/buttons/btnReset.png") return std::nullopt;
+    const double kx = b.w() / picW, ky = b.h() / picH, inner = picH - 8;
+    const double r = inner * 0.36 + 2, cx = 3 + inner * 0.55, cy = 3 + inner / 2;
+    return Box{b.x0 + (cx - r) * kx, b.y0 + (cy - r) * ky, b.x0 + (cx + r) * kx, b.y0 + (cy + r) * ky};
+}
+// Cards and the rim around the part a text may use, in picture pixels.
+double cardRim(const std::string& src) {
+    if (src == "image/buttons/btnSpell.png" || src == "image/buttons/btnSpellTall.png") return 11;
+    if (src == "achievement/image/achievmentO.png") return 8;
+    return -1;
+}
 
 bool isFramedWindow(const std::string& src) {
     if (src == "windows/image/window.png") return true;
@@ -117,6 +151,7 @@ class Walker {
     std::vector<TextItem> texts;
     std::vector<ButtonItem> buttons;
     std::vector<PanelItem> panels;
+    std::vector<IconItem> icons;
     std::vector<int> dims;  // draw order of full-screen dim layers
     std::vector<std::string> problems;
 
@@ -136,10 +171,20 @@ class Walker {
                 button = b;
                 if (b->body && b->body->isVisible && b->body->alpha > 0.02) {
                     Box bb = boxOf(b->body->contentBounds());
-                    // Button pictures carry a soft shadow and round ends around the plate.
-                    Box plate = bb.shrunk(bb.w() * 0.06, bb.h() * 0.12);
-                    if (seen(plate, clip)) buttons.push_back({b, plate, order});
+                    const std::string& src = b->body->source;
+                    const double pw = b->body->w, ph = b->body->h;
+                    // Button pictures carry a soft shadow and round ends around the plate; the
+                    // plaques' wood is known to the pixel.
+                    const Box plate = bb.shrunk(bb.w() * 0.06, bb.h() * 0.12);
+                    const Box wood = isPlaque(src) && pw > 0 && ph > 0 ? plaqueWood(bb, pw, ph) : plate;
+                    if (seen(plate, clip)) {
+                        buttons.push_back({b, plate, order, wood});
+                        if (b->tf && pw > 0 && ph > 0)
+                            if (auto medal = plaqueMedal(src, bb, pw, ph))
+                                icons.push_back({b, *medal, "the medal of " + src});
+                    }
                 }
+                if (b->tf) iconsOf(*b, *b, clip);
             }
             for (const auto& c : g.children()) walk(*c, clip, button);
             return;
@@ -170,6 +215,12 @@ class Walker {
                              {e.x1 - cx, e.y1 - cy, e.x1, e.y1}};
                 p.layer = layerOf(im);
                 panels.push_back(std::move(p));
+            } else if (const double rim = cardRim(im.source); rim >= 0 && im.w > 0 && im.h > 0) {
+                const Box in = b.shrunk(rim * b.w() / im.w, rim * b.h() / im.h);
+                PanelItem p{im.source, b, in, b, {}, order, false, layerOf(im)};
+                p.card = true;
+                p.owner = im.parent();
+                panels.push_back(std::move(p));
             } else if (isPlate(im.source)) {
                 panels.push_back({im.source, b, b, b, {}, order, false, layerOf(im)});
             }
@@ -194,6 +245,23 @@ class Walker {
     }
 
   private:
+    // Pictures on a labelled button besides its own plaque: pad pictures, switch icons.
+    void iconsOf(const MenuButton& b, const Group& g, const std::optional<Box>& clip) {
+        for (const auto& c : g.children()) {
+            if (!c->isVisible || c->alpha <= 0.02 || c.get() == b.body.get() || c.get() == b._over.get() ||
+                c.get() == b.tf.get())
+                continue;
+            if (c->kind() == Kind::Group) {
+                iconsOf(b, static_cast<const Group&>(*c), clip);
+                continue;
+            }
+            if (c->kind() != Kind::Image) continue;
+            Box ib = boxOf(c->contentBounds());
+            // Pictures carry a soft margin around what they show.
+            ib = ib.shrunk(ib.w() * 0.08, ib.h() * 0.08);
+            if (seen(ib, clip)) icons.push_back({&b, ib, static_cast<const Image&>(*c).source});
+        }
+    }
     // On the screen at all: parked windows and pages beside the screen are not seen.
     bool seen(const Box& b, const std::optional<Box>& clip) const {
         Box screen{0, 0, opt_.screenW, opt_.screenH};
@@ -209,6 +277,43 @@ bool sameOutline(const TextItem& a, const TextItem& b) {
     // Outlined texts are copies of one text a few pixels apart.
     return a.text->text == b.text->text && std::abs(a.box.cx() - b.box.cx()) <= 4.5 &&
            std::abs(a.box.cy() - b.box.cy()) <= 4.5;
+}
+
+// The blanks of rich paragraphs: words drawn apart where the text has a blank and, where a
+// colour changes inside a word, together in Korean and Chinese and apart in other writing.
+void checkSpacing(const DisplayObject& o, std::vector<std::string>& out) {
+    if (!o.isVisible || o.alpha <= 0.02 || o.kind() != Kind::Group) return;
+    const auto& g = static_cast<const Group&>(o);
+    std::vector<const RichWordGroup*> words;
+    std::string all;
+    for (const auto& c : g.children()) {
+        checkSpacing(*c, out);
+        if (auto* w = dynamic_cast<const RichWordGroup*>(c.get()); w && w->isVisible) {
+            words.push_back(w);
+            all += w->name;
+        }
+    }
+    if (words.size() < 2) return;
+    const bool close = QuarnText::closeWritten(all);
+    for (size_t i = 1; i < words.size(); ++i) {
+        const RichWordGroup& a = *words[i - 1];
+        const RichWordGroup& b = *words[i];
+        if (std::abs(a.y - b.y) > 0.5) continue;  // a new line
+        const double gap = (b.x - b.w / 2) - (a.x + a.w / 2);
+        const bool colourChange = a.dtxt && b.dtxt && !(a.dtxt->color == b.dtxt->color);
+        std::string what;
+        if (b.spaced && gap < 0.5)
+            what = "words run together";
+        else if (!b.spaced && close && gap > 0.5)
+            what = "a blank inside a Korean or Chinese word";
+        else if (!b.spaced && !close && colourChange && gap < 0.5)
+            what = "a colour change lost its blank";
+        if (!what.empty()) {
+            char buf[48];
+            std::snprintf(buf, sizeof buf, " (gap %.1f)", gap);
+            out.push_back(what + ": \"" + a.name + "\" and \"" + b.name + "\"" + buf);
+        }
+    }
 }
 
 }  // namespace
@@ -254,14 +359,28 @@ std::vector<std::string> checkLayout(const Group& stage, const LayoutOptions& op
             if (p.layer == t->layer && p.order < t->order && p.outer.holds(t->ink.cx(), t->ink.cy()) &&
                 (!on || p.order > on->order))
                 on = &p;
-        if (on && !t->button && !t->ink.inside(on->inner))
-            out.push_back("text off its panel " + on->source + ": " + name + where(t->box) + " panel" +
-                          where(on->inner));
+        // A card's own texts belong to it even where they have fallen off it.
+        for (const auto& p : w.panels)
+            for (const DisplayObject* a = t->text->parent(); p.card && a; a = a->parent())
+                if (a == p.owner) on = &p;
+        if (on && (!t->button || on->card) && !t->ink.inside(on->inner))
+            out.push_back(std::string(on->card ? "text off its card " : "text off its panel ") + on->source +
+                          ": " + name + where(t->box) + (on->card ? " inside" : " panel") + where(on->inner));
+        // A plate drawn later over it: a ribbon or banner come down over a counter.
+        // (Less the picture's soft margin: a plate beside a text is not over it.)
+        for (const auto& p : w.panels)
+            if (!p.framed && p.layer == t->layer && p.order > t->order &&
+                t->ink.meets(p.outer.shrunk(p.outer.w() * 0.08, p.outer.h() * 0.08)))
+                out.push_back("text under " + p.source + ": " + name + where(t->box));
+        if (t->button && t->text == t->button->tf.get())
+            for (const auto& ic : w.icons)
+                if (ic.button == t->button && t->ink.meets(ic.box))
+                    out.push_back("icon over the label: " + ic.what + " on " + name + where(ic.box));
         for (const ButtonItem* b : buttons) {
             // A plaque without a label of its own carries the texts written on it.
             const bool onPlaque = !b->button->tf && b->order < t->order && t->ink.inside(b->box, 2);
             if (t->toast && !inToast(*b->button)) continue;
-            if (b->button != t->button && !onPlaque && t->ink.meets(b->box, 2))
+            if (b->button != t->button && !onPlaque && t->ink.meets(b->wood, 2))
                 out.push_back("text under button \"" + b->button->name + "\": " + name + where(t->box));
         }
     }
@@ -275,10 +394,20 @@ std::vector<std::string> checkLayout(const Group& stage, const LayoutOptions& op
             out.push_back("texts overlap: " + label(*a.text) + where(a.box) + " and " + label(*b.text) +
                           where(b.box));
         }
-    // A button may stand on a frame, but not stick out past the wood or sit on a brass corner.
-    for (const ButtonItem* b : buttons)
+    // A window's wood stays on the screen, whatever the screen's size.
+    for (const auto& p : w.panels)
+        if (p.framed && !covered(p.edge, p.order) && !p.edge.inside(screen))
+            out.push_back("frame off the screen: " + p.source + " wood" + where(p.edge));
+    checkSpacing(stage, out);
+    // A button may stand on a frame, but not stick out past the wood or sit on a brass corner:
+    // the frame of the window it is drawn on, the topmost under it.
+    for (const ButtonItem* b : buttons) {
+        const PanelItem* under = nullptr;
+        for (const auto& p : w.panels)
+            if (p.framed && p.order < b->order && b->box.meets(p.outer, 0) && (!under || p.order > under->order))
+                under = &p;
         for (const auto& p : w.panels) {
-            if (!p.framed || p.order > b->order || !b->box.meets(p.outer, 0)) continue;
+            if (&p != under) continue;
             if (b->box.inside(p.inner, 2)) continue;
             const Box part = b->box.cut(p.outer);
             const bool wholly = b->box.inside(p.edge, 2);
@@ -290,6 +419,7 @@ std::vector<std::string> checkLayout(const Group& stage, const LayoutOptions& op
                               (corner ? "on a corner" : "across the edge") + " of " + p.source +
                               where(b->box) + " wood" + where(p.edge));
         }
+    }
     return out;
 }
 

@@ -10,6 +10,14 @@ namespace ch::test {
 // - a text that runs past the screen's edge, off its panel onto the frame, or out of its button;
 // - two texts on top of each other, or a text under a button that isn't its own;
 // - a button laid over a panel's frame;
+// - a window whose wooden frame runs past the screen's edge;
+// - a text that leaves the inside of its card (a spell or skill card, an achievement entry);
+// - an icon on a button (a medal painted on its plaque, a pad picture, a switch's picture) over
+//   the button's label;
+// - a text under a plate drawn over it (a ribbon come down over a counter);
+// - in a Korean or Chinese paragraph, a blank opened inside a word where its colour changes;
+//   in any paragraph, two words drawn together that the text keeps apart, or, in Latin and
+//   Cyrillic writing, a colour change that loses its blank;
 // - a text drawn smaller than minTextPx screen pixels.
 // Anything hidden, transparent, clipped away, parked off the screen or covered by a panel drawn
 // later is not seen and not checked.

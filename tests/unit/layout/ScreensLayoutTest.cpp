@@ -66,6 +66,19 @@ const std::vector<Shot>& shots() {
          }},
         // The saved banner has come down and not yet faded.
         {"map", [](TestGame& t) { show(t, "ScreenMap", 2200); }},
+        // The saved banner on its way down: where it meets the star counter, if it ever does.
+        {"mapSaving",
+         [](TestGame& t) {
+             show(t, "ScreenMap", 900);
+             auto banner = t.engine->stage->find("savedBanner", true);
+             auto stars = t.engine->stage->find("mapStars", true);
+             if (!banner || !stars) return;
+             for (int i = 0; i < 120; ++i) {
+                 const Bounds b = banner->contentBounds(), c = stars->contentBounds();
+                 if (banner->alpha > 0.02 && b.yMax > c.yMin && b.yMin < c.yMax) return;
+                 t.frames(1);
+             }
+         }},
         {"briefing",
          [](TestGame& t) {
              show(t, "ScreenMap", 2200);
