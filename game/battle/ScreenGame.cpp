@@ -5,6 +5,7 @@
 
 #include "game/battle/BattleLink.h"
 #include "game/battle/LogText.h"
+#include "game/rules/BattleAI.h"
 #include "game/rules/BattleNet.h"
 #include "game/shell/ItemAchievement.h"
 #include "game/shell/Main.h"
@@ -1091,7 +1092,7 @@ void ScreenGame::tutorialShown(const std::string& flag) {
 }
 
 void ScreenGame::computerTurn(BattleState& battle) {
-    battle.computerTurn();
+    playComputerTurn(battle);
 }
 
 void ScreenGame::unitSeen(const std::string& id) {

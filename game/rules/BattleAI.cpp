@@ -1,14 +1,11 @@
-// The computer opponent: one decision for the current stack, made at once from what the field
-// shows. It only sets the target cell and the path and starts an animation; the frame loop and
-// the combat rules carry the decision out.
+// The computer opponent's choosers. Each looks at the stack's situation and either makes the
+// order or leaves the decision to the next; the order says everything apply needs.
 #include "game/rules/BattleAI.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 
 #include "engine/Random.h"
-#include "game/rules/BattleState.h"
 
 namespace ch {
 
@@ -19,270 +16,178 @@ namespace {
 constexpr size_t LONGEST_PATH = 99;   // 11 x 9 cells: no path is longer
 constexpr double SUMMON_ABOVE = 0.3;  // the overlord summons with chance 0.7
 
-bool fliesOrHops(const ItemUnit& u) {
-    return u.type == "fly"sv || u.type == "teleport"sv;
-}
-
 size_t cellsOf(double speed) {
     return speed > 0 ? static_cast<size_t>(speed) : 0;
 }
 
+std::vector<HexCell> cellsOf(const PathResult& path) {
+    std::vector<HexCell> out;
+    out.reserve(path.path.size());
+    for (const PathStepPtr& s : path.path) out.push_back(s->coords);
+    return out;
+}
+
 }  // namespace
 
-bool BattleState::obstacleAt(HexCell cell) const {
-    return std::any_of(obstacles_.begin(), obstacles_.end(),
-                       [&](const Obstacle& o) { return o.cell == cell; });
+// The decision under way: the view, and the copies its searches and draws change.
+struct BattleAI::Turn {
+    const BattleView& view;
+    const ItemUnit& self;
+    HexCell from;     // where the stack stands, by its picture
+    CostGrid grid;    // the searches' copy of the field's cost grid
+    Random random;    // a copy of the battle's source, drawn ahead
+    double speed;     // lowered by each walk given up
+    bool findPlace;   // a blocked shooter still looks for a place to shoot from
+    HexCell marked;   // BattleState::markedCell as the searches leave it
+    ComputerPlan plan;
+
+    int frame(HexCell c) const {
+        // A walk called off left the move mark on the stack's cell.
+        return plan.calledOff && c == BattleState::cellOf(self) ? HEX_MOVE : view.cellFrame(c);
+    }
+    // The order of a kind with the plan so far.
+    BattleOrder order(OrderKind kind, HexCell cell = HexCell::none()) const {
+        return BattleOrder::planned(kind, cell, plan);
+    }
+    BattleOrder order(OrderKind kind, HexCell cell, const PathResult& path) const {
+        BattleOrder o = order(kind, cell);
+        o.plan->path = cellsOf(path);
+        return o;
+    }
+};
+
+PathResult BattleAI::search(const Turn& t, HexCell to) {
+    return search_.createPath(t.grid, t.from, to);
 }
 
-void BattleState::computerTurn() {
+BattleOrder BattleAI::decide(const BattleView& view) {
+    if (!view.current()) return BattleOrder::planned(OrderKind::EndTurn, HexCell::none(), {});
+    const ItemUnit& c = *view.current();
+    Turn t{view, c, standingCell(c), view.costGrid(), view.randomSource(), c.speed, c.findArcher, view.markedCell(), {}};
+    if (c.count == 0 || !view.computerControls(c)) return t.order(OrderKind::EndTurn);
     // A walk that ends on a friend lowers speed and decides again; speed stops at 2, so this ends.
-    while (computerDecide()) {
+    std::optional<BattleOrder> o;
+    while (!(o = decideOnce(t))) {
     }
+    // What the searches left: the marked cell, and every grid cell they changed.
+    ComputerPlan& p = *o->plan;
+    p.slowdowns = t.plan.slowdowns;
+    p.calledOff = t.plan.calledOff;
+    p.rolls = t.plan.rolls;
+    p.noPlace = t.plan.noPlace;
+    p.marked = t.marked;
+    const CostGrid& before = view.costGrid();
+    for (int x = 1; x <= t.grid.width(); ++x)
+        for (int y = 1; y <= t.grid.height(); ++y)
+            if (t.grid.get(x, y) != before.get(x, y)) p.grid.emplace_back(HexCell{x, y}, t.grid.get(x, y));
+    return *o;
 }
 
-bool BattleState::computerDecide() {
-    if (!current_ || battleOver_) return false;
-    const UnitPtr self = current_;
-    ItemUnit& c = *self;
-    HexCell from = HexaGrid::getCellByCoords(c.x, c.y);
-    if (!from) from = cellOf(c);
-    CostGrid& grid = costGridMut();
-
-    c.shoot = false;
-    if (c.count == 0 || !computerControls(c)) {
-        endTurn();
-        return false;
-    }
-
-    // ---- a shooter
+std::optional<BattleOrder> BattleAI::decideOnce(Turn& t) {
+    const ItemUnit& c = t.self;
     if (c.arrow > 0) {
-        std::vector<UnitPtr> foes;
-        for (const UnitPtr& u : turnList_)
-            if (!u->dead && hostile(*u, c)) foes.push_back(u);
-        if (c.nick == "pumpkin"sv && !foes.empty()) {
-            // Its blow is a wave over every foe; it spends no shot.
-            attacking_ = true;
-            c.setAct("ATTACK");
-            return false;
-        }
-        c.shoot = !enemyNextTo(c, true);
-        UnitPtr priestChoice, mageChoice, shooterChoice, fallback;
-        bool flierSeen = false;
-        if (c.shoot) {
-            // A later stack of the list, the slower, replaces an earlier one of the same choice.
-            for (const UnitPtr& e : foes) {
-                if (e->arrow > 0) {
-                    if (e->type == "priest"sv && c.type == "archer"sv)
-                        priestChoice = e;
-                    else if (e->type == "mage"sv && c.type == "mage"sv)
-                        mageChoice = e;
-                    else
-                        shooterChoice = e;
-                }
-                if (e->type == "fly"sv) flierSeen = true;
-                if (!flierSeen || e->type == "fly"sv) fallback = e;
-            }
-        }
-        if (c.type == "priest"sv) {
-            UnitPtr wounded;
-            int lacking = 0;
-            for (const UnitPtr& u : turnList_) {
-                if (u->dead || hostile(*u, c) || !isWounded(u.get())) continue;
-                const int lack = u->countMax - u->count;
-                if (!wounded || lack > lacking) {
-                    wounded = u;
-                    lacking = lack;
-                }
-            }
-            if (wounded) {
-                // Heals even with an enemy beside it; the frame loop fires the heal.
-                targetCell_ = cellOf(*wounded);
-                c.shoot = true;
-                return false;
-            }
-        }
-        if (c.shoot) {
-            const UnitPtr aim = priestChoice    ? priestChoice
-                                : mageChoice    ? mageChoice
-                                : shooterChoice ? shooterChoice
-                                                : fallback;
-            if (aim) {
-                targetCell_ = cellOf(*aim);
-                return false;
-            }
-            c.shoot = false;  // nobody left to shoot at
-        }
-        targetCell_ = HexCell::none();
+        if (auto o = pumpkin(t)) return o;
+        if (auto o = priest(t)) return o;
+        if (auto o = shooter(t)) return o;
+        // With an enemy beside it, it first looks for a place to shoot from.
+        if (t.findPlace)
+            if (auto o = placeToShootFrom(t)) return o;
     }
+    if (auto o = overlord(t)) return o;
 
-    // ---- a shooter with an enemy beside it first looks for a place to shoot from
-    if (c.arrow > 0 && !c.shoot && c.findArcher) {
-        if (std::optional<PathResult> walk = findArcherPath()) {
-            startMove(std::move(*walk), HexCell::none(), false);
-            return false;
-        }
-    }
-
-    // ---- the overlord calls its minions
-    if (c.nick == "overlord"sv) {
-        const double r = services_.random.next();
-        if (r > SUMMON_ABOVE && c.countSummoning > 0) {
-            --c.countSummoning;
-            c.setAct("SUMMONING");
-            return false;
-        }
-    }
-
-    // ---- the enemy to strike: the shortest path, the earlier in the list on a tie; a
-    // teleporter takes the last it can reach unless one with shots comes first
-    const bool teleporter = c.type == "teleport"sv;
-    size_t best = LONGEST_PATH;
-    UnitPtr target;
-    UnitPtr looked;
-    std::optional<PathResult> plan;
-    const std::vector<UnitPtr> list = turnList_;
-    for (const UnitPtr& e : list) {
-        if (e->dead || !hostile(*e, c) || e->count <= 0) continue;
-        looked = e;
-        prepareGrid();
-        grid.set(from, CELL_EMPTY);
-        grid.set(cellOf(*e), CELL_EMPTY);
-        PathResult p = services_.paths.createPath(from, cellOf(*e));
-        if (!p.found() || p.path.size() >= best) continue;
-        plan = std::move(p);
-        target = e;
-        if (teleporter) {
-            if (e->arrow > 0) break;
-        } else {
-            best = plan->path.size();
-        }
-    }
-    markedCell_ = HexCell::none();
-    if (!teleporter && target)
-        markedCell_ = cellOf(*target);
-    else if (looked)
-        markedCell_ = cellOf(*looked);
-    if (markedCell_) grid.set(markedCell_, CELL_BUSY);
-
-    if (!plan || !target) {
-        defendStack();
-        return false;
-    }
-    PathResult path = std::move(*plan);
-    const HexCell aim = cellOf(*target);
+    PathResult path;
+    HexCell aim;
+    if (!chooseTarget(t, path, aim)) return t.order(OrderKind::Defend);
 
     // ---- out of reach
-    if (static_cast<double>(path.path.size()) > c.speed + 2) {
-        if (teleporter) {
-            c.setAct("STAY");
-            grid.set(markedCell_, CELL_EMPTY);
-            markedCell_ = HexCell::none();
-            path_.reset();
-            targetCell_ = HexCell::none();
-            c.defense += 2;
-            hooks_.showEffect("shield", c);
-            pendingEnd_ = true;
-            return false;
+    if (static_cast<double>(path.path.size()) > t.speed + 2) {
+        if (c.type == "teleport"sv) {
+            t.grid.set(t.marked, CELL_EMPTY);
+            t.marked = HexCell::none();
+            return t.order(OrderKind::Guard);
         }
-        path.path.resize(std::min(path.path.size(), cellsOf(c.speed) + 1));
-        startMove(std::move(path));
-        return computerWalkEnd(c);
+        path.path.resize(std::min(path.path.size(), cellsOf(t.speed) + 1));
+        const HexCell end = path.path.back()->coords;
+        return walkEnd(t, t.order(OrderKind::Move, end, path));
     }
-
     // ---- in reach
-    targetCell_ = aim;
-    if (fliesOrHops(c)) {
-        std::optional<PathResult> hop;
-        if (path.path.size() > 2) {
-            for (const HexCell& n : hexNeighbors(aim, MAP_W, MAP_H)) {
-                const int frame = cellFrame(n);
-                if (frame != HEX_EMPTY && frame != HEX_MOVE) continue;
-                PathResult q = services_.paths.createPath(from, n);
-                if (q.found() && static_cast<double>(q.path.size()) < c.speed) {
-                    hop = teleporter ? teleportPath(q, false) : std::move(q);
-                    break;
-                }
-            }
-            if (!hop) {
-                path.path.pop_back();
-                PathResult q = services_.paths.createPath(from, path.path.back()->coords);
-                if (!teleporter) {
-                    if (q.found()) hop = std::move(q);
-                } else if (q.found() && q.path.size() > 2) {
-                    hop = teleportPath(q, false);
-                } else {
-                    // It turns and raises its weapon, but with nowhere to go it defends instead.
-                    startAttack();
-                }
-            }
-        } else {
-            path.path.pop_back();
-            if (teleporter) {
-                startAttack();
-                return false;
-            }
-            hop = std::move(path);
-        }
-        if (hop && hop->path.size() > 1) {
-            startMove(std::move(*hop), aim);
-        } else if (hop && hop->path.size() == 1) {
-            startAttack();
-        } else {
-            grid.set(markedCell_, CELL_EMPTY);
-            defendStack();
-        }
-        return false;
-    }
-    // A walker stops on the cell before its target; a neighbour gives a walk of no steps.
-    path.path.pop_back();
-    startMove(std::move(path), aim);
-    return computerWalkEnd(c);
+    if (c.type == "teleport"sv) return teleporter(t, std::move(path), aim);
+    if (c.type == "fly"sv) return flier(t, std::move(path), aim);
+    return walker(t, std::move(path), aim);
 }
 
-bool BattleState::computerWalkEnd(ItemUnit& c) {
-    if (!path_ || path_->path.empty()) {
-        defendStack();
-        return false;
-    }
-    const HexCell last = path_->path.back()->coords;
-    const UnitPtr there = unitAt(last);
-    const bool friendThere = there && there.get() != &c && !hostile(*there, c);
-    if (!friendThere && !obstacleAt(last)) return false;
-    if (friendThere) c.setAct("STAY");
-    if (c.speed > 2) {
-        // Lowered until the next round restores it.
-        c.speed -= 1;
-        targetCell_ = HexCell::none();
-        path_.reset();
-        moving_ = false;
-        return true;
-    }
-    costGridMut().set(markedCell_, CELL_EMPTY);
-    defendStack();
-    return false;
+std::optional<BattleOrder> BattleAI::pumpkin(Turn& t) {
+    // Its blow is a wave over every foe; it spends no shot.
+    if (t.self.nick != "pumpkin"sv) return std::nullopt;
+    for (const UnitPtr& u : t.view.turnList())
+        if (!u->dead && BattleState::hostile(*u, t.self)) return t.order(OrderKind::Wave);
+    return std::nullopt;
 }
 
-std::optional<PathResult> BattleState::findArcherPath() {
-    if (!current_) return std::nullopt;
-    ItemUnit& c = *current_;
-    HexCell from = HexaGrid::getCellByCoords(c.x, c.y);
-    if (!from) from = cellOf(c);
-    CostGrid& grid = costGridMut();
+std::optional<BattleOrder> BattleAI::priest(Turn& t) {
+    // The most wounded friend, even with an enemy beside it; the frame loop fires the heal.
+    if (t.self.type != "priest"sv) return std::nullopt;
+    const ItemUnit* wounded = nullptr;
+    int lacking = 0;
+    for (const UnitPtr& u : t.view.turnList()) {
+        if (u->dead || BattleState::hostile(*u, t.self) || !BattleState::isWounded(u.get())) continue;
+        const int lack = u->countMax - u->count;
+        if (!wounded || lack > lacking) {
+            wounded = u.get();
+            lacking = lack;
+        }
+    }
+    if (!wounded) return std::nullopt;
+    BattleOrder o = t.order(OrderKind::Act, BattleState::cellOf(*wounded));
+    o.plan->shoot = true;
+    return o;
+}
+
+std::optional<BattleOrder> BattleAI::shooter(Turn& t) {
+    const ItemUnit& c = t.self;
+    if (t.view.enemyNextTo(c, true)) return std::nullopt;
+    // A later stack of the list, the slower, replaces an earlier one of the same choice.
+    const ItemUnit *priestChoice = nullptr, *mageChoice = nullptr, *shooterChoice = nullptr, *fallback = nullptr;
+    bool flierSeen = false;
+    for (const UnitPtr& e : t.view.turnList()) {
+        if (e->dead || !BattleState::hostile(*e, c)) continue;
+        if (e->arrow > 0) {
+            if (e->type == "priest"sv && c.type == "archer"sv)
+                priestChoice = e.get();
+            else if (e->type == "mage"sv && c.type == "mage"sv)
+                mageChoice = e.get();
+            else
+                shooterChoice = e.get();
+        }
+        if (e->type == "fly"sv) flierSeen = true;
+        if (!flierSeen || e->type == "fly"sv) fallback = e.get();
+    }
+    const ItemUnit* aim = priestChoice    ? priestChoice
+                          : mageChoice    ? mageChoice
+                          : shooterChoice ? shooterChoice
+                                          : fallback;
+    if (!aim) return std::nullopt;  // nobody left to shoot at
+    BattleOrder o = t.order(OrderKind::Act, BattleState::cellOf(*aim));
+    o.plan->shoot = true;
+    return o;
+}
+
+std::optional<BattleOrder> BattleAI::placeToShootFrom(Turn& t) {
+    const BattleView& v = t.view;
     std::optional<PathResult> result;
-    UnitPtr looked;
-    const std::vector<UnitPtr> list = turnList_;
-    for (const UnitPtr& e : list) {
-        if (e->dead || !hostile(*e, c)) continue;
-        blockOccupiedCells();
-        grid.set(from, CELL_EMPTY);
-        grid.set(cellOf(*e), CELL_EMPTY);
-        looked = e;
+    const ItemUnit* looked = nullptr;
+    for (const UnitPtr& e : v.turnList()) {
+        if (e->dead || !BattleState::hostile(*e, t.self)) continue;
+        v.blockOccupiedCells(t.grid);
+        t.grid.set(t.from, CELL_EMPTY);
+        t.grid.set(BattleState::cellOf(*e), CELL_EMPTY);
+        looked = e.get();
         if (e->count <= 0) continue;
-        PathResult p = services_.paths.createPath(from, cellOf(*e));
+        PathResult p = search(t, BattleState::cellOf(*e));
         if (!p.found()) continue;
         const size_t n = p.path.size();
         if (n > 5) {
-            p.path.resize(c.speed > 2 ? 4 : 3);
+            p.path.resize(t.speed > 2 ? 4 : 3);
             result = std::move(p);
             break;
         }
@@ -291,14 +196,159 @@ std::optional<PathResult> BattleState::findArcherPath() {
     }
     if (!looked) return std::nullopt;
     // Without a path the last enemy looked at decides, and its cell is always taken.
-    const HexCell end = result ? result->path.back()->coords : cellOf(*looked);
-    if (obstacleAt(end) || unitAt(end)) {
-        c.findArcher = false;
+    const HexCell end = result ? result->path.back()->coords : BattleState::cellOf(*looked);
+    if (v.obstacleAt(end) || v.unitAt(end)) {
+        t.findPlace = false;
+        t.plan.noPlace = true;
         return std::nullopt;
     }
-    grid.set(end, CELL_BUSY);
-    markedCell_ = end;
-    return result;
+    t.grid.set(end, CELL_BUSY);
+    t.marked = end;
+    if (!result) return std::nullopt;
+    BattleOrder o = t.order(OrderKind::Move, end, *result);
+    o.plan->run = false;
+    return o;
+}
+
+std::optional<BattleOrder> BattleAI::overlord(Turn& t) {
+    // It calls its minions.
+    if (t.self.nick != "overlord"sv) return std::nullopt;
+    const double r = t.random.next();
+    ++t.plan.rolls;
+    if (r > SUMMON_ABOVE && t.self.countSummoning > 0) return t.order(OrderKind::Summon);
+    return std::nullopt;
+}
+
+bool BattleAI::chooseTarget(Turn& t, PathResult& path, HexCell& aim) {
+    // The shortest path, the earlier in the list on a tie; a teleporter takes the last it can
+    // reach unless one with shots comes first.
+    const BattleView& v = t.view;
+    const bool teleporter = t.self.type == "teleport"sv;
+    size_t best = LONGEST_PATH;
+    const ItemUnit* target = nullptr;
+    const ItemUnit* looked = nullptr;
+    std::optional<PathResult> plan;
+    for (const UnitPtr& e : v.turnList()) {
+        if (e->dead || !BattleState::hostile(*e, t.self) || e->count <= 0) continue;
+        looked = e.get();
+        v.prepareGrid(t.grid);
+        t.grid.set(t.from, CELL_EMPTY);
+        t.grid.set(BattleState::cellOf(*e), CELL_EMPTY);
+        PathResult p = search(t, BattleState::cellOf(*e));
+        if (!p.found() || p.path.size() >= best) continue;
+        plan = std::move(p);
+        target = e.get();
+        if (teleporter) {
+            if (e->arrow > 0) break;
+        } else {
+            best = plan->path.size();
+        }
+    }
+    t.marked = HexCell::none();
+    if (!teleporter && target)
+        t.marked = BattleState::cellOf(*target);
+    else if (looked)
+        t.marked = BattleState::cellOf(*looked);
+    if (t.marked) t.grid.set(t.marked, CELL_BUSY);
+    if (!plan || !target) return false;
+    path = std::move(*plan);
+    aim = BattleState::cellOf(*target);
+    return true;
+}
+
+std::optional<BattleOrder> BattleAI::walker(Turn& t, PathResult path, HexCell aim) {
+    // It stops on the cell before its target; a neighbour gives a walk of no steps.
+    path.path.pop_back();
+    return walkEnd(t, t.order(OrderKind::Act, aim, path));
+}
+
+std::optional<PathResult> BattleAI::hopBeside(Turn& t, HexCell aim) {
+    // The first free cell beside the target it reaches with speed to spare.
+    for (const HexCell& n : hexNeighbors(aim, MAP_W, MAP_H)) {
+        const int frame = t.frame(n);
+        if (frame != HEX_EMPTY && frame != HEX_MOVE) continue;
+        PathResult q = search(t, n);
+        if (q.found() && static_cast<double>(q.path.size()) < t.speed)
+            return t.self.type == "teleport"sv ? t.view.teleportPath(q, false) : std::move(q);
+    }
+    return std::nullopt;
+}
+
+BattleOrder BattleAI::flier(Turn& t, PathResult path, HexCell aim) {
+    std::optional<PathResult> hop;
+    if (path.path.size() > 2) {
+        hop = hopBeside(t, aim);
+        if (!hop) {
+            path.path.pop_back();
+            PathResult q = search(t, path.path.back()->coords);
+            if (q.found()) hop = std::move(q);
+        }
+    } else {
+        path.path.pop_back();
+        hop = std::move(path);
+    }
+    return strikeAfterHop(t, hop, aim, false);
+}
+
+BattleOrder BattleAI::teleporter(Turn& t, PathResult path, HexCell aim) {
+    if (path.path.size() <= 2) return t.order(OrderKind::Act, aim);  // beside it: strikes
+    std::optional<PathResult> hop = hopBeside(t, aim);
+    bool feint = false;
+    if (!hop) {
+        path.path.pop_back();
+        PathResult q = search(t, path.path.back()->coords);
+        if (q.found() && q.path.size() > 2)
+            hop = t.view.teleportPath(q, false);
+        else
+            feint = true;  // it turns and raises its weapon, but with nowhere to go it defends
+    }
+    return strikeAfterHop(t, hop, aim, feint);
+}
+
+BattleOrder BattleAI::strikeAfterHop(Turn& t, const std::optional<PathResult>& hop, HexCell aim, bool feint) {
+    if (hop && hop->path.size() > 1) return t.order(OrderKind::Act, aim, *hop);
+    if (hop && hop->path.size() == 1) return t.order(OrderKind::Act, aim);
+    if (feint) {
+        // The marked cell is freed after the raised weapon, as apply does it.
+        BattleOrder o = t.order(OrderKind::Defend, aim);
+        o.plan->feint = true;
+        return o;
+    }
+    t.grid.set(t.marked, CELL_EMPTY);
+    return t.order(OrderKind::Defend);
+}
+
+std::optional<BattleOrder> BattleAI::walkEnd(Turn& t, BattleOrder walk) {
+    const std::vector<HexCell>& steps = walk.plan->path;
+    if (!steps.empty()) {
+        const HexCell last = steps.back();
+        const UnitPtr there = t.view.unitAt(last);
+        const bool friendThere = there && there.get() != &t.self && !BattleState::hostile(*there, t.self);
+        if (!friendThere && !t.view.obstacleAt(last)) return walk;
+    }
+    // It had set out: the stack's cell took the move mark.
+    t.plan.calledOff = true;
+    t.grid.set(BattleState::cellOf(t.self), HEX_MOVE);
+    if (steps.empty()) return t.order(OrderKind::Defend);
+    if (t.speed > 2) {
+        // Lowered until the next round restores it.
+        t.speed -= 1;
+        ++t.plan.slowdowns;
+        return std::nullopt;
+    }
+    t.grid.set(t.marked, CELL_EMPTY);
+    return t.order(OrderKind::Defend);
+}
+
+HexCell standingCell(const ItemUnit& u) {
+    const HexCell at = HexaGrid::getCellByCoords(u.x, u.y);
+    return at ? at : BattleState::cellOf(u);
+}
+
+void playComputerTurn(BattleState& battle) {
+    if (!battle.current() || battle.battleOver()) return;
+    BattleAI ai(battle.pathSearch());
+    if (apply(ai.decide(battle), battle)) apply(BattleOrder::planned(OrderKind::Defend, HexCell::none(), {}), battle);
 }
 
 }  // namespace ch

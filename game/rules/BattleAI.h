@@ -1,12 +1,55 @@
 #pragma once
+#include <optional>
+
+#include "game/rules/BattleOrder.h"
 #include "game/rules/BattleState.h"
 
 namespace ch {
 
+// The computer opponent: one decision for the current stack, made at once from what the field
+// shows, returned as an order that goes through validate and apply like a tap. It reads the
+// battle and changes nothing: its searches run on a copy of the cost grid, its draws on a copy of
+// the random source, and the order's plan carries what they left behind.
+class BattleAI {
+  public:
+    // The search it searches with; only its working sets change.
+    explicit BattleAI(HexaPath& search) : search_(search) {}
+    BattleOrder decide(const BattleView& view);
+
+  private:
+    struct Turn;
+    // One pass: the order, or nullopt when the stack gave up a walk, slowed, and decides again.
+    std::optional<BattleOrder> decideOnce(Turn& t);
+    std::optional<BattleOrder> pumpkin(Turn& t);
+    std::optional<BattleOrder> priest(Turn& t);
+    std::optional<BattleOrder> shooter(Turn& t);
+    std::optional<BattleOrder> placeToShootFrom(Turn& t);
+    std::optional<BattleOrder> overlord(Turn& t);
+    // The enemy to strike and the path to it; false when none is reachable.
+    bool chooseTarget(Turn& t, PathResult& path, HexCell& aim);
+    std::optional<BattleOrder> walker(Turn& t, PathResult path, HexCell aim);
+    BattleOrder flier(Turn& t, PathResult path, HexCell aim);
+    BattleOrder teleporter(Turn& t, PathResult path, HexCell aim);
+    std::optional<PathResult> hopBeside(Turn& t, HexCell aim);
+    BattleOrder strikeAfterHop(Turn& t, const std::optional<PathResult>& hop, HexCell aim, bool feint);
+    std::optional<BattleOrder> walkEnd(Turn& t, BattleOrder walk);
+    PathResult search(const Turn& t, HexCell to);
+
+    HexaPath& search_;
+};
+
+// The cell a stack's picture stands on (its cell while it is off the field): where the computer's
+// walks start.
+HexCell standingCell(const ItemUnit& u);
+
+// The computer's turn for the battle's current stack: it decides, and its order is applied. An
+// order the rules refuse (which the computer never means to give) ends in a defend.
+void playComputerTurn(BattleState& battle);
+
 // Hooks for a battle in which the computer decides for its stacks at once and nothing is shown:
-// tests, the arena and the benchmarks. The decision itself is BattleState::computerTurn.
+// tests, the arena and the benchmarks.
 struct ComputerHooks : BattleHooks {
-    void computerTurn(BattleState& battle) override { battle.computerTurn(); }
+    void computerTurn(BattleState& battle) override { playComputerTurn(battle); }
 };
 
 }  // namespace ch

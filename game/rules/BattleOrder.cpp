@@ -1,6 +1,7 @@
 #include "game/rules/BattleOrder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "game/rules/BattleNet.h"
@@ -8,25 +9,133 @@
 
 namespace ch {
 
+namespace {
+
+const char* const PLANNED_WORDS[] = {"move", "act", "defend", "cast", "end", "wave", "summon", "guard"};
+
+// " plan path=3_5,4_5 shoot walk feint slow=1 calledoff rolls=1 noplace marked=6_5 grid=6_5:11,3_5:2"
+std::string planText(const ComputerPlan& p) {
+    std::string t = " plan";
+    auto cells = [](const std::vector<HexCell>& v) {
+        std::string out;
+        for (const HexCell& c : v) out += (out.empty() ? "" : ",") + c.id();
+        return out;
+    };
+    if (!p.path.empty()) t += " path=" + cells(p.path);
+    if (p.shoot) t += " shoot";
+    if (!p.run) t += " walk";
+    if (p.feint) t += " feint";
+    if (p.slowdowns > 0) t += " slow=" + std::to_string(p.slowdowns);
+    if (p.calledOff) t += " calledoff";
+    if (p.rolls > 0) t += " rolls=" + std::to_string(p.rolls);
+    if (p.noPlace) t += " noplace";
+    if (p.marked) t += " marked=" + p.marked.id();
+    if (!p.grid.empty()) {
+        t += " grid=";
+        for (size_t i = 0; i < p.grid.size(); ++i)
+            t += (i ? "," : "") + p.grid[i].first.id() + ":" + std::to_string(p.grid[i].second);
+    }
+    return t;
+}
+
+std::vector<std::string> split(const std::string& text, char sep) {
+    std::vector<std::string> w;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t sp = text.find(sep, at);
+        w.push_back(text.substr(at, sp == std::string::npos ? std::string::npos : sp - at));
+        if (sp == std::string::npos) break;
+        at = sp + 1;
+    }
+    return w;
+}
+
+std::optional<int> smallCount(const std::string& text) {
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoi(text);
+}
+
+// The order of a planned order's words ("act 6_5 plan ..."), or nullopt.
+std::optional<BattleOrder> plannedFromWords(const std::vector<std::string>& w) {
+    size_t i = 0;
+    std::optional<OrderKind> kind;
+    for (size_t k = 0; k < std::size(PLANNED_WORDS); ++k)
+        if (w[0] == PLANNED_WORDS[k]) kind = static_cast<OrderKind>(k);
+    if (!kind) return std::nullopt;
+    ++i;
+    HexCell cell;
+    if (i < w.size() && w[i] != "plan") {
+        const std::optional<HexCell> c = cellField(w[i]);
+        if (!c) return std::nullopt;
+        cell = *c;
+        ++i;
+    }
+    if (i >= w.size() || w[i] != "plan") return std::nullopt;
+    ComputerPlan p;
+    for (++i; i < w.size(); ++i) {
+        const std::string& t = w[i];
+        const size_t eq = t.find('=');
+        const std::string key = t.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : t.substr(eq + 1);
+        if (eq == std::string::npos) {
+            if (key == "shoot") p.shoot = true;
+            else if (key == "walk") p.run = false;
+            else if (key == "feint") p.feint = true;
+            else if (key == "calledoff") p.calledOff = true;
+            else if (key == "noplace") p.noPlace = true;
+            else return std::nullopt;
+        } else if (key == "path") {
+            for (const std::string& c : split(value, ',')) {
+                const std::optional<HexCell> step = cellField(c);
+                if (!step) return std::nullopt;
+                p.path.push_back(*step);
+            }
+        } else if (key == "slow" || key == "rolls") {
+            const std::optional<int> n = smallCount(value);
+            if (!n) return std::nullopt;
+            (key == "slow" ? p.slowdowns : p.rolls) = *n;
+        } else if (key == "marked") {
+            const std::optional<HexCell> c = cellField(value);
+            if (!c) return std::nullopt;
+            p.marked = *c;
+        } else if (key == "grid") {
+            for (const std::string& entry : split(value, ',')) {
+                const std::vector<std::string> kv = split(entry, ':');
+                const std::optional<HexCell> c = kv.size() == 2 ? cellField(kv[0]) : std::nullopt;
+                const std::optional<int> v = kv.size() == 2 ? smallCount(kv[1]) : std::nullopt;
+                if (!c || !v) return std::nullopt;
+                p.grid.emplace_back(*c, *v);
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    return BattleOrder::planned(*kind, cell, std::move(p));
+}
+
+}  // namespace
+
 std::string orderText(const BattleOrder& o) {
+    if (o.plan) {
+        const std::string cell = o.cell ? " " + o.cell.id() : "";
+        return PLANNED_WORDS[static_cast<size_t>(o.kind)] + cell + planText(*o.plan);
+    }
     switch (o.kind) {
         case OrderKind::Move: return "move " + o.cell.id();
         case OrderKind::Act: return "act " + o.cell.id() + (o.from ? " from " + o.from.id() : "");
         case OrderKind::Defend: return "defend";
         case OrderKind::Cast: return "cast " + o.cell.id();
         case OrderKind::EndTurn: return "end";
+        case OrderKind::Wave:
+        case OrderKind::Summon:
+        case OrderKind::Guard: break;  // only planned
     }
     return "";
 }
 
 std::optional<BattleOrder> orderFromText(const std::string& text) {
-    std::vector<std::string> w;
-    for (size_t at = 0; at <= text.size();) {
-        const size_t sp = text.find(' ', at);
-        w.push_back(text.substr(at, sp == std::string::npos ? std::string::npos : sp - at));
-        if (sp == std::string::npos) break;
-        at = sp + 1;
-    }
+    const std::vector<std::string> w = split(text, ' ');
+    if (std::find(w.begin(), w.end(), "plan") != w.end()) return plannedFromWords(w);
     auto cell = [&](size_t i) { return i < w.size() ? cellField(w[i]) : std::nullopt; };
     if (w.size() == 1 && w[0] == "defend") return BattleOrder::defend();
     if (w.size() == 1 && w[0] == "end") return BattleOrder::endTurn();
@@ -101,6 +210,7 @@ std::optional<std::string> BattleState::reachRefusal(const ItemUnit& u, HexCell 
 }
 
 std::optional<std::string> BattleState::orderRefusal(const BattleOrder& order) const {
+    if (order.plan) return planRefusal(order);
     if (battleOver_) return "the battle is over";
     if (!current_) return "no stack has the turn";
     const ItemUnit& u = *current_;
@@ -141,11 +251,15 @@ std::optional<std::string> BattleState::orderRefusal(const BattleOrder& order) c
             if (!order.cell.onField()) return "the cell is not on the field";
             if (pause_ || pauseDelay_ > 0) return "the battle is paused";
             return std::nullopt;
+        case OrderKind::Wave:
+        case OrderKind::Summon:
+        case OrderKind::Guard: return "only the computer orders that";
     }
     return "unknown order";
 }
 
 std::optional<std::string> BattleState::carryOut(const BattleOrder& order) {
+    if (order.plan) return carryOutPlan(order);
     const std::optional<std::string> why = orderRefusal(order);
     switch (order.kind) {
         case OrderKind::Move:
@@ -167,6 +281,9 @@ std::optional<std::string> BattleState::carryOut(const BattleOrder& order) {
             if (why) return why;
             if (!castSpell(order.cell)) return "the spell does not take that cell";
             return std::nullopt;
+        case OrderKind::Wave:
+        case OrderKind::Summon:
+        case OrderKind::Guard: return why;
     }
     return "unknown order";
 }

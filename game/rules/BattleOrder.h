@@ -1,6 +1,8 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/rules/HexCell.h"
 
@@ -18,18 +20,50 @@ enum class OrderKind {
     Defend,   // the defend button: +2 defense and the turn ends
     Cast,     // the armed spell onto cell
     EndTurn,  // an online duel's end-turn button
+    // Only the computer's, and only with a plan:
+    Wave,    // the pumpkin's blow over every foe at once
+    Summon,  // the overlord calls its minions
+    Guard,   // a teleporter with no enemy in reach stands guard: +2 defense, the turn ends soon
+};
+
+// How the computer wants its order carried out. Its searches ran on a copy of the field's cost
+// grid and a copy of the random source; what they left behind comes along, so apply searches
+// nothing, and a record of the orders replays without the computer.
+struct ComputerPlan {
+    // Move, Act: the steps from the stack's cell; an Act without steps strikes from where it
+    // stands, or shoots or heals when `shoot` is set.
+    std::vector<HexCell> path;
+    bool shoot = false;
+    bool run = true;     // Move: shown running (a shooter stepping aside walks)
+    bool feint = false;  // Defend: raises its weapon toward cell first, with nowhere to go
+    // Walks it set out on and called off: each onto a friend or an obstacle, a point of speed
+    // given up until the round ends (slowdowns), and the stack's cell shows the move mark.
+    int slowdowns = 0;
+    bool calledOff = false;
+    int rolls = 0;         // draws of the battle's random source the decision took
+    bool noPlace = false;  // a blocked shooter found no place to shoot from and stops looking
+    HexCell marked;        // the cell the searches left blocked (BattleState::markedCell)
+    std::vector<std::pair<HexCell, int>> grid;  // cost grid cells the searches changed: new values
+    friend bool operator==(const ComputerPlan&, const ComputerPlan&) = default;
 };
 
 struct BattleOrder {
     OrderKind kind = OrderKind::Defend;
     HexCell cell;
     HexCell from;  // Act: the cell to strike from; none: the touch rule finds one
+    std::optional<ComputerPlan> plan;  // the computer's order: carried out as planned
 
-    static BattleOrder move(HexCell c) { return {OrderKind::Move, c, HexCell::none()}; }
-    static BattleOrder act(HexCell c, HexCell from = HexCell::none()) { return {OrderKind::Act, c, from}; }
-    static BattleOrder defend() { return {OrderKind::Defend, HexCell::none(), HexCell::none()}; }
-    static BattleOrder cast(HexCell c) { return {OrderKind::Cast, c, HexCell::none()}; }
-    static BattleOrder endTurn() { return {OrderKind::EndTurn, HexCell::none(), HexCell::none()}; }
+    static BattleOrder move(HexCell c) { return {OrderKind::Move, c, HexCell::none(), std::nullopt}; }
+    static BattleOrder act(HexCell c, HexCell from = HexCell::none()) {
+        return {OrderKind::Act, c, from, std::nullopt};
+    }
+    static BattleOrder defend() { return {OrderKind::Defend, HexCell::none(), HexCell::none(), std::nullopt}; }
+    static BattleOrder cast(HexCell c) { return {OrderKind::Cast, c, HexCell::none(), std::nullopt}; }
+    static BattleOrder endTurn() { return {OrderKind::EndTurn, HexCell::none(), HexCell::none(), std::nullopt}; }
+    // The computer's order of a kind, on a cell, carried out as planned.
+    static BattleOrder planned(OrderKind kind, HexCell c, ComputerPlan plan) {
+        return {kind, c, HexCell::none(), std::move(plan)};
+    }
     friend bool operator==(const BattleOrder&, const BattleOrder&) = default;
 };
 

@@ -118,13 +118,13 @@ class BattleState : public UnitScene {
     void killUnit(ItemUnit& unit);
     void restoreStats(ItemUnit& unit);
     void restoreAllStats();
-    void prepareGrid();
-    void blockOccupiedCells();
-    bool hasNoAdjacentEnemy(HexCell cell);
-    // ---- the computer opponent (BattleAI.cpp): one decision for the current stack
-    void computerTurn();
-    // The blocked shooter's short walk toward a place to shoot from, or nothing.
-    std::optional<PathResult> findArcherPath();
+    void prepareGrid() { prepareGrid(costGridMut()); }
+    void blockOccupiedCells() { blockOccupiedCells(costGridMut()); }
+    bool hasNoAdjacentEnemy(HexCell cell) { return hasNoAdjacentEnemy(cell, costGridMut()); }
+    // The same preparations on a grid of the caller's: the computer searches on a copy.
+    void prepareGrid(CostGrid& grid) const;
+    void blockOccupiedCells(CostGrid& grid) const;
+    bool hasNoAdjacentEnemy(HexCell cell, CostGrid& grid) const;
     // The cell the computer's last decision blocked again after its searches (none after a free).
     HexCell markedCell() const { return markedCell_; }
     PathResult teleportPath(const PathResult& path, bool attack) const;
@@ -198,6 +198,12 @@ class BattleState : public UnitScene {
     // The frame a cell's sprite shows (its curType).
     int cellFrame(HexCell c) const;
     const CostGrid& costGrid() const { return *services_.grid.grid(); }
+    // The source of every draw that changes the battle: the computer reads a copy ahead.
+    const Random& randomSource() const { return services_.random; }
+    // The battle's path search, for the computer to search with (its working sets are scratch).
+    HexaPath& pathSearch() { return services_.paths; }
+    bool enemyNextTo(const ItemUnit& unit, bool livingOnly) const;
+    bool obstacleAt(HexCell cell) const;
     CostGrid& costGridMut() { return *services_.grid.grid(); }
     BattleHero& leftHero() { return leftHero_; }
     BattleHero& rightHero() { return rightHero_; }
@@ -240,17 +246,15 @@ class BattleState : public UnitScene {
     bool orderAttack(HexCell target, HexCell attackFrom);
     bool orderMove(HexCell cell);
     bool mayTap() const;
-    bool enemyNextTo(const ItemUnit& unit, bool livingOnly) const;
+    // The computer's orders: their check and how they are carried out as planned.
+    std::optional<std::string> planRefusal(const BattleOrder& order) const;
+    std::optional<std::string> carryOutPlan(const BattleOrder& order);
     void setCellFrame(HexCell c, int frame);
     void replanPath(PathResult& path, HexCell start, HexCell goal);
     bool applySpell(const std::string& spell, const UnitPtr& target, HexCell cell);
     void statSpell(ItemUnit& target, const std::string& spell, double amount);
     void stepFireballs(int64_t now);
     void selectOnce(int index, UnitPtr stack);
-    // One pass of the computer's decision; true when it lowered speed and must decide again.
-    bool computerDecide();
-    bool computerWalkEnd(ItemUnit& c);
-    bool obstacleAt(HexCell cell) const;
 
     BattleServices services_;
     BattleSetup setup_;

@@ -356,18 +356,17 @@ void BattleState::restoreAllStats() {
     }
 }
 
-void BattleState::blockOccupiedCells() {
-    CostGrid& grid = costGridMut();
+void BattleState::blockOccupiedCells(CostGrid& grid) const {
     for (auto& o : obstacles_) grid.set(o.cell, CELL_BUSY);
     for (auto& u : turnList_) grid.set(cellOf(*u), CELL_BUSY);
 }
 
-bool BattleState::hasNoAdjacentEnemy(HexCell cell) {
+bool BattleState::hasNoAdjacentEnemy(HexCell cell, CostGrid& grid) const {
     if (!current_) return true;
     for (const HexCell& n : hexNeighbors(cell, MAP_W, MAP_H)) {
         for (auto& u : turnList_) {
             if (cellOf(*u) == n && hostile(*u, *current_)) {
-                costGridMut().set(n, CELL_BUSY);
+                grid.set(n, CELL_BUSY);
                 return false;
             }
         }
@@ -375,20 +374,23 @@ bool BattleState::hasNoAdjacentEnemy(HexCell cell) {
     return true;
 }
 
-void BattleState::prepareGrid() {
+void BattleState::prepareGrid(CostGrid& grid) const {
     if (!current_) return;
     if (current_->type == "fly"sv || current_->type == "teleport"sv) {
-        CostGrid& grid = costGridMut();
         for (int x = 1; x <= MAP_W; ++x) {
             for (int y = 1; y <= MAP_H; ++y) {
                 if (grid.get(x, y) != CELL_BUSY) continue;
                 grid.set(x, y, CELL_EMPTY);
-                hasNoAdjacentEnemy(HexCell{x, y});
+                hasNoAdjacentEnemy(HexCell{x, y}, grid);
             }
         }
     } else {
-        blockOccupiedCells();
+        blockOccupiedCells(grid);
     }
+}
+
+bool BattleState::obstacleAt(HexCell cell) const {
+    return std::any_of(obstacles_.begin(), obstacles_.end(), [&](const Obstacle& o) { return o.cell == cell; });
 }
 
 bool BattleState::enemyNextTo(const ItemUnit& unit, bool livingOnly) const {

@@ -116,9 +116,16 @@ void HexaPath::markRegions() {
 }
 
 PathResult HexaPath::createPath(HexCell start, HexCell goal) {
+    if (!grid_) return PathResult{};
+    return createPath(*grid_, start, goal);
+}
+
+PathResult HexaPath::createPath(const CostGrid& grid, HexCell start, HexCell goal) {
     PathResult result;
-    if (!grid_ || !start.inside(width_, height_) || !goal.inside(width_, height_)) return result;
-    const CostGrid& grid = *grid_;
+    if (width_ == 0 || grid.width() != width_ || grid.height() != height_) return result;
+    if (!start.inside(width_, height_) || !goal.inside(width_, height_)) return result;
+    for (const auto& col : grid.columns())
+        if (static_cast<int>(col.size()) != height_) return result;
     if (grid.get(start) >= MAX_AVAILABLE || grid.get(goal) >= MAX_AVAILABLE) return result;
     goal_ = goal;
 

@@ -36,8 +36,11 @@ class HexaPath {
     // no grid and returns false. Sharing the pointer keeps the table alive across HexaGrid::init.
     bool setMap(std::shared_ptr<const CostGrid> grid);
 
+    // A search on the grid setMap kept.
+    PathResult createPath(HexCell start, HexCell goal);
+    // A search on another grid of the same size (the computer searches a copy of the field's).
     // Virtual so a test can hand the battle paths the field would never give.
-    virtual PathResult createPath(HexCell start, HexCell goal);
+    virtual PathResult createPath(const CostGrid& grid, HexCell start, HexCell goal);
     // A fresh step for a cell with h toward the goal of the search under way.
     PathStepPtr createStepObject(HexCell cell) const;
 

@@ -61,10 +61,9 @@ void BM_ComputerDecisionCrowdedField(benchmark::State& state) {
         if (!u->ally && u->type == "warrior" && (!walker || u->speed < walker->speed)) walker = u;
     if (!walker) return state.SkipWithError("no walker on the right");
     battle.selectedUnit(0, walker);
-    for (auto _ : state) {
-        battle.computerTurn();
-        benchmark::DoNotOptimize(battle.path());
-    }
+    // The decision reads the battle only, so every iteration decides the same turn.
+    BattleAI ai(paths);
+    for (auto _ : state) benchmark::DoNotOptimize(ai.decide(battle));
 }
 BENCHMARK(BM_ComputerDecisionCrowdedField);
 

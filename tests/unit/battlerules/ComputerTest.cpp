@@ -19,7 +19,7 @@ struct ComputerFixture : BattleFixture {
     void decide(const UnitPtr& who) {
         battle->costGridMut().fill(CELL_EMPTY);
         for (auto& u : battle->turnList()) u->went = false;
-        hooks.computer = [](BattleState& b) { b.computerTurn(); };
+        hooks.computer = [](BattleState& b) { playComputerTurn(b); };
         battle->selectedUnit(0, who);
     }
     // The stack of the given side and nick.
@@ -230,11 +230,12 @@ TEST(ComputerFlier, FliesOverTheFieldBesideItsTarget) {
 // A path search that always leads its walk onto the cell of the mover's friend (once it is set).
 struct OntoAFriend : HexaPath {
     using HexaPath::HexaPath;
+    using HexaPath::createPath;
     HexCell friendCell;
     int searches = 0;
-    PathResult createPath(HexCell start, HexCell goal) override {
+    PathResult createPath(const CostGrid& grid, HexCell start, HexCell goal) override {
         ++searches;
-        PathResult r = HexaPath::createPath(start, goal);
+        PathResult r = HexaPath::createPath(grid, start, goal);
         if (!friendCell || !r.found() || start == goal) return r;
         auto step = [](HexCell c) {
             auto s = std::make_shared<PathStep>();
@@ -272,7 +273,7 @@ TEST(ComputerWalker, AWalkEndingOnAFriendTriesSlowerThenDefends) {
         const double defense = snake->defense;
         paths.searches = 0;
         f.battle->costGridMut().fill(CELL_EMPTY);
-        f.hooks.computer = [](BattleState& b) { b.computerTurn(); };
+        f.hooks.computer = [](BattleState& b) { playComputerTurn(b); };
         f.battle->selectedUnit(0, snake);
         EXPECT_EQ(paths.searches, c.decisions) << c.speed;
         EXPECT_EQ(snake->speed, 2) << c.speed;
@@ -306,7 +307,7 @@ TEST(ComputerNetwork, ATurnWithoutABlowPassesSoonAfterItEnds) {
         f.put(treant, c.foe);
         if (c.ontoAFriend) paths.friendCell = BattleState::cellOf(*turtle);
         snake->speed = c.speed;
-        f.hooks.computer = [](BattleState& b) { b.computerTurn(); };
+        f.hooks.computer = [](BattleState& b) { playComputerTurn(b); };
         f.frame();
         ASSERT_EQ(f.battle->current(), snake) << c.name;
         const int64_t start = f.clock.now();
@@ -402,7 +403,7 @@ TEST(ComputerChain, StacksThatOnlyDefendNeverNest) {
 // until it has fallen must not nest either.
 TEST(ComputerChain, ADefendWhileTheLastFoeIsDyingEndsTheBattle) {
     ComputerFixture f({{1, stackOf("r1_1", 5)}}, {{1, stackOf("r2_1", 5)}, {2, stackOf("r2_4", 5)}});
-    f.hooks.computer = [](BattleState& b) { b.computerTurn(); };
+    f.hooks.computer = [](BattleState& b) { playComputerTurn(b); };
     UnitPtr lion = f.find("lion", true);
     lion->setCount(0);
     f.battle->killUnit(*lion);
