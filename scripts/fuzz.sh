@@ -22,7 +22,7 @@ if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
 fi
 seconds=$1
 shift
-all=(xml profile frametable tcp lobby matchserver ratings battle)
+all=(xml profile frametable tcp lobby matchserver ratings battle referee)
 targets=("${@:-${all[@]}}")
 [ "$jobs" -gt 0 ] || jobs=${#targets[@]}
 
@@ -43,7 +43,7 @@ cmake --build "$out" --parallel "${BUILD_JOBS:-$(nproc)}" --target "${targets[@]
 # Seeds: the shipped files each reader takes, and a few sessions of each protocol.
 seeds=$out/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds"/{xml,profile,frametable,tcp,lobby,matchserver,ratings,battle}
+mkdir -p "$seeds"/{xml,profile,frametable,tcp,lobby,matchserver,ratings,battle,referee}
 cp data/*.xml "$seeds/xml/"
 find "$res/image" -name '*.json' -exec cp {} "$seeds/frametable/" \;
 profile='{"1":{"money":1500,"level":3,"exp":120,"userAttack":2,"leadership":40,"army":{"1":{"id":"r1_1","count":12}},"stock":[{"name":"r1_2","count":3}],"magic":["fire"],"units":{"r1_1":true},"5":{"win":true,"diff":1}},"optionsDiff":1,"unlockAchievments":[1,0,0]}'
@@ -59,6 +59,10 @@ printf '{"version":1,"k":32,"players":{"111":{"nick":"alice","rating":1700,"game
 # A duel's opening and a turn as side "l" sends them (unit ids and cells of the fixture's armies).
 printf '%s' 'd2:5:4;u1:r1_4:4:1_1;u2:r1_2:9:1_3;u3:r1_5:5:1_5;u4:r1_3:6:1_7;u5:r1_1:7:1_9;plefty:1600;o1_1:1_3:1_5:1_7:1_9;r1:2_3:RUN:0;h1:2_3;y;a5_5:ATTACK:1;f12:5_5:0:0;t3:r2_3:11_5;' \
   >"$seeds/battle/session"
+# The referee's: a fair start first (the first byte odd), then a turn and deaths; each message's
+# first byte is the side ("0" for "l", "1" for "r").
+printf '%s' '10r1:3_1:TP:0;0h1:3_1;0a1:4_1:ATTACK;0f40:11_1:1;0t2:r2_5:11_1;0y;1e3;1t4:r2_4:11_3;0t6:r2_3:11_5;0t8:r2_4:11_7;0t10:r2_5:11_9;' \
+  >"$seeds/referee/session"
 # The match server's input: top two bits pick the client (3 flushes), the rest a protocol letter.
 python3 - "$seeds/matchserver" <<'PY'
 import sys

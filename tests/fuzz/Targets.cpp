@@ -27,6 +27,8 @@
 #include "game/rules/QuarnXml.h"
 #include "tools/matchserver/MatchServer.h"
 #include "tools/matchserver/Ratings.h"
+#include "tools/matchserver/Referee.h"
+#include "tests/unit/net/DuelScript.h"
 
 namespace ch::fuzz {
 
@@ -315,13 +317,42 @@ void ratingsFile(const uint8_t* data, size_t size) {
     r.top(10);
 }
 
+// The server's referee: any battle messages from either side, after a fair start or none. The
+// first byte picks that; then each ";"-ended piece is a message, its first byte's low bit the side.
+void refereeMessages(const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    Referee ref;
+    ref.open(1, 0);
+    int64_t now = 0;
+    if (data[0] & 1)
+        for (const auto& [side, m] : nettest::fairStart())
+            check(ref.message(1, side, m, now).relay, "a fair start is refused");
+    std::string msg;
+    for (size_t i = 1; i < size; ++i) {
+        if (data[i] != ';') {
+            msg += static_cast<char>(data[i]);
+            continue;
+        }
+        if (msg.size() >= 2) {
+            const char side = (static_cast<unsigned char>(msg[0]) & 1) ? 'r' : 'l';
+            const Referee::Verdict v = ref.message(1, side, msg.substr(1), now += 100);
+            check(v.relay || !v.why.empty(), "a refusal without a reason");
+        }
+        msg.clear();
+        check(!(ref.winStands(1, 'l') && ref.winStands(1, 'r')), "both sides won");
+    }
+    ref.stalled(now + 1000000);
+    ref.close(1);
+    check(ref.openCount() == 0, "a closed duel stays");
+}
+
 }  // namespace
 
 const std::vector<Target>& targets() {
     static const std::vector<Target> all = {
         {"xml", xmlReader},       {"profile", profileAndSettings}, {"frametable", frameTables},
         {"tcp", tcpFraming},      {"lobby", lobbyMessages},        {"matchserver", matchServerMessages},
-        {"ratings", ratingsFile}, {"battle", battleMessages},
+        {"ratings", ratingsFile}, {"battle", battleMessages},       {"referee", refereeMessages},
     };
     return all;
 }

@@ -25,7 +25,7 @@ namespace {
 
 // Battle messages go to the opponent exactly as they came.
 bool isRelayed(char letter) {
-    return std::strchr("udorhafty", letter) != nullptr;
+    return std::strchr("udorhaftyez", letter) != nullptr;
 }
 
 }  // namespace
@@ -64,7 +64,8 @@ MatchServer::MatchServer(Log& log, Random& random, MatchServerSettings settings)
       settings_(std::move(settings)),
       ratings_(log, settings_.statePath, settings_.ratingsRetryMs),
       connectionLog_(log, "connections", settings_.connectionLinesPerSecond, 100),
-      refusalLog_(log, "refusals", settings_.connectionLinesPerSecond, 100) {
+      refusalLog_(log, "refusals", settings_.connectionLinesPerSecond, 100),
+      referee_(settings_.duel) {
     ratings_.load();
     lastSweepMs_ = now();
 }
@@ -164,6 +165,7 @@ void MatchServer::shutdown() {
               std::to_string(matches_.size()) + " matches open");
     // Unfinished matches are dropped unrated: nobody left them.
     matches_.clear();
+    referee_ = Referee(settings_.duel);
     queue_.clear();
     for (auto& [id, c] : clients_) {
         if (c.fd >= 0) ::close(c.fd);
@@ -231,6 +233,7 @@ void MatchServer::step(int timeoutMs) {
     }
     if (accept) acceptAll();
     sweepIdle();
+    sweepStalls();
     // Everything said to one client this round leaves in one write. Closing one may tell its
     // opponent, and a failed write closes one: repeat until calm.
     while (!dirty_.empty() || !closing_.empty()) {
@@ -566,9 +569,9 @@ void MatchServer::handle(Client& c, const std::string& msg) {
         }
         rateVsComputer(c, msg == "b+");
     } else if (msg == "p") {
-        relay(c, "p" + c.nick + ":" + std::to_string(ratingOf(c)));
+        if (opponentOf(c) && refereed(c, msg)) relay(c, "p" + c.nick + ":" + std::to_string(ratingOf(c)));
     } else if (isRelayed(letter)) {
-        relay(c, msg);
+        if (opponentOf(c) && refereed(c, msg)) relay(c, msg);
     }
     // Anything else is not ours to answer.
 }
@@ -646,9 +649,9 @@ void MatchServer::claimWin(Client& c, const std::string& sideField) {
                   cleanNick(sideField, 8, 8) + "\"");
         return;
     }
-    // A battle needs both armies: a win claimed before the opponent has sent anything is no win.
-    if (!c.begun || !other->begun) {
-        refusal(match + ": ignored \"w\" from " + label(c) + ": no battle from both sides yet");
+    // The referee's account of the battle must show it: every stack of the other side fallen.
+    if (!referee_.winStands(c.matchId, c.side)) {
+        refusal(match + ": ignored \"w\" from " + label(c) + ": its battle has not ended with that side's win");
         return;
     }
     endMatch(c, *other, "lost");
@@ -717,6 +720,7 @@ void MatchServer::tryPair() {
         a.side = 'l';
         b.side = 'r';
         matches_[m.id] = m;
+        referee_.open(m.id, now());
         const std::string arena(1, a.arena);
         log_.line("match #" + std::to_string(m.id) + ": " + label(a) + " vs " + label(b) + ", arena " +
                   arena);
@@ -736,6 +740,7 @@ MatchServer::Client* MatchServer::opponentOf(const Client& c) {
 
 void MatchServer::forgetMatch(Client& a, Client* b) {
     matches_.erase(a.matchId);
+    referee_.close(a.matchId);
     const int64_t t = now();
     for (Client* c : {&a, b}) {
         if (!c) continue;
@@ -775,7 +780,8 @@ void MatchServer::leaveMatch(Client& c, const std::string& how) {
         forgetMatch(c, other);
         return;
     }
-    if (!c.begun) {
+    // Nor is one who gave up waiting for an opponent whose army never came.
+    if (!c.begun || (!referee_.playing(c.matchId) && !referee_.armySent(c.matchId, other->side))) {
         // Gone before its battle began: a lobby whose search had just run out and started its game
         // against the computer, or a device that never got to the battle. Nobody played, so
         // nobody is rated; the one who stays is told and hears his unchanged rating.
@@ -790,6 +796,33 @@ void MatchServer::leaveMatch(Client& c, const std::string& how) {
     // The one who stays is told first, then both hear their new rating: leaving is a loss.
     sendTo(*other, "q");
     endMatch(*other, c, how);
+}
+
+bool MatchServer::refereed(Client& c, const std::string& msg) {
+    const Referee::Verdict v = referee_.message(c.matchId, c.side, msg, now());
+    if (v.relay) return true;
+    log_.line("match #" + std::to_string(c.matchId) + ": refused \"" + cleanNick(msg, 40, 40) + "\" from " +
+              label(c) + ": " + v.why);
+    // A refusal is a loss whenever it comes, also before the battle began.
+    if (Client* other = opponentOf(c)) {
+        sendTo(*other, "q");
+        endMatch(*other, c, "sent what a fair game could not");
+    }
+    return false;
+}
+
+void MatchServer::sweepStalls() {
+    for (const Referee::Stall& s : referee_.stalled(now())) {
+        auto m = matches_.find(s.match);
+        if (m == matches_.end()) {
+            referee_.close(s.match);
+            continue;
+        }
+        auto it = clients_.find(s.side == 'l' ? m->second.left : m->second.right);
+        if (it == clients_.end() || it->second.closing) continue;
+        leaveMatch(it->second, "stopped sending for " +
+                                   std::to_string((settings_.duel.turnMs + settings_.duel.graceMs) / 1000) + " s");
+    }
 }
 
 void MatchServer::rateVsComputer(Client& c, bool won) {

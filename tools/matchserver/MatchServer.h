@@ -10,6 +10,7 @@
 
 #include "tools/matchserver/Limits.h"
 #include "tools/matchserver/Ratings.h"
+#include "tools/matchserver/Referee.h"
 
 namespace ch {
 
@@ -51,6 +52,8 @@ struct MatchServerSettings {
     // Lines of connections and of refused messages: past a burst of 100 each, summed up every
     // ten seconds.
     double connectionLinesPerSecond = 20;
+    // A duel's game that said it runs and then says nothing for so long loses the match.
+    Referee::Settings duel;
     // Milliseconds on any steady scale; empty: the system's steady clock. Tests drive their own.
     std::function<int64_t()> clock;
 };
@@ -156,6 +159,9 @@ class MatchServer {
     void forgetMatch(Client& a, Client* b);
     void leaveMatch(Client& c, const std::string& how);
     void rateVsComputer(Client& c, bool won);
+    // The referee's side: a refused battle message loses its sender the match; so does silence.
+    bool refereed(Client& c, const std::string& msg);
+    void sweepStalls();
 
     void claimId(Client& c, const std::string& id);
     void connectionLine(const std::string& text);
@@ -189,6 +195,7 @@ class MatchServer {
     AddressBook addresses_;
     LogLimiter connectionLog_;
     LogLimiter refusalLog_;
+    Referee referee_;  // after the settings it is made from
 };
 
 }  // namespace ch

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/shell/ClientLib.h"
+#include "tests/unit/net/DuelScript.h"
 #include "tests/unit/net/NetTestUtil.h"
 #include "tools/matchserver/MatchServer.h"
 
@@ -96,13 +97,30 @@ class MatchServerTest : public ::testing::Test {
         a.got.clear();
         b.got.clear();
     }
-    // Both armies' first messages have crossed: the battle has begun on both sides.
+    // A fair start of the duel (a on the left) has crossed: the battle is being played.
     void beginBattle(Player& a, Player& b) {
-        a.conn->send("u1:r1_4:33:1_2");
-        b.conn->send("u1:r2_5:23:11_1");
-        ASSERT_TRUE(pumpUntil([&] { return a.has("u1:r2_5:23:11_1") && b.has("u1:r1_4:33:1_2"); }));
+        size_t toA = 0, toB = 0;
+        char last = 'l';
+        for (const auto& [side, m] : nettest::fairStart()) {
+            // Two sockets keep no order between them: each side's messages are in before the other's.
+            if (side != last) ASSERT_TRUE(pumpUntil([&] { return a.got.size() == toA && b.got.size() == toB; }));
+            last = side;
+            (side == 'l' ? a : b).conn->send(m);
+            ++(side == 'l' ? toB : toA);
+        }
+        ASSERT_TRUE(pumpUntil([&] { return a.got.size() == toA && b.got.size() == toB; }));
         a.got.clear();
         b.got.clear();
+    }
+    // After beginBattle: every stack of the loser falls, then the winner claims its win. What the
+    // loser heard of the deaths is cleared.
+    void winBattle(Player& l, Player& r, char winner) {
+        Player& w = winner == 'l' ? l : r;
+        Player& other = winner == 'l' ? r : l;
+        for (const std::string& t : nettest::fallOfAll(winner)) w.conn->send(t);
+        ASSERT_TRUE(pumpUntil([&] { return other.got.size() == 5; }));
+        other.got.clear();
+        w.conn->send(std::string("w") + winner);
     }
     // The server's clock from here on is nowMs, moved by the test.
     void fakeClock() {

@@ -104,12 +104,14 @@ TEST_F(MatchServerTest, RelayIsCappedPerSender) {
     Player& a = enterLobby("alice", "111");
     Player& b = enterLobby("bob", "222");
     pair(a, b);
+    beginBattle(a, b);
+    nowMs += 5000;  // the start's own messages are long paid for
     for (int i = 0; i < 300; ++i) a.conn->send("y");
     ASSERT_TRUE(pumpUntil([&] { return b.got.size() == 200; }));
     pumpIdle();
     EXPECT_EQ(b.got.size(), 200u);
-    b.conn->send("p");  // the other way is not held up
-    ASSERT_TRUE(pumpUntil([&] { return a.has("pbob:1600"); }));
+    b.conn->send("e3");  // the other way is not held up
+    ASSERT_TRUE(pumpUntil([&] { return a.has("e3"); }));
     nowMs += 500;
     ASSERT_TRUE(pumpUntil([&] { return b.got.size() == 250; }));
     nowMs += 2000;
@@ -132,8 +134,15 @@ TEST_F(MatchServerTest, FlooderIsClosedNotItsOpponent) {
         alice.drain();
         return alice.got.find("s1:r;") != std::string::npos;
     }));
-    bob.send("u1:r2_5:23:11_1;");
-    alice.send("u1:r1_4:33:1_2;");
+    // A fair start: bob plays left; the order once both armies are in.
+    std::string left, right;
+    for (const auto& [side, m] : nettest::fairStart()) (side == 'l' ? left : right) += m + ";";
+    const size_t order = left.rfind(";o") + 1;
+    bob.send(left.substr(0, order));
+    pumpIdle();
+    alice.send(right);
+    pumpIdle();
+    bob.send(left.substr(order));
     pumpIdle();
     // Bob stops reading; alice floods him with hand-overs.
     std::string flood;
@@ -180,7 +189,7 @@ TEST_F(MatchServerTest, IdsCannotBeTakenOverOrSwitched) {
     pair(a, b);
     beginBattle(a, b);
     b.conn->send("i333");
-    a.conn->send("wl");
+    winBattle(a, b, 'l');
     ASSERT_TRUE(pumpUntil([&] { return b.has("x1584"); }));
     EXPECT_EQ(server->ratings().rating("222"), 1584);
     EXPECT_FALSE(server->ratings().known("333"));
@@ -204,7 +213,7 @@ TEST_F(MatchServerTest, BlankNickIsRefused) {
     Player& b = enterLobby("bob", "222");
     pair(a, b);
     beginBattle(a, b);
-    a.conn->send("wl");
+    winBattle(a, b, 'l');
     ASSERT_TRUE(pumpUntil([&] { return a.has("x1616"); }));
     Player& again = enterLobby("alice-again", "111", "\xe3\x80\x80  ");
     ASSERT_TRUE(pumpUntil([&] { return log.contains("refused a blank nick"); }));

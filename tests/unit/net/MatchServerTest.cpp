@@ -53,17 +53,27 @@ TEST_F(MatchServerTest, PairsSearchersAndRelaysBattleMessagesInOrder) {
     a.got.clear();
     b.got.clear();
 
-    const std::vector<std::string> fromA = {
-        "d2:5:4",       "u1:r1_4:33:1_2", "u2:r1_2:111:1_4", "p",         "o1_2:11_3:1_4",
-        "r1:3_2:RUN:0", "h1:3_2",         "a1:4_2:ATTACK",   "f12:4_2:1", "t3:r2_5:4_2"};
-    for (const auto& m : fromA) a.conn->send(m);
-    b.conn->send("p");
+    std::vector<std::string> fromA, toA;
+    char last = 'l';
+    for (const auto& [side, m] : nettest::fairStart()) {
+        if (side != last) ASSERT_TRUE(pumpUntil([&] { return b.got.size() == fromA.size() && a.got.size() == toA.size(); }));
+        last = side;
+        if (side == 'l') fromA.push_back(m);
+        if (side == 'r') toA.push_back(m == "p" ? "pbob:1600" : m);
+        (side == 'l' ? a : b).conn->send(m);
+    }
+    for (const char* m : {"r1:3_2:RUN:0", "h1:3_2", "a1:4_2:ATTACK", "f12:4_2:1", "t2:r2_5:11_1", "e1", "z"}) {
+        fromA.push_back(m);
+        a.conn->send(m);
+    }
     b.conn->send("y");
-    ASSERT_TRUE(pumpUntil([&] { return b.got.size() == fromA.size() && a.got.size() == 2; }));
+    toA.push_back("y");
+    ASSERT_TRUE(pumpUntil([&] { return b.got.size() == fromA.size() && a.got.size() == toA.size(); }));
     std::vector<std::string> wantB = fromA;
-    wantB[3] = "palice:1600";  // "p" carries the sender's nick and rating
+    std::replace(wantB.begin(), wantB.end(), std::string("p"), std::string("palice:1600"));  // nick and rating
     EXPECT_EQ(b.got, wantB);
-    EXPECT_EQ(a.got, (std::vector<std::string>{"pbob:1600", "y"}));
+    EXPECT_EQ(a.got, toA);
+    EXPECT_FALSE(log.contains("refused"));
 }
 
 // K = 32 and both at 1600: each expected half a win, so the winner gains 32 * 0.5 = 16.
@@ -73,7 +83,7 @@ TEST_F(MatchServerTest, ResultIsKeptAndAnsweredWithNewRatings) {
     Player& b = enterLobby("bob", "222");
     pair(a, b);
     beginBattle(a, b);
-    a.conn->send("wl");
+    winBattle(a, b, 'l');
     ASSERT_TRUE(pumpUntil([&] { return !a.got.empty() && !b.got.empty(); }));
     pumpIdle();
     EXPECT_EQ(a.got, (std::vector<std::string>{"x1616"}));
@@ -111,19 +121,46 @@ TEST_F(MatchServerTest, StrayResultsAreIgnored) {
     b.got.clear();
     EXPECT_TRUE(a.got.empty());
     EXPECT_TRUE(b.got.empty());
+    // The battle under way: a win claimed while nobody fell, or four of five, is no win.
+    players.clear();
+    server.reset();
+    startServer();
+    Player& l = enterLobby("alice", "111");
+    Player& r = enterLobby("bob", "222");
+    pair(l, r);
+    beginBattle(l, r);
+    l.conn->send("wl");
+    for (const std::string& t : nettest::fallOfAll('l'))
+        if (t != nettest::fallOfAll('l').back()) l.conn->send(t);
+    l.conn->send("wl");
+    pumpIdle();
+    EXPECT_FALSE(std::any_of(l.got.begin(), l.got.end(), [](const std::string& m) { return m[0] == 'x'; }));
     EXPECT_EQ(server->matchCount(), 1u);
     EXPECT_EQ(server->ratings().size(), 0u);
+    EXPECT_TRUE(log.contains("its battle has not ended with that side's win"));
 }
 
+// Leaving a battle loses it; so does sending what a fair game could not (it is not relayed), and
+// falling silent for a turn and the grace after saying it runs.
 TEST_F(MatchServerTest, OpponentIsToldWhenAPlayerLeaves) {
+    fakeClock();
     struct Case {
         const char* name;
-        std::function<void(Player&)> leave;
+        std::function<void(Player& leaver, Player& stayer)> leave;
     };
     const std::vector<Case> cases = {
-        {"quit from the pause window", [](Player& p) { p.conn->send("q"); }},
-        {"back to the menu", [](Player& p) { p.conn->send("k"); }},
-        {"connection dropped", [](Player& p) { p.conn->close(); }},
+        {"quit from the pause window", [](Player& p, Player&) { p.conn->send("q"); }},
+        {"back to the menu", [](Player& p, Player&) { p.conn->send("k"); }},
+        {"connection dropped", [](Player& p, Player&) { p.conn->close(); }},
+        {"a death of a stack that does not exist", [](Player& p, Player&) { p.conn->send("t3:r9_9:1_3"); }},
+        {"a sixth stack", [](Player& p, Player&) { p.conn->send("u6:r1_1:500:2_2"); }},
+        {"silent past a turn and the grace",
+         [&](Player&, Player& stayer) {
+             nowMs += 40000;
+             stayer.conn->send("z");
+             pumpIdle(5);
+             nowMs += 26000;  // 66 s since the leaver's last word, 26 s since the stayer's
+         }},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -132,10 +169,8 @@ TEST_F(MatchServerTest, OpponentIsToldWhenAPlayerLeaves) {
         Player& a = enterLobby("alice", "111");
         Player& b = enterLobby("bob", "222");
         pair(a, b);
-        a.conn->send("u1:r1_4:33:1_2");  // the battle has begun
-        ASSERT_TRUE(pumpUntil([&] { return b.has("u1:r1_4:33:1_2"); }));
-        b.got.clear();
-        tc.leave(a);
+        beginBattle(a, b);
+        tc.leave(a, b);
         ASSERT_TRUE(pumpUntil([&] { return b.got.size() >= 2; }));
         // Leaving counts as a loss: the one who stays wins 16 (both at 1600, K = 32).
         EXPECT_EQ(b.got, (std::vector<std::string>{"q", "x1616"}));
@@ -172,6 +207,23 @@ TEST_F(MatchServerTest, MatchLeftBeforeItBeganIsNotRated) {
     ASSERT_TRUE(pumpUntil([&] { return a.has("x1616"); }));
 }
 
+// A game whose opponent never sent its whole army gives up waiting; leaving then costs nobody.
+TEST_F(MatchServerTest, LeavingAStartThatNeverCameIsNotRated) {
+    startServer();
+    Player& a = enterLobby("alice", "111");
+    Player& b = enterLobby("bob", "222");
+    pair(a, b);
+    for (const auto& [side, m] : nettest::fairStart())
+        if (side == 'l' && m[0] != 'p' && m[0] != 'o') a.conn->send(m);
+    b.conn->send("z");
+    b.conn->send("u1:r2_5:23:11_1");  // one stack of five, then nothing
+    ASSERT_TRUE(pumpUntil([&] { return a.got.size() == 2; }));
+    a.conn->send("k");
+    ASSERT_TRUE(pumpUntil([&] { return b.has("x1600"); }));
+    EXPECT_EQ(server->matchCount(), 0u);
+    EXPECT_EQ(server->ratings().size(), 0u);
+}
+
 // Both players gone in one round: nobody stayed to win, so nobody is rated.
 TEST_F(MatchServerTest, MatchLeftByBothAtOnceIsAbandonedUnrated) {
     startServer();
@@ -192,12 +244,11 @@ TEST_F(MatchServerTest, GuestsShareAnIdButAreNeitherPairedAsOneNorRated) {
     Player& a = enterLobby("a", MatchServer::kGuestId, "guest");
     Player& b = enterLobby("b", MatchServer::kGuestId, "guest");
     pair(a, b);
-    a.conn->send("p");
-    b.conn->send("u1:r2_5:23:11_1");
-    b.conn->send("wr");
-    ASSERT_TRUE(pumpUntil([&] { return !a.got.empty() && b.got.size() >= 2; }));
-    EXPECT_EQ(a.got, (std::vector<std::string>{"u1:r2_5:23:11_1", "x1600"}));
-    EXPECT_EQ(b.got, (std::vector<std::string>{"pguest:1600", "x1600"}));
+    beginBattle(a, b);
+    winBattle(a, b, 'r');
+    ASSERT_TRUE(pumpUntil([&] { return !a.got.empty() && !b.got.empty(); }));
+    EXPECT_EQ(a.got, (std::vector<std::string>{"x1600"}));
+    EXPECT_EQ(b.got, (std::vector<std::string>{"x1600"}));
     EXPECT_EQ(server->ratings().size(), 0u);
 }
 
@@ -600,7 +651,7 @@ TEST_F(MatchServerTest, DamagedRatingsFilesAreAllKept) {
     Player& b = enterLobby("bob", "222");
     pair(a, b);
     beginBattle(a, b);
-    a.conn->send("wl");
+    winBattle(a, b, 'l');
     ASSERT_TRUE(pumpUntil([&] { return !a.got.empty(); }));
     EXPECT_EQ(a.got[0], "x1616");  // played and rated, kept in memory
     EXPECT_TRUE(fs::is_directory(statePath));

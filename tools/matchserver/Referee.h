@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ch {
+
+// The server's own account of every duel it relays. It follows each side's battle messages as a
+// third device would as far as they can be followed without playing the battle: the armies, the
+// turn order, the deaths, who has said it runs and when each side last spoke. What a fair game
+// could not send is refused; a claimed win stands only when the account shows that side's win.
+class Referee {
+  public:
+    struct Settings {
+        int64_t turnMs = 60000;  // a stack's turn
+        int64_t graceMs = 5000;  // on top of it, before a silent game loses
+    };
+    struct Verdict {
+        bool relay = true;
+        std::string why;  // the reason, when refused
+    };
+    struct Stall {
+        uint64_t match = 0;
+        char side = 0;
+    };
+
+    Referee() = default;
+    explicit Referee(Settings settings) : settings_(settings) {}
+
+    void open(uint64_t match, int64_t nowMs);
+    void close(uint64_t match);
+    size_t openCount() const { return duels_.size(); }
+
+    // One battle message from side "l" or "r" of a match: relay it or refuse it.
+    Verdict message(uint64_t match, char side, const std::string& msg, int64_t nowMs);
+    // Side's "w" stands: the battle began and every stack of the other side has fallen.
+    bool winStands(uint64_t match, char side) const;
+    // The turn order went across: the battle is being played.
+    bool playing(uint64_t match) const;
+    // The side has sent its whole army.
+    bool armySent(uint64_t match, char side) const;
+    // Sides that said they run ("z") and have said nothing for a turn and the grace since.
+    std::vector<Stall> stalled(int64_t nowMs) const;
+
+  private:
+    struct Stack {
+        char side = 0;
+        std::string unit;
+        std::string cell;
+        bool dead = false;
+    };
+    struct Duel {
+        int64_t heard[2] = {0, 0};
+        bool speaksUp[2] = {false, false};
+        int armies[2] = {0, 0};
+        std::set<int> slots[2];
+        std::set<std::string> taken;       // cells of obstacles and stacks before the order
+        std::vector<Stack> stacks;         // in arrival order, then by turn once the order came
+        std::map<int, size_t> byTurn;      // turn number to stack
+        bool ordered = false;
+        int obstacles = 0;
+    };
+
+    Verdict check(Duel& d, char side, const std::string& msg);
+
+    Settings settings_;
+    std::map<uint64_t, Duel> duels_;
+};
+
+}  // namespace ch
