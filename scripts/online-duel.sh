@@ -3,7 +3,8 @@
 # 127.0.0.1 with a free port. Prints the turns played, the winner, and "identical" when both
 # devices agreed on every stack after every turn ("differ" and the first difference otherwise).
 #
-#   scripts/online-duel.sh [full|quit|kill] [--build DIR] [--shots DIR] [--policy tap|computer]
+#   scripts/online-duel.sh [full|quit|kill|pause5|pause15|pause70|killserver] [--build DIR]
+#                          [--shots DIR] [--policy tap|computer]
 #
 # With --shots the peers' screenshots go there, and at the end the peers' output and traces
 # (every message received, every hand-over) and the server's log.
@@ -11,17 +12,24 @@
 # full: the battle is played to its end; quit: the second game quits after three turns; kill:
 # the second game is killed after three turns. In the last two the first game must win with the
 # opponent gone, and the server must rate it.
+#
+# The chaos runs hold up or kill something after the second game's third turn. pauseN stops the
+# second game for N seconds: up to a turn's minute both games play on and agree at every
+# hand-over; past a turn and the server's grace (65 s) the stopped game loses the match by the
+# server's clock, the first wins with the opponent gone, and the stopped one, going on, hears the
+# server end the match. killserver kills the server: both games end with the connection lost.
+# Every game that ends goes back to the lobby through its result window.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 mode=full build=build shots="" policy=tap
 while [ $# -gt 0 ]; do
   case "$1" in
-    full|quit|kill) mode=$1 ;;
+    full|quit|kill|pause5|pause15|pause70|killserver) mode=$1 ;;
     --build) build=$2; shift ;;
     --shots) shots=$2; shift ;;
     --policy) policy=$2; shift ;;
-    *) echo "usage: $0 [full|quit|kill] [--build DIR] [--shots DIR] [--policy tap|computer]" >&2; exit 2 ;;
+    *) echo "usage: $0 [full|quit|kill|pause5|pause15|pause70|killserver] [--build DIR] [--shots DIR] [--policy tap|computer]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -50,6 +58,9 @@ await() {
 
 "$build/matchserver" --host 127.0.0.1 --port 0 --state "$work/ratings.db" >"$work/server.log" 2>&1 &
 pids+=($!)
+server=$!
+pause=0
+case "$mode" in pause*) pause=${mode#pause} ;; esac
 await "$work/server.log" 50 "^listening on" || { echo "the match server did not start" >&2; exit 1; }
 port=$(sed -n 's/^listening on .*:\([0-9][0-9]*\).*/\1/p' "$work/server.log" | head -1)
 
@@ -57,8 +68,10 @@ peer() {  # name seed extra...
   local name=$1 seed=$2; shift 2
   local extra=()
   [ -n "$shots" ] && extra+=(--shots "$shots/$name" --trace)
+  # A game held up waits on the wall clock while its opponent's frames run on: room for that.
   "$build/crownhex-duel-peer" --server "127.0.0.1:$port" --nick "$name" --seed "$seed" \
-    --policy "$policy" --res "$build/res" "${extra[@]}" "$@" >"$work/$name.out" 2>"$work/$name.err" &
+    --policy "$policy" --res "$build/res" --limit-ms $((600000 + pause * 20000)) "${extra[@]}" "$@" \
+    >"$work/$name.out" 2>"$work/$name.err" &
   pids+=($!)
 }
 
@@ -66,16 +79,27 @@ peer Ayla 11
 await "$work/Ayla.out" 200 "^SEARCHING" || { echo "the first game did not reach the lobby" >&2; exit 1; }
 if [ "$mode" = quit ]; then peer Bern 22 --preset 2 --quit-after 3; else peer Bern 22 --preset 2; fi
 bern=${pids[-1]}
-if [ "$mode" = kill ]; then
-  await "$work/Bern.out" 400 "^DIGEST 3 " || { echo "the second game did not play three turns" >&2; exit 1; }
-  kill -9 "$bern"
-fi
+case "$mode" in
+  kill|pause*|killserver)
+    await "$work/Bern.out" 400 "^DIGEST 3 " || { echo "the second game did not play three turns" >&2; exit 1; } ;;
+esac
+case "$mode" in
+  kill) { kill -9 "$bern" && wait "$bern"; } 2>/dev/null ;;
+  killserver) { kill -9 "$server" && wait "$server"; } 2>/dev/null ;;
+  pause*)
+    kill -STOP "$bern"
+    echo "held the second game up for $pause s"
+    sleep "$pause"
+    kill -CONT "$bern" ;;
+esac
 
-# Both games end by themselves; 55 seconds at most.
+# Both games end by themselves (and go back to the lobby); 55 seconds at most after the chaos.
+both=0
+case "$mode" in full|pause*|killserver) both=1 ;; esac
 for _ in $(seq 550); do
   done=1
-  grep -q "^RESULT\|^TIMEOUT" "$work/Ayla.out" || done=0
-  if [ "$mode" = full ]; then grep -q "^RESULT\|^TIMEOUT" "$work/Bern.out" || done=0; fi
+  grep -q "^LOBBY\|^TIMEOUT" "$work/Ayla.out" || done=0
+  if [ $both = 1 ]; then grep -q "^LOBBY\|^TIMEOUT" "$work/Bern.out" || done=0; fi
   [ $done = 1 ] && break
   sleep 0.1
 done
@@ -103,7 +127,8 @@ case "$ra" in win*) winner="Ayla ($(side Ayla))" ;; esac
 case "$rb" in win*) winner="Bern ($(side Bern))" ;; esac
 echo "winner: ${winner:-none}"
 echo "Ayla: ${ra:-no result}"
-[ "$mode" = full ] && echo "Bern: ${rb:-no result}"
+[ $both = 1 ] && echo "Bern: ${rb:-no result}"
+for f in Ayla Bern; do grep -q "^LOBBY" "$work/$f.out" && echo "$f: back in the lobby"; done
 
 ok=1
 if [ -n "$first" ]; then
@@ -121,8 +146,10 @@ else
   echo "identical"
 fi
 [ "$turns" -ge 1 ] || ok=0
+grep -q "^LOBBY" "$work/Ayla.out" || ok=0
+[ $both = 1 ] && { grep -q "^LOBBY" "$work/Bern.out" || ok=0; }
 case "$mode" in
-  full)
+  full|pause5|pause15)
     grep -q "against the computer" "$work/Ayla.out" "$work/Bern.out" && ok=0
     { [[ "$ra" == win* && "$rb" == loss* ]] || [[ "$ra" == loss* && "$rb" == win* ]]; } || ok=0
     # The winner's game reports the result and hears its rating. The loser's "x" can come
@@ -136,6 +163,13 @@ case "$mode" in
     done ;;
   quit|kill)
     [[ "$ra" == "win reason=q rating="[0-9]* ]] || ok=0 ;;
+  pause70)
+    # The stopped game loses by the server's clock; it learns so from the server going on.
+    [[ "$ra" == "win reason=q rating="[0-9]* ]] || ok=0
+    [[ "$rb" == "loss reason=s rating="[0-9]* ]] || ok=0
+    grep -q "stopped sending" "$work/server.log" || ok=0 ;;
+  killserver)
+    [[ "$ra" == "loss reason=c"* && "$rb" == "loss reason=c"* ]] || ok=0 ;;
 esac
 if [ $ok = 0 ]; then
   echo "FAILED ($mode)"

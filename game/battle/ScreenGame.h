@@ -22,6 +22,7 @@ namespace ch {
 
 class Main;
 class BattleNet;
+class Connection;
 
 // The battle on screen: the field, the stacks mirrored from the rules every frame, the heads-up
 // display and the player's input. The rules live in BattleState; this scene only shows them and
@@ -137,6 +138,9 @@ class ScreenGame : public Scene,
     void netStarted();
     void netFrame();
     void syncNetHud();
+    // Ends a duel that can't go on: the connection lost, the match ended by the server (its
+    // "x" with the battle still on), or the start never completed.
+    void watchNet();
 
     // ---- input
     void onTouch(const TouchEvent& e);
@@ -283,6 +287,11 @@ class ScreenGame : public Scene,
     bool ratingShown_ = false;
     size_t obstaclesShown_ = 0;  // obstacles on screen
     std::string ratingAfter_;
+    std::shared_ptr<Connection> netConn_;  // the duel's connection, while it held a socket
+    uint64_t netConnGeneration_ = 0;
+    int64_t netStartedAt_ = -1;
+    std::string ratingEarly_;  // an "x" that came with the battle still on, and when
+    int64_t ratingEarlyAt_ = -1;
 };
 
 }  // namespace ch

@@ -5,7 +5,9 @@
 #include "game/rules/BattleNet.h"
 #include "game/battle/ScreenGame.h"
 #include "game/battle/WindowResult.h"
+#include "game/rules/GameData.h"
 #include "game/rules/Helpers.h"
+#include "game/shell/ClientLib.h"
 #include "game/shell/Main.h"
 
 namespace ch {
@@ -13,6 +15,10 @@ namespace ch {
 namespace {
 
 constexpr int64_t TIMER_SHOWN_BELOW = 15000;
+// The start may wait this long for the opponent's army and the turn order.
+constexpr int64_t SYNC_TIMEOUT_MS = 30000;
+// The server's "x" comes while the loser's own battle still plays the last fall: so long.
+constexpr int64_t LAST_FALL_MS = 5000;
 
 // A message as the log shows it: printable and short, whatever the server sent.
 std::string printable(const std::string& msg) {
@@ -37,6 +43,10 @@ void ScreenGame::buildNetHud() {
     };
     if (setup_.kind == BattleKind::NetworkHuman) {
         net_ = &rules_->connect(send);
+        if (main_.client && main_.client->isActive()) {
+            netConn_ = main_.client;
+            netConnGeneration_ = netConn_->generation();
+        }
         // What reached the lobby while the screen faded into the battle.
         std::vector<std::string> held;
         held.swap(main_.multiplayer_obj.held);
@@ -96,12 +106,41 @@ void ScreenGame::buildNetHud() {
 }
 
 void ScreenGame::netStarted() {
+    netStartedAt_ = main_.engine.getTimer();
     if (net_) net_->started();
     obstaclesShown_ = battle_->obstacles().size();  // the field is drawn with these next
 }
 
 void ScreenGame::netFrame() {
     if (net_) net_->frame();
+    watchNet();
+}
+
+void ScreenGame::watchNet() {
+    if (!net_) return;
+    if (battle_->battleOver()) {
+        // Its own end came after the server's answer: the result window shows that one.
+        if (ratingAfter_.empty() && !ratingEarly_.empty()) ratingAfter_ = ratingEarly_;
+        return;
+    }
+    const int64_t now = main_.engine.getTimer();
+    if (netConn_ && (main_.client != netConn_ || !netConn_->isActive() ||
+                     netConn_->generation() != netConnGeneration_)) {
+        // A new connection would not find this match on the server: the duel is over.
+        netConn_.reset();
+        main_.log.line("ScreenGame: the connection to the server was lost, the battle ends");
+        battle_->endBattle(false, "c");
+    } else if (ratingEarlyAt_ >= 0 && now - ratingEarlyAt_ >= LAST_FALL_MS) {
+        // The server has rated the match while this battle goes on: it ended it.
+        const bool up = toNumber(ratingEarly_).value_or(0) > toNumber(main_.multiplayer_obj.rating).value_or(0);
+        main_.log.line("ScreenGame: the server ended the match, rating " + printable(ratingEarly_));
+        battle_->endBattle(up, "s");
+        ratingAfter_ = ratingEarly_;
+        ratingShown_ = false;
+    } else if (!battle_->armiesComplete() && netStartedAt_ >= 0 && now - netStartedAt_ >= SYNC_TIMEOUT_MS) {
+        main_.log.line("ScreenGame: the opponent's army and turn order did not come, the battle ends");
+        battle_->endBattle(false, "t");
+    }
 }
 
 void ScreenGame::syncNetHud() {
@@ -194,7 +233,15 @@ void ScreenGame::response(const std::string& msg) {
         // The new rating.
         // Shown by the result window; one that comes with the opponent's leaving reaches the
         // battle a frame before its window exists. Before the end it is the lobby's business.
-        if (!battle_ || !battle_->battleOver()) return;
+        if (!battle_) return;
+        if (!battle_->battleOver()) {
+            // In a duel it means the server has ended the match (unless this battle ends soon).
+            if (net_ && ratingEarlyAt_ < 0) {
+                ratingEarly_ = msg.substr(0, 41).substr(1);
+                ratingEarlyAt_ = main_.engine.getTimer();
+            }
+            return;
+        }
         ratingAfter_ = msg.substr(0, 41).substr(1);
         ratingShown_ = false;
         return;

@@ -225,8 +225,15 @@ void WindowResult::buildNetwork() {
     ratingValue_->anchorX = 0;
     ratingValue_->color = kGold;
     ratingValue_->name = "resultRating";
-    if (reason_ == "q") {
-        playerLeft_ = e.newText(m_.get_txt("player_left"), 0, kGoldY - 10, m_.fontMain, 26, this);
+    // Why an online battle ended before its field did: the opponent left, the connection broke,
+    // the server ended the match, or the start never completed.
+    const char* why = reason_ == "q"   ? "player_left"
+                      : reason_ == "c" ? "connection_lost"
+                      : reason_ == "s" ? "match_ended"
+                      : reason_ == "t" ? "sync_failed"
+                                       : nullptr;
+    if (why) {
+        playerLeft_ = e.newText(m_.get_txt(why), 0, kGoldY - 10, m_.fontMain, 26, this);
         playerLeft_->wrapWidth = bgWidth_ - 160;
         playerLeft_->align = Align::Center;
         playerLeft_->color = kWhite;

@@ -1,9 +1,12 @@
 #include "game/rules/BattleNet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
+#include "engine/Clock.h"
 #include "engine/Log.h"
+#include "game/rules/GameData.h"
 
 namespace ch {
 
@@ -32,7 +35,23 @@ std::string shown(const std::string& msg) {
     return out;
 }
 
+// A heal's amount is at most a priest's highest roll, or half a bat's heaviest blow.
+double maxHeal(const BattleState& b, const ItemUnit& healer) {
+    double most = 0;
+    for (const UnitPtr& u : b.turnList())
+        if (!u->dead && BattleState::hostile(healer, *u)) most = std::max(most, maxBlow(healer, *u) / 2);
+    return std::max(most, maxBlow(healer, healer) / 2);
+}
+
 }  // namespace
+
+double maxBlow(const ItemUnit& dealer, const ItemUnit& target) {
+    const double lo = std::max(0.0, toNumber(dealer.damage.first).value_or(0));
+    const double hi = std::max(lo, toNumber(dealer.damage.second).value_or(0));
+    // The roll at its top, rounded up, for every creature of the stack.
+    const double roll = (std::ceil(lo) + std::ceil(hi - lo)) * std::max(0, dealer.count);
+    return 2 * std::max(roll, combatModified(roll, dealer.attack, target.defense));
+}
 
 std::optional<BattleMessage> splitBattleMessage(const std::string& text) {
     if (text.empty()) return std::nullopt;
@@ -87,6 +106,9 @@ void BattleNet::started() {
     if (started_) return;
     started_ = true;
     if (send_) {
+        // First of all, so the opponent knows before the first turn that this game ends its turns.
+        send_("z");
+        aliveAt_ = battle_.services_.clock.now();
         if (side_ == "l")
             for (const Obstacle& o : battle_.obstacles())
                 send_("d" + std::to_string(o.frame) + ":" + std::to_string(o.cell.x) + ":" +
@@ -142,6 +164,10 @@ NetVerdict BattleNet::handle(const std::string& msg) {
         case 'y':
             if (!m->fields.empty()) return reject(msg, "\"y\" carries no fields");
             return onTurnEnd(msg);
+        case 'e':
+            return onTimeUp(msg, *m);
+        case 'z':
+            return onAlive(msg, *m);
         case 'w':
         case 'q':
             return onLeft(msg, *m);
@@ -214,6 +240,11 @@ NetVerdict BattleNet::onObstacle(const std::string& msg, const BattleMessage& m)
 
 void BattleNet::frame() {
     if (started_ && !built_ && arrivals_.size() >= ARMY_SIZE) buildArmy();
+    const int64_t now = battle_.services_.clock.now();
+    if (started_ && send_ && !battle_.battleOver() && now - aliveAt_ >= ALIVE_EVERY_MS) {
+        aliveAt_ = now;
+        send_("z");
+    }
 }
 
 void BattleNet::buildArmy() {
@@ -372,7 +403,7 @@ NetVerdict BattleNet::onMove(const std::string& msg, const BattleMessage& m) {
 
     // The opponent may be a stack ahead of this device (its timer ran out first).
     if (b.current_ && b.current_ != u) {
-        if (!isAhead(u)) return reject(msg, "that stack is not the current one");
+        if (b.opponentEndsTurns_ || !isAhead(u)) return reject(msg, "that stack is not the current one");
         catchUpTo(u);
     }
     if (!b.current_) b.selectedUnit(0, u);
@@ -448,7 +479,7 @@ NetVerdict BattleNet::onAttack(const std::string& msg, const BattleMessage& m) {
         cur.reset();
         for (const UnitPtr& s : b.turnList_)
             if (!s->ally && !s->dead && multText(*s) == m.fields[0]) cur = s;
-        if (!isAhead(cur)) return reject(msg, "slot is not the current stack's");
+        if (b.opponentEndsTurns_ || !isAhead(cur)) return reject(msg, "slot is not the current stack's");
         ahead = true;
     }
     if (b.attacking_ && !ahead) return reject(msg, "the current stack is attacking");
@@ -490,6 +521,22 @@ NetVerdict BattleNet::onNumbers(const std::string& msg, const BattleMessage& m) 
     if (!opponentActing()) return reject(msg, "the opponent is not acting");
     UnitPtr u = battle_.unitAt(*cell, true);
     if (!u) return reject(msg, "no stack on that cell");
+    // Only the current stack's blow, heal or the retaliation against it, at most what it can deal.
+    const ItemUnit& cur = *battle_.current_;
+    double most = 0;
+    if (heal) {
+        // A heal of the acting stack's enemy: a bat healing itself with its retaliation.
+        most = BattleState::hostile(cur, *u) ? maxBlow(*u, cur) / 2 : maxHeal(battle_, cur);
+    } else if (u.get() == &cur) {
+        for (const UnitPtr& s : battle_.turnList())
+            if (!s->dead && BattleState::hostile(*s, cur)) most = std::max(most, maxBlow(*s, cur));
+    } else if (BattleState::hostile(cur, *u)) {
+        most = maxBlow(cur, *u);
+    } else {
+        return reject(msg, "damage to the acting stack's own side");
+    }
+    if (!heal && m.fields[2] == "0") most /= 2;  // only a critical hit doubles
+    if (*amount > most) return reject(msg, "more than that blow can deal");
     if (heal)
         battle_.applyHeal(*amount, *u);
     else
@@ -505,9 +552,12 @@ NetVerdict BattleNet::onDeath(const std::string& msg, const BattleMessage& m) {
     if (!cell) return reject(msg, "cell is not on the field");
     if (!opponentActing()) return reject(msg, "the opponent is not acting");
     UnitPtr u = byTurn(*turn);
-    if (!u || u->dead) return reject(msg, "no living stack with that turn");
+    if (!u) return reject(msg, "no stack with that turn");
     if (u->id != m.fields[1]) return reject(msg, "unit does not match the stack");
     if (BattleState::cellOf(*u) != *cell) return reject(msg, "cell does not match the stack");
+    // A death follows the numbers: only a stack that "f" brought to nothing falls.
+    if (u->count > 0) return reject(msg, "that stack still stands");
+    if (u->dead) return NetVerdict::Ignored;  // this device's frame saw it fall first
     battle_.killUnit(*u);
     return NetVerdict::Applied;
 }
@@ -518,6 +568,27 @@ NetVerdict BattleNet::onTurnEnd(const std::string& msg) {
     if (battle_.path_ && moveDest_) finishMove(*battle_.current_, moveDest_, true);
     moveDest_ = HexCell::none();
     battle_.endMultTurn(false);
+    return NetVerdict::Applied;
+}
+
+NetVerdict BattleNet::onTimeUp(const std::string& msg, const BattleMessage& m) {
+    if (m.fields.size() != 1) return reject(msg, "\"e\" needs the turn");
+    const auto turn = wholeField(m.fields[0]);
+    if (!turn || *turn < 1 || *turn > 10) return reject(msg, "turn is not 1 to 10");
+    if (!battle_.opponentEndsTurns_) return reject(msg, "the opponent never said it ends its turns");
+    if (!opponentActing()) return reject(msg, "the opponent is not acting");
+    if (battle_.current_->idTurn != *turn) return reject(msg, "that stack is not the current one");
+    // As this device's own timer would: nothing goes back.
+    if (battle_.path_ && moveDest_) finishMove(*battle_.current_, moveDest_, true);
+    moveDest_ = HexCell::none();
+    battle_.timeTurnUnit_ = TIME_TURN_UNIT;
+    battle_.endMultTurn(true);
+    return NetVerdict::Applied;
+}
+
+NetVerdict BattleNet::onAlive(const std::string& msg, const BattleMessage& m) {
+    if (!m.fields.empty()) return reject(msg, "\"z\" carries no fields");
+    battle_.opponentEndsTurns_ = true;
     return NetVerdict::Applied;
 }
 

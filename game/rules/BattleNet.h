@@ -10,6 +10,10 @@ namespace ch {
 
 class Log;
 
+// The most one blow of `dealer` can take off `target`: the highest roll of its count, raised by
+// its attack over the target's defence, doubled for a critical hit.
+double maxBlow(const ItemUnit& dealer, const ItemUnit& target);
+
 // One battle message as it came over the wire: its letter and the ":"-separated fields after it.
 struct BattleMessage {
     char letter = 0;
@@ -47,11 +51,15 @@ class BattleNet {
     void started();
     // One received message without its ";". Callable at any time, also before started().
     NetVerdict response(const std::string& msg);
-    // Each frame before the battle's step: builds the opponent's army once its five "u" are in.
+    // Each frame before the battle's step: builds the opponent's army once its five "u" are in,
+    // and says every ALIVE_EVERY_MS that this game still runs.
     void frame();
+    static constexpr int64_t ALIVE_EVERY_MS = 2000;
 
     bool armyBuilt() const { return built_; }
     bool opponentKnown() const { return gotP_; }
+    // The opponent's device says it runs ("z") and ends its stacks' turns itself ("e").
+    bool opponentSpeaksUp() const { return battle_.opponentEndsTurns_; }
     const std::string& opponentNick() const { return opponentNick_; }
     const std::string& opponentRating() const { return opponentRating_; }
     const std::string& side() const { return side_; }
@@ -80,6 +88,8 @@ class BattleNet {
     NetVerdict onNumbers(const std::string& msg, const BattleMessage& m);
     NetVerdict onDeath(const std::string& msg, const BattleMessage& m);
     NetVerdict onTurnEnd(const std::string& msg);
+    NetVerdict onTimeUp(const std::string& msg, const BattleMessage& m);
+    NetVerdict onAlive(const std::string& msg, const BattleMessage& m);
     NetVerdict onLeft(const std::string& msg, const BattleMessage& m);
 
     void buildArmy();
@@ -113,6 +123,7 @@ class BattleNet {
     std::string opponentNick_;
     std::string opponentRating_;
     HexCell moveDest_;  // where the opponent's current stack was last sent
+    int64_t aliveAt_ = 0;  // when this game last said it runs
 };
 
 }  // namespace ch

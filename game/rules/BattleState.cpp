@@ -470,8 +470,13 @@ void BattleState::step() {
         }
         if (isNetwork() && current_) {
             timeTurnUnit_ -= dt;
-            if (timeTurnUnit_ < 0) {
+            if (timeTurnUnit_ < 0 && opponentEndsTurns_ && !current_->ally) {
+                timeTurnUnit_ = 0;  // the opponent's device passes its own stack's turn
+            } else if (timeTurnUnit_ < 0) {
                 timeTurnUnit_ = TIME_TURN_UNIT;
+                // Said for the opponent's device, which then passes this turn as this one did.
+                if (current_->ally && setup_.kind == BattleKind::NetworkHuman)
+                    netSend("e" + std::to_string(current_->idTurn));
                 endMultTurn(true);
             }
         }

@@ -288,6 +288,9 @@ class BattleState : public UnitScene {
     int64_t spriteTime_ = 0;
     int64_t timeGame_ = 0;
     int64_t timeTurnUnit_ = TIME_TURN_UNIT;
+    // The opponent's device says when its stacks' minutes run out ("e"): this device's timer
+    // then waits for that word instead of passing the opponent's turn itself.
+    bool opponentEndsTurns_ = false;
     int64_t timeEnableDefense_ = 0;
     bool syncStarted_ = false;
     bool armiesComplete_ = false;

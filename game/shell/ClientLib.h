@@ -44,6 +44,8 @@ class Connection {
     bool isActive() const { return sock_ >= 0; }
     bool isConnecting() const { return pendingSock_ >= 0; }
     bool isOpen() const { return isOpen_; }
+    // Changes whenever the socket does: one lost, closed or made anew.
+    uint64_t generation() const { return generation_; }
 
     const std::string& server() const { return server_; }
     int port() const { return port_; }

@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
         // The lobby keeps to the wall clock (its search ends in a game against the computer after
         // a minute); the battle runs faster, a little slower than the messages travel.
         bool inBattle = false;
+        bool playing = false;  // the start is over: until then the wait is on the wall clock
         // The digest of a hand-over is taken at the hand-over itself: after the message that
         // made it, the frame that made it or the player's press. One taken a frame later may
         // already hold the next turn's move, when that turn's messages came in the same poll.
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
             }
             engine.step();
             noteHandover();
-            usleep(inBattle ? 1000 : 16000);
+            usleep(playing ? 1000 : 16000);
         };
         auto waitMs = [&](int ms) {
             const int64_t until = engine.getTimer() + ms;
@@ -203,6 +204,7 @@ int main(int argc, char** argv) {
                 say("SIDE " + b.setup().side + " " + game.multiplayer_obj.nick +
                     (game.multiplayer_obj.ai ? " against the computer" : ""));
             }
+            playing = b.armiesComplete() && !b.battleOver();
             if (b.armiesComplete() && !armiesShot) {
                 armiesShot = true;
                 waitMs(600);  // the fade into the battle ends
@@ -248,6 +250,15 @@ int main(int argc, char** argv) {
                         " reason=" + (r ? r->reason : "") + " rating=" + scene->ratingAfter());
                     say("TURNS " + std::to_string(b.handovers()));
                     rc = 0;
+                    // The window's "next" leads back to the lobby.
+                    if (auto* w = scene->resultWindow(); w && w->button("next")) {
+                        const ch::Bounds nb = w->button("next")->body->contentBounds();
+                        engine.queueTouch(ch::TouchEvent::Phase::Began, nb.cx(), nb.cy());
+                        frame();
+                        engine.queueTouch(ch::TouchEvent::Phase::Ended, nb.cx(), nb.cy());
+                        for (int i = 0; i < 200 && game.director.currentName() != "ScreenMultiplayer"; ++i) frame();
+                        if (game.director.currentName() == "ScreenMultiplayer") say("LOBBY");
+                    }
                     break;
                 }
             }

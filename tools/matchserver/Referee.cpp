@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "game/battle/HexCell.h"
+#include "game/rules/HexCell.h"
 
 namespace ch {
 

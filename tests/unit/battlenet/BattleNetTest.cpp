@@ -134,7 +134,8 @@ TEST(DuelStart, WhatArrivesEarlyIsHeldNotLost) {
 
 // A duel brought to the first turn of side "l"'s opponent (side "r" acts there).
 struct Started : Duel {
-    Started() {
+    explicit Started(std::string drop = "") {
+        dropLetters = std::move(drop);
         play = false;
         start();
         until([&] { return l.b().armiesComplete() && r.b().armiesComplete(); }, 20);
@@ -197,6 +198,12 @@ TEST(DuelBadInput, EveryMalformedMessageChangesNothingAndLogsOneLine) {
         "t1:r9_9:" + mine,              // unit does not match
         "t12:r1_1:" + mine,             // turn out of range
         "t1:r1_1",                      // fields missing
+        "t" + std::to_string(w.b().unitAt(*cellField(mine), true)->idTurn) + ":" +
+            w.b().unitAt(*cellField(mine), true)->id + ":" + mine,  // a stack that still stands
+        "f999999:" + mine + ":1",       // more than any blow of the acting stack
+        "e" + std::to_string(cur->idTurn % 10 + 1),  // not the current stack's turn
+        "e",                                           // no turn
+        "z1",                                          // "z" carries nothing
         "y1",                           // "y" carries nothing
         "q1",
         "wz",
@@ -219,9 +226,9 @@ TEST(DuelBadInput, EveryMalformedMessageChangesNothingAndLogsOneLine) {
         EXPECT_EQ(BattleNet::digest(a.b()), before) << m;
     }
     // The lobby's letters and unknown ones are not the battle's business.
-    for (const char* m : {"i12", "g", "s3:l", "l", "zzz", "x1612"})
+    for (const char* m : {"i12", "g", "s3:l", "l", "jjj", "x1612"})
         EXPECT_EQ(w.net->response(m), NetVerdict::Ignored) << m;
-    EXPECT_EQ(w.sent.size(), size_t(w.sentCount('d') + 5 + 1 + w.sentCount('o')));
+    EXPECT_EQ(w.sent.size(), size_t(w.sentCount('z') + w.sentCount('d') + 5 + 1 + w.sentCount('o')));
 }
 
 TEST(DuelBadInput, TheArmyIsCheckedStackByStack) {
@@ -318,9 +325,11 @@ TEST(DuelTurns, AMoveOfAStackAheadPassesTheTurnsTheOpponentsTimerPassed) {
     // pressed the button, the other only when the "y" came: the acting device's timer runs out
     // first, and its next stack's move can reach a device that still waits for the passed one.
     // A walk sends "r" first, a shot "a".
+    // An opponent that says when its timer passes ("e") is followed by that word instead.
+    for (const char* drop : {"ze", ""})
     for (bool walk : {true, false}) {
-        SCOPED_TRACE(walk ? "walk" : "shot");
-        Started d;
+        SCOPED_TRACE(std::string(walk ? "walk" : "shot") + (*drop ? ", the opponent never says \"e\"" : ""));
+        Started d(drop);
         // Up to a turn whose stack and the next are the acting device's (the next a shooter).
         auto fits = [&](const UnitPtr& next) { return next && next->ally && (walk || next->arrow > 0); };
         for (int i = 0; i < 40 && !fits(nextInRound(d.acting().b())); ++i) {
@@ -389,6 +398,79 @@ TEST(DuelEnd, TheOpponentLeavingIsAWinAndLaterMessagesDoNothing) {
         for (const char* m : {"q", "y", "f5:1_1:0"}) EXPECT_EQ(w.net->response(m), NetVerdict::Ignored);
         EXPECT_EQ(BattleNet::digest(w.b()), after);
     }
+}
+
+TEST(DuelTurns, EitherGameHeldUpForLongerThanATurnStillAgrees) {
+    Started d;
+    ASSERT_TRUE(d.l.net->opponentSpeaksUp() && d.r.net->opponentSpeaksUp());
+    for (int turn = 0; turn < 6 && !d.over(); ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        NetDevice& a = d.acting();
+        NetDevice& w = d.waiting();
+        const int h = w.b().handovers();
+        const int es = a.sentCount('e');
+        // The waiting game runs on alone past the acting stack's minute: it waits for the word.
+        for (int i = 0; i < 70000 / FRAME_MS; ++i) w.frame();
+        EXPECT_EQ(w.b().handovers(), h);
+        EXPECT_EQ(w.b().timeTurnUnit(), 0);
+        // The acting game, held up all that time, plays its minute out by its own timer.
+        for (int i = 0; i < 61000 / FRAME_MS + 2 && a.b().handovers() == h; ++i) a.frame();
+        ASSERT_EQ(a.b().handovers(), h + 1);
+        EXPECT_EQ(a.sentCount('e'), es + 1);
+        EXPECT_EQ(a.sentCount('y'), 0);
+        d.deliver();
+        w.frame();
+        EXPECT_EQ(w.b().handovers(), h + 1);
+        EXPECT_EQ(BattleNet::digest(w.b()), BattleNet::digest(a.b()));
+    }
+    EXPECT_FALSE(d.l.f.log.contains("refused"));
+    EXPECT_FALSE(d.r.f.log.contains("refused"));
+}
+
+TEST(DuelTurns, AnOpponentThatNeverSaysItRunsIsPassedByThisGamesTimer) {
+    Started d("ze");
+    NetDevice& w = d.waiting();
+    EXPECT_FALSE(w.net->opponentSpeaksUp());
+    const int h = w.b().handovers();
+    for (int i = 0; i < 61000 / FRAME_MS + 2; ++i) w.frame();
+    EXPECT_EQ(w.b().handovers(), h + 1);
+    // Said alive at the start and every two seconds of its own clock since.
+    EXPECT_GE(w.sentCount('z'), 61000 / int(BattleNet::ALIVE_EVERY_MS));
+    EXPECT_EQ(w.sent.front(), "z");
+}
+
+TEST(DuelBlows, NumbersAndDeathsAreHeldToWhatTheBlowCanDo) {
+    Started d;
+    NetDevice& w = d.waiting();
+    const UnitPtr cur = w.b().current();
+    UnitPtr mine, theirs;
+    for (const UnitPtr& u : w.b().turnList()) {
+        if (u->ally && !mine) mine = u;
+        if (!u->ally && u != cur && !theirs) theirs = u;
+    }
+    ASSERT_TRUE(cur && mine && theirs);
+    const long long most = static_cast<long long>(maxBlow(*cur, *mine));
+    ASSERT_GT(most, 0);
+    const std::string at = ":" + mine->cellID + ":";
+    const std::pair<std::string, NetVerdict> cases[] = {
+        {"f" + std::to_string(most + 1) + at + "1", NetVerdict::Rejected},  // past the heaviest blow
+        {"f" + std::to_string(most / 2 + 1) + at + "0", NetVerdict::Rejected},  // ... when not critical
+        {"f" + std::to_string(static_cast<long long>(maxBlow(*mine, *cur) / 2) + 1) + at + "0:1",
+         NetVerdict::Rejected},  // an enemy's heal: at most a bat's from its retaliation
+        {"f1:" + theirs->cellID + ":0", NetVerdict::Rejected},                // a blow at its own side
+        {"t" + std::to_string(mine->idTurn) + ":" + mine->id + ":" + mine->cellID, NetVerdict::Rejected},
+        {"f" + std::to_string(most) + at + "1", NetVerdict::Applied},  // the heaviest blow itself
+    };
+    for (const auto& [m, verdict] : cases) EXPECT_EQ(w.net->response(m), verdict) << m;
+    // Blows until the stack is gone; then, and only then, its death.
+    for (int i = 0; i < 100 && mine->count > 0; ++i)
+        ASSERT_EQ(w.net->response("f" + std::to_string(most) + at + "1"), NetVerdict::Applied);
+    ASSERT_EQ(mine->count, 0);
+    const std::string death = "t" + std::to_string(mine->idTurn) + ":" + mine->id + ":" + mine->cellID;
+    EXPECT_EQ(w.net->response(death), NetVerdict::Applied);
+    EXPECT_TRUE(mine->dead);
+    EXPECT_EQ(w.net->response(death), NetVerdict::Ignored);  // it fell already
+    EXPECT_EQ(brokenInvariant(w.b()), "");
 }
 
 }  // namespace

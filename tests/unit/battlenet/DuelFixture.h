@@ -95,6 +95,7 @@ struct Duel {
     TapPlayer playerL, playerR;
     bool play = true;
     char dropFromR = 0;  // a letter the relay does not pass on from side "r"
+    std::string dropLetters;  // letters it passes on from neither side: an opponent that never says them
 
     static std::string relay(const std::string& m, const std::string& nick) {
         return m == "p" ? "p" + nick + ":1600" : m;
@@ -104,6 +105,7 @@ struct Duel {
             for (; next < from.sent.size(); ++next) {
                 const std::string& m = from.sent[next];
                 if (&from == &r && m[0] == dropFromR) continue;
+                if (dropLetters.find(m[0]) != std::string::npos) continue;
                 if (m[0] == 'w' || m[0] == 'b') {
                     results.push_back(m);
                     continue;

@@ -103,7 +103,9 @@ class MatchServerTest : public ::testing::Test {
         char last = 'l';
         for (const auto& [side, m] : nettest::fairStart()) {
             // Two sockets keep no order between them: each side's messages are in before the other's.
-            if (side != last) ASSERT_TRUE(pumpUntil([&] { return a.got.size() == toA && b.got.size() == toB; }));
+            if (side != last) {
+                ASSERT_TRUE(pumpUntil([&] { return a.got.size() == toA && b.got.size() == toB; }));
+            }
             last = side;
             (side == 'l' ? a : b).conn->send(m);
             ++(side == 'l' ? toB : toA);
@@ -118,7 +120,9 @@ class MatchServerTest : public ::testing::Test {
         Player& w = winner == 'l' ? l : r;
         Player& other = winner == 'l' ? r : l;
         for (const std::string& t : nettest::fallOfAll(winner)) w.conn->send(t);
-        ASSERT_TRUE(pumpUntil([&] { return other.got.size() == 5; }));
+        ASSERT_TRUE(pumpUntil([&] {
+            return std::count_if(other.got.begin(), other.got.end(), [](const std::string& m) { return m[0] == 't'; }) == 5;
+        }));
         other.got.clear();
         w.conn->send(std::string("w") + winner);
     }

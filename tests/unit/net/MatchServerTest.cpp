@@ -56,7 +56,9 @@ TEST_F(MatchServerTest, PairsSearchersAndRelaysBattleMessagesInOrder) {
     std::vector<std::string> fromA, toA;
     char last = 'l';
     for (const auto& [side, m] : nettest::fairStart()) {
-        if (side != last) ASSERT_TRUE(pumpUntil([&] { return b.got.size() == fromA.size() && a.got.size() == toA.size(); }));
+        if (side != last) {
+            ASSERT_TRUE(pumpUntil([&] { return b.got.size() == fromA.size() && a.got.size() == toA.size(); }));
+        }
         last = side;
         if (side == 'l') fromA.push_back(m);
         if (side == 'r') toA.push_back(m == "p" ? "pbob:1600" : m);
