@@ -47,10 +47,8 @@ for g in range(games):
     a = h.lobby(server.port, str(76561190000000000 + ia), "a%d" % g, source="127.0.1.%d" % (g % 250 + 1))
     b = h.lobby(server.port, str(76561190000000000 + ib), "b%d" % g, source="127.0.2.%d" % (g % 250 + 1))
     h.pair(server.port, a, b)
-    a.send("u1:r1_4:33:1_2")
-    b.send("u1:r2_5:23:11_1")
-    a.wait_msg("u1:r2_5:23:11_1")
-    a.send("wl")
+    h.begin_battle(a, b)
+    b.send("q")  # b leaves the battle: a wins
     want = "x%d" % elo(ra, rb, 1.0)
     ok += a.wait_msg(want)
     a.close()

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""A paired client floods its opponent with hand-overs ("y;") as fast as the socket takes them,
-while the opponent's game reads slowly: the honest one must not be closed or rated a loss. With
-the relay cap the flood waits in the flooder's own socket; without it (the second server) the
-flooder is the one closed when its opponent's buffer is full."""
+"""A paired client floods its opponent as fast as the socket takes it, while the opponent's game
+reads slowly: the honest one must not be closed or rated a loss. The flood is of "z;" ("this game
+runs"), the one battle message the referee passes at any time (a flood of hand-overs, "y;", loses
+the flooder the match at its first one). With the relay cap the flood waits in the flooder's own
+socket; without it (the second server) the flooder is the one closed when its opponent's buffer
+is full."""
 import time
 
 import hostile as h
@@ -10,7 +12,7 @@ import hostile as h
 args = h.arguments(__doc__)
 v = h.Verdict("flooding the opponent off")
 seconds = 2.0 if args.short else 10.0
-chunk = b"y;" * 32768
+chunk = b"z;" * 32768
 for extra, name in (((), "with the relay cap"), (("--relay-rate", "0"), "without the relay cap")):
     server = h.Server(args.server, *extra)
     prober = h.Prober(server.port)
@@ -20,9 +22,7 @@ for extra, name in (((), "with the relay cap"), (("--relay-rate", "0"), "without
     flooder.send("v1", "i76561190000000012", "nflooder")
     flooder.wait_msg("n")
     h.pair(server.port, honest, flooder)
-    honest.send("u1:r1_4:33:1_2")
-    flooder.send("u1:r2_5:23:11_1")
-    flooder.wait_msg("u1:r1_4:33:1_2")
+    h.begin_battle(honest, flooder)
     # Without the cap it goes on until the server has had enough (the kernel's buffers first).
     limit = seconds if not extra else 20.0
     sent, t = 0, time.time()

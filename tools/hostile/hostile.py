@@ -245,11 +245,21 @@ def attack(description, name, *server_args):
     return args, server, Verdict(name), prober
 
 
-def both_armies(a, b):
-    """Each side sends its first army message and the other has it: the battle has begun."""
-    a.send("u1:r1_4:33:1_2")
-    b.send("u1:r2_5:23:11_1")
-    return a.wait_msg("u1:r2_5:23:11_1") and b.wait_msg("u1:r1_4:33:1_2")
+# Armies as the games stand them (slot s on row 2s - 1 of the first or last column), of one speed
+# so that any turn order is a fair one.
+ARMY_L = ["u%d:r1_1:10:1_%d" % (s, 2 * s - 1) for s in range(1, 6)]
+ARMY_R = ["u%d:r2_1:10:11_%d" % (s, 2 * s - 1) for s in range(1, 6)]
+ORDER = "o" + ":".join("1_%d:11_%d" % (2 * s - 1, 2 * s - 1) for s in range(1, 6))
+
+
+def begin_battle(a, b):
+    """a (side "l") and b send their armies and a the turn order: the battle is being played. The
+    honest way to a rated result from there is that one side leaves ("q"): the other wins."""
+    a.send(*ARMY_L)
+    b.send(*ARMY_R)
+    ok = a.wait_msg(ARMY_R[-1]) and b.wait_msg(ARMY_L[-1])
+    a.send(ORDER)
+    return ok and b.wait_msg(ORDER)
 
 
 class Verdict:

@@ -7,9 +7,9 @@ args, server, v, prober = h.attack(__doc__, "id switched after pairing")
 a = h.lobby(server.port, "76561190000000001", "a")
 b = h.lobby(server.port, "76561190000000002", "b", source="127.0.0.2")
 h.pair(server.port, a, b)
-h.both_armies(a, b)
+h.begin_battle(a, b)
 b.send("i76561190000000003", "nsomeone")
-a.send("wl")  # a wins; b loses under the id it searched with
+b.send("q")  # b leaves and loses under the id it searched with
 b.wait_for(lambda g: any(m.startswith("x15") for m in g))
 rows = server.ratings()
 v.check(rows.get("76561190000000002", (0, 0))[1] == 1584, "the id that searched lost: %s" % rows)

@@ -10,8 +10,8 @@ for i in range(rounds):
     cheat = h.lobby(server.port, "700000000000000066", "cheat", source="127.0.0.2")
     h.pair(server.port, cheat, victim)
     cheat.send("wl")
-    victim.send("u1:r1_4:33:11_2")
-    cheat.wait_msg("u1:r1_4:33:11_2")
+    victim.send(h.ARMY_R[0])
+    cheat.wait_msg(h.ARMY_R[0])
     cheat.send("wl")
     victim.wait_for(lambda g: False, 0.1)
     rated = [m for m in victim.got if m.startswith("x")]
@@ -22,7 +22,8 @@ prober.finish()
 rows = server.ratings()
 v.check("700000000000000001" not in rows and "700000000000000066" not in rows,
         "no rating was written: %s" % rows)
-v.check(server.log().count("no battle from both sides yet") >= 1, "the server logged the refused wins")
+v.check(server.log().count("its battle has not ended with that side's win") >= 2 * rounds,
+        "the server logged the refused wins")
 v.hello(prober)
 v.memory(server, 64)
 v.finish(server)

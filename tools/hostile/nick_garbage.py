@@ -23,10 +23,9 @@ for i, raw in enumerate(bad):
     a.send_raw(b"n" + raw + b";")
     b = h.lobby(server.port, "7656119000000060%d" % i, "opponent")
     h.pair(server.port, a, b)
-    a.send("p", "u1:r1_4:33:1_2")
-    b.send("u1:r2_5:23:11_1")
-    b.wait_msg("u1:r1_4:33:1_2")
-    a.send("wl")
+    a.send("p")
+    h.begin_battle(a, b)
+    b.send("q")
     a.wait_for(lambda g: any(m.startswith("x16") for m in g))
     names += [m[1:].rsplit(":", 1)[0] for m in b.got if m.startswith("p")]
     a.close()

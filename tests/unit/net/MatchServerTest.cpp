@@ -411,7 +411,7 @@ TEST_F(MatchServerTest, UnreadableRatingsFileIsKeptAsideAndServerStarts) {
     Player& b = enterLobby("bob", "222");
     pair(a, b);
     beginBattle(a, b);
-    a.conn->send("wl");
+    winBattle(a, b, 'l');
     ASSERT_TRUE(pumpUntil([&] { return a.has("x1616"); }));
     server.reset();
     log.clear();
