@@ -856,14 +856,23 @@ void ScreenGame::syncLog() {
     if (line.empty() || !main_.quarnText) return;
     const bool rich = logMarksBalanced(line);
     if (!rich) main_.log.line("ScreenGame: battle log line with broken colour marks shown plain");
-    logRich_ = main_.quarnText->newText(rich ? line : logText_->text, logText_->wrapWidth, logText_->fontSize,
-                                        false, false, main_.fontMain);
-    logRich_->name = "battle_log_rich";
-    logBox_->insert(logRich_);
-    // Its origin is the paragraph's top left corner: centred on the box where the text stood.
-    logRich_->x = logText_->x - logText_->wrapWidth / 2;
-    const Bounds b = logRich_->contentBounds(), box = logBox_->contentBounds();
-    if (b.yMax > b.yMin) logRich_->y += box.cy() - b.cy();
+    // A long line in a wordy language is set smaller until it stands inside the box's frame, but
+    // no smaller than 0.6 of the box's type nor than 11 px, where it would no longer be read.
+    const Bounds box = logBox_->contentBounds();
+    const double room = (box.yMax - box.yMin) - 18 * main_.scaleGraphics;
+    const double base = logText_->fontSize, least = std::max(base * 0.6, std::min(base, 11.0));
+    for (double size = base;; size = std::max(least, size * 0.88)) {
+        if (logRich_) logRich_->removeSelf();
+        logRich_ = main_.quarnText->newText(rich ? line : logText_->text, logText_->wrapWidth, size, false, false,
+                                            main_.fontMain);
+        logRich_->name = "battle_log_rich";
+        logBox_->insert(logRich_);
+        // Its origin is the paragraph's top left corner: centred on the box where the text stood.
+        logRich_->x = logText_->x - logText_->wrapWidth / 2;
+        const Bounds b = logRich_->contentBounds();
+        if (b.yMax > b.yMin) logRich_->y += box.cy() - b.cy();
+        if (b.yMax - b.yMin <= room || size <= least) break;
+    }
 }
 
 void ScreenGame::stepLog(int delta) {

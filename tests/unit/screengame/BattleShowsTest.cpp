@@ -3,12 +3,14 @@
 // buttons while a spell waits for its cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
 #include "game/battle/LogText.h"
 #include "game/shell/ItemAchievement.h"
 #include "game/shell/Profile.h"
+#include "game/shell/QuarnLang.h"
 #include "tests/unit/screengame/BattleSceneGame.h"
 
 namespace ch::test {
@@ -422,6 +424,61 @@ TEST(BattleShows, TheLogShowsTheStrikerYellowAndTheFallenRed) {
     EXPECT_EQ(yellow, int(bull.size()));
     EXPECT_EQ(red, int(snake.size()));
     EXPECT_EQ(s.logText()->text.find('%'), std::string::npos);
+}
+
+// Letters, not bytes: a name's length as a reader counts it.
+size_t letters(const std::string& s) {
+    return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+TEST(BattleShows, ALongLogLineStandsInsideItsBoxInEveryLanguage) {
+    for (auto [w, h] : {std::pair{1280, 720}, {1024, 768}, {800, 480}}) {
+        Shows t("android", w, h);
+        Main& m = *t.game;
+        for (auto lang : kGameLanguages) {
+            const std::string l(lang);
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + l);
+            ASSERT_TRUE(m.language->setLanguage(l));
+            // The two kinds with the longest names in this language: one strikes, one falls.
+            std::vector<std::string> ids;
+            for (int race = 1; race <= 3; ++race)
+                for (int k = 1; k <= 6; ++k)
+                    if (auto r = m.gameData.getUnit("r" + std::to_string(race) + "_" + std::to_string(k)))
+                        ids.push_back(r->id);
+            std::sort(ids.begin(), ids.end(), [&](const std::string& a, const std::string& b) {
+                return letters(m.get_txt(m.gameData.getUnit(a)->nick)) > letters(m.get_txt(m.gameData.getUnit(b)->nick));
+            });
+            ASSERT_GE(ids.size(), 2u);
+            m.setHotseat(true);
+            t.army({{ids[0], 5}}, {{ids[1], 1500}});
+            t.open();
+            ScreenGame& s = *t.scene();
+            BattleState& b = t.battle();
+            ASSERT_TRUE(t.turnOf(true));
+            const UnitPtr fallen = b.unitAt(HexCell{MAP_W, 1});
+            ASSERT_TRUE(fallen);
+            b.applyDamage(*fallen, 999.0 * fallen->healthMax);  // "× 999" and four digits of damage or more
+            t.frames(1);
+            ASSERT_EQ(fallen->count, 501) << b.battleLog().back();
+            auto rich = s.view->find("battle_log_rich");
+            auto box = s.view->find("log_box");
+            ASSERT_TRUE(rich && box);
+            auto frame = std::dynamic_pointer_cast<Group>(box);
+            ASSERT_TRUE(frame && frame->numChildren());
+            // Inside the box's picture, clear of its wooden rim, and still of a readable size.
+            const Bounds r = rich->contentBounds(), p = frame->child(1)->contentBounds();
+            const double rim = 6 * m.scaleGraphics;
+            EXPECT_GE(r.yMin, p.yMin + rim) << b.battleLog().back();
+            EXPECT_LE(r.yMax, p.yMax - rim) << b.battleLog().back();
+            EXPECT_GE(r.xMin, p.xMin + rim);
+            EXPECT_LE(r.xMax, p.xMax - rim);
+            auto word = std::dynamic_pointer_cast<Group>(std::dynamic_pointer_cast<Group>(rich)->child(1));
+            ASSERT_TRUE(word && word->numChildren());
+            auto text = std::dynamic_pointer_cast<Text>(word->child(1));
+            ASSERT_TRUE(text);
+            EXPECT_GE(text->fontSize, 11.0);
+        }
+    }
 }
 
 TEST(BattleShows, ASpellsDamageIsTheSpellsInTheLog) {
