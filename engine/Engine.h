@@ -128,6 +128,8 @@ class Engine {
     // report how long each step and its drawing (with the present) took in wall time.
     bool drawEachStep = false;
     std::function<void(double stepMs, double drawMs)> onFrameTimed;
+    // The frame drawer (null without one), for what its last frame drew.
+    const Renderer* renderer() const { return renderer_.get(); }
 
     // ---- input, as the platform or a script delivers it (handled on the next step)
     void queueTouch(TouchEvent::Phase phase, double x, double y, int id = 0);

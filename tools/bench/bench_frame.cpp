@@ -30,6 +30,7 @@
 #include "app/DriverRoutes.h"
 #include "app/KitScene.h"
 #include "engine/Engine.h"
+#include "engine/Renderer.h"
 #include "game/shell/Main.h"
 
 namespace {
@@ -239,7 +240,11 @@ int main(int argc, char** argv) {
                     engine.queueMouse(px, py);
                 }
                 engine.step();
-                if (mode == "battle") std::printf("draw %.4f\nstep %.4f\nframe %.4f\n", draw, step, draw + step);
+                if (mode == "battle") {
+                    std::printf("draw %.4f\nstep %.4f\nframe %.4f\n", draw, step, draw + step);
+                    if (const ch::Renderer* r = engine.renderer())
+                        std::printf("redrawn %ld ops %d rects %zu\n", r->lastRedrawn(), r->lastOps(), r->screenRects().size());
+                }
             }
             engine.onFrameTimed = nullptr;
             if (mode == "battle") std::printf("copy %.4f\n", fullScreenCopyMs(ec.width, ec.height));
