@@ -131,7 +131,7 @@ void ScreenShop::build() {
     // The level starts right of the plaque's shield and keeps to the plaque: a long word for
     // "level" gets a smaller font, not a place over the shield.
     const Bounds plaque = gl->contentBounds();
-    const double textLeft = plaque.xMin + (plaque.xMax - plaque.xMin) * 0.32, textRight = plaque.xMax - 4 * s;
+    const double textLeft = plaque.xMin + (plaque.xMax - plaque.xMin) * 0.40, textRight = plaque.xMax - 4 * s;
     levelText_ = main_.engine.newText(main_.get_txt("level") + " " + std::to_string(level), textLeft, barY,
                                       main_.fontMain, std::ceil(22 * s), view.get());
     levelText_->name = "levelText";

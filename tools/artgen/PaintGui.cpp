@@ -303,7 +303,9 @@ void spellCard(cairo_t* cr, double w, double h) {
     fillRadial(cr, sock, 40, h / 2 - 6, 36, rgb(70, 46, 28), rgb(28, 16, 8));
     strokeShape(cr, sock, kBrass, 3);
     strokeShape(cr, circle(46, h / 2, 37), rgb(60, 36, 12), 1.2);
-    line(cr, 96, h * 0.42, w - 20, h * 0.42, kBrass, 1.2, 0.35);
+    // The rule under the title stands as far down on the tall card as on the short one: the
+    // description's first line, whose height is the same on both, starts below it.
+    line(cr, 96, 37, w - 20, 37, kBrass, 1.2, 0.35);
 }
 
 void achFrame(cairo_t* cr, double w, double h) {

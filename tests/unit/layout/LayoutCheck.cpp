@@ -73,6 +73,13 @@ struct IconItem {
     Box box;
     std::string what;
 };
+// A mark painted on a picture that the texts on it keep clear of: a card's rule, a plate's emblem.
+struct MarkItem {
+    Box box;
+    std::string what;
+    int order;
+    const DisplayObject* layer;
+};
 
 // Where the wood of a plaque button is painted in its picture (the rest is shadow), as a share
 // of the picture: the plaque starts 3 px in and ends 5 px before the far sides.
@@ -97,6 +104,30 @@ double cardRim(const std::string& src) {
     if (src == "image/buttons/btnSpell.png" || src == "image/buttons/btnSpellTall.png") return 11;
     if (src == "achievement/image/achievmentO.png") return 8;
     return -1;
+}
+
+// The rule the painter draws under a spell card's title, 37 px down a card picture of 100 (the
+// tall card 130, drawn taller for a longer text): the description's first line keeps below it.
+std::optional<Box> cardRule(const std::string& src, const Box& b, double picW) {
+    if (src != "image/buttons/btnSpell.png" && src != "image/buttons/btnSpellTall.png") return std::nullopt;
+    const double picH = src == "image/buttons/btnSpell.png" ? 100 : 130;
+    const double kx = b.w() / picW, y = b.y0 + b.h() * 37 / picH;
+    return Box{b.x0 + 96 * kx, y - 0.6, b.x1 - 20 * kx, y + 0.6};
+}
+// The emblem painted at the left end of a counter's plate, in screen units: the level plate's
+// shield (0.48 of the picture's height from its left edge, 0.9 of it across) and the money
+// plate's coins (out to 0.86 of the height). The counter's text stands right of it.
+std::optional<Box> plateEmblem(const std::string& src, const Box& b, double picH) {
+    if (picH <= 0) return std::nullopt;
+    const double k = b.h() / picH;
+    if (src == "guiLevel") {
+        const double half = picH * 0.9 * 0.37;
+        return Box{b.x0 + (picH * 0.48 - half) * k, b.y0 + 0.1 * b.h(), b.x0 + (picH * 0.48 + half) * k,
+                   b.y1 - 0.1 * b.h()};
+    }
+    if (src == "guiMoney")
+        return Box{b.x0 + picH * 0.1 * k, b.y0 + 0.15 * b.h(), b.x0 + picH * 0.86 * k, b.y1 - 0.1 * b.h()};
+    return std::nullopt;
 }
 
 bool isFramedWindow(const std::string& src) {
@@ -152,6 +183,7 @@ class Walker {
     std::vector<ButtonItem> buttons;
     std::vector<PanelItem> panels;
     std::vector<IconItem> icons;
+    std::vector<MarkItem> marks;
     std::vector<int> dims;  // draw order of full-screen dim layers
     std::vector<std::string> problems;
 
@@ -221,9 +253,13 @@ class Walker {
                 p.card = true;
                 p.owner = im.parent();
                 panels.push_back(std::move(p));
+                if (auto rule = cardRule(im.source, b, im.w))
+                    marks.push_back({*rule, "the rule under the title of " + im.source, order, layerOf(im)});
             } else if (isPlate(im.source)) {
                 panels.push_back({im.source, b, b, b, {}, order, false, layerOf(im)});
             }
+            if (auto emblem = plateEmblem(im.source, b, im.h))
+                marks.push_back({*emblem, "the emblem of " + im.source, order, layerOf(im)});
             return;
         }
         if ((o.kind() == Kind::Rect || o.kind() == Kind::RoundedRect) && o.alpha >= 0.4 && b.x0 <= 1 &&
@@ -372,6 +408,9 @@ std::vector<std::string> checkLayout(const Group& stage, const LayoutOptions& op
             if (!p.framed && p.layer == t->layer && p.order > t->order &&
                 t->ink.meets(p.outer.shrunk(p.outer.w() * 0.08, p.outer.h() * 0.08)))
                 out.push_back("text under " + p.source + ": " + name + where(t->box));
+        for (const auto& mk : w.marks)
+            if (mk.layer == t->layer && mk.order < t->order && t->ink.meets(mk.box, 0))
+                out.push_back("text over " + mk.what + ": " + name + where(t->box));
         if (t->button && t->text == t->button->tf.get())
             for (const auto& ic : w.icons)
                 if (ic.button == t->button && t->ink.meets(ic.box))

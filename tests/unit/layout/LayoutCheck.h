@@ -15,6 +15,8 @@ namespace ch::test {
 // - an icon on a button (a medal painted on its plaque, a pad picture, a switch's picture) over
 //   the button's label;
 // - a text under a plate drawn over it (a ribbon come down over a counter);
+// - a text over a mark painted on the picture it is written on: the rule under a spell card's
+//   title, the shield or the coins at the left end of a counter's plate;
 // - in a Korean or Chinese paragraph, a blank opened inside a word where its colour changes;
 //   in any paragraph, two words drawn together that the text keeps apart, or, in Latin and
 //   Cyrillic writing, a colour change that loses its blank;
