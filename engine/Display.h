@@ -193,6 +193,9 @@ public:
     double fontSize = 16;
     double wrapWidth = 0;  // 0: one line
     Align align = Align::Left;
+    // A dark rim of this many pixels all round the glyphs, drawn into the same picture so the
+    // text fades as one (one line only; a wrapped text ignores it). The colour tints the fill alone.
+    double outline = 0;
     Fonts* fonts() const { return fonts_; }
 
 private:

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -36,6 +37,25 @@ std::vector<uint32_t> codepoints(const std::string& s) {
         i += n;
     }
     return out;
+}
+
+int outlinePx(const Text& t) {
+    const bool wrapped = t.wrapWidth > 0 || t.text.find('\n') != std::string::npos;
+    return wrapped ? 0 : std::max(0, int(std::lround(t.outline)));
+}
+
+// The glyphs' rim, black, rendered by the face grown by px and the white fill laid over it;
+// the tint at drawing colours the fill and leaves the black rim black. Takes the fill surface.
+SDL_Surface* withOutline(TTF_Font* font, const std::string& text, SDL_Surface* fill, int px) {
+    TTF_SetFontOutline(font, px);
+    SDL_Surface* rim = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{0, 0, 0, 255});
+    TTF_SetFontOutline(font, 0);
+    if (!rim) return fill;
+    SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{px, px, fill->w, fill->h};
+    SDL_BlitSurface(fill, nullptr, rim, &at);
+    SDL_FreeSurface(fill);
+    return rim;
 }
 
 bool isHangul(uint32_t cp) {
@@ -151,7 +171,7 @@ bool Fonts::hasAllGlyphs(const std::string& family, int size, const std::string&
 std::string Fonts::key(const Text& t) const {
     return t.font + "\x1f" + std::to_string(int(std::lround(t.fontSize))) + "\x1f" +
            std::to_string(int(std::lround(t.wrapWidth))) + "\x1f" + std::to_string(int(t.align)) + "\x1f" +
-           t.text;
+           std::to_string(outlinePx(t)) + "\x1f" + t.text;
 }
 
 std::shared_ptr<Texture> Fonts::render(const Text& t) {
@@ -175,6 +195,7 @@ std::shared_ptr<Texture> Fonts::render(const Text& t) {
                                            t.wrapWidth > 0 ? uint32_t(std::lround(t.wrapWidth)) : 0);
     } else {
         s = TTF_RenderUTF8_Blended(font, t.text.c_str(), white);
+        if (s && outlinePx(t) > 0) s = withOutline(font, t.text, s, outlinePx(t));
     }
     if (!s) return nullptr;
     auto tex = std::make_shared<Texture>(s);

@@ -1011,17 +1011,10 @@ void ScreenGame::playSound(const std::string& name, int delayMs) {
 }
 
 void ScreenGame::floatText(const std::string& t, double x, double y, double size, Color colour) {
-    Engine& e = main_.engine;
-    // A thin black rim all round: the number reads over sky and grass alike.
-    const double o = std::clamp(main_.scaleGraphics, 1.0, 2.0);
-    const double rim[][2] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, -o}, {-o, o}, {o, o}};
-    for (const auto& d : rim) {
-        auto shadow = e.newText(t, x + d[0], y + d[1], main_.fontMain, size, hud_.get());
-        shadow->color = Color::rgb(0, 0, 0);
-        shadow->name = "floatRim";
-        floats_.add(shadow);
-    }
-    auto text = e.newText(t, x, y, main_.fontMain, size, hud_.get());
+    // The heavy face inside a black rim drawn with it as one picture: the number reads over sky,
+    // grass and snow alike, and its fill stays its colour while it fades.
+    auto text = main_.engine.newText(t, x, y, main_.fontMain, size, hud_.get());
+    text->outline = std::max(1.0, std::round(size * 0.09));
     text->color = colour;
     text->name = "floatText";
     floats_.add(text);

@@ -689,18 +689,37 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
     cairo_clip(cr);
     if (!painted) {
         // Meadow green washed over the heartland, the paper showing through.
-        blob(cr, w * 0.42, h * 0.52, w * 0.32, h * 0.3, rgb(136, 176, 84), 0.9);
-        blob(cr, w * 0.36, h * 0.5, w * 0.18, h * 0.16, rgb(96, 146, 70), 0.75);
+        blob(cr, w * 0.42, h * 0.52, w * 0.32, h * 0.3, rgb(124, 172, 72), 0.95);
+        blob(cr, w * 0.36, h * 0.5, w * 0.18, h * 0.16, rgb(82, 136, 60), 0.8);
     }
     for (int k = 0; k < 2; ++k) {
-        blob(cr, w * 0.72, h * 0.75, w * 0.22, h * 0.22, painted ? rgb(236, 204, 120) : rgb(236, 196, 112),
-             1);
+        blob(cr, w * 0.72, h * 0.75, w * 0.22, h * 0.22, painted ? rgb(236, 204, 120) : rgb(232, 184, 96), 1);
         blob(cr, w * 0.45, h * 0.12, w * 0.32, h * 0.16, rgb(250, 252, 255), painted ? 1 : 0.9);
-        blob(cr, w * 0.16, h * 0.55, w * 0.16, h * 0.22, painted ? rgb(80, 100, 60) : rgb(130, 140, 90), 1);
-        blob(cr, w * 0.86, h * 0.38, w * 0.12, h * 0.16, painted ? rgb(90, 56, 46) : rgb(170, 100, 76), 1);
+        blob(cr, w * 0.16, h * 0.55, w * 0.16, h * 0.22, painted ? rgb(80, 100, 60) : rgb(108, 126, 76), 1);
+        blob(cr, w * 0.86, h * 0.38, w * 0.12, h * 0.16, painted ? rgb(90, 56, 46) : rgb(164, 84, 62), 1);
     }
     // Blue shade on the snowfield's lower slopes.
     blob(cr, w * 0.5, h * 0.2, w * 0.26, h * 0.06, rgb(170, 190, 220), 0.45);
+    // The land stands up from the sea: light along the coasts that face the upper left, shade
+    // along those that face away, in soft steps inside the coast.
+    for (int k = 1; k <= 5; ++k) {
+        for (int side : {1, -1}) {
+            const double d = k * 4 * s * side;
+            cairo_save(cr);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, -w, -h, 3 * w, 3 * h);
+            cairo_translate(cr, d, d);
+            landPath(cr, 0);
+            cairo_restore(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            if (side > 0)
+                setRgb(cr, rgb(255, 250, 225), 0.07);
+            else
+                setRgb(cr, painted ? rgb(30, 40, 20) : rgb(90, 56, 24), 0.07);
+            cairo_fill(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        }
+    }
     if (!painted) {
         // Paper grain and age over the colour: fibres and a few stains.
         Noise g(77);
@@ -723,8 +742,17 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
     for (int i = 0; i < 7; ++i)
         hill(cr, w * (0.26 + i * 0.07), h * (0.3 + (i % 2) * 0.04), (14 + (i % 3) * 3) * s,
              painted ? rgb(120, 150, 80) : rgb(196, 180, 120), ink);
+    // Downs in the south-west and the east, and a spur of peaks running to the volcano.
+    const double downs[][3] = {{0.26, 0.74, 15}, {0.31, 0.78, 12}, {0.36, 0.73, 17}, {0.3, 0.85, 13},
+                               {0.4, 0.82, 11},  {0.67, 0.5, 14},  {0.72, 0.55, 16}, {0.7, 0.62, 12},
+                               {0.77, 0.5, 13},  {0.64, 0.7, 11}};
+    for (const auto& d : downs)
+        hill(cr, w * d[0], h * d[1], d[2] * s, painted ? rgb(120, 150, 80) : rgb(196, 180, 120), ink);
     for (int i = 0; i < 9; ++i)
         mountain(cr, w * (0.3 + i * 0.05), h * (0.2 + (i % 2) * 0.03), (18 + (i % 3) * 6) * s, ink);
+    for (int i = 0; i < 4; ++i)
+        mountain(cr, w * (0.76 + i * 0.025), h * (0.28 + i * 0.035 - (i % 2) * 0.02), (15 + (i % 2) * 6) * s,
+                 ink);
     mountain(cr, w * 0.86, h * 0.38, 36 * s, ink);
     fillRadial(cr, circle(w * 0.86, h * 0.32, 16 * s), w * 0.86, h * 0.32, 16 * s, rgb(255, 150, 60),
                rgb(255, 80, 30), 0.8, 0);
@@ -791,14 +819,60 @@ void campaignMap(cairo_t* cr, double w, double h, bool painted) {
                 for (double oy : {-6.0, 0.0, 6.0}) any = any || wet(fx + ox * kx, fy + oy * ky);
             if (any) wetFeet.emplace_back(fx, fy);
         }
-        for (const auto& [fx, fy] : wetFeet) {
-            Shape islet = ellipse(fx, fy, 64 * kx, 38 * ky);
-            dropShadow(cr, islet, 0, 0, 6 * s, 0.25);
-            fillRadial(cr, islet, fx, fy - 8 * ky, 64 * kx, shade(landC, 1.1), shade(landC, 0.92));
-            strokeShape(cr, islet, rgb(60, 80, 50), 2 * s);
-            for (int i = 0; i < 3; ++i)
-                line(cr, fx + (i - 1) * 30 * kx, fy + 14 * ky, fx + (i - 1) * 30 * kx + 2 * s, fy + 6 * ky,
-                     rgb(70, 110, 50), 1.5 * s);
+        // Each islet a small land of its own: shallows and ripples round an inked coast, a sand
+        // rim, grass lit from the upper left, a shaded lee and a copse or a rock.
+        unsigned seed = 0;
+        for (const auto& foot : wetFeet) {
+            const double fx = foot.first, fy = foot.second;
+            Noise q(101 + seed++);
+            double ph[3] = {q.range(0, 6.3), q.range(0, 6.3), q.range(0, 6.3)};
+            auto isletPath = [=](cairo_t* c, double grow) {
+                cairo_new_sub_path(c);
+                const int N = 28;
+                for (int i = 0; i < N; ++i) {
+                    double a = i * 2 * M_PI / N;
+                    double r = 1 + 0.1 * std::sin(a * 2 + ph[0]) + 0.07 * std::sin(a * 3 + ph[1]) +
+                               0.04 * std::sin(a * 5 + ph[2]);
+                    cairo_line_to(c, fx + std::cos(a) * (60 * kx * r + grow),
+                                  fy + std::sin(a) * (34 * ky * r + grow));
+                }
+                cairo_close_path(c);
+            };
+            Shape islet = [=](cairo_t* c) { isletPath(c, 0); };
+            Shape grass = [=](cairo_t* c) { isletPath(c, -7 * s); };
+            fillFlat(
+                cr, [=](cairo_t* c) { isletPath(c, 10 * s); }, rgb(150, 200, 210), 0.45);
+            for (int k = 2; k >= 1; --k)
+                strokeShape(
+                    cr, [=](cairo_t* c) { isletPath(c, k * 8 * s); }, rgb(220, 240, 250), 1.1 * s,
+                    0.35 * (1 - k * 0.25));
+            dropShadow(cr, islet, 3 * s, 4 * s, 6 * s, 0.3);
+            fillRadial(cr, islet, fx - 20 * kx, fy - 12 * ky, 70 * kx, rgb(246, 226, 170),
+                       rgb(206, 176, 116));
+            fillRadial(cr, grass, fx - 22 * kx, fy - 14 * ky, 64 * kx, shade(landC, 1.22),
+                       shade(landC, 0.78));
+            // The lee: the lower right of the grass in shade, a crest of light at the upper left.
+            cairo_save(cr);
+            cairo_new_path(cr);
+            grass(cr);
+            cairo_clip(cr);
+            fillFlat(cr, ellipse(fx + 30 * kx, fy + 20 * ky, 52 * kx, 26 * ky), rgb(40, 60, 30), 0.22);
+            fillFlat(cr, ellipse(fx - 24 * kx, fy - 14 * ky, 30 * kx, 12 * ky), rgb(255, 250, 210), 0.2);
+            cairo_restore(cr);
+            strokeShape(cr, islet, ink, 2.2 * s);
+            strokeShape(cr, grass, shade(landC, 0.6), 0.9 * s, 0.6);
+            if (q.next() < 0.5) {
+                for (int i = 0; i < 3; ++i)
+                    mapTree(cr, fx + (40 + i * 14 - (i == 2 ? 50 : 0)) * kx,
+                            fy + (i == 2 ? 4 : -4 - i * 5) * ky, 12 * s, rgb(60, 120, 60), ink);
+            } else {
+                Shape rock = polygon({fx + 30 * kx, fy + 6 * ky, fx + 38 * kx, fy - 12 * ky, fx + 50 * kx,
+                                      fy - 16 * ky, fx + 58 * kx, fy + 6 * ky});
+                paintBody(cr, rock, rgb(150, 140, 126), 1.2 * s, 1.3, 0.65);
+            }
+            for (int i = 0; i < 4; ++i)
+                line(cr, fx + (i * 22 - 44) * kx, fy + 18 * ky, fx + (i * 22 - 44) * kx + 2 * s, fy + 10 * ky,
+                     shade(landC, 0.6), 1.3 * s, 0.7);
         }
     }
     // Compass rose, out at sea where no flag stands.

@@ -1,9 +1,11 @@
 // What the battle screen shows of the rules: the thrown weapons, the heroes' lines online, the
 // statistics panel, the turn queue's counts, the badges of the fallen, the rising numbers and the
 // buttons while a spell waits for its cell.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 
@@ -216,7 +218,7 @@ TEST(BattleShows, QueueCountsFollowEachBlowAndAFallenStackTakesItsBadge) {
     EXPECT_EQ(v->badgeShown(), 0);
 }
 
-TEST(BattleShows, RisingNumbersHaveABlackRimAllRound) {
+TEST(BattleShows, RisingNumbersAreOnePictureWithABlackRimAllRound) {
     Shows t;
     t.volley();
     ScreenGame& s = *t.scene();
@@ -226,20 +228,46 @@ TEST(BattleShows, RisingNumbersHaveABlackRimAllRound) {
             if (auto txt = std::dynamic_pointer_cast<Text>(o); txt && txt->name == "floatText") number = txt;
         return number != nullptr;
     }));
-    int left = 0, right = 0, above = 0, below = 0;
+    // No copies beneath it: a copy would show through the fill as it fades.
     for (const DisplayPtr& o : s.floatingTexts().list()) {
-        auto rim = std::dynamic_pointer_cast<Text>(o);
-        if (!rim || rim == number || rim->text != number->text) continue;
-        EXPECT_EQ(rim->color, Color::rgb(0, 0, 0));
-        left += rim->x < number->x;
-        right += rim->x > number->x;
-        above += rim->y < number->y;
-        below += rim->y > number->y;
+        auto other = std::dynamic_pointer_cast<Text>(o);
+        if (other && other != number) EXPECT_NE(other->text, number->text);
     }
-    EXPECT_GT(left, 0);
-    EXPECT_GT(right, 0);
-    EXPECT_GT(above, 0);
-    EXPECT_GT(below, 0);
+    ASSERT_GE(number->outline, 1);
+    auto plain = std::make_shared<Text>(number->fonts());
+    plain->text = number->text;
+    plain->font = number->font;
+    plain->fontSize = number->fontSize;
+    auto rimmed = number->fonts()->render(*number);
+    auto bare = number->fonts()->render(*plain);
+    ASSERT_TRUE(rimmed && bare);
+    EXPECT_EQ(rimmed->width(), bare->width() + 2 * int(number->outline));
+    // Walking in from each edge along the middle row, the first solid pixel is black; the
+    // fill is white, so the tint colours the fill alone.
+    SDL_Surface* px = rimmed->surface();
+    ASSERT_TRUE(px);
+    ASSERT_EQ(px->format->BytesPerPixel, 4);
+    auto at = [&](int x, int y) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(static_cast<const Uint32*>(px->pixels)[y * px->pitch / 4 + x], px->format, &r, &g, &b,
+                    &a);
+        return std::array<int, 4>{r, g, b, a};
+    };
+    bool white = false;
+    for (int y = 0; y < px->h; ++y)
+        for (int x = 0; x < px->w; ++x) {
+            auto c = at(x, y);
+            white = white || (c[3] == 255 && c[0] > 240 && c[1] > 240 && c[2] > 240);
+        }
+    EXPECT_TRUE(white);
+    const int mid = px->h / 2;
+    for (int dir : {1, -1}) {
+        int x = dir > 0 ? 0 : px->w - 1;
+        while (x >= 0 && x < px->w && at(x, mid)[3] < 200) x += dir;
+        ASSERT_TRUE(x >= 0 && x < px->w);
+        auto c = at(x, mid);
+        EXPECT_LT(c[0] + c[1] + c[2], 90) << "edge pixel at " << x;
+    }
 }
 
 TEST(BattleShows, ButtonsStayDeafWhileASpellWaitsAndDimmedOnesNeverLightUp) {
