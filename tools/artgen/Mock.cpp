@@ -49,9 +49,15 @@ void plaque(Canvas& c, const char* text, double x, double y, double scale, doubl
     c.label(text, x, y, size, colour);
 }
 
-void battle(Canvas& c) {
+// Obstacle and border frames by background, as the battle picks them.
+constexpr int kFrames[6][6] = {{1, 2, 3, 31, 32, 33}, {6, 7, 6, 36, 37, 38},    {11, 12, 13, 41, 42, 41},
+                               {1, 2, 3, 31, 32, 33}, {11, 12, 13, 31, 32, 33}, {16, 17, 12, 46, 47, 48}};
+
+// A battle on background bg (1 to 6) with its obstacles and border pictures, the stacks and the HUD.
+void battle(Canvas& c, int bg = 2) {
+    const int* frames = kFrames[bg - 1];
     double k = std::max(W / 1920, H / 1080);
-    c.put("image/gui/level_2.jpg", W / 2, 1080 * k / 2, k);
+    c.put("image/gui/level_" + std::to_string(bg) + ".jpg", W / 2, 1080 * k / 2, k);
     // The field: cells 72 apart, rows 35 apart, even rows shifted by 36, scaled to fit.
     double sc = 1.2, fieldW = 12 * 72 * sc, ox = (W - fieldW) / 2, oy = (H - 10 * 35 * sc) / 2 + 44 * sc;
     for (int y = 1; y <= 9; ++y)
@@ -64,9 +70,16 @@ void battle(Canvas& c) {
     auto at = [&](int x, int y) {
         return std::pair{ox + (72 * x + (y % 2 == 0 ? 36 : 0)) * sc, oy + 35 * y * sc};
     };
-    for (auto [x, y, f] : {std::tuple{6, 3, 6}, {5, 6, 7}, {7, 8, 6}}) {
+    // Border pictures above and below the field, then the obstacles on their cells.
+    for (int i = 0; i < 8; ++i) {
+        const std::string f = "decor_" + std::to_string(frames[3 + i % 3]);
+        c.put(f, ox + (60 + i * 118) * sc, oy - 4 * sc, sc);
+        c.put(f, ox + (100 + i * 110) * sc, oy + 10 * 35 * sc + 6 * sc, sc);
+    }
+    int n = 0;
+    for (auto [x, y] : {std::pair{6, 3}, {5, 6}, {7, 8}}) {
         auto [px, py] = at(x, y);
-        c.put("decor_" + std::to_string(f), px, py - 11 * sc - 20, sc);
+        c.put("decor_" + std::to_string(frames[n++ % 3]), px, py - 11 * sc - 20, sc);
     }
     const char* ally[] = {"d_r1_1", "d_r1_2", "d_r1_4"};
     const char* enemy[] = {"d_r2_1", "d_r2_5", "d_r2_3"};
@@ -158,6 +171,24 @@ void map(Canvas& c) {
     c.put("guiLevel", W - 150, 40, 0.6);
     c.put("flag_3", W / 2 - 40, 40, 0.6);
     c.label("12/120", W / 2 + 10, 40, 20, rgb(255, 255, 255));
+}
+
+void mapDesktop(Canvas& c) {
+    double k = std::max(W / 1920, H / 1080);
+    c.put("image/gui/bgScreen.jpg", W / 2, 1080 * k / 2, k);
+    double s = std::min(W / (1374 * 1.1), H / (984 * 1.1));
+    c.put("image/windows/wndMap.png", W / 2, H / 2, s);
+    const double mw = 1800 * 0.466, mh = 1000 * 0.466, mx = W / 2 - mw / 2, my = H / 2 - mh / 2 + 47;
+    c.put("image/windows/mapNew.png", W / 2, my + mh / 2, 0.466);
+    const double feet[][2] = {{97, 197},  {290, 328},  {660, 360},  {853, 240},  {1044, 405},
+                              {937, 589}, {1153, 733}, {1357, 557}, {1560, 709}, {1670, 939}};
+    for (int i = 0; i < 10; ++i)
+        c.put("flag_" + std::to_string(i < 8    ? 1
+                                       : i == 8 ? 2
+                                                : 6),
+              mx + feet[i][0] * 0.466, my + feet[i][1] * 0.466 - 18, 1.1);
+    c.put("guiMoney", 150, 40, 0.6);
+    c.put("guiLevel", W - 150, 40, 0.6);
 }
 
 void book(Canvas& c) {
@@ -310,9 +341,6 @@ void ending(Canvas& c) {
 // Every battlefield with the obstacles and border pictures the battle strews on it, side by side,
 // to judge each as one landscape.
 void fields(Canvas& c) {
-    // Obstacle and border frames by background, as the battle picks them.
-    static const int kFrames[6][6] = {{1, 2, 3, 31, 32, 33}, {6, 7, 6, 36, 37, 38}, {11, 12, 13, 41, 42, 41},
-                                      {1, 2, 3, 31, 32, 33}, {11, 12, 13, 31, 32, 33}, {16, 17, 12, 46, 47, 48}};
     const double tw = W / 3, th = H / 2;
     for (int i = 0; i < 6; ++i) {
         double x0 = (i % 3) * tw, y0 = (i / 3) * th;
@@ -346,6 +374,10 @@ void drawMock(cairo_t* cr, const std::string& which, const Pictures& pics) {
     cairo_paint(cr);
     if (which == "battle")
         battle(c);
+    else if (which.size() == 8 && which.rfind("battle_", 0) == 0 && which[7] >= '1' && which[7] <= '6')
+        battle(c, which[7] - '0');
+    else if (which == "map_desktop")
+        mapDesktop(c);
     else if (which == "options")
         options(c);
     else if (which == "menu")

@@ -315,9 +315,9 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < work.size(); ++i) all[std::string(work[i]->path)] = pics[i];
     for (const auto& shown : atlasShown)
         for (const Shown& s : shown) all[s.name] = s.pic;
-    for (const char* which :
-         {"battle", "options", "menu", "map", "book", "result", "heroes", "achievements", "shop", "mission", "end",
-          "fields"}) {
+    for (const char* which : {"battle", "battle_1", "battle_2", "battle_3", "battle_4", "battle_5",
+                              "battle_6", "options", "menu", "map", "map_desktop", "book", "result", "heroes",
+                              "achievements", "shop", "mission", "end", "fields"}) {
         Surface m = makeSurface(1280, 720);
         cairo_t* cr = cairo_create(m.get());
         drawMock(cr, which, all);

@@ -357,6 +357,8 @@ Buffer spellAny() {
         const double at = 0.9 * std::sqrt(rng.uniform());  // sparkles grow denser towards the top
         addModes(b, at, {{3000 + 4000 * rng.uniform(), 0.18, 0.05}});
     }
+    // The spell goes off at the top of the rise: a soft low bloom gives it weight.
+    addThud(b, 0.82, 150, 55, 0.06, 0.22, 0.45);
     addRoom(b, 0.6, 0.3, 0.35f, 0.5);
     return b;
 }
@@ -414,6 +416,9 @@ Buffer spellBolt() {
     hp.set(2000, 0.9);
     for (size_t i = 0; i < b.size(); ++i) b[i] += hp.high(crackle[i]);
     addNoise(b, 0.08, {1.1, 220, 120, 0.7, 0, 0.04, 0.35, 1.0}, 192);
+    // The strike lands: a thump under the crack and thunder rolling away after it.
+    addThud(b, 0.004, 120, 42, 0.035, 0.22, 0.8);
+    addNoise(b, 0.12, {1.1, 160, 60, 0.8, 0, 0.08, 0.4, 2.4}, 193);
     addRoom(b, 0.6, 0.5, 0.25f, 0.4);
     return b;
 }

@@ -25,8 +25,28 @@ struct Result {
     std::string stem;
     double seconds = 0;
     double peakDb = 0;
+    double loudDb = 0;    // RMS of the loudest tenth of a second
+    double lowShare = 0;  // share of the energy below 200 Hz, where a blow's weight sits
     std::string error;
 };
+
+// How heavy a sound is, for the build log: its loudest 100 ms and how much of it is low.
+void weigh(const Buffer& b, Result& res) {
+    const size_t win = samplesFor(0.1);
+    double sum = 0, best = 0, all = 0, low = 0, y = 0;
+    const double a = 1 - std::exp(-kTwoPi * 200.0 / kRate);
+    for (size_t i = 0; i < b.size(); ++i) {
+        sum += double(b[i]) * b[i];
+        if (i >= win) sum -= double(b[i - win]) * b[i - win];
+        best = std::max(best, sum);
+        y += a * (b[i] - y);
+        all += double(b[i]) * b[i];
+        low += y * y;
+    }
+    res.loudDb =
+        10.0 * std::log10(std::max(best / double(std::min(win, std::max<size_t>(b.size(), 1))), 1e-12));
+    res.lowShare = all > 0 ? low / all : 0;
+}
 
 std::string dbText(double db) {
     char buf[32];
@@ -54,6 +74,7 @@ Result makeSound(const SoundRecipe& recipe, const std::string& dir) {
     normalizePeak(b, kPeakDb);
     res.seconds = static_cast<double>(b.size()) / kRate;
     res.peakDb = 20.0 * std::log10(std::max(peakOf(b), 1e-9f));
+    weigh(b, res);
     if (!writeOgg(dir + "/" + recipe.stem + ".ogg", {&b}, 0.6f, res.error))
         res.error = recipe.stem + ": " + res.error;
     return res;
@@ -108,8 +129,12 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        std::printf("%-20s %7.3f s  peak %s dBFS\n", (r.stem + ".ogg").c_str(), r.seconds,
+        std::printf("%-20s %7.3f s  peak %s dBFS", (r.stem + ".ogg").c_str(), r.seconds,
                     dbText(r.peakDb).c_str());
+        if (r.loudDb != 0)
+            std::printf("  loudest 100 ms %s dBFS  below 200 Hz %2.0f%%", dbText(r.loudDb).c_str(),
+                        100 * r.lowShare);
+        std::printf("\n");
     }
     return failures == 0 ? 0 : 1;
 }
