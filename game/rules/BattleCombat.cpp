@@ -115,13 +115,7 @@ void BattleState::createWeaponArcher() {
 
 void BattleState::moveWeapon() {
     if (!weaponInFlight_) return;
-    const double dx = weapon_.targetX - weapon_.x;
-    const double dy = weapon_.targetY - weapon_.y;
-    const double a = std::atan2(dy, dx);
-    weapon_.rotation += 25;
-    weapon_.x += WEAPON_PIXELS * std::cos(a);
-    weapon_.y += WEAPON_PIXELS * std::sin(a);
-    if (std::fabs(dx) < 25 && std::fabs(dy) < 25) {
+    if (!flyWeapon(weapon_)) {
         weaponInFlight_ = false;
         weapon_.visible = false;
     }

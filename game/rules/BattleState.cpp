@@ -484,14 +484,57 @@ void BattleState::step() {
     oldTime_ = services_.clock.now();
 }
 
+namespace {
+
+// One frame of a walker's or flier's step toward a cell's centre; true when it has arrived (the
+// caller then puts it on the centre). Positions are whole pixels, and for whole sides the cosine
+// and sine of the angle are the sides over the length: the rounded step is the same as through
+// atan2, cos and sin (checked for every side up to 1000 pixels), at a fraction of the cost. On
+// the centre itself the angle is 0.
+bool walkFrame(double& x, double& y, FieldPoint t) {
+    const double dx = t.x - x;
+    const double dy = t.y - y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    x += length > 0 ? mathRound(WALK_PIXELS * dx / length) : WALK_PIXELS;
+    y += length > 0 ? mathRound(WALK_PIXELS * dy / length) : 0;
+    return std::fabs(mathRound(x) - t.x) < ARRIVE_PIXELS && std::fabs(mathRound(y) - t.y) < ARRIVE_PIXELS;
+}
+
+}  // namespace
+
 int BattleState::quietFrames(int frameMs, int most) const {
     if (frameMs <= 0 || most <= 0 || battleOver_ || pause_ || isNetwork() || pauseDelay_ > 0) return 0;
-    if (computerAt_ >= 0 || nextUnitAt_ >= 0 || roundDue_ || !fireballs_.empty() || weaponInFlight_) return 0;
-    if (path_ && path_->status == PathResult::STATUS_OK) return 0;
-    if (current_ && (current_->act() == "SUMMONING"sv || (targetCell_ && current_->arrow > 0 && current_->shoot)))
+    if (computerAt_ >= 0 || nextUnitAt_ >= 0 || roundDue_ || !fireballs_.empty()) return 0;
+    if (current_ && current_->act() == "SUMMONING"sv) return 0;
+    // The shot the frame loop would fire now.
+    if (current_ && targetCell_ && current_->arrow > 0 && current_->shoot &&
+        (!current_->went || (playerCommands(*current_) && !current_->actAttack)))
         return 0;
-    const int64_t now = services_.clock.now();
     int64_t frames = most;
+    if (weaponInFlight_) {
+        // Frames of flight before the one it lands on.
+        Weapon w = weapon_;
+        int64_t flying = 0;
+        while (flying < frames && flyWeapon(w)) ++flying;
+        frames = std::min(frames, flying);
+    }
+    if (path_ && path_->status == PathResult::STATUS_OK) {
+        if (!current_) return 0;
+        const ItemUnit& u = *current_;
+        if (u.type == "teleport"sv) {
+            // It hops when its animation ends, which the stacks' bound below covers.
+            if (!u.sprite.anim.isPlaying()) return 0;
+        } else {
+            // The frames of the walk before the one it arrives on its next cell in.
+            if (path_->path.size() < 2) return 0;
+            const FieldPoint t = HexaGrid::getCellCenter(path_->path[1]->coords);
+            double x = u.x, y = u.y;
+            int64_t steps = 0;
+            while (steps < frames && !walkFrame(x, y, t)) ++steps;
+            frames = std::min(frames, steps);
+        }
+    }
+    const int64_t now = services_.clock.now();
     // Frame j adds j frames to the clocks of the timer and the sprites: each must stay short of
     // the moment it would fire or end.
     auto within = [&](int64_t left, int64_t behind) {
@@ -501,7 +544,12 @@ int BattleState::quietFrames(int frameMs, int most) const {
     if (pendingEnd_) frames = std::min(frames, within(maxTurn_ - timeTurn_, now - oldTime_));
     for (const UnitPtr& u : turnList_) {
         if (frames <= 0) return 0;
-        if (u->count < 1 || u->throwFrames != 0) return 0;
+        if (u->count < 1) return 0;
+        if (u->throwFrames != 0) {
+            // Counted down a frame at a time; the frame it reaches 1 the weapon leaves the hand.
+            if (!u->parent() || u->throwFrames == 2) return 0;
+            frames = std::min<int64_t>(frames, u->throwFrames == 1 ? 1 : u->throwFrames - 2);
+        }
         const AnimPlayer& a = u->sprite.anim;
         if (!a.isPlaying()) {
             // Stopped on an act that waits for its end: the next update() moves on.
@@ -515,11 +563,23 @@ int BattleState::quietFrames(int frameMs, int most) const {
     return int(std::max<int64_t>(0, frames));
 }
 
-void BattleState::passQuiet() {
+void BattleState::passQuiet(int frames) {
     const int64_t now = services_.clock.now();
     const int64_t ms = now - spriteTime_;
-    for (const UnitPtr& u : turnList_) u->animate(ms);
+    for (const UnitPtr& u : turnList_) {
+        u->animate(ms);
+        if (u->throwFrames > 0) u->throwFrames = std::max(0, u->throwFrames - frames);
+    }
     spriteTime_ = now;
+    if (path_ && path_->status == PathResult::STATUS_OK && current_) {
+        moving_ = true;
+        if (current_->type != "teleport"sv) {
+            const FieldPoint t = HexaGrid::getCellCenter(path_->path[1]->coords);
+            for (int i = 0; i < frames; ++i) walkFrame(current_->x, current_->y, t);
+        }
+    }
+    if (weaponInFlight_)
+        for (int i = 0; i < frames; ++i) flyWeapon(weapon_);
     const int64_t dt = now - oldTime_;
     timeEnableDefense_ += dt;
     if (pendingEnd_) timeTurn_ += dt;
@@ -558,16 +618,7 @@ void BattleState::stepMovement() {
     }
     const HexCell next = pts[1]->coords;
     const FieldPoint t = HexaGrid::getCellCenter(next);
-    // The step along the angle toward the centre. Positions are whole pixels, and for whole
-    // sides the cosine and sine of the angle are the sides over the length: the rounded step is
-    // the same as through atan2, cos and sin (checked for every side up to 1000 pixels), at a
-    // fraction of the cost. On the centre itself the angle is 0.
-    const double dx = t.x - u.x;
-    const double dy = t.y - u.y;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    u.x += length > 0 ? mathRound(WALK_PIXELS * dx / length) : WALK_PIXELS;
-    u.y += length > 0 ? mathRound(WALK_PIXELS * dy / length) : 0;
-    if (std::fabs(mathRound(u.x) - t.x) < ARRIVE_PIXELS && std::fabs(mathRound(u.y) - t.y) < ARRIVE_PIXELS) {
+    if (walkFrame(u.x, u.y, t)) {
         pickUpCrystal(next);
         u.x = t.x;
         u.y = t.y;

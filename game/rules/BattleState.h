@@ -52,11 +52,13 @@ class BattleState : public UnitScene {
     // One frame of the battle on the injected clock.
     void step();
     // Frames of frameMs (at most `most`) from now in which step() would only run the stacks'
-    // animations and the turn timers on: no stack acts, no animation ends, no timer fires. A
+    // animations, the turn timers, a walk toward its next cell, a flying weapon and the countdown
+    // to a throw on: no stack acts or arrives, no animation ends, no timer fires, nothing lands. A
     // battle without a window may pass them at once with passQuiet().
     int quietFrames(int frameMs, int most) const;
-    // What those frames' steps do, after the clock was moved on by them.
-    void passQuiet();
+    // What those frames' steps do, after the clock was moved on by them: the sprites' clocks, the
+    // timers, a walk's steps short of its next cell, a weapon's flight and the countdown to a throw.
+    void passQuiet(int frames);
 
     // ---- orders: the one way anything acts on the current stack
     // Why this side's order is refused now (BattleOrder.h validate), or nullopt.

@@ -22,6 +22,16 @@ constexpr std::array<std::array<int, 10>, 6> DECOR_FRAMES{{
 
 }  // namespace
 
+bool flyWeapon(Weapon& w) {
+    const double dx = w.targetX - w.x;
+    const double dy = w.targetY - w.y;
+    const double a = std::atan2(dy, dx);
+    w.rotation += 25;
+    w.x += WEAPON_PIXELS * std::cos(a);
+    w.y += WEAPON_PIXELS * std::sin(a);
+    return !(std::fabs(dx) < 25 && std::fabs(dy) < 25);
+}
+
 double combatRoll(double minimum, double maximum, double r, int count) {
     return (std::ceil(minimum) + mathRound(r * (maximum - minimum))) * count;
 }

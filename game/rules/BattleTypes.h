@@ -116,6 +116,10 @@ struct Weapon {
     bool visible = false;
 };
 
+// One frame of a thrown weapon's flight toward its target; false on the frame it lands (it has
+// moved all the same).
+bool flyWeapon(Weapon& weapon);
+
 // Creatures of one unit on one side, all its stacks summed.
 struct TallyEntry {
     std::string id;

@@ -53,8 +53,8 @@ bool HexaPath::setMap(std::shared_ptr<const CostGrid> grid) {
     state_.assign(n, 0);
     open_.clear();
     open_.reserve(n);
-    region_.assign(n, -1);
-    regionsKnown_ = false;
+    passRows_.assign(size_t(height_), 0);
+    reach_.assign(size_t(height_), 0);
     // Neighbours of every cell by index, in the fixed order, -1 past the last.
     neighbors_.assign(n * HEX_DIRS, -1);
     for (int x = 1; x <= width_; ++x) {
@@ -89,30 +89,35 @@ PathStepPtr HexaPath::createStepObject(HexCell cell) const {
     return step;
 }
 
-// The regions of the field a stack can walk within, one number each; -1 on what no stack
-// enters. Worked out again only when a cell opens or closes.
-void HexaPath::markRegions() {
-    std::fill(region_.begin(), region_.end(), -1);
-    int next = 0;
-    std::vector<int>& queue = open_;
-    for (size_t seed = 0; seed < region_.size(); ++seed) {
-        if (region_[seed] >= 0 || cost_[seed] >= MAX_AVAILABLE) continue;
-        queue.clear();
-        queue.push_back(int(seed));
-        region_[seed] = next;
-        for (size_t head = 0; head < queue.size(); ++head) {
-            const int* around = &neighbors_[size_t(queue[head]) * HEX_DIRS];
-            for (int k = 0; k < HEX_DIRS && around[k] >= 0; ++k) {
-                const int n = around[k];
-                if (region_[size_t(n)] >= 0 || cost_[size_t(n)] >= MAX_AVAILABLE) continue;
-                region_[size_t(n)] = next;
-                queue.push_back(n);
-            }
-        }
-        ++next;
+bool HexaPath::connected(HexCell start, HexCell goal) {
+    // Too wide for a word a row: the search itself finds out.
+    if (width_ > 64) return true;
+    std::vector<uint64_t>& reach = reach_;
+    std::fill(reach.begin(), reach.end(), 0);
+    reach[size_t(start.y - 1)] = uint64_t(1) << (start.x - 1);
+    const uint64_t goalBit = uint64_t(1) << (goal.x - 1);
+    const size_t goalRow = size_t(goal.y - 1);
+    // One row grows by its own cells' sideways neighbours and by the cells of the rows above and
+    // below: an even row's cell x touches x and x + 1 there, an odd row's x - 1 and x. Sweeps
+    // down and up until nothing grows.
+    auto grow = [&](size_t r) {
+        const uint64_t own = reach[r];
+        uint64_t next = own | (own << 1) | (own >> 1);
+        uint64_t across = 0;
+        if (r > 0) across |= reach[r - 1];
+        if (r + 1 < reach.size()) across |= reach[r + 1];
+        next |= HexCell::evenRow(int(r) + 1) ? across | (across >> 1) : across | (across << 1);
+        next &= passRows_[r];
+        reach[r] = next;
+        return next != own;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t r = 0; r < reach.size(); ++r) grew |= grow(r);
+        for (size_t r = reach.size(); r-- > 0;) grew |= grow(r);
+        if (reach[goalRow] & goalBit) return true;
     }
-    queue.clear();
-    regionsKnown_ = true;
+    return false;
 }
 
 PathResult HexaPath::createPath(HexCell start, HexCell goal) {
@@ -129,20 +134,24 @@ PathResult HexaPath::createPath(const CostGrid& grid, HexCell start, HexCell goa
     if (grid.get(start) >= MAX_AVAILABLE || grid.get(goal) >= MAX_AVAILABLE) return result;
     goal_ = goal;
 
-    // The costs as they stand now, by cell index; the marks of the last search are cleared.
-    bool passChanged = !regionsKnown_;
+    // The costs as they stand now, by cell index, and which cells can be walked.
+    std::fill(passRows_.begin(), passRows_.end(), 0);
     {
         size_t i = 0;
-        for (const auto& col : grid.columns())
+        int x = 0;
+        for (const auto& col : grid.columns()) {
+            int y = 0;
             for (int v : col) {
-                passChanged = passChanged || ((cost_[i] >= MAX_AVAILABLE) != (v >= MAX_AVAILABLE));
                 cost_[i++] = v;
+                if (v < MAX_AVAILABLE && x < 64) passRows_[size_t(y)] |= uint64_t(1) << x;
+                ++y;
             }
+            ++x;
+        }
     }
-    // A goal in another region than the start is walled off: no search needs to flood the
-    // start's region to find that out.
-    if (passChanged) markRegions();
-    if (region_[size_t(indexOf(start))] != region_[size_t(indexOf(goal))]) {
+    // A goal walled off from the start: no search needs to flood the start's region to find
+    // that out.
+    if (!connected(start, goal)) {
         result.status = PathResult::STATUS_OK;
         return result;
     }

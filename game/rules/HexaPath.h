@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -69,10 +70,10 @@ class HexaPath {
     std::vector<unsigned char> state_;
     std::vector<int> open_;       // open cells in the order they were first added
     std::vector<int> neighbors_;  // six per cell, -1 past the last
-    // Which cells reach which: a region number per cell, for the costs last searched.
-    void markRegions();
-    std::vector<int> region_;
-    bool regionsKnown_ = false;
+    // Whether goal lies in start's walkable region: a flood over rows of bits, one bit a cell.
+    bool connected(HexCell start, HexCell goal);
+    std::vector<uint64_t> passRows_;  // walkable cells of each row (bit x - 1), for the costs as they stand
+    std::vector<uint64_t> reach_;
 };
 
 }  // namespace ch

@@ -137,7 +137,7 @@ Outcome play(const World& world, uint64_t seed, ItemAnima* shared) {
         // Frames in which nothing but the sprites and the turn timer run on pass at once.
         if (const int quiet = world.everyFrame ? 0 : battle.quietFrames(FRAME_MS, 1 << 20); quiet > 0) {
             clock.advance(int64_t(quiet) * FRAME_MS);
-            battle.passQuiet();
+            battle.passQuiet(quiet);
             out.frames += quiet;
             continue;
         }

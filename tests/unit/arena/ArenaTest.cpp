@@ -52,6 +52,7 @@ TEST_F(ArenaFixture, QuietFramesPassAsTheirStepsWould) {
         {"the default armies", arena::DEFAULT_ARMIES},
         {"fliers and shooters", "r1_3,12; r1_2,10; r1_5,6|r2_3,12; r2_2,10; r2_5,6"},
         {"the overlord's minions", "r3_1,1; r3_2,10|r1_1,20; r1_4,6"},
+        {"the pumpkin's wave against throwers", "r2_6,4; r2_4,10|r1_6,10; r1_2,12; r2_2,10"},
     };
     for (const Case& c : cases) {
         std::string error;
