@@ -20,13 +20,6 @@ size_t cellsOf(double speed) {
     return speed > 0 ? static_cast<size_t>(speed) : 0;
 }
 
-std::vector<HexCell> cellsOf(const PathResult& path) {
-    std::vector<HexCell> out;
-    out.reserve(path.path.size());
-    for (const PathStepPtr& s : path.path) out.push_back(s->coords);
-    return out;
-}
-
 }  // namespace
 
 // The decision under way: the view, and the copies its searches and draws change.
@@ -51,7 +44,7 @@ struct BattleAI::Turn {
     }
     BattleOrder order(OrderKind kind, HexCell cell, const PathResult& path) const {
         BattleOrder o = order(kind, cell);
-        o.plan->path = cellsOf(path);
+        o.plan->path = path.path;
         return o;
     }
 };
@@ -107,7 +100,7 @@ std::optional<BattleOrder> BattleAI::decideOnce(Turn& t) {
             return t.order(OrderKind::Guard);
         }
         path.path.resize(std::min(path.path.size(), cellsOf(t.speed) + 1));
-        const HexCell end = path.path.back()->coords;
+        const HexCell end = path.path.back();
         return walkEnd(t, t.order(OrderKind::Move, end, path));
     }
     // ---- in reach
@@ -196,7 +189,7 @@ std::optional<BattleOrder> BattleAI::placeToShootFrom(Turn& t) {
     }
     if (!looked) return std::nullopt;
     // Without a path the last enemy looked at decides, and its cell is always taken.
-    const HexCell end = result ? result->path.back()->coords : BattleState::cellOf(*looked);
+    const HexCell end = result ? result->path.back() : BattleState::cellOf(*looked);
     if (v.obstacleAt(end) || v.unitAt(end)) {
         t.findPlace = false;
         t.plan.noPlace = true;
@@ -280,7 +273,7 @@ BattleOrder BattleAI::flier(Turn& t, PathResult path, HexCell aim) {
         hop = hopBeside(t, aim);
         if (!hop) {
             path.path.pop_back();
-            PathResult q = search(t, path.path.back()->coords);
+            PathResult q = search(t, path.path.back());
             if (q.found()) hop = std::move(q);
         }
     } else {
@@ -296,7 +289,7 @@ BattleOrder BattleAI::teleporter(Turn& t, PathResult path, HexCell aim) {
     bool feint = false;
     if (!hop) {
         path.path.pop_back();
-        PathResult q = search(t, path.path.back()->coords);
+        PathResult q = search(t, path.path.back());
         if (q.found() && q.path.size() > 2)
             hop = t.view.teleportPath(q, false);
         else

@@ -35,13 +35,7 @@ std::optional<std::string> stepsRefusal(const ItemUnit& u, const std::vector<Hex
 PathResult pathOf(const std::vector<HexCell>& steps) {
     PathResult p;
     p.status = PathResult::STATUS_OK;
-    for (const HexCell& c : steps) {
-        auto s = std::make_shared<PathStep>();
-        s->coords = c;
-        s->key = c.pathKey();
-        if (!p.path.empty()) s->parent = p.path.back();
-        p.path.push_back(std::move(s));
-    }
+    p.path = steps;
     return p;
 }
 

@@ -416,13 +416,8 @@ NetVerdict BattleNet::onMove(const std::string& msg, const BattleMessage& m) {
         // A teleport, a blow from where it stands, or a way this grid can't see: go straight.
         path = PathResult{};
         path.status = PathResult::STATUS_OK;
-        auto step = [](HexCell c) {
-            auto s = std::make_shared<PathStep>();
-            s->coords = c;
-            return s;
-        };
-        path.path.push_back(step(from));
-        if (*dest != from) path.path.push_back(step(*dest));
+        path.path.push_back(from);
+        if (*dest != from) path.path.push_back(*dest);
     }
     moveDest_ = *dest;
     log_.line("_curUnit:" + u->nick + " " + u->cellID);
@@ -434,7 +429,7 @@ void BattleNet::finishMove(ItemUnit& u, HexCell cell, bool now) {
     BattleState& b = battle_;
     if (!now && u.type == "teleport" && b.path_ && b.path_->path.size() >= 2 && u.act() == "TP") {
         // Still vanishing: it reappears on the cell the message names.
-        b.path_->path[1]->coords = cell;
+        b.path_->path[1] = cell;
         return;
     }
     b.standOn(u, cell);

@@ -127,7 +127,7 @@ bool BattleState::orderMove(HexCell cell) {
 
 void BattleState::replanPath(PathResult& path, HexCell start, HexCell goal) {
     for (int guard = 0; guard < MAP_W * MAP_H && path.ok() && path.path.size() >= 3; ++guard) {
-        const HexCell before = path.path[path.path.size() - 2]->coords;
+        const HexCell before = path.path[path.path.size() - 2];
         const bool taken = unitAt(before) || std::any_of(obstacles_.begin(), obstacles_.end(),
                                                          [&](const Obstacle& o) { return o.cell == before; });
         if (!taken) return;
@@ -145,13 +145,13 @@ PathResult BattleState::teleportPath(const PathResult& path, bool attack) const 
     if (!setup_.desktop) {
         if (attack && n >= 2) dest = n - 2;
     } else if (!(current_ && computerControls(*current_)) && n >= 2) {
-        const HexCell last = path.path[n - 1]->coords;
+        const HexCell last = path.path[n - 1];
         const bool taken = unitAt(last) || std::any_of(obstacles_.begin(), obstacles_.end(),
                                                        [&](const Obstacle& o) { return o.cell == last; });
         if (taken) dest = n - 2;
     }
-    out.path.push_back(std::make_shared<PathStep>(*path.path.front()));
-    if (dest > 0) out.path.push_back(std::make_shared<PathStep>(*path.path[dest]));
+    out.path.push_back(path.path.front());
+    if (dest > 0) out.path.push_back(path.path[dest]);
     return out;
 }
 
@@ -163,7 +163,7 @@ void BattleState::startMove(PathResult path, HexCell target, bool run) {
     if (!path_->path.empty()) {
         const ItemUnit& u = *current_;
         const int* slot = std::get_if<int>(&u.multID);
-        netSend("r" + std::to_string(slot ? *slot : 0) + ":" + path_->path.back()->coords.id() + ":" +
+        netSend("r" + std::to_string(slot ? *slot : 0) + ":" + path_->path.back().id() + ":" +
                 (u.type == "teleport" ? "TP" : "RUN") + ":" + (target ? "1" : "0"));
     }
     setCurrentCell(HEX_MOVE);

@@ -527,7 +527,7 @@ int BattleState::quietFrames(int frameMs, int most) const {
         } else {
             // The frames of the walk before the one it arrives on its next cell in.
             if (path_->path.size() < 2) return 0;
-            const FieldPoint t = HexaGrid::getCellCenter(path_->path[1]->coords);
+            const FieldPoint t = HexaGrid::getCellCenter(path_->path[1]);
             double x = u.x, y = u.y;
             int64_t steps = 0;
             while (steps < frames && !walkFrame(x, y, t)) ++steps;
@@ -574,7 +574,7 @@ void BattleState::passQuiet(int frames) {
     if (path_ && path_->status == PathResult::STATUS_OK && current_) {
         moving_ = true;
         if (current_->type != "teleport"sv) {
-            const FieldPoint t = HexaGrid::getCellCenter(path_->path[1]->coords);
+            const FieldPoint t = HexaGrid::getCellCenter(path_->path[1]);
             for (int i = 0; i < frames; ++i) walkFrame(current_->x, current_->y, t);
         }
     }
@@ -594,9 +594,9 @@ void BattleState::stepMovement() {
         if (u.act() == "TP"sv) {
             u.setAct("TP2");
             if (pts.size() >= 2) {
-                standOn(u, pts[1]->coords);
+                standOn(u, pts[1]);
                 netSend("h" + std::to_string(u.idTurn) + ":" + u.cellID);
-                pickUpCrystal(pts[1]->coords);
+                pickUpCrystal(pts[1]);
             }
         } else if (u.act() == "TP2"sv) {
             u.setAct("STAY");
@@ -616,13 +616,13 @@ void BattleState::stepMovement() {
         }
         return;
     }
-    const HexCell next = pts[1]->coords;
+    const HexCell next = pts[1];
     const FieldPoint t = HexaGrid::getCellCenter(next);
     if (walkFrame(u.x, u.y, t)) {
         pickUpCrystal(next);
         u.x = t.x;
         u.y = t.y;
-        const int dx = next.x - pts[0]->coords.x;
+        const int dx = next.x - pts[0].x;
         if (dx != 0) u.setDir(dx);
         pts.erase(pts.begin());
         sortDepth();
@@ -630,7 +630,7 @@ void BattleState::stepMovement() {
 }
 
 void BattleState::arrive(ItemUnit& u) {
-    const HexCell cell = path_->path.front()->coords;
+    const HexCell cell = path_->path.front();
     pickUpCrystal(cell);
     u.xPos = cell.x;
     u.yPos = cell.y;

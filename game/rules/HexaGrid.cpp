@@ -6,6 +6,28 @@
 
 namespace ch {
 
+CostGrid::CostGrid(const std::vector<std::vector<int>>& columns)
+    : width_(int(columns.size())), height_(columns.empty() ? 0 : int(columns.front().size())) {
+    for (const auto& col : columns) stride_ = std::max(stride_, int(col.size()));
+    const bool even = std::all_of(columns.begin(), columns.end(),
+                                  [&](const std::vector<int>& col) { return int(col.size()) == height_; });
+    cells_.assign(size_t(width_) * size_t(stride_), MAX_AVAILABLE + 1);
+    for (size_t x = 0; x < columns.size(); ++x) {
+        std::copy(columns[x].begin(), columns[x].end(), cells_.begin() + std::ptrdiff_t(x * size_t(stride_)));
+        if (!even) heights_.push_back(int(columns[x].size()));
+    }
+}
+
+std::vector<std::vector<int>> CostGrid::columns() const {
+    std::vector<std::vector<int>> out;
+    for (int x = 1; x <= width_; ++x) {
+        const int h = heights_.empty() ? height_ : heights_[size_t(x - 1)];
+        const auto first = cells_.begin() + std::ptrdiff_t(at(x, 1));
+        out.emplace_back(first, first + h);
+    }
+    return out;
+}
+
 void HexaGrid::init(int width, int height) {
     width_ = width > 0 ? width : 0;
     height_ = height > 0 ? height : 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -21,41 +22,49 @@ struct FieldPoint {
     friend bool operator==(FieldPoint a, FieldPoint b) { return a.x == b.x && a.y == b.y; }
 };
 
-// Step costs per cell, columns of cells, addressed 1-based as (x, y). Columns may be ragged when
-// built from raw data; the path search refuses such a grid.
+// Step costs per cell, addressed 1-based as (x, y), kept column by column in one block: cell
+// (x, y) at (x - 1) * height + (y - 1). Raw columns of unequal length make a ragged grid, which
+// the path search refuses.
 class CostGrid {
   public:
     CostGrid() = default;
     CostGrid(int width, int height, int value)
-        : cols_(static_cast<size_t>(width > 0 ? width : 0),
-                std::vector<int>(static_cast<size_t>(height > 0 ? height : 0), value)) {}
-    explicit CostGrid(std::vector<std::vector<int>> columns) : cols_(std::move(columns)) {}
+        : width_(width > 0 ? width : 0),
+          height_(height > 0 ? height : 0),
+          stride_(height_),
+          cells_(size_t(width_) * size_t(height_), value) {}
+    explicit CostGrid(const std::vector<std::vector<int>>& columns);
 
-    int width() const { return static_cast<int>(cols_.size()); }
+    int width() const { return width_; }
     // Length of the first column (0 without columns).
-    int height() const { return cols_.empty() ? 0 : static_cast<int>(cols_.front().size()); }
-    const std::vector<std::vector<int>>& columns() const { return cols_; }
+    int height() const { return height_; }
+    bool ragged() const { return !heights_.empty(); }
+    // The values column by column, as raw data gives them.
+    std::vector<std::vector<int>> columns() const;
+    // Every value, column by column (a ragged grid pads its short columns).
+    const std::vector<int>& cells() const { return cells_; }
 
     bool has(int x, int y) const {
-        return x >= 1 && x <= width() && y >= 1 && y <= static_cast<int>(cols_[size_t(x - 1)].size());
+        return x >= 1 && x <= width_ && y >= 1 && y <= (heights_.empty() ? height_ : heights_[size_t(x - 1)]);
     }
     bool has(HexCell c) const { return has(c.x, c.y); }
     // Outside the grid reads as impassable and ignores writes, so a stray cell can't corrupt it.
-    int get(int x, int y) const {
-        return has(x, y) ? cols_[size_t(x - 1)][size_t(y - 1)] : MAX_AVAILABLE + 1;
-    }
+    int get(int x, int y) const { return has(x, y) ? cells_[at(x, y)] : MAX_AVAILABLE + 1; }
     int get(HexCell c) const { return get(c.x, c.y); }
     void set(int x, int y, int value) {
-        if (has(x, y)) cols_[size_t(x - 1)][size_t(y - 1)] = value;
+        if (has(x, y)) cells_[at(x, y)] = value;
     }
     void set(HexCell c, int value) { set(c.x, c.y, value); }
-    void fill(int value) {
-        for (auto& col : cols_)
-            for (int& v : col) v = value;
-    }
+    void fill(int value) { std::fill(cells_.begin(), cells_.end(), value); }
+    friend bool operator==(const CostGrid&, const CostGrid&) = default;
 
   private:
-    std::vector<std::vector<int>> cols_;
+    size_t at(int x, int y) const { return size_t(x - 1) * size_t(stride_) + size_t(y - 1); }
+    int width_ = 0;
+    int height_ = 0;
+    int stride_ = 0;
+    std::vector<int> cells_;
+    std::vector<int> heights_;  // a ragged grid's column lengths; empty otherwise
 };
 
 // The battlefield's geometry and its grid of step costs. init() makes a fresh grid; whoever holds

@@ -31,11 +31,7 @@ const FieldEstimates& fieldEstimates() {
 }  // namespace
 
 bool HexaPath::setMap(std::shared_ptr<const CostGrid> grid) {
-    bool valid = grid && grid->width() >= 1 && grid->height() >= 1;
-    if (valid) {
-        for (const auto& col : grid->columns())
-            if (static_cast<int>(col.size()) != grid->height()) valid = false;
-    }
+    const bool valid = grid && grid->width() >= 1 && grid->height() >= 1 && !grid->ragged();
     if (!valid) {
         log_.line("HexaPath error");
         grid_.reset();
@@ -46,7 +42,6 @@ bool HexaPath::setMap(std::shared_ptr<const CostGrid> grid) {
     width_ = grid_->width();
     height_ = grid_->height();
     const size_t n = size_t(width_) * size_t(height_);
-    cost_.assign(n, 0);
     g_.assign(n, 0);
     f_.assign(n, 0);
     parent_.assign(n, -1);
@@ -77,16 +72,6 @@ double HexaPath::estimateIndex(int cell, int goal) const {
     if (width_ == MAP_W && height_ == MAP_H)
         return fieldEstimates().h[size_t(goal) * FieldEstimates::N + size_t(cell)];
     return estimate(cellAt(cell), cellAt(goal));
-}
-
-PathStepPtr HexaPath::createStepObject(HexCell cell) const {
-    auto step = std::make_shared<PathStep>();
-    step->coords = cell;
-    step->g = 0;
-    step->h = estimate(cell, goal_);
-    step->f = step->h;
-    step->key = cell.pathKey();
-    return step;
 }
 
 bool HexaPath::connected(HexCell start, HexCell goal) {
@@ -129,26 +114,15 @@ PathResult HexaPath::createPath(const CostGrid& grid, HexCell start, HexCell goa
     PathResult result;
     if (width_ == 0 || grid.width() != width_ || grid.height() != height_) return result;
     if (!start.inside(width_, height_) || !goal.inside(width_, height_)) return result;
-    for (const auto& col : grid.columns())
-        if (static_cast<int>(col.size()) != height_) return result;
+    if (grid.ragged()) return result;
     if (grid.get(start) >= MAX_AVAILABLE || grid.get(goal) >= MAX_AVAILABLE) return result;
-    goal_ = goal;
 
-    // The costs as they stand now, by cell index, and which cells can be walked.
+    // The costs by cell index are the grid's own; which cells can be walked, row by row.
+    const int* cost = grid.cells().data();
     std::fill(passRows_.begin(), passRows_.end(), 0);
-    {
-        size_t i = 0;
-        int x = 0;
-        for (const auto& col : grid.columns()) {
-            int y = 0;
-            for (int v : col) {
-                cost_[i++] = v;
-                if (v < MAX_AVAILABLE && x < 64) passRows_[size_t(y)] |= uint64_t(1) << x;
-                ++y;
-            }
-            ++x;
-        }
-    }
+    for (int x = 0, i = 0; x < width_; ++x)
+        for (int y = 0; y < height_; ++y, ++i)
+            if (cost[i] < MAX_AVAILABLE && x < 64) passRows_[size_t(y)] |= uint64_t(1) << x;
     // A goal walled off from the start: no search needs to flood the start's region to find
     // that out.
     if (!connected(start, goal)) {
@@ -190,9 +164,9 @@ PathResult HexaPath::createPath(const CostGrid& grid, HexCell start, HexCell goa
         const int* around = &neighbors_[size_t(cur) * HEX_DIRS];
         for (int k = 0; k < HEX_DIRS && around[k] >= 0; ++k) {
             const int n = around[k];
-            const int cost = cost_[size_t(n)];
-            if (cost >= MAX_AVAILABLE || state_[size_t(n)] == CLOSED) continue;
-            const int g = g_[size_t(cur)] + cost;
+            const int stepCost = cost[n];
+            if (stepCost >= MAX_AVAILABLE || state_[size_t(n)] == CLOSED) continue;
+            const int g = g_[size_t(cur)] + stepCost;
             if (state_[size_t(n)] == OPEN) {
                 // Only a strictly cheaper way in changes an open step's parent.
                 if (g_[size_t(n)] > g) {
@@ -219,17 +193,7 @@ PathResult HexaPath::createPath(const CostGrid& grid, HexCell start, HexCell goa
     int length = 0;
     for (int c = to; c >= 0; c = parent_[size_t(c)]) ++length;
     result.path.resize(size_t(length));
-    PathStepPtr previous;
-    for (int c = to, i = length - 1; c >= 0; c = parent_[size_t(c)], --i) {
-        auto step = std::make_shared<PathStep>();
-        step->coords = cellAt(c);
-        step->g = g_[size_t(c)];
-        step->h = estimateTo(c);
-        step->f = c == from ? step->h : step->g + step->h;
-        step->key = step->coords.pathKey();
-        result.path[size_t(i)] = step;
-    }
-    for (size_t i = 1; i < result.path.size(); ++i) result.path[i]->parent = result.path[i - 1];
+    for (int c = to, i = length - 1; c >= 0; c = parent_[size_t(c)], --i) result.path[size_t(i)] = cellAt(c);
     return result;
 }
 

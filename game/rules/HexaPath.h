@@ -4,21 +4,20 @@
 #include <vector>
 
 #include "game/rules/HexaGrid.h"
-#include "game/rules/PathList.h"
 
 namespace ch {
 
 class Log;
 
 // What a search returns. status STATUS_REFUSED: start or goal off the grid or impassable, no path.
-// status STATUS_OK: path from start to goal, both included, each step the parent of the next;
+// status STATUS_OK: the cells from start to goal, both included, each a neighbour of the next;
 // empty when the goal can't be reached.
 struct PathResult {
     static constexpr int STATUS_OK = 1;
     static constexpr int STATUS_REFUSED = -1;
 
     int status = STATUS_REFUSED;
-    std::vector<PathStepPtr> path;
+    std::vector<HexCell> path;
 
     bool ok() const { return status == STATUS_OK; }
     bool found() const { return status == STATUS_OK && !path.empty(); }
@@ -42,8 +41,6 @@ class HexaPath {
     // A search on another grid of the same size (the computer searches a copy of the field's).
     // Virtual so a test can hand the battle paths the field would never give.
     virtual PathResult createPath(const CostGrid& grid, HexCell start, HexCell goal);
-    // A fresh step for a cell with h toward the goal of the search under way.
-    PathStepPtr createStepObject(HexCell cell) const;
 
     static double estimate(HexCell from, HexCell to);
     int width() const { return width_; }
@@ -61,9 +58,7 @@ class HexaPath {
     std::shared_ptr<const CostGrid> grid_;
     int width_ = 0;
     int height_ = 0;
-    HexCell goal_;
     // The search's working sets by cell index, made by setMap and emptied by each search.
-    std::vector<int> cost_;
     std::vector<int> g_;
     std::vector<double> f_;
     std::vector<int> parent_;

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/rules/HexaPath.h"
+#include "tests/unit/battle/PathList.h"
 
 namespace ch {
 
@@ -59,8 +60,8 @@ PathResult keyedSearch(const CostGrid& grid, HexCell start, HexCell goal) {
         }
     }
     result.status = PathResult::STATUS_OK;
-    std::vector<PathStepPtr> back;
-    for (PathStepPtr s = goalStep; s; s = s->parent) back.push_back(s);
+    std::vector<HexCell> back;
+    for (PathStepPtr s = goalStep; s; s = s->parent) back.push_back(s->coords);
     result.path.assign(back.rbegin(), back.rend());
     return result;
 }
@@ -68,16 +69,7 @@ PathResult keyedSearch(const CostGrid& grid, HexCell start, HexCell goal) {
 void expectSame(const PathResult& got, const PathResult& want, const std::string& where) {
     ASSERT_EQ(got.status, want.status) << where;
     ASSERT_EQ(got.path.size(), want.path.size()) << where;
-    for (size_t i = 0; i < got.path.size(); ++i) {
-        const PathStep& a = *got.path[i];
-        const PathStep& b = *want.path[i];
-        EXPECT_EQ(a.coords, b.coords) << where << " step " << i;
-        EXPECT_EQ(a.g, b.g) << where << " step " << i;
-        EXPECT_EQ(a.h, b.h) << where << " step " << i;
-        EXPECT_EQ(a.f, b.f) << where << " step " << i;
-        EXPECT_EQ(a.key, b.key) << where << " step " << i;
-        EXPECT_EQ(a.parent, i ? got.path[i - 1] : nullptr) << where << " step " << i;
-    }
+    for (size_t i = 0; i < got.path.size(); ++i) EXPECT_EQ(got.path[i], want.path[i]) << where << " step " << i;
 }
 
 // Fields of every density, with dear cells (values 2..9) among the free ones, searched between

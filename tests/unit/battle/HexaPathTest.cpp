@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "game/rules/HexaPath.h"
+#include "tests/unit/battle/PathList.h"
 #include "tests/unit/battle/BattlePrint.h"
 
 namespace ch {
@@ -28,24 +29,19 @@ struct Field {
     }
 };
 
-std::vector<HexCell> cells(const PathResult& r) {
-    std::vector<HexCell> out;
-    for (const PathStepPtr& s : r.path) out.push_back(s->coords);
-    return out;
+const std::vector<HexCell>& cells(const PathResult& r) {
+    return r.path;
 }
 
-// Every returned path must be a chain of neighbouring, passable cells linked by parent.
+// Every returned path must be a chain of neighbouring, passable cells.
 void expectWellFormed(const Field& f, const PathResult& r, HexCell start, HexCell goal) {
     ASSERT_TRUE(r.found());
-    EXPECT_EQ(r.path.front()->coords, start);
-    EXPECT_EQ(r.path.back()->coords, goal);
-    EXPECT_EQ(r.path.front()->parent, nullptr);
+    EXPECT_EQ(r.path.front(), start);
+    EXPECT_EQ(r.path.back(), goal);
     for (size_t i = 1; i < r.path.size(); ++i) {
-        EXPECT_EQ(r.path[i]->parent, r.path[i - 1]);
-        EXPECT_LT(f.hex.grid()->get(r.path[i]->coords), MAX_AVAILABLE);
-        EXPECT_EQ(r.path[i]->g, r.path[i - 1]->g + f.hex.grid()->get(r.path[i]->coords));
-        const HexNeighbors n = f.hex.getNeighbors(r.path[i - 1]->coords);
-        EXPECT_NE(std::find(n.begin(), n.end(), r.path[i]->coords), n.end()) << "step " << i;
+        EXPECT_LT(f.hex.grid()->get(r.path[i]), MAX_AVAILABLE);
+        const HexNeighbors n = f.hex.getNeighbors(r.path[i - 1]);
+        EXPECT_NE(std::find(n.begin(), n.end(), r.path[i]), n.end()) << "step " << i;
     }
 }
 
@@ -56,11 +52,9 @@ TEST(HexaPath, ShortSearches) {
     const PathResult self = f.path.createPath({4, 4}, {4, 4});
     EXPECT_EQ(self.status, PathResult::STATUS_OK);
     EXPECT_EQ(cells(self), (std::vector<HexCell>{{4, 4}}));
-    EXPECT_EQ(self.path[0]->key, "4;4");
 
     const PathResult next = f.path.createPath({4, 4}, {5, 4});
     EXPECT_EQ(cells(next), (std::vector<HexCell>{{4, 4}, {5, 4}}));
-    EXPECT_EQ(next.path[1]->g, 1);
 }
 
 TEST(HexaPath, RefusedSearches) {
@@ -151,7 +145,7 @@ TEST(HexaPath, DearCellsAreWalkedAround) {
     for (int y = 2; y <= 9; ++y) f.hex.grid()->set(6, y, 5);
     const PathResult r = f.path.createPath({5, 2}, {7, 2});
     expectWellFormed(f, r, {5, 2}, {7, 2});
-    for (const PathStepPtr& s : r.path) EXPECT_NE(f.hex.grid()->get(s->coords), 5);
+    for (const HexCell& c : r.path) EXPECT_NE(f.hex.grid()->get(c), 5);
 }
 
 // The current stack's own cell holds a marker value below 10; no search may count it.

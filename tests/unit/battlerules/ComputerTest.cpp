@@ -237,12 +237,7 @@ struct OntoAFriend : HexaPath {
         ++searches;
         PathResult r = HexaPath::createPath(grid, start, goal);
         if (!friendCell || !r.found() || start == goal) return r;
-        auto step = [](HexCell c) {
-            auto s = std::make_shared<PathStep>();
-            s->coords = c;
-            return s;
-        };
-        r.path = {step(start), step(friendCell), step(goal)};
+        r.path = {start, friendCell, goal};
         return r;
     }
 };

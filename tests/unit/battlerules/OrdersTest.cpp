@@ -38,7 +38,7 @@ TEST(Orders, AMeleeStackReachesSpeedPlusTwoCells) {
             continue;
         }
         EXPECT_EQ(f.battle->targetCell(), c.foe) << c.name;
-        EXPECT_EQ(f.battle->path()->path.back()->coords, (HexCell{4, 1})) << c.name;
+        EXPECT_EQ(f.battle->path()->path.back(), (HexCell{4, 1})) << c.name;
         ASSERT_TRUE(f.until([&] { return f.battle->attacking(); }, 200)) << c.name;
         EXPECT_EQ(lion->cellID, "4_1") << c.name;
     }
@@ -105,7 +105,7 @@ TEST(Orders, TheDesktopStrikesFromTheMarkedCell) {
     // The pointer came from below-left: the cell marked beside the turtle is (2, 4), not the
     // (2, 2) the touch rule would take.
     ASSERT_TRUE(f.battle->tapCell(HexCell{3, 3}, HexCell{2, 4}));
-    EXPECT_EQ(f.battle->path()->path.back()->coords, (HexCell{2, 4}));
+    EXPECT_EQ(f.battle->path()->path.back(), (HexCell{2, 4}));
     ASSERT_TRUE(f.until([&] { return f.battle->attacking(); }, 200));
     EXPECT_EQ(lion->cellID, "2_4");
     // A marked cell too far for speed + 1 cells does nothing.
@@ -122,7 +122,7 @@ TEST(Orders, TheCellBeforeTheTargetIsFoundFreeAgain) {
     f.put(f.at(1, 3), HexCell{3, 1});
     f.put(f.at(11, 1), HexCell{4, 1});
     ASSERT_TRUE(f.battle->tapCell(HexCell{4, 1}));
-    const HexCell before = f.battle->path()->path.back()->coords;
+    const HexCell before = f.battle->path()->path.back();
     EXPECT_FALSE(before == (HexCell{3, 1}));
     EXPECT_EQ(f.battle->unitAt(before), nullptr);
     ASSERT_TRUE(f.until([&] { return f.battle->attacking(); }, 300));

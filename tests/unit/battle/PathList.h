@@ -7,8 +7,9 @@
 
 namespace ch {
 
-// One node of the path search. parent links back toward the start; a returned path keeps its
-// steps alive through these links, whatever later searches do.
+// The path search as first written kept its steps in keyed sets: the tests keep it as the
+// reference the search by cell index must match.
+// One node of that search; parent links back toward the start.
 struct PathStep {
     HexCell coords;
     int g = 0;     // sum of the grid values of the cells entered from the start

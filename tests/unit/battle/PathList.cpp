@@ -1,4 +1,4 @@
-#include "game/rules/PathList.h"
+#include "tests/unit/battle/PathList.h"
 
 namespace ch {
 
