@@ -270,6 +270,64 @@ TEST(BattleShows, RisingNumbersAreOnePictureWithABlackRimAllRound) {
     }
 }
 
+TEST(BattleShows, ConsoleHudKeepsClearOfTheTelevisionsRim) {
+    struct Case {
+        int w, h;
+        const char* kind;
+    };
+    const Case cases[] = {{1280, 720, "campaign"}, {1280, 720, "hotseat"}, {1280, 720, "network"},
+                          {1920, 1080, "hotseat"}, {1024, 768, "campaign"}, {1024, 768, "network"}};
+    for (const Case& c : cases) {
+        const std::string tag = std::to_string(c.w) + "x" + std::to_string(c.h) + " " + c.kind;
+        SCOPED_TRACE(tag);
+        Shows t("ouya", c.w, c.h);
+        Main& m = *t.game;
+        const std::string kind = c.kind;
+        for (const char* f : {"tutor_3", "tutor_6", "tutor_8"}) m.profile->setFlag(f, true);
+        m.setMissionId("2");
+        m.setHotseat(kind == "hotseat");
+        if (kind == "network") {
+            m.setMultiplayer(true);
+            m.multiplayer_obj = MultiplayerObj{};
+            m.multiplayer_obj.ai = true;
+            m.multiplayer_obj.side = "l";
+            m.multiplayer_obj.nick = "Wilhelmina_the_Bold";
+            m.multiplayer_obj.rating = "1612";
+        }
+        t.army({{"r1_3", 1234}, {"r1_1", 26}, {"r1_2", 115}, {"r1_4", 9}, {"r1_5", 4}},
+               {{"r2_1", 999}, {"r2_2", 240}, {"r2_4", 35}, {"r2_5", 12}, {"r2_6", 7}});
+        t.open();
+        ScreenGame& s = *t.scene();
+        const Group* hud = s.turnQueue()->parent();
+        ASSERT_TRUE(hud);
+        const double sg = m.scaleGraphics, bx = m.options_save_border_w * sg, by = m.options_save_border_h * sg;
+        ASSERT_GT(bx, 0);
+        auto check = [&](const char* when) {
+            for (int i = 1; i <= hud->numChildren(); ++i) {
+                const DisplayPtr& d = hud->child(i);
+                if (!d->isVisible || d->alpha < 0.02) continue;
+                const auto& floats = s.floatingTexts().list();
+                if (std::find(floats.begin(), floats.end(), d) != floats.end()) continue;
+                const Bounds b = d->contentBounds();
+                if (b.xMax <= b.xMin || b.yMax <= b.yMin) continue;
+                const std::string what = (d->name.empty() ? std::string("a picture") : d->name) + " " + when;
+                EXPECT_GE(b.xMin, bx - 0.5) << what;
+                EXPECT_LE(b.xMax, c.w - bx + 0.5) << what;
+                EXPECT_GE(b.yMin, by - 0.5) << what;
+                EXPECT_LE(b.yMax, c.h - by + 0.5) << what;
+            }
+        };
+        check("at the start");
+        t.waitMs(3000);  // the left hero speaks; the pad's cursor shows the figures of its stack
+        ASSERT_TRUE(s.statsPanel()->isVisible);
+        check("while the left hero speaks");
+        if (kind != "campaign") {
+            t.waitMs(2500);
+            check("while the right hero speaks");
+        }
+    }
+}
+
 TEST(BattleShows, ButtonsStayDeafWhileASpellWaitsAndDimmedOnesNeverLightUp) {
     for (const char* build : {"windows", "android"}) {
         SCOPED_TRACE(build);
