@@ -359,12 +359,13 @@ void ScreenGame::buildBoxes() {
     logText_->x = -10 * sg;
     logText_->isVisible = false;  // the rich copy is the one shown
 
-    // The round number and the turn queue along the top.
+    // The round number and the turn queue along the top; the number's letters keep clear of
+    // the heads' rings also in the taller Korean and Chinese type.
     queue_ = e.newGroup(hud_.get());
     queue_->name = "turn_queue";
     queue_->x = W / 2;
-    queue_->y = 34 * sg;
-    roundText_ = e.newText("", W / 2, 8 * sg + 6 * sg, main_.fontMain, 12 * sg, hud_.get());
+    queue_->y = 38 * sg;
+    roundText_ = e.newText("", W / 2, 12 * sg, main_.fontMain, 12 * sg, hud_.get());
     roundText_->setFillColor(1, 1, 0.8);
     roundText_->name = "round_text";
 }

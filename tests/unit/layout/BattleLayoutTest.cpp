@@ -4,6 +4,8 @@
 // won and of a lost battle).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -129,6 +131,22 @@ class BattleLayout : public ::testing::TestWithParam<Screen> {
             const Bounds b = d->contentBounds();
             EXPECT_TRUE(b.xMin >= -1 && b.xMax <= sc.w + 1)
                 << tag << ": a picture beside the field is cut at " << b.xMin << "-" << b.xMax;
+        }
+        // The round number stands clear of the heads' rings below it: the letters' box (the
+        // line box less its leading) keeps out of every ring.
+        const auto& round = s.roundText();
+        const Bounds rb = round->contentBounds();
+        const double lead = round->fontSize * 0.22;
+        const double ry0 = rb.yMin + lead, ry1 = rb.yMax - lead;
+        for (int i = 1; i <= s.turnQueue()->numChildren(); ++i) {
+            const DisplayPtr& ring = s.turnQueue()->child(i);
+            if (!std::dynamic_pointer_cast<Circle>(ring)) continue;
+            const Bounds c = ring->contentBounds();
+            const double r = (c.xMax - c.xMin) / 2;
+            const double nx = std::clamp(c.cx(), rb.xMin, rb.xMax), ny = std::clamp(c.cy(), ry0, ry1);
+            EXPECT_GE(std::hypot(nx - c.cx(), ny - c.cy()), r - 1)
+                << tag << ": the round number " << ry0 << "-" << ry1 << " lies on the ring at " << c.cx() << ","
+                << c.cy() << " (radius " << r << ")";
         }
     }
     // Every stack of one side falls; the result window comes down and its bar runs out.
