@@ -419,6 +419,12 @@ std::vector<std::string> checkLayout(const Group& stage, const LayoutOptions& op
             // A plaque without a label of its own carries the texts written on it.
             const bool onPlaque = !b->button->tf && b->order < t->order && t->ink.inside(b->box, 2);
             if (t->toast && !inToast(*b->button)) continue;
+            // A window laid over the button carries the text above it (credits over the menu).
+            bool overIt = false;
+            for (const auto& p : w.panels)
+                overIt = overIt ||
+                         (p.framed && p.order > b->order && p.order < t->order && t->ink.inside(p.outer, 0));
+            if (overIt) continue;
             if (b->button != t->button && !onPlaque && t->ink.meets(b->wood, 2))
                 out.push_back("text under button \"" + b->button->name + "\": " + name + where(t->box));
         }

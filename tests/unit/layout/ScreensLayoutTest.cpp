@@ -52,8 +52,17 @@ struct Shot {
 const std::vector<Shot>& shots() {
     static const std::vector<Shot> list = {
         {"menu", [](TestGame& t) { t.game->showMenu(), t.waitMs(800); }},
+        // The console's pad reaches them from "start": right to the language, down to the credits.
         {"credits",
-         [](TestGame& t) { t.game->showMenu(), t.waitMs(800), tapNamed(t, "credits"), t.waitMs(900); }, true},
+         [](TestGame& t) {
+             t.game->showMenu(), t.waitMs(800);
+             if (t.game->options_console)
+                 key(t, "right"), key(t, "down"), key(t, "buttonA");
+             else
+                 tapNamed(t, "credits");
+             t.waitMs(900);
+             EXPECT_TRUE(t.engine->stage->find("creditsClose", true)) << "the credits did not open";
+         }},
         {"slots", [](TestGame& t) { t.game->showMenu(), t.waitMs(800), tapNamed(t, "start"), t.waitMs(900); },
          true},
         {"heroes", [](TestGame& t) { show(t, "ScreenHeroes"); }},
