@@ -145,6 +145,11 @@ if [ -n "$first" ]; then
 else
   echo "identical"
 fi
+# The server plays the duel too: a fair game never sends what its copy refuses.
+refused=$(grep -c ': refused "' "$work/server.log")
+grep -q "^referee: every duel played by the rules" "$work/server.log" || echo "the server did not play the duel"
+echo "messages the server refused: $refused"
+[ "$refused" = 0 ] || { grep ': refused "' "$work/server.log" | head -3; ok=0; }
 [ "$turns" -ge 1 ] || ok=0
 grep -q "^LOBBY" "$work/Ayla.out" || ok=0
 [ $both = 1 ] && { grep -q "^LOBBY" "$work/Bern.out" || ok=0; }

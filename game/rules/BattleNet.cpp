@@ -389,8 +389,10 @@ NetVerdict BattleNet::onMove(const std::string& msg, const BattleMessage& m) {
     for (const UnitPtr& s : b.turnList_)
         if (!s->ally && !s->dead && multText(*s) == m.fields[0]) u = s;
     if (!u) return reject(msg, "no opponent's stack in that slot");
-    if (u->went) return reject(msg, "that stack has moved already");
     const HexCell from = BattleState::cellOf(*u);
+    // After its walk a stack may still strike from where it now stands (a shooter that walked to
+    // a place to shoot from): that "r" names its own cell.
+    if (u->went && *dest != from) return reject(msg, "that stack has moved already");
     if (*dest != from && cellTaken(*dest)) return reject(msg, "cell is taken");
     const bool tp = u->type == "teleport";
     if (m.fields[2] != (tp ? "TP" : "RUN")) return reject(msg, "mode does not fit the stack");

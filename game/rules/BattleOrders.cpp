@@ -96,8 +96,9 @@ bool BattleState::orderAttack(HexCell cell, HexCell attackFrom) {
     PathResult p = services_.paths.createPath(from, cell);
     if (!p.found() || static_cast<double>(p.path.size()) > u.speed + 2) return false;
     if (p.path.size() > 2) {
+        // The way round a taken cell before the target is held to the same reach.
         replanPath(p, from, cell);
-        if (!p.found()) return false;
+        if (!p.found() || static_cast<double>(p.path.size()) > u.speed + 2) return false;
     }
     targetCell_ = cell;
     if (u.type == "teleport") {

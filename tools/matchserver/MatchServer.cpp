@@ -28,7 +28,24 @@ bool isRelayed(char letter) {
     return std::strchr("udorhaftyez", letter) != nullptr;
 }
 
+// A message as a log line shows it: printable ASCII, at most 40 characters.
+std::string shownMessage(const std::string& msg) {
+    std::string out;
+    for (char ch : msg.substr(0, 40)) out += (ch >= 32 && ch < 127) ? ch : '?';
+    return msg.size() > 40 ? out + "..." : out;
+}
+
 }  // namespace
+
+std::unique_ptr<DuelRules> loadDuelRules(Log& log, const std::string& resDir) {
+    std::string why;
+    std::unique_ptr<DuelRules> rules = DuelRules::load(resDir, &why);
+    if (rules)
+        log.line("referee: every duel played by the rules of " + resDir + "/data/data.xml");
+    else
+        log.line("referee: " + why + ": duels are followed by the old rules");
+    return rules;
+}
 
 size_t raiseFileLimit(Log& log, size_t clients) {
     // A connection is one descriptor; the listener, the poller, the ratings file and the
@@ -65,7 +82,8 @@ MatchServer::MatchServer(Log& log, Random& random, MatchServerSettings settings)
       ratings_(log, settings_.statePath, settings_.ratingsRetryMs),
       connectionLog_(log, "connections", settings_.connectionLinesPerSecond, 100),
       refusalLog_(log, "refusals", settings_.connectionLinesPerSecond, 100),
-      referee_(settings_.duel) {
+      duelRules_(loadDuelRules(log, settings_.resDir)),
+      referee_(settings_.duel, duelRules_.get()) {
     ratings_.load();
     lastSweepMs_ = now();
 }
@@ -165,7 +183,7 @@ void MatchServer::shutdown() {
               std::to_string(matches_.size()) + " matches open");
     // Unfinished matches are dropped unrated: nobody left them.
     matches_.clear();
-    referee_ = Referee(settings_.duel);
+    referee_ = Referee(settings_.duel, duelRules_.get());
     queue_.clear();
     for (auto& [id, c] : clients_) {
         if (c.fd >= 0) ::close(c.fd);
@@ -720,10 +738,13 @@ void MatchServer::tryPair() {
         a.side = 'l';
         b.side = 'r';
         matches_[m.id] = m;
-        referee_.open(m.id, now());
+        const bool followed = referee_.open(m.id, now());
         const std::string arena(1, a.arena);
         log_.line("match #" + std::to_string(m.id) + ": " + label(a) + " vs " + label(b) + ", arena " +
                   arena);
+        if (!followed)
+            log_.line("match #" + std::to_string(m.id) +
+                      ": the referee cannot follow this duel without the game data: the old rules rate it");
         sendTo(a, "s" + arena + ":l");
         sendTo(b, "s" + arena + ":r");
         return;
@@ -801,8 +822,8 @@ void MatchServer::leaveMatch(Client& c, const std::string& how) {
 bool MatchServer::refereed(Client& c, const std::string& msg) {
     const Referee::Verdict v = referee_.message(c.matchId, c.side, msg, now());
     if (v.relay) return true;
-    log_.line("match #" + std::to_string(c.matchId) + ": refused \"" + cleanNick(msg, 40, 40) + "\" from " +
-              label(c) + ": " + v.why);
+    log_.line("match #" + std::to_string(c.matchId) + ": refused \"" + shownMessage(msg) + "\" from " + label(c) +
+              ": " + v.why);
     // A refusal is a loss whenever it comes, also before the battle began.
     if (Client* other = opponentOf(c)) {
         sendTo(*other, "q");

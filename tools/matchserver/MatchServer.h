@@ -21,6 +21,9 @@ struct MatchServerSettings {
     std::string host = "127.0.0.1";
     int port = 32200;       // 0: any free port, read back with port()
     std::string statePath;  // the ratings database; empty keeps them in memory
+    // The game's resources: the referee plays every duel by their data/data.xml. Empty, or
+    // without that file: duels are followed by the old rules.
+    std::string resDir;
     int64_t ratingsRetryMs = 5000;  // a database that cannot be written is tried again this often
     size_t maxClients = 10000;
     size_t maxMessageBytes = 4096;           // the longest the game sends is far shorter
@@ -61,6 +64,8 @@ struct MatchServerSettings {
 // Raises this process's open-file limit towards what `clients` connections need, as far as the
 // hard limit allows, and says in the log what it got. Returns the connections it allows.
 size_t raiseFileLimit(Log& log, size_t clients);
+// The rules the referee plays every duel by (null, said in the log, when resDir has no game data).
+std::unique_ptr<DuelRules> loadDuelRules(Log& log, const std::string& resDir);
 
 // The match server: one thread, non-blocking sockets, many clients. Pairs searching players,
 // relays their battle messages and keeps the ratings.
@@ -195,7 +200,8 @@ class MatchServer {
     AddressBook addresses_;
     LogLimiter connectionLog_;
     LogLimiter refusalLog_;
-    Referee referee_;  // after the settings it is made from
+    std::unique_ptr<DuelRules> duelRules_;
+    Referee referee_;  // after the settings and the rules it is made from
 };
 
 }  // namespace ch

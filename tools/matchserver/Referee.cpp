@@ -56,10 +56,12 @@ Referee::Verdict refuse(std::string why) { return Referee::Verdict{false, std::m
 
 }  // namespace
 
-void Referee::open(uint64_t match, int64_t nowMs) {
+bool Referee::open(uint64_t match, int64_t nowMs) {
     Duel& d = duels_[match];
     d = Duel{};
     d.heard[0] = d.heard[1] = nowMs;
+    if (rules_) d.copy = std::make_unique<DuelCopy>(*rules_);
+    return d.copy != nullptr;
 }
 
 void Referee::close(uint64_t match) { duels_.erase(match); }
@@ -69,7 +71,10 @@ Referee::Verdict Referee::message(uint64_t match, char side, const std::string& 
     if (it == duels_.end() || msg.empty()) return {};
     Duel& d = it->second;
     d.heard[sideIndex(side)] = nowMs;
-    return check(d, side, msg);
+    Verdict v = check(d, side, msg);
+    if (v.relay && d.copy)
+        if (auto why = d.copy->message(side, msg)) v = refuse(*why);
+    return v;
 }
 
 Referee::Verdict Referee::check(Duel& d, char side, const std::string& msg) {
@@ -183,6 +188,7 @@ Referee::Verdict Referee::check(Duel& d, char side, const std::string& msg) {
 bool Referee::winStands(uint64_t match, char side) const {
     auto it = duels_.find(match);
     if (it == duels_.end() || !it->second.ordered) return false;
+    if (it->second.copy) return it->second.copy->winner() == side;
     int fallen = 0;
     for (const Stack& s : it->second.stacks)
         if (s.side != side && s.dead) ++fallen;
@@ -191,7 +197,7 @@ bool Referee::winStands(uint64_t match, char side) const {
 
 bool Referee::playing(uint64_t match) const {
     auto it = duels_.find(match);
-    return it != duels_.end() && it->second.ordered;
+    return it != duels_.end() && it->second.ordered && (!it->second.copy || it->second.copy->begun());
 }
 
 bool Referee::armySent(uint64_t match, char side) const {

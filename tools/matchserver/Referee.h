@@ -1,18 +1,23 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tools/matchserver/DuelCopy.h"
+
 namespace ch {
 
-// The server's own account of every duel it relays. It follows each side's battle messages as a
-// third device would as far as they can be followed without playing the battle: the armies, the
-// turn order, the deaths, who has said it runs and when each side last spoke. What a fair game
-// could not send is refused; a claimed win stands only when the account shows that side's win.
+// The server's own account of every duel it relays. With the game data it keeps a copy of each
+// duel played by the battle rules (DuelCopy) and checks every message as a third device would;
+// without it (a duel it cannot follow) it keeps the old rules' account: the armies, the turn
+// order and the deaths as the messages name them. Either way it knows who has said it runs and
+// when each side last spoke. What a fair game could not send is refused; a claimed win stands
+// only when the account shows that side's win.
 class Referee {
   public:
     struct Settings {
@@ -29,9 +34,11 @@ class Referee {
     };
 
     Referee() = default;
-    explicit Referee(Settings settings) : settings_(settings) {}
+    // Without rules every duel is followed by the old rules.
+    explicit Referee(Settings settings, DuelRules* rules = nullptr) : settings_(settings), rules_(rules) {}
 
-    void open(uint64_t match, int64_t nowMs);
+    // True when the duel is followed by a copy played by the rules.
+    bool open(uint64_t match, int64_t nowMs);
     void close(uint64_t match);
     size_t openCount() const { return duels_.size(); }
 
@@ -63,11 +70,13 @@ class Referee {
         std::map<int, size_t> byTurn;      // turn number to stack
         bool ordered = false;
         int obstacles = 0;
+        std::unique_ptr<DuelCopy> copy;
     };
 
     Verdict check(Duel& d, char side, const std::string& msg);
 
     Settings settings_;
+    DuelRules* rules_ = nullptr;
     std::map<uint64_t, Duel> duels_;
 };
 

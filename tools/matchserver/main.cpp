@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,7 +36,16 @@ const char* const kUsage =
     "  --relay-rate N       battle messages a second relayed for one player, after a burst of\n"
     "                       twice as many (200)\n"
     "  --computer-wait SECONDS  the shortest search before a game against the computer (60)\n"
-    "  --max-clients N      connections in all (10000)\n";
+    "  --max-clients N      connections in all (10000)\n"
+    "  --res DIR            the game's resources, whose data/data.xml the referee plays every\n"
+    "                       duel by (res beside this program; none: the old rules)\n";
+
+// A folder beside this program's own file (the build puts the game's res there).
+std::string besideProgram(const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? name : (self.parent_path() / name).string();
+}
 
 int usage(const char* why) {
     std::fprintf(stderr, "%s\n%s", why, kUsage);
@@ -55,6 +65,7 @@ bool wholeNumber(const std::string& value, long lo, long hi, long* out) {
 int main(int argc, char** argv) {
     ch::MatchServerSettings settings;
     settings.statePath = "matchserver-ratings.db";
+    settings.resDir = besideProgram("res");
     struct Number {
         const char* option;
         long lo, hi;
@@ -90,6 +101,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--state") {
             settings.statePath = value;
+            continue;
+        }
+        if (arg == "--res") {
+            settings.resDir = value;
             continue;
         }
         bool known = false;

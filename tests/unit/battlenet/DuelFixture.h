@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/rules/BattleAI.h"
 #include "game/rules/BattleNet.h"
 #include "tests/duel/TapPlayer.h"
 #include "tests/unit/battlerules/BattleFixture.h"
@@ -35,10 +36,14 @@ struct NetDevice {
     std::vector<std::string> digests;  // one per hand-over
     int seenHandovers = 0;
 
-    NetDevice(const std::string& side, std::map<int, UnitRecord> army, uint64_t seed) : f(seed) {
+    // computer: the computer plays this device's stacks, as the duel peer's computer policy does.
+    NetDevice(const std::string& side, std::map<int, UnitRecord> army, uint64_t seed, bool computer = false)
+        : f(seed) {
         BattleSetup s = BattleFixture::setupOf(BattleKind::NetworkHuman, std::move(army), {});
         s.side = side;
         s.background = 3;
+        s.autoplay = computer;
+        if (computer) f.hooks.computer = [](BattleState& b) { playComputerTurn(b); };
         f.make(std::move(s));
         net = std::make_unique<BattleNet>(*f.battle, f.log,
                                           [this](const std::string& m) { sent.push_back(m); });
@@ -96,6 +101,11 @@ struct Duel {
     bool play = true;
     char dropFromR = 0;  // a letter the relay does not pass on from side "r"
     std::string dropLetters;  // letters it passes on from neither side: an opponent that never says them
+
+    Duel() = default;
+    // Both sides played by the computer instead of the tap players.
+    explicit Duel(bool computer)
+        : l("l", leftArmy(), 11, computer), r("r", rightArmy(), 22, computer), play(!computer) {}
 
     static std::string relay(const std::string& m, const std::string& nick) {
         return m == "p" ? "p" + nick + ":1600" : m;

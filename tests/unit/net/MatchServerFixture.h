@@ -98,10 +98,11 @@ class MatchServerTest : public ::testing::Test {
         b.got.clear();
     }
     // A fair start of the duel (a on the left) has crossed: the battle is being played.
-    void beginBattle(Player& a, Player& b) {
+    void beginBattle(Player& a, Player& b,
+                     const std::vector<std::pair<char, std::string>>& start = nettest::fairStart()) {
         size_t toA = 0, toB = 0;
         char last = 'l';
-        for (const auto& [side, m] : nettest::fairStart()) {
+        for (const auto& [side, m] : start) {
             // Two sockets keep no order between them: each side's messages are in before the other's.
             if (side != last) {
                 ASSERT_TRUE(pumpUntil([&] { return a.got.size() == toA && b.got.size() == toB; }));
