@@ -377,18 +377,24 @@ void hexPanel(cairo_t* cr, double w, double h) {
 // How a window of its own kind is dressed: the wood of its frame, the cloth or leather of its
 // panel and the metal of its trim. Every panel stays deep-toned for the light text laid on it.
 enum class Panel { Vellum, Leather, Linen, Velvet, Slate, Victory, Arcane };
+// The metal of the corners and rivets: brass on most, blackened iron on the war orders of the
+// briefing, bright steel on the battle's result.
+enum class Metal { Brass, Iron, Steel };
 struct WindowLook {
     Rgb wood;
     Panel panel;
     Rgb base;
     Rgb trim;
+    Metal metal = Metal::Brass;
 };
 
 WindowLook windowLook(std::string_view key) {
     if (key == "shop") return {rgb(92, 56, 32), Panel::Leather, rgb(98, 40, 32), rgb(214, 168, 72)};
-    if (key == "mission") return {rgb(104, 78, 52), Panel::Linen, rgb(46, 64, 76), rgb(200, 196, 180)};
+    if (key == "mission")
+        return {rgb(104, 78, 52), Panel::Linen, rgb(46, 64, 76), rgb(200, 196, 180), Metal::Iron};
     if (key == "hero") return {rgb(70, 46, 30), Panel::Velvet, rgb(40, 46, 104), rgb(240, 196, 80)};
-    if (key == "result") return {rgb(112, 100, 92), Panel::Slate, rgb(62, 66, 76), rgb(224, 186, 96)};
+    if (key == "result")
+        return {rgb(112, 100, 92), Panel::Slate, rgb(62, 66, 76), rgb(196, 202, 212), Metal::Steel};
     if (key == "magic") return {rgb(86, 52, 40), Panel::Arcane, rgb(52, 38, 86), rgb(240, 196, 80)};
     if (key == "encyclopedia") return {rgb(96, 64, 36), Panel::Leather, rgb(40, 70, 52), rgb(214, 168, 72)};
     if (key == "end") return {rgb(120, 70, 34), Panel::Victory, rgb(60, 40, 90), rgb(246, 206, 90)};
@@ -553,6 +559,35 @@ void victoryScene(cairo_t* cr, double x, double y, double w, double h) {
 
 }  // namespace
 
+// Turns the brass pieces drawn into the pushed group into the window's own metal, pixel by
+// pixel: iron and steel keep the brass's light and shade with its colour taken out, iron
+// darkened and cooled, steel a little cool and bright. Then lays the group on the picture.
+static void recolourMetal(cairo_t* cr, Metal kind) {
+    cairo_surface_t* s = cairo_get_group_target(cr);
+    if (kind != Metal::Brass && cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE &&
+        cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32) {
+        cairo_surface_flush(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const int W = cairo_image_surface_get_width(s), H = cairo_image_surface_get_height(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        const double k[3] = {kind == Metal::Iron ? 0.56 : 1.0, kind == Metal::Iron ? 0.6 : 1.04,
+                             kind == Metal::Iron ? 0.68 : 1.12};
+        for (int y = 0; data && y < H; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+            for (int x = 0; x < W; ++x) {
+                const uint32_t p = row[x], A = p >> 24;
+                if (!A) continue;
+                const double lum = 0.3 * (p >> 16 & 255) + 0.59 * (p >> 8 & 255) + 0.11 * (p & 255);
+                auto ch = [&](int i) { return uint32_t(std::clamp(std::lround(lum * k[i]), 0L, long(A))); };
+                row[x] = (A << 24) | ch(0) << 16 | ch(1) << 8 | ch(2);
+            }
+        }
+        cairo_surface_mark_dirty(s);
+    }
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+}
+
 void paintWindow(cairo_t* cr, std::string_view key, int style, double w, double h) {
     double fw = art::windowFrameWidth(w, h);
     double m = fw * 0.35;  // room for the shadow
@@ -599,6 +634,18 @@ void paintWindow(cairo_t* cr, std::string_view key, int style, double w, double 
         strokeShape(cr, roundRect(ix + 12, iy + 12, iw - 24, ih - 24, 8), kGold, 2, 0.55);
         strokeShape(cr, roundRect(ix + 18, iy + 18, iw - 36, ih - 36, 6), kGold, 1, 0.35);
     }
+    cairo_push_group(cr);
+    if (look.metal == Metal::Iron) {
+        // Iron straps over the frame, a hand in from each corner, nailed through.
+        for (double fx : {0.22, 0.78})
+            for (int side = 0; side < 2; ++side) {
+                double sx = x + ww * fx - fw * 0.35, sy = side ? y + hh - fw - 2 : y - 2;
+                Shape strap = roundRect(sx, sy, fw * 0.7, fw + 4, fw * 0.12);
+                dropShadow(cr, strap, 1.5, 2, 1.5, 0.4);
+                paintBody(cr, strap, rgb(200, 160, 80), std::max(1.0, fw * 0.05), 1.3, 0.6);
+                for (double k : {0.28, 0.72}) brassRivet(cr, sx + fw * 0.35, sy + (fw + 4) * k, fw * 0.12);
+            }
+    }
     double cs = fw * 2.1;
     brassCorner(cr, x + 2, y + 2, cs, 1, 1);
     brassCorner(cr, x + ww - 2, y + 2, cs, -1, 1);
@@ -609,6 +656,9 @@ void paintWindow(cairo_t* cr, std::string_view key, int style, double w, double 
     for (int i = 1; i < n; ++i) {
         double px = x + ww * i / n;
         if (style >= 2 && std::fabs(px - w / 2) < fw * 3) continue;
+        if (look.metal == Metal::Iron &&
+            std::min(std::fabs(px - x - ww * 0.22), std::fabs(px - x - ww * 0.78)) < fw * 1.2)
+            continue;  // the strap is nailed there already
         brassRivet(cr, px, y + fw * 0.5, fw * 0.13);
         brassRivet(cr, px, y + hh - fw * 0.5, fw * 0.13);
     }
@@ -617,6 +667,7 @@ void paintWindow(cairo_t* cr, std::string_view key, int style, double w, double 
         brassRivet(cr, x + fw * 0.5, y + hh * i / nv, fw * 0.13);
         brassRivet(cr, x + ww - fw * 0.5, y + hh * i / nv, fw * 0.13);
     }
+    recolourMetal(cr, look.metal);
 }
 
 void paintGui(cairo_t* cr, Kind kind, std::string_view key, int arg, double w, double h) {
