@@ -139,6 +139,65 @@ void ScreenGame::keepSafeBorder() {
         d->x += dx[r];
         d->y += dy[r];
     }
+
+    // Moved in, a corner may meet its neighbours: it is then drawn smaller about its outer
+    // corner. What shows later (the heroes' lines) keeps its size and follows its corner.
+    auto extent = [&](int region, Bounds& out) {
+        bool any = false;
+        for (auto [r, d] : items) {
+            if (r != region || !d->isVisible || d->alpha <= 0) continue;
+            const Bounds b = d->contentBounds();
+            out = any ? Bounds{std::min(out.xMin, b.xMin), std::min(out.yMin, b.yMin), std::max(out.xMax, b.xMax),
+                               std::max(out.yMax, b.yMax)}
+                      : b;
+            any = true;
+        }
+        return any;
+    };
+    auto shrink = [&](int region, double k, double px, double py) {
+        for (auto [r, d] : items) {
+            if (r != region) continue;
+            if (d->isVisible && d->alpha > 0) {
+                d->xScale *= k;
+                d->yScale *= k;
+            }
+            d->x = px + (d->x - px) * k;
+            d->y = py + (d->y - py) * k;
+        }
+    };
+    // A small television leaves the boxes of the bottom corners no room beside the plate.
+    Bounds plate;
+    if (extent(7, plate)) {
+        const double gap = 4 * sg;
+        for (int region : {6, 8}) {
+            Bounds corner;
+            if (!extent(region, corner)) continue;
+            const bool left = region == 6;
+            const double room = left ? plate.xMin - gap - corner.xMin : corner.xMax - plate.xMax - gap;
+            const double width = corner.xMax - corner.xMin;
+            if (room < width && room > 0) shrink(region, room / width, left ? corner.xMin : corner.xMax, corner.yMax);
+        }
+    }
+    // A top corner moved down would stand on the heads of the front row: its foot goes back
+    // where it stood, or no lower than their heads (the field is placed where it will stand).
+    placeField(main_.minScale / 0.85);
+    for (int region : {0, 2}) {
+        Bounds corner;
+        if (!extent(region, corner)) continue;
+        const bool left = region == 0;
+        const double heads = screenOf(HexCell{left ? 1 : MAP_W, 1}).y - 55 * scGame_;
+        const double foot = std::max(heads, corner.yMax - dy[region]);
+        if (corner.yMax > foot && foot > corner.yMin)
+            shrink(region, (foot - corner.yMin) / (corner.yMax - corner.yMin), left ? corner.xMin : corner.xMax,
+                   corner.yMin);
+    }
+    // What shows later stays inside the border too.
+    for (auto [r, d] : items) {
+        if (d->isVisible && d->alpha > 0) continue;
+        const Bounds b = d->contentBounds();
+        if (b.xMin < bx) d->x += bx - b.xMin;
+        if (b.xMax > W - bx) d->x -= b.xMax - (W - bx);
+    }
 }
 
 void ScreenGame::showObstacle(const Obstacle& o) {
@@ -344,6 +403,7 @@ void ScreenGame::buildBoxes() {
     infoBox_->name = "info_box";
     logBox_->name = "log_box";
     if (auto plate = main_.addObj("icoBtnBattle")) {
+        plate->name = "button_plate";
         hud_->insert(plate);
         plate->xScale = plate->yScale = s;
         plate->x = W / 2;
@@ -353,10 +413,13 @@ void ScreenGame::buildBoxes() {
     logText_ =
         e.newText("", 0, 0, main_.fontMain,
                   (main_.language && main_.language->current_id() == "kr" ? 7 : 9) * sg, logBox_.get());
-    logText_->wrapWidth = std::max(10.0, boxW - 40 * sg);
+    // The previous and next arrows stand at the box's right end; consoles have none, and their
+    // lines take that room too.
+    const bool arrows = !main_.options_console;
+    logText_->wrapWidth = std::max(10.0, boxW - (arrows ? 40 : 24) * sg);
     logText_->align = Align::Left;
     logText_->name = "battle_log";
-    logText_->x = -10 * sg;
+    logText_->x = arrows ? -10 * sg : 0;
     logText_->isVisible = false;  // the rich copy is the one shown
 
     // The round number and the turn queue along the top; the number's letters keep clear of
@@ -858,10 +921,13 @@ void ScreenGame::syncLog() {
     const bool rich = logMarksBalanced(line);
     if (!rich) main_.log.line("ScreenGame: battle log line with broken colour marks shown plain");
     // A long line in a wordy language is set smaller until it stands inside the box's frame, but
-    // no smaller than 0.6 of the box's type nor than 11 px, where it would no longer be read.
+    // no smaller than 0.6 of the box's type nor than 11 px, where it would no longer be read. A
+    // box drawn smaller (a small television) keeps its type at 11 px where it can.
     const Bounds box = logBox_->contentBounds();
-    const double room = (box.yMax - box.yMin) - 18 * main_.scaleGraphics;
-    const double base = logText_->fontSize, least = std::max(base * 0.6, std::min(base, 11.0));
+    const double shown = std::max(1e-6, logBox_->xScale), type = logText_->fontSize;
+    const double room = (box.yMax - box.yMin) - 18 * main_.scaleGraphics * shown;
+    const double base = std::max(type, std::min(type / shown, 11.0 / shown));
+    const double least = std::max(base * 0.6, std::min(base, 11.0 / shown));
     for (double size = base;; size = std::max(least, size * 0.88)) {
         if (logRich_) logRich_->removeSelf();
         logRich_ = main_.quarnText->newText(rich ? line : logText_->text, logText_->wrapWidth, size, false, false,

@@ -272,15 +272,18 @@ TEST(BattleShows, RisingNumbersAreOnePictureWithABlackRimAllRound) {
 
 TEST(BattleShows, ConsoleHudKeepsClearOfTheTelevisionsRim) {
     struct Case {
+        const char* build;
         int w, h;
         const char* kind;
     };
-    const Case cases[] = {{1280, 720, "campaign"}, {1280, 720, "hotseat"}, {1280, 720, "network"},
-                          {1920, 1080, "hotseat"}, {1024, 768, "campaign"}, {1024, 768, "network"}};
+    const Case cases[] = {{"ouya", 1280, 720, "campaign"},     {"ouya", 1280, 720, "hotseat"},
+                          {"ouya", 1280, 720, "network"},      {"ouya", 1920, 1080, "hotseat"},
+                          {"ouya", 1024, 768, "campaign"},     {"ouya", 1024, 768, "network"},
+                          {"gamestick", 800, 480, "campaign"}, {"gamestick", 800, 480, "hotseat"}};
     for (const Case& c : cases) {
-        const std::string tag = std::to_string(c.w) + "x" + std::to_string(c.h) + " " + c.kind;
+        const std::string tag = std::string(c.build) + " " + std::to_string(c.w) + "x" + std::to_string(c.h) + " " + c.kind;
         SCOPED_TRACE(tag);
-        Shows t("ouya", c.w, c.h);
+        Shows t(c.build, c.w, c.h);
         Main& m = *t.game;
         const std::string kind = c.kind;
         for (const char* f : {"tutor_3", "tutor_6", "tutor_8"}) m.profile->setFlag(f, true);
@@ -318,6 +321,31 @@ TEST(BattleShows, ConsoleHudKeepsClearOfTheTelevisionsRim) {
             }
         };
         check("at the start");
+        // The boxes of the bottom corners keep clear of the plate between them.
+        auto plate = s.view->find("button_plate");
+        ASSERT_TRUE(plate);
+        const Bounds pb = plate->contentBounds();
+        for (const char* name : {"info_box", "log_box"}) {
+            auto box = s.view->find(name);
+            ASSERT_TRUE(box) << name;
+            const Bounds b = box->contentBounds();
+            EXPECT_TRUE(b.xMax <= pb.xMin || b.xMin >= pb.xMax) << name << " " << b.xMin << "-" << b.xMax
+                                                                << " meets the plate " << pb.xMin << "-" << pb.xMax;
+        }
+        // The corners along the top leave the front row's creatures in sight.
+        for (const UnitPtr& u : t.battle().turnList()) {
+            ItemUnitView* v = s.viewOf(*u);
+            ASSERT_TRUE(v);
+            const Bounds body = v->creatureBounds();
+            const double area = (body.xMax - body.xMin) * (body.yMax - body.yMin);
+            for (const DisplayPtr& d : s.topCorners()) {
+                const Bounds b = d->contentBounds();
+                const double w = std::min(b.xMax, body.xMax) - std::max(b.xMin, body.xMin);
+                const double h = std::min(b.yMax, body.yMax) - std::max(b.yMin, body.yMin);
+                EXPECT_LT(std::max(0.0, w) * std::max(0.0, h), area / 3)
+                    << (d->name.empty() ? "a corner picture" : d->name) << " lies on " << u->nick << " at " << u->cellID;
+            }
+        }
         t.waitMs(3000);  // the left hero speaks; the pad's cursor shows the figures of its stack
         ASSERT_TRUE(s.statsPanel()->isVisible);
         check("while the left hero speaks");
@@ -518,12 +546,17 @@ size_t letters(const std::string& s) {
 }
 
 TEST(BattleShows, ALongLogLineStandsInsideItsBoxInEveryLanguage) {
-    for (auto [w, h] : {std::pair{1280, 720}, {1024, 768}, {800, 480}}) {
-        Shows t("android", w, h);
+    struct Screen {
+        const char* build;
+        int w, h;
+    };
+    for (auto [build, w, h] : {Screen{"android", 1280, 720}, Screen{"android", 1024, 768}, Screen{"android", 800, 480},
+                               Screen{"gamestick", 800, 480}}) {
+        Shows t(build, w, h);
         Main& m = *t.game;
         for (auto lang : kGameLanguages) {
             const std::string l(lang);
-            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + l);
+            SCOPED_TRACE(std::string(build) + " " + std::to_string(w) + "x" + std::to_string(h) + " " + l);
             ASSERT_TRUE(m.language->setLanguage(l));
             // The two kinds with the longest names in this language: one strikes, one falls.
             std::vector<std::string> ids;
@@ -553,7 +586,7 @@ TEST(BattleShows, ALongLogLineStandsInsideItsBoxInEveryLanguage) {
             ASSERT_TRUE(frame && frame->numChildren());
             // Inside the box's picture, clear of its wooden rim, and still of a readable size.
             const Bounds r = rich->contentBounds(), p = frame->child(1)->contentBounds();
-            const double rim = 6 * m.scaleGraphics;
+            const double rim = 6 * m.scaleGraphics * frame->xScale;  // the wooden rim, as big as the box is drawn
             EXPECT_GE(r.yMin, p.yMin + rim) << b.battleLog().back();
             EXPECT_LE(r.yMax, p.yMax - rim) << b.battleLog().back();
             EXPECT_GE(r.xMin, p.xMin + rim);
@@ -562,7 +595,7 @@ TEST(BattleShows, ALongLogLineStandsInsideItsBoxInEveryLanguage) {
             ASSERT_TRUE(word && word->numChildren());
             auto text = std::dynamic_pointer_cast<Text>(word->child(1));
             ASSERT_TRUE(text);
-            EXPECT_GE(text->fontSize, 11.0);
+            EXPECT_GE(text->fontSize * frame->xScale, 11.0);  // on the screen
         }
     }
 }
