@@ -1,6 +1,7 @@
 #include "game/shell/QuarnText.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/Fonts.h"
@@ -55,6 +56,11 @@ bool QuarnText::closeWritten(const std::string& text) {
         if (breaksAnywhere(c) || isHangul(c)) return true;
     }
     return false;
+}
+
+bool QuarnText::opensWithClosing(const std::string& text) {
+    size_t i = 0;
+    return !text.empty() && neverStartsLine(nextCodePoint(text, i));
 }
 
 std::vector<std::string> QuarnText::breakUnits(const std::string& word) {
@@ -162,22 +168,41 @@ class Flow {
         // Also when the line is still empty: a too-wide first word leaves line 1 empty.
         if (x_ + m.w + out_.gap > width_) {
             if (glued) x_ += out_.gap;
+            // Closing punctuation of the word before it (a colour change between them) never
+            // starts a line: that word goes down with it.
+            std::optional<RichWord> before;
+            if (!spaced && out_.lines.back().size() > 1 && QuarnText::opensWithClosing(text)) {
+                before = std::move(out_.words.back());
+                out_.words.pop_back();
+                out_.lines.back().pop_back();
+            }
             newLine();
-            glued = false;
+            if (before) {
+                before->glued = false;
+                put(std::move(*before));
+                if (glued) x_ -= out_.gap;
+            } else {
+                glued = false;
+            }
         }
         RichWord w;
         w.glued = glued;
         w.spaced = spaced;
         w.text = text;
         w.color = color_;
-        w.x = x_ + m.w / 2;
-        w.y = y_;
         w.w = m.w;
         w.h = m.h;
+        put(std::move(w));
+    }
+
+    // Puts a word at the end of the current line.
+    void put(RichWord w) {
+        w.x = x_ + w.w / 2;
+        w.y = y_;
         w.line = int(out_.lines.size()) - 1;
+        x_ += w.w + out_.gap;
         out_.lines.back().push_back(out_.words.size());
         out_.words.push_back(std::move(w));
-        x_ += m.w + out_.gap;
     }
 
     void newLine() {

@@ -96,6 +96,8 @@ class QuarnText {
     static std::vector<std::string> breakUnits(const std::string& word);
     // The text holds Korean or Chinese writing.
     static bool closeWritten(const std::string& text);
+    // The text begins with closing punctuation ("。", "，", ".", ")"...), which never starts a line.
+    static bool opensWithClosing(const std::string& text);
 
   private:
     Fonts* fonts_ = nullptr;

@@ -334,5 +334,36 @@ TEST(QuarnText, ColourChangesInsideAWordByWriting) {
     EXPECT_EQ(spaced, (std::vector<bool>{true, false, true}));
 }
 
+// Punctuation after a colour change, with no room left on the line, takes the word before it
+// onto the next line instead of starting that line alone.
+TEST(QuarnText, ClosingPunctuationAfterAColourChangeNeverStartsALine) {
+    Fixture f;
+    struct Case {
+        const char* text;
+        double width;
+        std::vector<std::string> words;
+        std::vector<int> lines;
+    };
+    // Size 20: gap 5; a Chinese character or a Hangul syllable 30 wide, "。" 30, "." 10.
+    const Case cases[] = {
+        {"防禦 %g%+2%g%。", 100, {"防", "禦", "+2", "。"}, {0, 0, 1, 1}},
+        {"적이 %y%못합니다%y%.", 195, {"적이", "못합니다", "."}, {0, 1, 1}},
+        // Latin writing keeps its gap at the colour change, and the word.
+        {"muy %y%duro%y%.", 85, {"muy", "duro", "."}, {0, 1, 1}},
+        // Room enough: it stays where it is.
+        {"防禦 %g%+2%g%。", 130, {"防", "禦", "+2", "。"}, {0, 0, 0, 0}},
+        // Alone on its line with the word before it: nothing to carry down.
+        {"%g%+2%g%。", 40, {"+2", "。"}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        auto l = f.text.layout(c.text, c.width, 20);
+        ASSERT_EQ(texts(l), c.words) << c.text;
+        EXPECT_EQ(lineOf(l), c.lines) << c.text;
+        const RichWord &a = l.words[l.words.size() - 2], &b = l.words.back();
+        if (a.line == b.line && QuarnText::closeWritten(c.text))
+            EXPECT_DOUBLE_EQ(b.x - b.w / 2, a.x + a.w / 2) << c.text << ": glued";
+    }
+}
+
 }  // namespace
 }  // namespace ch

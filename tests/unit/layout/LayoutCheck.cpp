@@ -334,7 +334,12 @@ void checkSpacing(const DisplayObject& o, std::vector<std::string>& out) {
     for (size_t i = 1; i < words.size(); ++i) {
         const RichWordGroup& a = *words[i - 1];
         const RichWordGroup& b = *words[i];
-        if (std::abs(a.y - b.y) > 0.5) continue;  // a new line
+        if (std::abs(a.y - b.y) > 0.5) {  // a new line
+            if (!b.spaced && QuarnText::opensWithClosing(b.name))
+                out.push_back("a line starts with closing punctuation: \"" + b.name + "\" after \"" + a.name +
+                              "\"");
+            continue;
+        }
         const double gap = (b.x - b.w / 2) - (a.x + a.w / 2);
         const bool colourChange = a.dtxt && b.dtxt && !(a.dtxt->color == b.dtxt->color);
         std::string what;

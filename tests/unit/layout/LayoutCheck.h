@@ -19,7 +19,8 @@ namespace ch::test {
 //   title, the shield or the coins at the left end of a counter's plate;
 // - in a Korean or Chinese paragraph, a blank opened inside a word where its colour changes;
 //   in any paragraph, two words drawn together that the text keeps apart, or, in Latin and
-//   Cyrillic writing, a colour change that loses its blank;
+//   Cyrillic writing, a colour change that loses its blank; a line that begins with the
+//   punctuation closing the word before it;
 // - a text drawn smaller than minTextPx screen pixels.
 // Anything hidden, transparent, clipped away, parked off the screen or covered by a panel drawn
 // later is not seen and not checked.
