@@ -169,7 +169,7 @@ void ScreenAchievements::buildEntry(int i, bool unlocked, double x, double y) {
 
     // Title and description share the frame's upper edge: the title on top, up to three
     // description lines under it, all inside the 84-high frame.
-    auto title = m.engine.newText(m.get_txt("ach" + std::to_string(i)), -75, -38 + m.options_txt_offset, "",
+    auto title = m.engine.newText(m.get_txt("ach" + std::to_string(i)), -75, -36 + m.options_txt_offset, "",
                                   20, entry.get());
     title->name = "title";
     title->anchorX = 0;

@@ -102,7 +102,7 @@ std::optional<Box> plaqueMedal(const std::string& src, const Box& b, double picW
 // Cards and the rim around the part a text may use, in picture pixels.
 double cardRim(const std::string& src) {
     if (src == "image/buttons/btnSpell.png" || src == "image/buttons/btnSpellTall.png") return 11;
-    if (src == "achievement/image/achievmentO.png") return 8;
+    if (src == "achievement/image/achievmentO.png") return 10;  // its inner line reaches 8.6 in
     return -1;
 }
 
