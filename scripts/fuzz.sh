@@ -63,6 +63,9 @@ printf '%s' 'd2:5:4;u1:r1_4:4:1_1;u2:r1_2:9:1_3;u3:r1_5:5:1_5;u4:r1_3:6:1_7;u5:r
 # first byte is the side ("0" for "l", "1" for "r").
 printf '%s' '10r1:3_1:TP:0;0h1:3_1;0a1:4_1:ATTACK;0f40:11_1:1;0t2:r2_5:11_1;0y;1e3;1t4:r2_4:11_3;0t6:r2_3:11_5;0t8:r2_4:11_7;0t10:r2_5:11_9;' \
   >"$seeds/referee/session"
+# The same on the copy of the duel (the first byte's second bit): the even start, a walk of each
+# side, then a death no blow dealt.
+printf '%s' '30r1:2_1:RUN:0;0h1:2_1;0y;1r1:10_1:RUN:0;1h2:10_1;1y;0t4:r2_1:11_3;' >"$seeds/referee/copy"
 # The match server's input: top two bits pick the client (3 flushes), the rest a protocol letter.
 python3 - "$seeds/matchserver" <<'PY'
 import sys

@@ -214,17 +214,20 @@ void WindowResult::buildCampaign() {
 
 void WindowResult::buildNetwork() {
     Engine& e = m_.engine;
-    auto flag = e.newImage("image/gui/icoFlagHard.png", this);
-    flag->x = -150;
-    flag->y = kLevelY + 40;
-    flag->xScale = flag->yScale = 0.8;
-    auto label = e.newText(m_.get_txt("rating") + ": ", -100, kLevelY + 40, m_.fontMain, 30, this);
-    label->anchorX = 0;
-    label->color = kWhite;
-    ratingValue_ = e.newText("", label->x + label->width(), kLevelY + 40, m_.fontMain, 30, this);
-    ratingValue_->anchorX = 0;
-    ratingValue_->color = kGold;
-    ratingValue_->name = "resultRating";
+    // With the connection lost no rating can come: no empty rating row.
+    if (reason_ != "c") {
+        auto flag = e.newImage("image/gui/icoFlagHard.png", this);
+        flag->x = -150;
+        flag->y = kLevelY + 40;
+        flag->xScale = flag->yScale = 0.8;
+        auto label = e.newText(m_.get_txt("rating") + ": ", -100, kLevelY + 40, m_.fontMain, 30, this);
+        label->anchorX = 0;
+        label->color = kWhite;
+        ratingValue_ = e.newText("", label->x + label->width(), kLevelY + 40, m_.fontMain, 30, this);
+        ratingValue_->anchorX = 0;
+        ratingValue_->color = kGold;
+        ratingValue_->name = "resultRating";
+    }
     // Why an online battle ended before its field did: the opponent left, the connection broke,
     // the server ended the match, or the start never completed.
     const char* why = reason_ == "q"   ? "player_left"

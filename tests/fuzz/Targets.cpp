@@ -317,15 +317,23 @@ void ratingsFile(const uint8_t* data, size_t size) {
     r.top(10);
 }
 
-// The server's referee: any battle messages from either side, after a fair start or none. The
-// first byte picks that; then each ";"-ended piece is a message, its first byte's low bit the side.
+// The server's referee: any battle messages from either side, after a fair start or none, by the
+// old rules or on a copy of the duel played by the game data. The first byte picks those (its low
+// bit the start, the next the copy); then each ";"-ended piece is a message, its first byte's low
+// bit the side.
 void refereeMessages(const uint8_t* data, size_t size) {
     if (size == 0) return;
-    Referee ref;
-    ref.open(1, 0);
+    std::unique_ptr<DuelRules> rules;
+    if (data[0] & 2) {
+        std::string why;
+        rules = DuelRules::load(resDir(), &why);
+        check(rules != nullptr, "the game data does not load");
+    }
+    Referee ref(Referee::Settings{}, rules.get());
+    check(ref.open(1, 0) == (rules != nullptr), "a duel followed by the wrong rules");
     int64_t now = 0;
     if (data[0] & 1)
-        for (const auto& [side, m] : nettest::fairStart())
+        for (const auto& [side, m] : rules ? nettest::evenStart() : nettest::fairStart())
             check(ref.message(1, side, m, now).relay, "a fair start is refused");
     std::string msg;
     for (size_t i = 1; i < size; ++i) {

@@ -115,6 +115,7 @@ TEST(DuelEnd, TheServerGoneEndsTheBattleAndNextLeadsToTheLobby) {
     d.server.reset();  // the server process is gone: every socket closed
     ASSERT_TRUE(d.pump([&] { return d.battle()->resultWindow() != nullptr; }, 400));
     EXPECT_EQ(d.reasonShown(), d.a.game->get_txt("connection_lost"));
+    EXPECT_FALSE(d.battle()->resultWindow()->ratingValue());  // no rating can come
     EXPECT_FALSE(d.battle()->battle()->result()->win);
     EXPECT_TRUE(d.a.engine->log.contains("the connection to the server was lost"));
     d.nextToTheLobby();
