@@ -129,17 +129,17 @@ void ScreenGame::watchNet() {
         // A new connection would not find this match on the server: the duel is over.
         netConn_.reset();
         main_.log.line("ScreenGame: the connection to the server was lost, the battle ends");
-        battle_->endBattle(false, "c");
+        battle_->endFromOutside(false, "c");
     } else if (ratingEarlyAt_ >= 0 && now - ratingEarlyAt_ >= LAST_FALL_MS) {
         // The server has rated the match while this battle goes on: it ended it.
         const bool up = toNumber(ratingEarly_).value_or(0) > toNumber(main_.multiplayer_obj.rating).value_or(0);
         main_.log.line("ScreenGame: the server ended the match, rating " + printable(ratingEarly_));
-        battle_->endBattle(up, "s");
+        battle_->endFromOutside(up, "s");
         ratingAfter_ = ratingEarly_;
         ratingShown_ = false;
     } else if (!battle_->armiesComplete() && netStartedAt_ >= 0 && now - netStartedAt_ >= SYNC_TIMEOUT_MS) {
         main_.log.line("ScreenGame: the opponent's army and turn order did not come, the battle ends");
-        battle_->endBattle(false, "t");
+        battle_->endFromOutside(false, "t");
     }
 }
 

@@ -39,6 +39,7 @@ struct BattleServices {
 // through the same order methods, and each frame goes through step().
 class BattleState : public UnitScene {
     friend class BattleNet;  // the network battle's messages build and steer stacks from outside
+    friend class BattleProbe;  // tests and benchmarks drive the inner steps directly
 
   public:
     BattleState(BattleServices services, BattleSetup setup, BattleHooks& hooks);
@@ -68,61 +69,22 @@ class BattleState : public UnitScene {
     // The reach rule of a walk: onto a free field cell of the stack's move area. A stack not
     // selected yet has no move area: fresh, its area is worked out as its selection will.
     std::optional<std::string> reachRefusal(const ItemUnit& u, HexCell cell, bool fresh = false) const;
-    // The player's choice of a cell; ignored when the player may not act now. With attackFrom
-    // (the desktop's marked cell beside an enemy) a melee blow is struck from there; without,
-    // the touch rule finds the cell before the target. True when an action started or was set.
-    bool tapCell(HexCell cell, HexCell attackFrom = HexCell::none());
-    // The player's defend button; in a network battle the end-turn button.
-    bool clickDefense();
-    // Network hand-over: sends "y" when this device's stack ends its turn by choice (not on a
-    // time-out, not against the computer), then selects the next stack.
-    void endMultTurn(bool timeout);
     // Where this device's messages go in a network battle against a person.
     void setNetSend(std::function<void(const std::string&)> send) { netSend_ = std::move(send); }
-    // The computer's defend.
-    void defendStack();
-    // A walk, flight or teleport along a path, with the cell to strike on arrival (or none).
-    // Used by the computer and by network moves; the path is taken as given.
-    void startMove(PathResult path, HexCell target = HexCell::none(), bool run = true);
-    // A shot or heal at a cell, fired by the frame loop.
-    void aimShot(HexCell target);
-    void startAttack();
-    void summonMinions(std::optional<HexCell> cell = std::nullopt);
+    // An online duel ended from outside the field: the connection lost ("c"), the server's
+    // verdict ("s") or a start that never completed ("t").
+    void endFromOutside(bool win, const std::string& reason) { endBattle(win, reason); }
     void setPause(bool paused);
-    // The armed spell on a cell (none: off the field, the spell stays armed). Disarms it; true
-    // when it took effect and was paid.
-    bool castSpell(HexCell cell);
     void cancelSpell();
     // Would the armed spell take the cell? (the cursor and the field's marks ask)
     bool spellAccepts(const std::string& spell, HexCell cell) const;
-    void fireballDamage(HexCell cell, double amount);
     // The amount and rounds the current hero's spell has now.
     double spellAmount(const std::string& spell) const;
     int spellRounds() const;
     void closeTutorial();
     bool tutorialOpen() const { return tutorialOpen_; }
 
-    // ---- the rules other parts of the battle call
-    void selectedUnit(int index, UnitPtr stack = nullptr);
-    void endTurn();
-    void nextUnit();
-    void newRound();
-    void refreshMoveArea();
-    void floodMoveArea(HexCell from, int radius);
-    void setCurrentCell(int value);
-    void checkShot();
-    void moveWeapon();
-    void waveDamage(ItemUnit& striker, double amount);
-    void applyDamage(ItemUnit& unit, double amount, bool critical = false);
-    void applyHeal(double amount, ItemUnit& unit);
-    bool tryHeal(double amount, ItemUnit& unit);
     static bool isWounded(const ItemUnit* unit);
-    void killUnit(ItemUnit& unit);
-    void restoreStats(ItemUnit& unit);
-    void restoreAllStats();
-    void prepareGrid() { prepareGrid(costGridMut()); }
-    void blockOccupiedCells() { blockOccupiedCells(costGridMut()); }
-    bool hasNoAdjacentEnemy(HexCell cell) { return hasNoAdjacentEnemy(cell, costGridMut()); }
     // The same preparations on a grid of the caller's: the computer searches on a copy.
     void prepareGrid(CostGrid& grid) const;
     void blockOccupiedCells(CostGrid& grid) const;
@@ -130,14 +92,12 @@ class BattleState : public UnitScene {
     // The cell the computer's last decision blocked again after its searches (none after a free).
     HexCell markedCell() const { return markedCell_; }
     PathResult teleportPath(const PathResult& path, bool attack) const;
-    void endBattle(bool win, const std::string& reason = "");
     std::vector<UnitRecord> saveArmy(bool ally) const;
     const Crystal* crystalAt(HexCell cell) const;
-    void removeCrystal(const Crystal& crystal);
-    void addObstacle(int index, int column, int row);
-    void addCrystal(HexCell cell, const std::string& color);
 
-    // ---- UnitScene: the stacks' call-backs at the ends of their animations
+
+    // ---- UnitScene: the stacks' call-backs at the ends of their animations (the match server's
+    // copy of a duel takes its fallen off with removeUnit)
     void createWeaponArcher() override;
     void removeUnit(ItemUnit& unit) override;
     void callApplyAbility(ItemUnit& unit) override;
@@ -206,7 +166,6 @@ class BattleState : public UnitScene {
     HexaPath& pathSearch() { return services_.paths; }
     bool enemyNextTo(const ItemUnit& unit, bool livingOnly) const;
     bool obstacleAt(HexCell cell) const;
-    CostGrid& costGridMut() { return *services_.grid.grid(); }
     BattleHero& leftHero() { return leftHero_; }
     BattleHero& rightHero() { return rightHero_; }
     BattleHero& currentHero() { return *currentHero_; }
@@ -220,10 +179,60 @@ class BattleState : public UnitScene {
     void setSpell(const std::string& name) { spell_ = name; }
     void setCostMana(double cost) { costMana_ = cost; }
     void setPauseDelay(int frames) { pauseDelay_ = frames; }
+
+  private:
+    // ---- what the orders, the frame loop and the online session's messages do: a side acts
+    // through orders (validate and apply), tests through BattleProbe
+    // The player's choice of a cell; ignored when the player may not act now. With attackFrom
+    // (the desktop's marked cell beside an enemy) a melee blow is struck from there; without,
+    // the touch rule finds the cell before the target. True when an action started or was set.
+    bool tapCell(HexCell cell, HexCell attackFrom = HexCell::none());
+    // The player's defend button; in a network battle the end-turn button.
+    bool clickDefense();
+    // Network hand-over: sends "y" when this device's stack ends its turn by choice (not on a
+    // time-out, not against the computer), then selects the next stack.
+    void endMultTurn(bool timeout);
+    // The computer's defend.
+    void defendStack();
+    // A walk, flight or teleport along a path, with the cell to strike on arrival (or none).
+    // Used by the computer and by network moves; the path is taken as given.
+    void startMove(PathResult path, HexCell target = HexCell::none(), bool run = true);
+    // A shot or heal at a cell, fired by the frame loop.
+    void aimShot(HexCell target);
+    void startAttack();
+    void summonMinions(std::optional<HexCell> cell = std::nullopt);
+    // The armed spell on a cell (none: off the field, the spell stays armed). Disarms it; true
+    // when it took effect and was paid.
+    bool castSpell(HexCell cell);
+    void fireballDamage(HexCell cell, double amount);
+    // ---- the rules other parts of the battle call
+    void selectedUnit(int index, UnitPtr stack = nullptr);
+    void endTurn();
+    void nextUnit();
+    void newRound();
+    void refreshMoveArea();
+    void floodMoveArea(HexCell from, int radius);
+    void setCurrentCell(int value);
+    void checkShot();
+    void moveWeapon();
+    void waveDamage(ItemUnit& striker, double amount);
+    void applyDamage(ItemUnit& unit, double amount, bool critical = false);
+    void applyHeal(double amount, ItemUnit& unit);
+    bool tryHeal(double amount, ItemUnit& unit);
+    void killUnit(ItemUnit& unit);
+    void restoreStats(ItemUnit& unit);
+    void restoreAllStats();
+    void prepareGrid() { prepareGrid(costGridMut()); }
+    void blockOccupiedCells() { blockOccupiedCells(costGridMut()); }
+    bool hasNoAdjacentEnemy(HexCell cell) { return hasNoAdjacentEnemy(cell, costGridMut()); }
+    void endBattle(bool win, const std::string& reason = "");
+    void removeCrystal(const Crystal& crystal);
+    void addObstacle(int index, int column, int row);
+    void addCrystal(HexCell cell, const std::string& color);
+    CostGrid& costGridMut() { return *services_.grid.grid(); }
     // A spell took effect in this round.
     void setRoundCast(int round) { roundCast_ = round; }
 
-  private:
     UnitPtr makeStack(const UnitRecord& record, HexCell cell, bool ally);
     void placeArmies();
     void placeOwnArmy();

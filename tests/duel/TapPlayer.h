@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/rules/BattleState.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch::test {
 
@@ -39,7 +40,7 @@ struct TapPlayer {
         }
         if (b.moving() || b.attacking() || b.pendingEnd()) return;
         if (b.turnDone() || ++idle > 3) {
-            b.endMultTurn(false);  // the end-turn button
+            BattleProbe(b).endMultTurn(false);  // the end-turn button
             return;
         }
         UnitPtr enemy;

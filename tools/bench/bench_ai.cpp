@@ -10,6 +10,7 @@
 #include "game/rules/BattleState.h"
 #include "game/rules/GameData.h"
 #include "tools/arena/Arena.h"
+#include "game/rules/BattleProbe.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void BM_ComputerDecisionCrowdedField(benchmark::State& state) {
     for (const UnitPtr& u : battle.turnList())
         if (!u->ally && u->type == "warrior" && (!walker || u->speed < walker->speed)) walker = u;
     if (!walker) return state.SkipWithError("no walker on the right");
-    battle.selectedUnit(0, walker);
+    BattleProbe(battle).selectedUnit(0, walker);
     // The decision reads the battle only, so every iteration decides the same turn.
     BattleAI ai(paths);
     for (auto _ : state) benchmark::DoNotOptimize(ai.decide(battle));

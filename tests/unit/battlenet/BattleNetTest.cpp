@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "tests/unit/battlenet/DuelFixture.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch {
 namespace {
@@ -271,13 +272,13 @@ TEST(DuelTurns, TheEndTurnButtonSendsOnceASecondAndATimeOutSendsNothing) {
     NetDevice& w = d.waiting();
     const int before = a.sentCount('y');
     // Nothing done yet this second: the button waits.
-    EXPECT_FALSE(a.b().clickDefense());
+    EXPECT_FALSE(BattleProbe(a.b()).clickDefense());
     a.f.clock.advance(1000);
     a.frame();
     ASSERT_TRUE(a.b().current()->ally);
     const int handovers = a.b().handovers();
-    EXPECT_TRUE(a.b().clickDefense());
-    EXPECT_FALSE(a.b().clickDefense());  // the second press within a second
+    EXPECT_TRUE(BattleProbe(a.b()).clickDefense());
+    EXPECT_FALSE(BattleProbe(a.b()).clickDefense());  // the second press within a second
     EXPECT_EQ(a.sentCount('y'), before + 1);
     EXPECT_EQ(a.b().handovers(), handovers + 1);
     d.deliver();
@@ -336,7 +337,7 @@ TEST(DuelTurns, AMoveOfAStackAheadPassesTheTurnsTheOpponentsTimerPassed) {
             NetDevice& a = d.acting();
             a.f.clock.advance(1000);
             a.frame();
-            ASSERT_TRUE(a.b().clickDefense());
+            ASSERT_TRUE(BattleProbe(a.b()).clickDefense());
             d.deliver();
             d.l.frame();
             d.r.frame();
@@ -357,10 +358,10 @@ TEST(DuelTurns, AMoveOfAStackAheadPassesTheTurnsTheOpponentsTimerPassed) {
             for (const HexCell& c : next->arPath)
                 if (c != BattleState::cellOf(*next) && !a.b().unitAt(c, true)) dest = c;
             ASSERT_TRUE(dest);
-            ASSERT_TRUE(a.b().tapCell(dest));
+            ASSERT_TRUE(BattleProbe(a.b()).tapCell(dest));
         } else {
             for (const UnitPtr& u : a.b().turnList())
-                if (!u->ally && !u->dead && a.b().tapCell(BattleState::cellOf(*u))) break;
+                if (!u->ally && !u->dead && BattleProbe(a.b()).tapCell(BattleState::cellOf(*u))) break;
         }
         for (int i = 0; i < 3000 &&
                         (a.sent.size() == quiet || a.b().moving() || a.b().attacking() || a.b().pendingEnd());
@@ -369,7 +370,7 @@ TEST(DuelTurns, AMoveOfAStackAheadPassesTheTurnsTheOpponentsTimerPassed) {
         ASSERT_EQ(a.sent.at(quiet)[0], walk ? 'r' : 'a');
         a.f.clock.advance(1000);
         a.frame();
-        ASSERT_TRUE(a.b().clickDefense());
+        ASSERT_TRUE(BattleProbe(a.b()).clickDefense());
         ASSERT_EQ(a.b().handovers(), h + 2);
 
         // The waiting device hears it all before its own minute is up.

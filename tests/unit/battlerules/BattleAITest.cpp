@@ -5,6 +5,7 @@
 
 #include "game/rules/BattleAI.h"
 #include "tests/unit/battlerules/BattleFixture.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch {
 
@@ -23,10 +24,10 @@ struct DecideFixture : BattleFixture {
     }
     // The stack has the turn, with the stacks where the test put them and nothing else on the grid.
     void select(const UnitPtr& who) {
-        battle->costGridMut().fill(CELL_EMPTY);
+        BattleProbe(*battle).costGridMut().fill(CELL_EMPTY);
         for (auto& u : battle->turnList()) u->went = false;
         hooks.computer = nullptr;
-        battle->selectedUnit(0, who);
+        BattleProbe(*battle).selectedUnit(0, who);
     }
 };
 

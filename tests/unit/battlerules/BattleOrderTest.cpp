@@ -2,6 +2,7 @@
 
 #include "game/rules/BattleOrder.h"
 #include "tests/unit/battlerules/BattleFixture.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch {
 
@@ -14,8 +15,8 @@ struct OrderField : BattleFixture {
                                 {{1, stackOf("r2_4", 5)}}, 0);
         s.optionsAi = false;
         start(std::move(s));
-        battle->addObstacle(1, 2, 1);
-        battle->refreshMoveArea();
+        BattleProbe(*battle).addObstacle(1, 2, 1);
+        BattleProbe(*battle).refreshMoveArea();
     }
 };
 
@@ -70,7 +71,7 @@ TEST(BattleOrders, TheCheckAgreesWithTheTapOnEveryCell) {
         for (int y = 0; y <= MAP_H + 1; ++y) {
             OrderField f;
             f.put(f.at(11, 1), HexCell{4, 2});
-            f.battle->refreshMoveArea();
+            BattleProbe(*f.battle).refreshMoveArea();
             const HexCell cell{x, y};
             const BattleOrder order = tapOrder(*f.battle, cell);
             const bool allowed = !validate(order, *f.battle);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/battlerules/BattleFixture.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch {
 
@@ -27,23 +28,23 @@ TEST(Retaliation, OncePerRoundAndRefilledAtTheNext) {
     f.put(gorilla, HexCell{10, 2});
     ASSERT_EQ(f.battle->current(), snake);
 
-    ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
     ASSERT_TRUE(f.waitFor(gorilla));
     EXPECT_EQ(turtle->countCounterAttack, 0);
     EXPECT_TRUE(BattleState::isWounded(snake.get()));
     EXPECT_TRUE(snake->went && snake->actAttack);
 
     // The second blow of the round draws nothing.
-    ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
     ASSERT_TRUE(f.waitFor(turtle));
     EXPECT_FALSE(BattleState::isWounded(gorilla.get()));
 
-    ASSERT_TRUE(f.battle->clickDefense());  // the turtle
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());  // the turtle
     ASSERT_EQ(f.battle->round(), 2);
     EXPECT_EQ(turtle->countCounterAttack, 1);
     ASSERT_EQ(f.battle->current(), snake);
     const int snakeBefore = (snake->count - 1) * snake->healthMax + snake->health;
-    ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
     ASSERT_TRUE(f.waitFor(gorilla));
     EXPECT_EQ(turtle->countCounterAttack, 0);
     EXPECT_LT((snake->count - 1) * snake->healthMax + snake->health, snakeBefore);
@@ -53,7 +54,7 @@ TEST(Retaliation, NeverAfterALionsBlow) {
     DuelFixture f({{1, stackOf("r1_1", 40)}}, {{1, stackOf("r2_4", 50)}});
     UnitPtr lion = f.at(1, 1), turtle = f.at(11, 1);
     f.put(lion, HexCell{10, 1});
-    ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
     ASSERT_TRUE(f.waitFor(turtle));
     EXPECT_TRUE(BattleState::isWounded(turtle.get()));
     EXPECT_EQ(turtle->countCounterAttack, 1);
@@ -65,7 +66,7 @@ TEST(Shot, ThrownWeaponLeavesAtThe19thUpdateAndDrawsNoRetaliation) {
     UnitPtr bull = f.at(1, 1), turtle = f.at(11, 1);
     ASSERT_EQ(f.battle->current(), bull);
     ASSERT_TRUE(bull->shoot);
-    ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
     EXPECT_EQ(bull->arrow, 5);  // the frame loop fires
     f.frame();
     EXPECT_EQ(bull->arrow, 4);
@@ -97,9 +98,9 @@ TEST(Shot, AnArcherWithAnEnemyBesideItStrikesInMelee) {
     DuelFixture f({{1, stackOf("r1_2", 40)}}, {{1, stackOf("r2_4", 20)}});
     UnitPtr bull = f.at(1, 1), turtle = f.at(11, 1);
     f.put(bull, HexCell{10, 1});
-    f.battle->selectedUnit(0, bull);  // selection sees the neighbour
+    BattleProbe(*f.battle).selectedUnit(0, bull);  // selection sees the neighbour
     ASSERT_FALSE(bull->shoot);
-    ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
     ASSERT_TRUE(f.waitFor(turtle));
     EXPECT_EQ(bull->arrow, 5);
     EXPECT_EQ(turtle->countCounterAttack, 0);
@@ -109,10 +110,10 @@ TEST(Shot, AnArcherWithAnEnemyBesideItStrikesInMelee) {
 TEST(Shot, AfterAMoveThePlayerStillShootsOnce) {
     DuelFixture f({{1, stackOf("r1_2", 10)}}, {{1, stackOf("r2_4", 50)}});
     UnitPtr bull = f.at(1, 1), turtle = f.at(11, 1);
-    ASSERT_TRUE(f.battle->tapCell(HexCell{2, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{2, 1}));
     ASSERT_TRUE(f.until([&] { return bull->went && !f.battle->moving(); }, 100));
     ASSERT_TRUE(bull->shoot);
-    ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
     f.frame();
     EXPECT_EQ(bull->arrow, 4);
     ASSERT_TRUE(f.waitFor(turtle));
@@ -125,9 +126,9 @@ TEST(Death, AKilledStackFallsOnceAndLeavesWhenItsFallEnds) {
     UnitPtr lion = f.at(1, 1), snake = f.at(11, 1);
     // The snake (speed 5) acts first; it defends and the lion kills it from beside it.
     ASSERT_EQ(f.battle->current(), snake);
-    ASSERT_TRUE(f.battle->clickDefense());
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
     f.put(lion, HexCell{10, 1});
-    ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
     ASSERT_TRUE(f.until([&] { return snake->count == 0; }, 100));
     EXPECT_TRUE(snake->dead);
     EXPECT_EQ(snake->act(), "DIE");
@@ -154,7 +155,7 @@ TEST(MageBlow, HitsTheEnemiesAroundItsTargetButOnlyTheTargetStrikesBack) {
     f.put(f.at(11, 3), HexCell{6, 4});
     f.put(f.at(11, 5), HexCell{7, 5});
     f.put(f.at(11, 7), HexCell{6, 6});
-    ASSERT_TRUE(f.battle->tapCell(HexCell{6, 5}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{6, 5}));
     ASSERT_TRUE(f.until([&] { return f.battle->pendingEnd(); }, 200));
     for (const char* cell : {"6_5", "6_4", "7_5", "6_6"}) {
         int blows = 0;
@@ -172,12 +173,12 @@ TEST(Heal, APriestHealsAWoundedFriendWithAShot) {
     DuelFixture f({{1, stackOf("r1_1", 10)}, {2, stackOf("r1_5", 10)}}, {{1, stackOf("r2_4", 5)}});
     UnitPtr lion = f.at(1, 1), cat = f.at(1, 3);
     ASSERT_EQ(f.battle->current(), lion);
-    ASSERT_TRUE(f.battle->clickDefense());
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
     ASSERT_EQ(f.battle->current(), cat);
     // An unhurt friend is never treated.
-    EXPECT_FALSE(f.battle->tapCell(HexCell{1, 1}));
+    EXPECT_FALSE(BattleProbe(*f.battle).tapCell(HexCell{1, 1}));
     lion->setCount(6);
-    ASSERT_TRUE(f.battle->tapCell(HexCell{1, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{1, 1}));
     f.frame();
     EXPECT_EQ(cat->act(), "HEAL");
     EXPECT_EQ(cat->arrow, 3);
@@ -195,9 +196,9 @@ TEST(Wave, ThePumpkinHitsEveryFoeButTheOverlordAlike) {
     UnitPtr pumpkin = f.at(1, 1);
     // The overlord (speed 4) leads; it defends.
     ASSERT_EQ(f.battle->current()->nick, "overlord");
-    ASSERT_TRUE(f.battle->clickDefense());
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
     ASSERT_EQ(f.battle->current(), pumpkin);
-    ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
     ASSERT_TRUE(f.until([&] { return f.battle->pendingEnd(); }, 60));
     std::vector<std::string> numbers;
     for (const auto& c : f.hooks.calls)
@@ -228,7 +229,7 @@ TEST(Summon, MinionsByDifficultyOnAFreeCell) {
             std::vector<HexCell> taken;
             for (auto& u : f.battle->turnList()) taken.push_back(BattleState::cellOf(*u));
             for (auto& o : f.battle->obstacles()) taken.push_back(o.cell);
-            f.battle->summonMinions();
+            BattleProbe(*f.battle).summonMinions();
             ASSERT_EQ(f.battle->turnList().size(), before + 1);
             const UnitPtr m = f.battle->turnList().back();
             EXPECT_EQ(m->id, "r3_2");
@@ -249,7 +250,7 @@ TEST(Summon, TheComputersOverlordSummonsWhenItsAnimationEnds) {
                                    4));
     // Equal speeds: the lion, placed first, acts first.
     ASSERT_EQ(f.battle->current()->nick, "lion");
-    ASSERT_TRUE(f.battle->clickDefense());
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
     UnitPtr overlord = f.battle->current();
     ASSERT_EQ(overlord->nick, "overlord");
     ASSERT_TRUE(f.until([&] { return f.battle->turnList().size() == 3; }, 40));
@@ -262,7 +263,7 @@ TEST(PendingEnd, TheTurnPassesMaxTurnAfterTheAction) {
     DuelFixture f({{1, stackOf("r1_1", 40)}}, {{1, stackOf("r2_4", 50)}});
     UnitPtr lion = f.at(1, 1);
     f.put(lion, HexCell{10, 1});
-    ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
     ASSERT_TRUE(f.until([&] { return f.battle->pendingEnd(); }, 60));
     const int64_t set = f.clock.now();
     ASSERT_TRUE(f.until([&] { return f.battle->current() != lion; }, 200));
@@ -274,7 +275,7 @@ TEST(PendingEnd, APauseCountsTowardTheWait) {
     DuelFixture f({{1, stackOf("r1_1", 40)}}, {{1, stackOf("r2_4", 50)}});
     UnitPtr lion = f.at(1, 1);
     f.put(lion, HexCell{10, 1});
-    ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
     ASSERT_TRUE(f.until([&] { return f.battle->pendingEnd(); }, 60));
     f.battle->setPause(true);
     f.clock.advance(5000);
@@ -302,7 +303,7 @@ TEST(Abilities, TheBatDrinksHalfOfWhatItTakes) {
     UnitPtr bat = f.battle->current(), turtle = f.at(11, 1);
     bat->setCount(6);  // four lost before
     f.put(bat, HexCell{10, 1});
-    ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
     ASSERT_TRUE(f.until([&] { return f.battle->battleLog().size() >= 1; }, 60));
     // The turtles (3 x 25) take D; the bat heals floor(min(D, 3 x health after) / 2).
     int dealt = 0, healed = -1;
@@ -324,7 +325,7 @@ TEST(Abilities, TreantAndSnakeShowTheirMarks) {
         f.start(s);
         UnitPtr striker = f.battle->current();
         f.put(striker, HexCell{10, 1});
-        ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+        ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
         ASSERT_TRUE(f.until([&] { return f.battle->pendingEnd(); }, 100));
         const std::string mark = striker->nick == "treant" ? "effect treant 11_1" : "effect light 11_1";
         EXPECT_EQ(f.hooks.count(mark), 1) << id;
@@ -335,13 +336,13 @@ TEST(Restore, ASpellOnASummonedMinionRunsOutToo) {
     BattleFixture f;
     f.start(
         BattleFixture::setupOf(BattleKind::Hotseat, {{1, stackOf("r1_1", 3)}}, {{1, stackOf("r2_1", 3)}}));
-    f.battle->summonMinions(HexCell{5, 5});
+    BattleProbe(*f.battle).summonMinions(HexCell{5, 5});
     UnitPtr minion = f.battle->turnList().back();
     ASSERT_EQ(minion->nick, "onhanger");
     minion->blind = true;
     minion->magicRound = 1;
     minion->speed = 9;  // whatever it carries stays: it has no unit of the armies to go back to
-    f.battle->newRound();
+    BattleProbe(*f.battle).newRound();
     EXPECT_FALSE(minion->blind);
     EXPECT_EQ(minion->speed, 9);
 }

@@ -2,6 +2,7 @@
 
 #include "game/rules/BattleAI.h"
 #include "tests/unit/battlerules/BattleFixture.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch {
 
@@ -17,10 +18,10 @@ struct ComputerFixture : BattleFixture {
     }
     // Stacks stand where the test put them and the grid shows only them.
     void decide(const UnitPtr& who) {
-        battle->costGridMut().fill(CELL_EMPTY);
+        BattleProbe(*battle).costGridMut().fill(CELL_EMPTY);
         for (auto& u : battle->turnList()) u->went = false;
         hooks.computer = [](BattleState& b) { playComputerTurn(b); };
-        battle->selectedUnit(0, who);
+        BattleProbe(*battle).selectedUnit(0, who);
     }
     // The stack of the given side and nick.
     UnitPtr find(const std::string& nick, bool ally) const {
@@ -170,8 +171,8 @@ TEST(ComputerWalker, WithNoReachableEnemyDefends) {
     UnitPtr gorilla = f.find("gorrila", false), lion = f.find("lion", true);
     f.put(lion, HexCell{1, 1});
     // The lion sits in the corner, walled in by obstacles.
-    f.battle->addObstacle(1, 2, 1);
-    f.battle->addObstacle(1, 1, 2);
+    BattleProbe(*f.battle).addObstacle(1, 2, 1);
+    BattleProbe(*f.battle).addObstacle(1, 1, 2);
     const double defense = gorilla->defense;
     f.decide(gorilla);
     EXPECT_EQ(gorilla->defense, defense + 2);
@@ -267,9 +268,9 @@ TEST(ComputerWalker, AWalkEndingOnAFriendTriesSlowerThenDefends) {
         snake->speed = c.speed;
         const double defense = snake->defense;
         paths.searches = 0;
-        f.battle->costGridMut().fill(CELL_EMPTY);
+        BattleProbe(*f.battle).costGridMut().fill(CELL_EMPTY);
         f.hooks.computer = [](BattleState& b) { playComputerTurn(b); };
-        f.battle->selectedUnit(0, snake);
+        BattleProbe(*f.battle).selectedUnit(0, snake);
         EXPECT_EQ(paths.searches, c.decisions) << c.speed;
         EXPECT_EQ(snake->speed, 2) << c.speed;
         EXPECT_EQ(snake->defense, defense + 2) << c.speed;
@@ -277,7 +278,7 @@ TEST(ComputerWalker, AWalkEndingOnAFriendTriesSlowerThenDefends) {
         EXPECT_EQ(BattleState::cellOf(*snake), (HexCell{11, 1}));
         // A new round gives the speed back.
         f.hooks.computer = nullptr;
-        f.battle->newRound();
+        BattleProbe(*f.battle).newRound();
         EXPECT_EQ(snake->speed, 5);
     }
 }
@@ -327,7 +328,7 @@ TEST(ComputerOverlord, SummonsWithChanceSevenInTenAtMostThreeTimes) {
             EXPECT_EQ(overlord->act() == "SUMMONING", expected) << seed << " turn " << turn;
             EXPECT_EQ(overlord->countSummoning, left - (expected ? 1 : 0));
             summons += expected;
-            f.battle->nextUnit();
+            BattleProbe(*f.battle).nextUnit();
         }
         EXPECT_LE(summons, 3) << seed;
         EXPECT_EQ(overlord->countSummoning, 3 - summons) << seed;
@@ -383,7 +384,7 @@ TEST(ComputerChain, StacksThatOnlyDefendNeverNest) {
     // Walls before the first selection: the lion in the top left corner, the snake in the top right.
     f.grid.init(MAP_W, MAP_H);
     for (HexCell c : {HexCell{2, 1}, HexCell{1, 2}, HexCell{10, 1}, HexCell{10, 2}, HexCell{11, 2}})
-        f.battle->addObstacle(1, c.x, c.y);
+        BattleProbe(*f.battle).addObstacle(1, c.x, c.y);
     ASSERT_TRUE(f.battle->startBattle());
     for (int i = 0; i < 2000; ++i) {
         const int before = f.battle->round();
@@ -401,8 +402,8 @@ TEST(ComputerChain, ADefendWhileTheLastFoeIsDyingEndsTheBattle) {
     f.hooks.computer = [](BattleState& b) { playComputerTurn(b); };
     UnitPtr lion = f.find("lion", true);
     lion->setCount(0);
-    f.battle->killUnit(*lion);
-    f.battle->nextUnit();
+    BattleProbe(*f.battle).killUnit(*lion);
+    BattleProbe(*f.battle).nextUnit();
     ASSERT_TRUE(f.until([&] { return f.battle->battleOver(); }, 200));
     ASSERT_TRUE(f.hooks.ended);
     EXPECT_FALSE(f.hooks.ended->win);

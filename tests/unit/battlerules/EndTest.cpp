@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/battlerules/BattleFixture.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch {
 
@@ -17,9 +18,9 @@ TEST(EndOfBattle, TheLastEnemyEndsItWhenItsFallEnds) {
     f.clock.set(1000);
     f.start(duel(BattleKind::Campaign, {{1, stackOf("r1_1", 50)}}, {{1, stackOf("r2_1", 1)}}));
     UnitPtr lion = f.at(1, 1), snake = f.at(11, 1);
-    ASSERT_TRUE(f.battle->clickDefense());  // the snake, speed 5, goes first
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());  // the snake, speed 5, goes first
     f.put(lion, HexCell{10, 1});
-    ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
     ASSERT_TRUE(f.until([&] { return snake->count == 0; }, 100));
     EXPECT_FALSE(f.battle->battleOver());
     ASSERT_TRUE(f.until([&] { return f.battle->battleOver(); }, 30));
@@ -38,7 +39,7 @@ TEST(EndOfBattle, TheLastEnemyEndsItWhenItsFallEnds) {
     f.frames(200);
     EXPECT_EQ(f.battle->current(), current);
     EXPECT_EQ(f.battle->round(), 1);
-    f.battle->endBattle(false, "q");  // a late message from the server
+    BattleProbe(*f.battle).endBattle(false, "q");  // a late message from the server
     EXPECT_TRUE(f.hooks.ended->win);
     EXPECT_TRUE(f.battle->result()->win);
 }
@@ -49,9 +50,9 @@ TEST(EndOfBattle, LossesCountEveryUnitOfTheStartTally) {
     f.start(duel(BattleKind::Campaign, {{1, stackOf("r1_1", 1)}},
                  {{1, stackOf("r2_1", 20)}, {2, stackOf("r2_1", 15)}, {3, stackOf("r2_3", 4)}}));
     UnitPtr lion = f.at(1, 1), big = f.at(11, 1), small = f.at(11, 3);
-    f.battle->applyDamage(*big, 100);
-    f.battle->applyDamage(*small, 150);
-    f.battle->applyDamage(*lion, 10);
+    BattleProbe(*f.battle).applyDamage(*big, 100);
+    BattleProbe(*f.battle).applyDamage(*small, 150);
+    BattleProbe(*f.battle).applyDamage(*lion, 10);
     ASSERT_TRUE(f.until([&] { return f.battle->battleOver(); }, 60));
     const BattleResult& r = *f.hooks.ended;
     EXPECT_FALSE(r.win);
@@ -64,7 +65,7 @@ TEST(EndOfBattle, LossesCountEveryUnitOfTheStartTally) {
 TEST(EndOfBattle, AHotSeatBattleAlwaysEndsAsAWin) {
     BattleFixture f;
     f.start(duel(BattleKind::Hotseat, {{1, stackOf("r1_1", 1)}}, {{1, stackOf("r2_1", 5)}}));
-    f.battle->applyDamage(*f.at(1, 1), 10);
+    BattleProbe(*f.battle).applyDamage(*f.at(1, 1), 10);
     ASSERT_TRUE(f.until([&] { return f.battle->battleOver(); }, 60));
     EXPECT_TRUE(f.hooks.ended->win);
 }
@@ -73,9 +74,9 @@ TEST(EndOfBattle, BothSidesFallingTogetherTheFirstFallEndsIt) {
     BattleFixture f;
     f.start(duel(BattleKind::Campaign, {{1, stackOf("r1_1", 1)}}, {{1, stackOf("r2_1", 1)}}));
     UnitPtr lion = f.at(1, 1), snake = f.at(11, 1);
-    f.battle->applyDamage(*lion, 10);
+    BattleProbe(*f.battle).applyDamage(*lion, 10);
     f.frames(5);  // the lion has begun to fall
-    f.battle->applyDamage(*snake, 10);
+    BattleProbe(*f.battle).applyDamage(*snake, 10);
     ASSERT_TRUE(f.until([&] { return f.battle->battleOver(); }, 60));
     // The snake's fall still plays: its side still counts, so the player loses.
     EXPECT_FALSE(f.hooks.ended->win);
@@ -90,8 +91,8 @@ TEST(EndOfBattle, TheCurrentStackFallingPassesItsTurn) {
                  {{1, stackOf("r2_4", 50)}}));
     UnitPtr bull = f.at(1, 1), treant = f.at(1, 3);
     f.put(bull, HexCell{10, 1});
-    f.battle->selectedUnit(0, bull);
-    ASSERT_TRUE(f.battle->tapCell(HexCell{11, 1}));
+    BattleProbe(*f.battle).selectedUnit(0, bull);
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
     ASSERT_TRUE(f.until([&] { return bull->dead; }, 100));
     ASSERT_TRUE(f.until([&] { return f.battle->turnList().size() == 2; }, 40));
     EXPECT_TRUE(f.battle->pendingEnd());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/battlerules/BattleFixture.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch {
 
@@ -74,7 +75,7 @@ TEST(ApplyDamage, TopCreatureTakesTheBlowFirst) {
     for (const Case& c : cases) {
         StackFixture f;
         f.target->health = c.health;
-        f.battle->applyDamage(*f.target, c.amount);
+        BattleProbe(*f.battle).applyDamage(*f.target, c.amount);
         EXPECT_EQ(f.target->count, c.count) << c.name;
         EXPECT_EQ(f.target->health, c.healthAfter) << c.name;
         EXPECT_EQ(f.target->tfCount, std::to_string(c.count)) << c.name;
@@ -83,7 +84,7 @@ TEST(ApplyDamage, TopCreatureTakesTheBlowFirst) {
 
 TEST(ApplyDamage, LogsTheBlowAndNumbersIt) {
     StackFixture f;
-    f.battle->applyDamage(*f.target, 21);  // 30 - 21 = 9: one creature left, 2 lost
+    BattleProbe(*f.battle).applyDamage(*f.target, 21);  // 30 - 21 = 9: one creature left, 2 lost
     ASSERT_EQ(f.battle->battleLog().size(), 1u);
     // The attacker is the current stack before any blow: the lion, faster than the turtle.
     EXPECT_EQ(f.battle->battleLog()[0], "lion deals 21. 2 turtle perish.");
@@ -103,7 +104,7 @@ TEST(ApplyDamage, TheLogNamesTheFallenOnlyWhenSomeFell) {
     for (const Case c : {Case{4, "lion deals 4."}, Case{9, "lion deals 9."}, Case{10, "lion deals 10. 1 turtle perish."},
                          Case{30, "lion deals 30. 3 turtle perish."}}) {
         StackFixture f;
-        f.battle->applyDamage(*f.target, c.amount);
+        BattleProbe(*f.battle).applyDamage(*f.target, c.amount);
         ASSERT_FALSE(f.battle->battleLog().empty());
         EXPECT_EQ(f.battle->battleLog().back(), c.line) << c.amount;
     }
@@ -115,7 +116,7 @@ TEST(ApplyDamage, ImmortalityShowsZero) {
     s.immortality = true;
     f.start(s);
     UnitPtr t = f.at(11, 1);
-    f.battle->applyDamage(*t, 25);
+    BattleProbe(*f.battle).applyDamage(*t, 25);
     EXPECT_EQ(t->count, 3);
     EXPECT_EQ(f.hooks.count("number -0 11_1"), 1);
     // Nobody fell: the line names only the blow.
@@ -127,7 +128,7 @@ TEST(ApplyDamage, ABlindStackWakes) {
     f.target->blind = true;
     f.target->magicRound = 3;
     f.target->icoCount = BADGE_FOE;
-    f.battle->applyDamage(*f.target, 1);
+    BattleProbe(*f.battle).applyDamage(*f.target, 1);
     EXPECT_FALSE(f.target->blind);
     EXPECT_EQ(f.target->magicRound, 0);
     EXPECT_EQ(f.target->icoCount, BADGE_PLAIN);
@@ -152,7 +153,7 @@ TEST(ApplyHeal, RevivesWholeCreaturesOnlyAndLosesTheRest) {
         StackFixture f(8);
         f.target->setCount(c.count);
         f.target->health = c.health;
-        EXPECT_TRUE(f.battle->tryHeal(c.amount, *f.target)) << c.name;
+        EXPECT_TRUE(BattleProbe(*f.battle).tryHeal(c.amount, *f.target)) << c.name;
         EXPECT_EQ(f.target->count, c.countAfter) << c.name;
         EXPECT_EQ(f.target->health, c.healthAfter) << c.name;
         EXPECT_EQ(f.hooks.count(std::string("number ") + c.number + " 11_1"), 1) << c.name;
@@ -161,7 +162,7 @@ TEST(ApplyHeal, RevivesWholeCreaturesOnlyAndLosesTheRest) {
 
 TEST(ApplyHeal, AnUnhurtStackIsNotHealed) {
     StackFixture f;
-    EXPECT_FALSE(f.battle->tryHeal(50, *f.target));
+    EXPECT_FALSE(BattleProbe(*f.battle).tryHeal(50, *f.target));
     EXPECT_FALSE(BattleState::isWounded(f.target.get()));
     EXPECT_FALSE(BattleState::isWounded(nullptr));
     EXPECT_EQ(f.hooks.count("number +50 11_1"), 0);

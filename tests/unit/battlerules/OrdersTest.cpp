@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/battlerules/BattleFixture.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch {
 
@@ -30,7 +31,7 @@ TEST(Orders, AMeleeStackReachesSpeedPlusTwoCells) {
         UnitPtr lion = f.battle->current();
         lion->speed = 3;
         f.put(f.at(11, 1), c.foe);
-        EXPECT_EQ(f.battle->tapCell(c.foe), c.acts) << c.name;
+        EXPECT_EQ(BattleProbe(*f.battle).tapCell(c.foe), c.acts) << c.name;
         EXPECT_EQ(f.battle->moving(), c.acts) << c.name;
         if (!c.acts) {
             EXPECT_FALSE(lion->went) << c.name;
@@ -47,8 +48,8 @@ TEST(Orders, AMeleeStackReachesSpeedPlusTwoCells) {
 TEST(Orders, TapsThatStartNothing) {
     OrdersFixture f({{1, stackOf("r1_1", 5)}, {2, stackOf("r1_6", 5)}}, {{1, stackOf("r2_4", 5)}});
     UnitPtr lion = f.battle->current();
-    f.battle->addObstacle(1, 2, 1);
-    f.battle->refreshMoveArea();
+    BattleProbe(*f.battle).addObstacle(1, 2, 1);
+    BattleProbe(*f.battle).refreshMoveArea();
     struct Case {
         const char* name;
         HexCell cell;
@@ -58,19 +59,19 @@ TEST(Orders, TapsThatStartNothing) {
         {"a friend", {1, 3}},      {"beyond the move area", {9, 5}},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(f.battle->tapCell(c.cell)) << c.name;
+        EXPECT_FALSE(BattleProbe(*f.battle).tapCell(c.cell)) << c.name;
         EXPECT_FALSE(lion->went || lion->actAttack || f.battle->moving()) << c.name;
     }
     // Not while a window has just closed, nor while paused.
     f.battle->setPause(true);
-    EXPECT_FALSE(f.battle->tapCell(HexCell{2, 2}));
+    EXPECT_FALSE(BattleProbe(*f.battle).tapCell(HexCell{2, 2}));
     f.battle->setPause(false);
     EXPECT_EQ(f.battle->pauseDelay(), 5);
-    EXPECT_FALSE(f.battle->tapCell(HexCell{2, 2}));
+    EXPECT_FALSE(BattleProbe(*f.battle).tapCell(HexCell{2, 2}));
     f.frames(5);
-    EXPECT_TRUE(f.battle->tapCell(HexCell{2, 2}));
+    EXPECT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{2, 2}));
     // Nor while it walks.
-    EXPECT_FALSE(f.battle->tapCell(HexCell{3, 3}));
+    EXPECT_FALSE(BattleProbe(*f.battle).tapCell(HexCell{3, 3}));
 }
 
 TEST(Orders, TheComputersStacksIgnoreThePlayer) {
@@ -78,8 +79,8 @@ TEST(Orders, TheComputersStacksIgnoreThePlayer) {
     f.start(
         BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_6", 5)}}, {{1, stackOf("r2_1", 5)}}));
     ASSERT_EQ(f.battle->current()->nick, "snake");
-    EXPECT_FALSE(f.battle->tapCell(HexCell{10, 1}));
-    EXPECT_FALSE(f.battle->clickDefense());
+    EXPECT_FALSE(BattleProbe(*f.battle).tapCell(HexCell{10, 1}));
+    EXPECT_FALSE(BattleProbe(*f.battle).clickDefense());
     EXPECT_EQ(f.hooks.count("computer 11_1"), 1);
 }
 
@@ -87,9 +88,9 @@ TEST(Orders, AWoundedPriestHealsItselfWithAShotEvenBesideAnEnemy) {
     OrdersFixture f({{1, stackOf("r1_5", 10)}}, {{1, stackOf("r2_4", 5)}});
     UnitPtr cat = f.battle->current();
     f.put(f.at(11, 1), HexCell{2, 1});
-    EXPECT_FALSE(f.battle->tapCell(HexCell{1, 1}));  // unhurt: nothing
+    EXPECT_FALSE(BattleProbe(*f.battle).tapCell(HexCell{1, 1}));  // unhurt: nothing
     cat->health = 3;
-    ASSERT_TRUE(f.battle->tapCell(HexCell{1, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{1, 1}));
     f.frame();
     EXPECT_EQ(cat->act(), "HEAL");
     EXPECT_EQ(cat->arrow, 3);
@@ -101,10 +102,10 @@ TEST(Orders, TheDesktopStrikesFromTheMarkedCell) {
     OrdersFixture f({{1, stackOf("r1_1", 5)}}, {{1, stackOf("r2_4", 5)}}, true);
     UnitPtr lion = f.battle->current();
     f.put(f.at(11, 1), HexCell{3, 3});
-    f.battle->refreshMoveArea();
+    BattleProbe(*f.battle).refreshMoveArea();
     // The pointer came from below-left: the cell marked beside the turtle is (2, 4), not the
     // (2, 2) the touch rule would take.
-    ASSERT_TRUE(f.battle->tapCell(HexCell{3, 3}, HexCell{2, 4}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{3, 3}, HexCell{2, 4}));
     EXPECT_EQ(f.battle->path()->path.back(), (HexCell{2, 4}));
     ASSERT_TRUE(f.until([&] { return f.battle->attacking(); }, 200));
     EXPECT_EQ(lion->cellID, "2_4");
@@ -112,7 +113,7 @@ TEST(Orders, TheDesktopStrikesFromTheMarkedCell) {
     OrdersFixture g({{1, stackOf("r1_1", 5)}}, {{1, stackOf("r2_4", 5)}}, true);
     g.battle->current()->speed = 1;
     g.put(g.at(11, 1), HexCell{3, 3});
-    EXPECT_FALSE(g.battle->tapCell(HexCell{3, 3}, HexCell{2, 4}));
+    EXPECT_FALSE(BattleProbe(*g.battle).tapCell(HexCell{3, 3}, HexCell{2, 4}));
 }
 
 TEST(Orders, TheCellBeforeTheTargetIsFoundFreeAgain) {
@@ -121,7 +122,7 @@ TEST(Orders, TheCellBeforeTheTargetIsFoundFreeAgain) {
     // A flier passes over its friends, so its first path ends on the treant beside the turtle.
     f.put(f.at(1, 3), HexCell{3, 1});
     f.put(f.at(11, 1), HexCell{4, 1});
-    ASSERT_TRUE(f.battle->tapCell(HexCell{4, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{4, 1}));
     const HexCell before = f.battle->path()->path.back();
     EXPECT_FALSE(before == (HexCell{3, 1}));
     EXPECT_EQ(f.battle->unitAt(before), nullptr);
@@ -137,7 +138,7 @@ TEST(Orders, HotSeatHeroesFollowTheCurrentSide) {
     EXPECT_EQ(&f.battle->currentHero(), &f.battle->rightHero());
     EXPECT_EQ(f.battle->rightHero().manaMax, 100);
     EXPECT_EQ(f.battle->rightHero().magicRound, 2);
-    ASSERT_TRUE(f.battle->clickDefense());
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
     EXPECT_EQ(&f.battle->currentHero(), &f.battle->leftHero());
     EXPECT_TRUE(f.battle->leftHero().ally);
     EXPECT_EQ(f.battle->leftHero().manaMax, 40);
@@ -191,11 +192,11 @@ TEST(Tutorials, EachShowsOnceAndTheWindowsHoldThePause) {
         if (!c.paused) continue;
         // Paused: the frame loop stands still until the window closes.
         const UnitPtr current = f.battle->current();
-        EXPECT_FALSE(f.battle->tapCell(HexCell{2, 1}));
+        EXPECT_FALSE(BattleProbe(*f.battle).tapCell(HexCell{2, 1}));
         f.battle->closeTutorial();
         EXPECT_FALSE(f.battle->paused());
         f.frames(5);
-        EXPECT_TRUE(f.battle->tapCell(HexCell{2, 1})) << c.name;
+        EXPECT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{2, 1})) << c.name;
         EXPECT_EQ(f.battle->current(), current);
     }
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tests/unit/battlerules/BattleFixture.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch {
 
@@ -33,29 +34,29 @@ bool foeBeside(const BattleState& b, const ItemUnit& from) {
 void scriptedComputer(BattleState& b, HexaPath& paths) {
     UnitPtr c = b.current();
     UnitPtr foe = nearestFoe(b, *c);
-    if (!foe) return b.defendStack();
+    if (!foe) return BattleProbe(b).defendStack();
     c->shoot = c->arrow > 0 && !foeBeside(b, *c);
-    if (c->shoot) return b.aimShot(BattleState::cellOf(*foe));
-    b.blockOccupiedCells();
-    b.costGridMut().set(BattleState::cellOf(*c), CELL_EMPTY);
-    b.costGridMut().set(BattleState::cellOf(*foe), CELL_EMPTY);
+    if (c->shoot) return BattleProbe(b).aimShot(BattleState::cellOf(*foe));
+    BattleProbe(b).blockOccupiedCells();
+    BattleProbe(b).costGridMut().set(BattleState::cellOf(*c), CELL_EMPTY);
+    BattleProbe(b).costGridMut().set(BattleState::cellOf(*foe), CELL_EMPTY);
     PathResult p = paths.createPath(BattleState::cellOf(*c), BattleState::cellOf(*foe));
-    if (!p.found()) return b.defendStack();
+    if (!p.found()) return BattleProbe(b).defendStack();
     const size_t reach = static_cast<size_t>(c->speed);
     if (p.path.size() <= reach + 2) {
         if (c->type == "teleport") {
             if (p.path.size() <= 2) {
                 p.path.resize(1);
-                return b.startMove(std::move(p), BattleState::cellOf(*foe));
+                return BattleProbe(b).startMove(std::move(p), BattleState::cellOf(*foe));
             }
-            return b.startMove(b.teleportPath(p, true), BattleState::cellOf(*foe));
+            return BattleProbe(b).startMove(b.teleportPath(p, true), BattleState::cellOf(*foe));
         }
         p.path.pop_back();
-        return b.startMove(std::move(p), BattleState::cellOf(*foe));
+        return BattleProbe(b).startMove(std::move(p), BattleState::cellOf(*foe));
     }
-    if (c->type == "teleport") return b.defendStack();
+    if (c->type == "teleport") return BattleProbe(b).defendStack();
     p.path.resize(reach + 1);
-    b.startMove(std::move(p));
+    BattleProbe(b).startMove(std::move(p));
 }
 
 // The player's side: strike or shoot the nearest foe, else walk toward it, else defend.
@@ -64,7 +65,7 @@ void scriptedPlayer(BattleState& b) {
     if (!c || !c->ally || b.moving() || b.attacking() || b.pendingEnd() || b.targetCell()) return;
     UnitPtr foe = nearestFoe(b, *c);
     if (!foe) return;
-    if (b.tapCell(BattleState::cellOf(*foe))) return;
+    if (BattleProbe(b).tapCell(BattleState::cellOf(*foe))) return;
     if (!c->went) {
         HexCell best;
         double bestD = distance2(*c, *foe);
@@ -77,9 +78,9 @@ void scriptedPlayer(BattleState& b) {
                 best = cell;
             }
         }
-        if (best && b.tapCell(best)) return;
+        if (best && BattleProbe(b).tapCell(best)) return;
     }
-    b.clickDefense();
+    BattleProbe(b).clickDefense();
 }
 
 struct Played {

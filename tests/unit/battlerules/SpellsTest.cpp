@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/battlerules/BattleFixture.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch {
 
@@ -20,7 +21,7 @@ bool cast(BattleState& b, const std::string& spell, HexCell cell, double price =
     b.setSpell(spell);
     b.setCostMana(price);
     b.setSelectSpell(true);
-    return b.castSpell(cell);
+    return BattleProbe(b).castSpell(cell);
 }
 
 const HexCell PARROT{1, 1};
@@ -77,7 +78,7 @@ TEST(Spells, StatAmountsAndRoundsByKindOfBattle) {
         f.start(s);
         ASSERT_EQ(f.battle->current()->nick, "parrot") << c.name;
         if (c.rightHero) {
-            f.battle->endTurn();
+            BattleProbe(*f.battle).endTurn();
             ASSERT_EQ(f.battle->current()->nick, "snake") << c.name;
         }
         const UnitPtr t = c.onParrot ? f.at(1, 1) : f.at(11, 1);
@@ -134,7 +135,7 @@ TEST(Spells, DamageAmountsByKindOfBattleAndHero) {
         s.hero.skillMagic = c.k;
         s.spellValues[c.spell] = c.value;
         f.start(s);
-        if (c.rightHero) f.battle->endTurn();
+        if (c.rightHero) BattleProbe(*f.battle).endTurn();
         const HexCell foe = c.rightHero ? PARROT : SNAKE;
         const UnitPtr t = f.battle->unitAt(foe);
         const int before = (t->count - 1) * t->healthMax + t->health;
@@ -198,10 +199,10 @@ TEST(Spells, ATapOffTheFieldOrDuringTheBlockKeepsTheSpellArmed) {
     EXPECT_EQ(f.battle->spell(), "bolt");
     // The touch that closed the book lands within the field's five blocked frames.
     f.battle->setPauseDelay(PAUSE_DELAY_FRAMES);
-    EXPECT_FALSE(f.battle->castSpell(SNAKE));
+    EXPECT_FALSE(BattleProbe(*f.battle).castSpell(SNAKE));
     EXPECT_TRUE(f.battle->spellArmed());
     f.frames(PAUSE_DELAY_FRAMES);
-    EXPECT_TRUE(f.battle->castSpell(SNAKE));
+    EXPECT_TRUE(BattleProbe(*f.battle).castSpell(SNAKE));
     EXPECT_FALSE(f.battle->spellArmed());
     f.battle->setSelectSpell(true);
     f.battle->setSpell("bolt");
@@ -225,7 +226,7 @@ TEST(Spells, PaymentAndOneCastPerRound) {
         EXPECT_EQ(f.battle->currentHero().mana, 45);
         EXPECT_EQ(f.battle->roundCast(), f.battle->round());
         EXPECT_FALSE(f.battle->mayCastThisRound());
-        f.battle->newRound();
+        BattleProbe(*f.battle).newRound();
         EXPECT_TRUE(f.battle->mayCastThisRound());
     }
     {
@@ -239,13 +240,13 @@ TEST(Spells, PaymentAndOneCastPerRound) {
         EXPECT_TRUE(f.battle->leftHero().castRound);
         EXPECT_FALSE(f.battle->mayCastThisRound());
         EXPECT_EQ(f.hooks.counters["spent_mana"], 0);
-        f.battle->endTurn();
+        BattleProbe(*f.battle).endTurn();
         ASSERT_EQ(f.battle->current()->nick, "snake");
         EXPECT_TRUE(f.battle->mayCastThisRound());
         ASSERT_TRUE(cast(*f.battle, "bolt", PARROT, 5));
         EXPECT_EQ(f.battle->rightHero().mana, 95);
         EXPECT_EQ(f.battle->leftHero().mana, 34);
-        f.battle->newRound();
+        BattleProbe(*f.battle).newRound();
         EXPECT_FALSE(f.battle->leftHero().castRound);
         EXPECT_FALSE(f.battle->rightHero().castRound);
     }
@@ -272,7 +273,7 @@ TEST(Spells, DurationsEndOnTheRightRound) {
             const bool raised = round <= c.lastRaised;
             EXPECT_EQ(parrot->attack, raised ? 7 : 4) << c.m << " round " << round;
             EXPECT_EQ(parrot->icoCount, raised ? BADGE_FRIEND : BADGE_PLAIN) << c.m << " round " << round;
-            f.battle->newRound();
+            BattleProbe(*f.battle).newRound();
         }
     }
     // Counterblow for one round: its last round still has the raised retaliations, refilled
@@ -286,14 +287,14 @@ TEST(Spells, DurationsEndOnTheRightRound) {
     ASSERT_TRUE(cast(*f.battle, "counterblow", PARROT));
     EXPECT_EQ(parrot->countCounterAttack, 2);
     parrot->countCounterAttack = 0;
-    f.battle->newRound();  // round 2, its last
+    BattleProbe(*f.battle).newRound();  // round 2, its last
     EXPECT_EQ(parrot->countCounterAttack, 2);
     EXPECT_EQ(parrot->maxCounterAttack, 2);
     parrot->countCounterAttack = 0;
-    f.battle->newRound();  // round 3: ran out at the start, after the refill
+    BattleProbe(*f.battle).newRound();  // round 3: ran out at the start, after the refill
     EXPECT_EQ(parrot->countCounterAttack, 2);
     EXPECT_EQ(parrot->maxCounterAttack, 1);
-    f.battle->newRound();
+    BattleProbe(*f.battle).newRound();
     EXPECT_EQ(parrot->countCounterAttack, 1);
 }
 
@@ -305,10 +306,10 @@ TEST(Spells, ANewSpellReplacesTheOldOneAndThePlague) {
     s.plagueValue = 10;
     f.start(s);
     const UnitPtr parrot = f.at(1, 1);
-    f.battle->endTurn();
+    BattleProbe(*f.battle).endTurn();
     ASSERT_TRUE(cast(*f.battle, "plague", PARROT));
     EXPECT_TRUE(parrot->plague);
-    f.battle->endTurn();  // round 2: the parrot first, and the plague bites
+    BattleProbe(*f.battle).endTurn();  // round 2: the parrot first, and the plague bites
     ASSERT_EQ(f.battle->round(), 2);
     ASSERT_EQ(f.battle->current(), parrot);
     // 120 - ceil(10 + 10 x 0) = 110: ten creatures, the top one with 2 of its 12.
@@ -335,7 +336,7 @@ TEST(Spells, HealingAndResurrection) {
     EXPECT_EQ(f.hooks.count("number +7 1_1"), 1);
     EXPECT_EQ(f.hooks.count("effect healing 1_1"), 1);
     EXPECT_EQ(f.hooks.count("sound spell_healing"), 1);
-    f.battle->newRound();
+    BattleProbe(*f.battle).newRound();
     // Resurrection of 60 brings back five parrots of 12.
     ASSERT_TRUE(cast(*f.battle, "resurrection", PARROT));
     EXPECT_EQ(parrot->count, 9);

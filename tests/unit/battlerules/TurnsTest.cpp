@@ -3,6 +3,7 @@
 #include <set>
 
 #include "tests/unit/battlerules/BattleFixture.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch {
 
@@ -147,19 +148,19 @@ TEST(TurnOrder, FastestFirstAndASlowedStackFallsBack) {
     EXPECT_EQ(f.battle->round(), 1);
     // A spell lowers the bat to 3 during its own turn; it defends.
     f.battle->current()->speed = 3;
-    ASSERT_TRUE(f.battle->clickDefense());
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
     EXPECT_EQ(f.battle->current()->nick, "snake");
     EXPECT_EQ(cellsOf(f.battle->turnList()),
               (std::vector<std::string>{"snake@11_3", "lion@1_1", "bat@11_1"}));
-    ASSERT_TRUE(f.battle->clickDefense());
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
     EXPECT_EQ(f.battle->current()->nick, "lion");
-    ASSERT_TRUE(f.battle->clickDefense());
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
     // A new round starts with the first of the list as the last hand-over sorted it; the restore
     // has given the bat its speed back, so it leads from the next hand-over on.
     EXPECT_EQ(f.battle->round(), 2);
     EXPECT_EQ(f.hooks.banners, (std::vector<int>{1, 2}));
     EXPECT_EQ(f.battle->current()->nick, "snake");
-    ASSERT_TRUE(f.battle->clickDefense());
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
     EXPECT_EQ(f.battle->current()->nick, "bat");
     EXPECT_EQ(f.battle->current()->speed, 7);
     EXPECT_EQ(f.battle->current()->defense, 3);  // the defend bonus is gone with the restore
@@ -174,7 +175,7 @@ TEST(TurnOrder, EqualSpeedsKeepThePlacementOrder) {
         std::vector<int> counts;
         for (int i = 0; i < 3; ++i) {
             counts.push_back(f.battle->current()->count);
-            ASSERT_TRUE(f.battle->clickDefense());
+            ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
         }
         EXPECT_EQ(counts, (std::vector<int>{1, 2, 3})) << round;
     }
@@ -188,14 +189,14 @@ TEST(TurnOrder, BlindStacksAreSkippedUntilTheSpellEnds) {
     UnitPtr snake = f.at(11, 3);
     snake->blind = true;
     snake->magicRound = 2;  // this round and the next
-    ASSERT_TRUE(f.battle->clickDefense());
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
     EXPECT_EQ(f.battle->current()->nick, "lion");
-    ASSERT_TRUE(f.battle->clickDefense());  // round 2: magicRound 1, still blind
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());  // round 2: magicRound 1, still blind
     EXPECT_EQ(f.battle->current()->nick, "bat");
-    ASSERT_TRUE(f.battle->clickDefense());
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
     EXPECT_EQ(f.battle->current()->nick, "lion");
-    ASSERT_TRUE(f.battle->clickDefense());
-    ASSERT_TRUE(f.battle->clickDefense());  // round 3: the restore ends the blindness
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());  // round 3: the restore ends the blindness
     EXPECT_EQ(f.battle->round(), 3);
     EXPECT_FALSE(snake->blind);
     EXPECT_EQ(f.battle->current()->nick, "snake");
@@ -222,8 +223,8 @@ TEST(TurnOrder, PlagueStrikesAtTheStartOfEachTurn) {
         UnitPtr bat = f.battle->current();
         bat->plague = true;
         bat->magicRound = 3;
-        ASSERT_TRUE(f.battle->clickDefense());
-        ASSERT_TRUE(f.battle->clickDefense());  // the plagued bat's next turn
+        ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
+        ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());  // the plagued bat's next turn
         EXPECT_EQ(bat->count, c.want) << c.race << c.skillMagic;
         EXPECT_EQ(f.hooks.count("effect plague 11_1"), 2) << c.race;
     }
@@ -236,8 +237,8 @@ TEST(TurnOrder, PlagueStrikesAtTheStartOfEachTurn) {
     UnitPtr bat = f.battle->current();
     bat->plague = true;
     bat->magicRound = 3;
-    ASSERT_TRUE(f.battle->clickDefense());
-    ASSERT_TRUE(f.battle->clickDefense());
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
+    ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
     EXPECT_TRUE(bat->dead);
     EXPECT_EQ(f.battle->current()->nick, "lion");
 }
@@ -251,16 +252,16 @@ TEST(MoveArea, AWalkerBoxedInAndAFlierOverEverything) {
     ASSERT_EQ(f.battle->current(), parrot);
     // The treant stands right of the parrot, an obstacle below it: both neighbours of (1, 1).
     f.put(treant, HexCell{2, 1});
-    f.battle->addObstacle(1, 1, 2);
+    BattleProbe(*f.battle).addObstacle(1, 1, 2);
     parrot->speed = 2;
-    f.battle->refreshMoveArea();
+    BattleProbe(*f.battle).refreshMoveArea();
     // (1, 1), its two neighbours, and the four cells beyond them: (3, 1), (2, 2), (2, 3), (1, 3).
     std::set<std::string> flier;
     for (const HexCell& c : parrot->arPath) flier.insert(c.id());
     EXPECT_EQ(flier, (std::set<std::string>{"1_1", "2_1", "1_2", "3_1", "2_2", "2_3", "1_3"}));
     // The same place for a walker: its own cell only.
     parrot->type = "warrior";
-    f.battle->refreshMoveArea();
+    BattleProbe(*f.battle).refreshMoveArea();
     EXPECT_EQ(parrot->arPath, (std::vector<HexCell>{HexCell{1, 1}}));
     EXPECT_EQ(f.battle->cellFrame(HexCell{1, 1}), HEX_MOVE);
 }
@@ -275,11 +276,11 @@ TEST(MoveArea, CellsComeInTheFloodsOrder) {
     ASSERT_EQ(parrot->type, "fly");
     f.put(parrot, HexCell{6, 5});
     parrot->speed = 1;
-    f.battle->refreshMoveArea();
+    BattleProbe(*f.battle).refreshMoveArea();
     const std::vector<HexCell> ring{{6, 5}, {5, 4}, {6, 4}, {7, 5}, {6, 6}, {5, 6}, {5, 5}};
     EXPECT_EQ(parrot->arPath, ring);
     parrot->speed = 2;
-    f.battle->refreshMoveArea();
+    BattleProbe(*f.battle).refreshMoveArea();
     ASSERT_EQ(parrot->arPath.size(), 19u);
     EXPECT_TRUE(std::equal(ring.begin(), ring.end(), parrot->arPath.begin()));
     // The next ring starts from the upper-left neighbour's own upper left (an even row).
@@ -292,7 +293,7 @@ TEST(MoveArea, AMovedStackWithNothingLeftEndsItsTurn) {
     f.start(
         BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 1)}}, {{1, stackOf("r2_4", 1)}}));
     UnitPtr lion = f.battle->current();
-    ASSERT_TRUE(f.battle->tapCell(HexCell{2, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{2, 1}));
     ASSERT_TRUE(f.until([&] { return f.battle->current() != lion; }, 100));
     EXPECT_EQ(lion->cellID, "2_1");
     EXPECT_FALSE(f.battle->pendingEnd());
@@ -315,8 +316,8 @@ TEST(Walking, FourPixelsAFrameWhateverTheSpeed) {
                                        {{1, stackOf("r2_4", 1)}}));
         UnitPtr lion = f.battle->current();
         lion->speed = c.speed;
-        f.battle->refreshMoveArea();
-        ASSERT_TRUE(f.battle->tapCell(c.to)) << c.name;
+        BattleProbe(*f.battle).refreshMoveArea();
+        ASSERT_TRUE(BattleProbe(*f.battle).tapCell(c.to)) << c.name;
         int n = 0;
         while (f.battle->path() && f.battle->path()->path.size() > 1 && n < 100) {
             f.frame();
@@ -340,8 +341,8 @@ TEST(Walking, ACrystalOnTheWayGoesToTheWalker) {
     UnitPtr lion = f.battle->current();
     // Obstacles and crystals of the tutorial-free placement are none here (mission 0); a crystal
     // at (2, 1) lies on the way to (3, 1).
-    f.battle->addCrystal(HexCell{2, 1}, "Red");
-    ASSERT_TRUE(f.battle->tapCell(HexCell{3, 1}));
+    BattleProbe(*f.battle).addCrystal(HexCell{2, 1}, "Red");
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{3, 1}));
     ASSERT_TRUE(f.until([&] { return f.battle->current() != lion; }, 200));
     EXPECT_EQ(lion->attack, 5 + 2);
     EXPECT_EQ(lion->crAttack, 2);
@@ -356,9 +357,9 @@ TEST(Teleport, TpThenStandsOnTheDestinationAndStrikes) {
     UnitPtr elephant = f.battle->current();
     UnitPtr turtle = f.at(11, 1);
     f.put(turtle, HexCell{5, 1});
-    f.battle->refreshMoveArea();
+    BattleProbe(*f.battle).refreshMoveArea();
     // The turtle is 4 cells away along row 1; a path of 5 cells fits speed 5 + 2.
-    ASSERT_TRUE(f.battle->tapCell(HexCell{5, 1}));
+    ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{5, 1}));
     EXPECT_EQ(elephant->act(), "TP");
     EXPECT_EQ(f.hooks.count("sound teleport"), 1);
     ASSERT_TRUE(f.until([&] { return elephant->act() == "TP2"; }, 50));
@@ -384,7 +385,7 @@ TEST(TurnOrder, AFieldWhereNothingCanActStopsSelecting) {
         u->blind = true;
         u->magicRound = 100000;
     }
-    f.battle->nextUnit();
+    BattleProbe(*f.battle).nextUnit();
     EXPECT_EQ(f.battle->current(), nullptr);
     EXPECT_TRUE(f.log.contains("Battle: no stack can act any more"));
 }

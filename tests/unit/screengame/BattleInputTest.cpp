@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tests/unit/screengame/BattleSceneGame.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch::test {
 namespace {
@@ -131,7 +132,7 @@ TEST(BattleInput, DesktopClickDoesWhatTheCursorShows) {
     ASSERT_TRUE(t.until([&] { return !b.moving(); }));
     ASSERT_EQ(BattleState::cellOf(*parrots).id(), "5_1");
     ASSERT_TRUE(t.turnOf(false));
-    b.clickDefense();
+    BattleProbe(b).clickDefense();
     ASSERT_TRUE(t.turnOf(true));
     ASSERT_EQ(b.current(), parrots);
     // Pointed at from the field's edge, where no cell lies beside the snake, the sword still
@@ -209,7 +210,7 @@ TEST(BattleInput, TutorialBattleShowsItsThreeArrows) {
         EXPECT_EQ(b.cellFrame(edge), HEX_MOVE) << edge.id();
         // Walking there takes the arrow away; the arrival shows step 2 at the defend button.
         const UnitPtr lions = b.current();
-        ASSERT_TRUE(b.tapCell(HexCell{3, 1}));
+        ASSERT_TRUE(BattleProbe(b).tapCell(HexCell{3, 1}));
         t.frames(1);
         // The computer's snake sets off in the frame the lions arrive.
         ASSERT_TRUE(t.until([&] { return s.tutorStepShown() >= 2; }));
@@ -268,7 +269,7 @@ TEST(BattleInput, RisingNumbersMoveInTheFrameLoopAndStandStillWhilePaused) {
     ScreenGame& s = *t.scene();
     BattleState& b = t.battle();
     ASSERT_TRUE(t.turnOf(true));
-    ASSERT_TRUE(b.tapCell(HexCell{MAP_W, 1}));  // the bulls shoot the snakes
+    ASSERT_TRUE(BattleProbe(b).tapCell(HexCell{MAP_W, 1}));  // the bulls shoot the snakes
     std::shared_ptr<Text> number;
     ASSERT_TRUE(t.until([&] {
         for (const DisplayPtr& o : s.floatingTexts().list())

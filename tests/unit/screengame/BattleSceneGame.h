@@ -8,6 +8,7 @@
 #include "game/battle/ScreenGame.h"
 #include "game/shell/Main.h"
 #include "tests/unit/shell/TestGame.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch::test {
 
@@ -51,7 +52,7 @@ struct BattleSceneGame : TestGame {
             [&] {
                 const UnitPtr& c = b.current();
                 if (c && c->ally != ally && !b.pendingEnd() && !b.moving() && !b.attacking())
-                    b.clickDefense();
+                    BattleProbe(b).clickDefense();
                 return c && c->ally == ally && !b.pendingEnd() && !b.moving() && !b.attacking() &&
                        b.pauseDelay() == 0;
             },

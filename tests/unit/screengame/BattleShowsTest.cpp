@@ -14,6 +14,7 @@
 #include "game/shell/Profile.h"
 #include "game/shell/QuarnLang.h"
 #include "tests/unit/screengame/BattleSceneGame.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch::test {
 namespace {
@@ -26,7 +27,7 @@ struct Shows : BattleSceneGame {
         army({{"r1_2", 50}}, {{"r2_1", 3}});
         open();
         ASSERT_TRUE(turnOf(true));
-        ASSERT_TRUE(battle().tapCell(HexCell{MAP_W, 1}));
+        ASSERT_TRUE(BattleProbe(battle()).tapCell(HexCell{MAP_W, 1}));
     }
     DisplayPtr weaponOnStage() const {
         const GroupPtr& layer = scene()->stackLayer();
@@ -56,7 +57,7 @@ TEST(BattleShows, ThrownWeaponsFlyInTheStackLayerMirroredAsTheirThrower) {
         ASSERT_TRUE(t.turnOf(c.allyThrows));
         const UnitPtr target = b.unitAt(c.allyThrows ? HexCell{MAP_W, 1} : HexCell{1, 1});
         ASSERT_TRUE(target);
-        ASSERT_TRUE(b.tapCell(BattleState::cellOf(*target)));
+        ASSERT_TRUE(BattleProbe(b).tapCell(BattleState::cellOf(*target)));
         DisplayPtr seen;
         double firstRotation = 0;
         bool spun = false;
@@ -85,7 +86,7 @@ TEST(BattleShows, AWeaponGoesWhenItsTargetFallsOrTheBattleEndsInFlight) {
         BattleState& b = t.battle();
         ASSERT_TRUE(t.turnOf(true));
         const UnitPtr target = b.unitAt(HexCell{MAP_W, 1});
-        ASSERT_TRUE(b.tapCell(HexCell{MAP_W, 1}));
+        ASSERT_TRUE(BattleProbe(b).tapCell(HexCell{MAP_W, 1}));
         ASSERT_TRUE(t.until([&] { return t.weaponOnStage() != nullptr; }, 300));
         // Its target dies under it (the other snake too, when the battle is to end).
         for (const UnitPtr& u : b.turnList())
@@ -199,7 +200,7 @@ TEST(BattleShows, QueueCountsFollowEachBlowAndAFallenStackTakesItsBadge) {
         return "";
     };
     const int before = turtles->count;
-    ASSERT_TRUE(b.tapCell(HexCell{MAP_W, 1}));
+    ASSERT_TRUE(BattleProbe(b).tapCell(HexCell{MAP_W, 1}));
     ASSERT_TRUE(t.until([&] { return turtles->count < before; }, 300));
     t.frames(1);
     EXPECT_EQ(queueCountOf(*turtles), std::to_string(turtles->count));
@@ -208,7 +209,7 @@ TEST(BattleShows, QueueCountsFollowEachBlowAndAFallenStackTakesItsBadge) {
     // The snake falls: while it plays its death its badge is already gone.
     ASSERT_TRUE(t.until([&] { return !b.current() || !b.current()->ally; }, 3000));
     ASSERT_TRUE(t.turnOf(true));
-    ASSERT_TRUE(b.tapCell(HexCell{MAP_W, 3}));
+    ASSERT_TRUE(BattleProbe(b).tapCell(HexCell{MAP_W, 3}));
     ASSERT_TRUE(t.until([&] { return snake->dead; }, 300));
     t.frames(1);
     ItemUnitView* v = s.viewOf(*snake);
@@ -576,7 +577,7 @@ TEST(BattleShows, ALongLogLineStandsInsideItsBoxInEveryLanguage) {
             ASSERT_TRUE(t.turnOf(true));
             const UnitPtr fallen = b.unitAt(HexCell{MAP_W, 1});
             ASSERT_TRUE(fallen);
-            b.applyDamage(*fallen, 999.0 * fallen->healthMax);  // "× 999" and four digits of damage or more
+            BattleProbe(b).applyDamage(*fallen, 999.0 * fallen->healthMax);  // "× 999" and four digits of damage or more
             t.frames(1);
             ASSERT_EQ(fallen->count, 501) << b.battleLog().back();
             auto rich = s.view->find("battle_log_rich");
@@ -631,7 +632,7 @@ TEST(BattleShows, ASpellsDamageIsTheSpellsInTheLog) {
     ASSERT_TRUE(snakes);
     snakes->plague = true;
     const size_t before = b.battleLog().size();
-    b.clickDefense();  // the parrots' turn ends
+    BattleProbe(b).clickDefense();  // the parrots' turn ends
     ASSERT_TRUE(t.until([&] { return b.battleLog().size() > before; }, 3000));
     const std::string& line = b.battleLog()[before];
     EXPECT_NE(line.find(t.game->get_txt("plague")), std::string::npos) << line;
@@ -648,9 +649,9 @@ TEST(BattleShows, ACrystalsBonusShowsAtTheHudsSizeWhereItWasTaken) {
         ScreenGame& s = *t.scene();
         BattleState& b = t.battle();
         ASSERT_TRUE(t.turnOf(true));
-        b.addCrystal(HexCell{3, 1}, "Red");
+        BattleProbe(b).addCrystal(HexCell{3, 1}, "Red");
         t.frames(1);
-        ASSERT_TRUE(b.tapCell(HexCell{3, 1}));
+        ASSERT_TRUE(BattleProbe(b).tapCell(HexCell{3, 1}));
         DisplayPtr bonus;
         ASSERT_TRUE(t.until([&] { return (bonus = s.view->find("addCrystal", true)) != nullptr; }, 300));
         const Bounds bb = bonus->contentBounds();

@@ -5,6 +5,7 @@
 #include "game/shell/Main.h"
 #include "tests/unit/net/NetTestUtil.h"
 #include "tests/unit/screengame/BattleSceneGame.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch::test {
 namespace {
@@ -184,7 +185,7 @@ TEST(PauseWindow, ABattleThatEndsUnderTheWindowLeavesItDeaf) {
     auto quit = t.window().button("quit");
     ASSERT_TRUE(quit);
     const auto [x, y] = TestGame::centreOf(*quit->body);
-    t.scene()->battle()->endBattle(true);
+    BattleProbe(*t.scene()->battle()).endBattle(true);
     t.frames(2);
     t.tapAt(x, y);
     t.waitMs(900);

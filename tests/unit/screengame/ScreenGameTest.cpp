@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/screengame/BattleSceneGame.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch::test {
 namespace {
@@ -174,7 +175,7 @@ TEST(ScreenGame, DesktopCursorFollowsWhatATapWouldDo) {
     // The bulls first, whoever is fastest: pass the snakes' turn with the defend button.
     ASSERT_TRUE(t.until(
         [&] {
-            if (b.current() && !b.current()->ally && !b.pendingEnd() && !b.moving()) b.clickDefense();
+            if (b.current() && !b.current()->ally && !b.pendingEnd() && !b.moving()) BattleProbe(b).clickDefense();
             return b.current() && b.current()->ally && !b.pendingEnd();
         },
         3000));

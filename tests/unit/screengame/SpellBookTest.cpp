@@ -4,6 +4,7 @@
 #include "game/shell/Main.h"
 #include "game/shell/Profile.h"
 #include "tests/unit/screengame/BattleSceneGame.h"
+#include "game/rules/BattleProbe.h"
 
 namespace ch::test {
 namespace {
@@ -138,7 +139,7 @@ TEST(SpellBook, HotSeatBooksFollowTheSideThatActs) {
     t.tap(*t.book().backButton()->body);
     // The right-hand player: seven spells, 100 mana, damage shown a quarter higher.
     t.frames(6);
-    ASSERT_TRUE(b.clickDefense());
+    ASSERT_TRUE(BattleProbe(b).clickDefense());
     ASSERT_FALSE(b.current()->ally);
     t.frames(1);
     t.tap(*s.button("descript_magic")->body);
@@ -211,7 +212,7 @@ TEST(SpellBook, EffectsRunWithTheFramesAndStandStillInAPause) {
     UnitPtr parrot = t.battle().current();
     ASSERT_TRUE(parrot);
     // Defending shows the shield's picture, growing and fading with the frames.
-    ASSERT_TRUE(t.battle().clickDefense());
+    ASSERT_TRUE(BattleProbe(t.battle()).clickDefense());
     ASSERT_EQ(fx.gfx().elements().size(), 1u);
     t.frames(3);
     const double scale = fx.gfx().elements()[0].view->xScale;
