@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/rules/BattleAI.h"
+#include "game/rules/BattleNet.h"
 #include "tests/unit/battlerules/BattleFixture.h"
 #include "game/rules/BattleProbe.h"
 
@@ -159,6 +160,61 @@ TEST(BattleAI, PlannedOrdersTheRulesRefuse) {
         EXPECT_EQ(f.battle->current(), mover) << c.name;
         EXPECT_EQ(mover->defense, defense) << c.name;
     }
+}
+
+// The computer's orders say everything: a battle whose orders are read back from their texts,
+// with no computer deciding, ends exactly as the battle the computer played.
+TEST(BattleAI, ItsOrdersReplayFromTheirTextsWithoutTheComputer) {
+    const std::map<int, UnitRecord> left = {{1, stackOf("r1_2", 8)}, {2, stackOf("r1_3", 6)},
+                                            {3, stackOf("r1_4", 5)}, {4, stackOf("r1_5", 6)},
+                                            {5, stackOf("r1_1", 9)}};
+    const std::map<int, UnitRecord> right = {{1, stackOf("r2_2", 8)}, {2, stackOf("r2_3", 7)},
+                                             {3, stackOf("r2_6", 5)}, {4, stackOf("r2_1", 9)},
+                                             {5, stackOf("r2_4", 6)}};
+    auto setup = [&] {
+        BattleSetup s = BattleFixture::setupOf(BattleKind::Campaign, left, right, 1);
+        s.computerBothSides = true;
+        s.optionsDiff = 2;
+        s.tutor3Shown = s.tutor6Shown = s.tutor8Shown = true;
+        return s;
+    };
+    struct Played {
+        std::string digest;
+        int round = 0;
+        bool over = false;
+    };
+    auto play = [&](BattleFixture& f) {
+        f.start(setup());
+        f.until([&] { return f.battle->battleOver() || f.battle->round() > 30; }, 200000);
+        return Played{BattleNet::digest(*f.battle), f.battle->round(), f.battle->battleOver()};
+    };
+
+    std::vector<std::string> texts;
+    BattleFixture decided(7);
+    decided.hooks.computer = [&](BattleState& b) {
+        if (!b.current() || b.battleOver()) return;
+        const BattleOrder order = BattleAI(b.pathSearch()).decide(b);
+        texts.push_back(orderText(order));
+        EXPECT_EQ(apply(order, b), std::nullopt) << texts.back();
+    };
+    const Played first = play(decided);
+    ASSERT_TRUE(first.over);
+    ASSERT_GT(texts.size(), 10u);
+
+    size_t next = 0;
+    BattleFixture replayed(7);
+    replayed.hooks.computer = [&](BattleState& b) {
+        if (!b.current() || b.battleOver()) return;
+        ASSERT_LT(next, texts.size());
+        const std::optional<BattleOrder> order = orderFromText(texts[next]);
+        ASSERT_TRUE(order) << texts[next];
+        EXPECT_EQ(apply(*order, b), std::nullopt) << texts[next];
+        ++next;
+    };
+    const Played second = play(replayed);
+    EXPECT_EQ(next, texts.size());
+    EXPECT_EQ(second.round, first.round);
+    EXPECT_EQ(second.digest, first.digest);
 }
 
 }  // namespace ch
