@@ -15,6 +15,8 @@ Color Color::f(double r, double g, double b, double a) {
 }
 
 Affine Affine::make(double x, double y, double rotationDeg, double sx, double sy) {
+    // Most objects are not turned: the same numbers as cos 0 and sin 0 give, without them.
+    if (rotationDeg == 0) return Affine{sx, 0.0 * sx, -0.0 * sy, sy, x, y};
     const double r = rotationDeg * M_PI / 180.0;
     const double cs = std::cos(r), sn = std::sin(r);
     return Affine{cs * sx, sn * sx, -sn * sy, cs * sy, x, y};

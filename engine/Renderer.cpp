@@ -155,8 +155,16 @@ struct Collector {
         h = mix(h, uint64_t(op.blend) | (uint64_t(op.clipped) << 8) | (uint64_t(op.axis) << 9));
         if (op.clipped) h = mixBytes(h, &op.clip, sizeof op.clip);
         h = mixBytes(h, &op.src, sizeof op.src);
-        h = mixBytes(h, pools.verts.data() + op.v0, op.vn * sizeof(SDL_Vertex));
-        h = mixBytes(h, pools.idx.data() + op.i0, op.in * sizeof(int));
+        if (op.axis) {
+            // A copy or a fill is its corners and its colour; the vertices say no more.
+            const float corners[4] = {op.x0, op.y0, op.x1, op.y1};
+            h = mixBytes(h, corners, sizeof corners);
+            h = mix(h, uint64_t(op.color.r) | uint64_t(op.color.g) << 8 | uint64_t(op.color.b) << 16 |
+                           uint64_t(op.color.a) << 24);
+        } else {
+            h = mixBytes(h, pools.verts.data() + op.v0, op.vn * sizeof(SDL_Vertex));
+            h = mixBytes(h, pools.idx.data() + op.i0, op.in * sizeof(int));
+        }
         op.hash = h;
         if (op.axis) {
             const int x0 = snap(std::min(op.x0, op.x1)), x1 = snap(std::max(op.x0, op.x1));
@@ -862,27 +870,36 @@ void Renderer::drawKept() {
     std::vector<SDL_Rect> damage;
     bool full = !frameValid_;
     if (!full) {
-        std::unordered_map<uint64_t, std::vector<int>> byHash;
-        for (size_t j = prev_.size(); j-- > 0;) byHash[prev_[j]].push_back(int(j));
-        std::vector<int> matchedPrev, matchedCur;
-        std::vector<bool> prevUsed(prev_.size(), false);
+        // The last frame's operations by hash, the earliest first among equals: each of this
+        // frame's takes the earliest of its hash not yet taken.
+        byHash_.clear();
+        for (size_t j = 0; j < prev_.size(); ++j) byHash_.emplace_back(prev_[j], int(j));
+        std::sort(byHash_.begin(), byHash_.end());
+        cursor_.resize(byHash_.size());
+        for (size_t k = 0; k < byHash_.size(); ++k) cursor_[k] = int(k);
+        matchedPrev_.clear();
+        matchedCur_.clear();
+        prevUsed_.assign(prev_.size(), 0);
         for (size_t i = 0; i < n; ++i) {
-            auto it = byHash.find(ops_[i].hash);
-            if (it == byHash.end() || it->second.empty()) {
+            const uint64_t h = ops_[i].hash;
+            const auto it = std::lower_bound(byHash_.begin(), byHash_.end(), std::pair<uint64_t, int>(h, -1));
+            const size_t g = size_t(it - byHash_.begin());
+            const size_t k = g < byHash_.size() ? size_t(cursor_[g]) : g;
+            if (k >= byHash_.size() || byHash_[k].first != h) {
                 damage.push_back(ops_[i].bounds);
                 continue;
             }
-            const int j = it->second.back();
-            it->second.pop_back();
-            prevUsed[size_t(j)] = true;
-            matchedPrev.push_back(j);
-            matchedCur.push_back(int(i));
+            cursor_[g] = int(k + 1);
+            const int j = byHash_[k].second;
+            prevUsed_[size_t(j)] = 1;
+            matchedPrev_.push_back(j);
+            matchedCur_.push_back(int(i));
         }
         for (size_t j = 0; j < prev_.size(); ++j)
-            if (!prevUsed[j]) damage.push_back(prevBounds_[j]);
-        const std::vector<bool> inOrder = increasingKeep(matchedPrev);
-        for (size_t k = 0; k < matchedCur.size(); ++k)
-            if (!inOrder[k]) damage.push_back(ops_[size_t(matchedCur[k])].bounds);
+            if (!prevUsed_[j]) damage.push_back(prevBounds_[j]);
+        const std::vector<bool> inOrder = increasingKeep(matchedPrev_);
+        for (size_t k = 0; k < matchedCur_.size(); ++k)
+            if (!inOrder[k]) damage.push_back(ops_[size_t(matchedCur_[k])].bounds);
     }
 
     // Overlapping or close rectangles become one; many of them, or most of the screen, a full

@@ -127,6 +127,10 @@ class Renderer {
     std::chrono::steady_clock::time_point scaledDeadline_{};
     bool frameStarted_ = false;
     std::vector<uint64_t> prev_;
+    // The matching of a frame's operations with the last one's, kept so a frame allocates none.
+    std::vector<std::pair<uint64_t, int>> byHash_;
+    std::vector<int> cursor_, matchedPrev_, matchedCur_;
+    std::vector<char> prevUsed_;
     std::vector<SDL_Rect> prevBounds_;
     std::vector<std::shared_ptr<Texture>> prevKeep_;  // no picture of it goes, so no address is reused
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
