@@ -450,6 +450,7 @@ void Renderer::releaseKept() {
 
 void Renderer::invalidate() {
     releaseKept();
+    stillFrom_.clear();
     screenHoldsFrame_ = false;
     prev_.clear();
     prevBounds_.clear();
@@ -780,65 +781,99 @@ int Renderer::takeCover() {
     return cover;
 }
 
-// A window's dimmer: a translucent plain fill over the whole screen with something under it.
-// What lies under it and the dimmer itself are kept drawn in a layer of their own while they
-// stay as they are, so the window above them is mended from one copy. Returns how many
-// operations, from the first, the layer holds (0: none).
-size_t Renderer::useBase(size_t n, bool needed) {
-    size_t d = n;
-    for (size_t i = n; i-- > 1;) {
-        const DrawOp& op = ops_[i];
-        if (!op.tex && op.axis && !op.clipped && op.blend == SDL_BLENDMODE_BLEND && op.dst.x <= 0 && op.dst.y <= 0 &&
-            op.dst.x + op.dst.w >= width_ && op.dst.y + op.dst.h >= height_) {
-            d = i;
-            break;
-        }
-    }
-    if (d == n) {
-        releaseBase();
-        return 0;
-    }
-    uint64_t h = 0x13198a2e03707344ull;
-    for (size_t i = 0; i <= d; ++i) h = mix(h, ops_[i].hash);
-    // Made when the layer stays as it is for a second frame: a field that moves under its
-    // dimmer keeps being drawn as before.
-    const bool same = h == baseHash_;
-    baseHash_ = h;
-    if (!same) {
-        baseValid_ = false;
-        return 0;
-    }
-    if (baseValid_) return d + 1;
-    if (!needed) return 0;
-    if (!base_ || baseW_ != width_ || baseH_ != height_) {
-        if (base_) SDL_DestroyTexture(base_);
-        base_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        baseW_ = width_;
-        baseH_ = height_;
-    }
-    if (!base_ || SDL_SetRenderTarget(r_, base_) != 0) return 0;
-    clipKnown_ = false;
-    setClip(nullptr);
+// Overlapping or close rectangles, cut to the screen, become one. False when there are too
+// many of them or they cover most of the screen: drawing it all is then as quick.
+bool Renderer::mergeRects(std::vector<SDL_Rect>& rects) const {
     const SDL_Rect screen{0, 0, width_, height_};
-    const size_t from = firstShown(d + 1, screen);
-    if (from == 0 && !hides(ops_[0], screen)) {
+    size_t kept = 0;
+    for (const SDL_Rect& d : rects) {
+        SDL_Rect r;
+        if (d.w > 0 && d.h > 0 && SDL_IntersectRect(&d, &screen, &r)) rects[kept++] = r;
+    }
+    rects.resize(kept);
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t a = 0; a < rects.size() && !merged; ++a)
+            for (size_t b = a + 1; b < rects.size() && !merged; ++b) {
+                const SDL_Rect grown{rects[a].x - 8, rects[a].y - 8, rects[a].w + 16, rects[a].h + 16};
+                if (!SDL_HasIntersection(&grown, &rects[b])) continue;
+                SDL_Rect u;
+                SDL_UnionRect(&rects[a], &rects[b], &u);
+                rects[a] = u;
+                rects.erase(rects.begin() + long(b));
+                merged = true;
+            }
+        if (rects.size() > 48) return false;
+    }
+    long sum = 0;
+    for (const SDL_Rect& r : rects) sum += area(r);
+    return sum * 2 <= area(screen);
+}
+
+// Draws the first `to` operations into the target, in `r` only (null: everywhere), from the
+// last one that hides all of it; black where none does.
+void Renderer::drawUnder(size_t to, const SDL_Rect* r) {
+    const SDL_Rect screen{0, 0, width_, height_};
+    const SDL_Rect& where = r ? *r : screen;
+    setClip(r);
+    const size_t from = firstShown(to, where);
+    if (from == 0 && !(to > 0 && hides(ops_[0], where))) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-        SDL_RenderClear(r_);
+        SDL_RenderFillRect(r_, &where);
     }
-    drawRange(from, d + 1);
+    for (size_t i = from; i < to; ++i)
+        if (!r || SDL_HasIntersection(&ops_[i].bounds, r)) drawOp(ops_[i], r);
+}
+
+// The layer under what moves: the first operations of the frame, those that stayed as they
+// were for a few frames (a field under its stacks, a screen under its window's dimmer), kept
+// drawn on their own, so a changed rectangle is mended from one copy of it and what lies above.
+// Where they change, the layer is mended too; it grows when more of them keep still; it goes
+// when its last operation does. Returns how many operations it holds (0: none).
+size_t Renderer::keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t still, bool drawing) {
+    if (!baseValid_) releaseBase();
+    auto target = [this] {
+        if (!base_) {
+            base_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+            if (base_) SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+        }
+        if (!base_ || SDL_SetRenderTarget(r_, base_) != 0) return false;
+        clipKnown_ = false;
+        return true;
+    };
+    if (baseValid_) {
+        if (!mend.empty() || still > end) {
+            if (!target()) {
+                releaseBase();
+                return 0;
+            }
+            for (const SDL_Rect& r : mend) drawUnder(end, &r);
+            // More of the frame kept still: it goes onto the layer as it is.
+            if (still > end) {
+                setClip(nullptr);
+                drawRange(end, still);
+                end = still;
+            }
+            SDL_SetRenderTarget(r_, nullptr);
+            clipKnown_ = false;
+        }
+        return end;
+    }
+    // Made on a frame that draws anyway, once enough of it has kept still.
+    if (!drawing || still < kMinBaseOps || !target()) return 0;
+    drawUnder(still, nullptr);
     SDL_SetRenderTarget(r_, nullptr);
     clipKnown_ = false;
     baseValid_ = true;
-    return d + 1;
+    return still;
 }
 
 void Renderer::releaseBase() {
     if (base_) SDL_DestroyTexture(base_);
     base_ = nullptr;
-    baseW_ = baseH_ = 0;
     baseValid_ = false;
-    baseHash_ = 0;
+    baseEnd_ = 0;
 }
 
 void Renderer::drawKept() {
@@ -866,9 +901,16 @@ void Renderer::drawKept() {
         return;
     }
     // Where the frame differs from the last one: operations that came, went or changed, and
-    // those whose place in the order changed against the others.
-    std::vector<SDL_Rect> damage;
+    // those whose place in the order changed against the others. Those among the layer's
+    // operations, then or now, change the layer too.
+    std::vector<SDL_Rect>& rects = damage_;
+    std::vector<SDL_Rect>& mend = baseDamage_;
+    rects.clear();
+    mend.clear();
     bool full = !frameValid_;
+    bool baseKept = baseValid_ && !full;
+    size_t baseEnd = 0;
+    size_t firstChange = full ? 0 : n;  // the lowest operation that changed
     if (!full) {
         // The last frame's operations by hash, the earliest first among equals: each of this
         // frame's takes the earliest of its hash not yet taken.
@@ -880,52 +922,47 @@ void Renderer::drawKept() {
         matchedPrev_.clear();
         matchedCur_.clear();
         prevUsed_.assign(prev_.size(), 0);
+        curPrev_.assign(n, -1);
+        curInOrder_.assign(n, 0);
         for (size_t i = 0; i < n; ++i) {
             const uint64_t h = ops_[i].hash;
             const auto it = std::lower_bound(byHash_.begin(), byHash_.end(), std::pair<uint64_t, int>(h, -1));
             const size_t g = size_t(it - byHash_.begin());
             const size_t k = g < byHash_.size() ? size_t(cursor_[g]) : g;
-            if (k >= byHash_.size() || byHash_[k].first != h) {
-                damage.push_back(ops_[i].bounds);
-                continue;
-            }
+            if (k >= byHash_.size() || byHash_[k].first != h) continue;
             cursor_[g] = int(k + 1);
             const int j = byHash_[k].second;
             prevUsed_[size_t(j)] = 1;
+            curPrev_[i] = j;
             matchedPrev_.push_back(j);
             matchedCur_.push_back(int(i));
         }
-        for (size_t j = 0; j < prev_.size(); ++j)
-            if (!prevUsed_[j]) damage.push_back(prevBounds_[j]);
         const std::vector<bool> inOrder = increasingKeep(matchedPrev_);
-        for (size_t k = 0; k < matchedCur_.size(); ++k)
-            if (!inOrder[k]) damage.push_back(ops_[size_t(matchedCur_[k])].bounds);
+        for (size_t k = 0; k < matchedCur_.size(); ++k) curInOrder_[size_t(matchedCur_[k])] = inOrder[k];
+        // The layer's last operation, found again in its order: what lies under it is the layer.
+        if (baseKept) {
+            for (size_t i = 0; i < n && baseEnd == 0; ++i)
+                if (curInOrder_[i] && curPrev_[i] == int(baseEnd_) - 1) baseEnd = i + 1;
+            baseKept = baseEnd > 0;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (curPrev_[i] >= 0 && curInOrder_[i]) continue;
+            rects.push_back(ops_[i].bounds);
+            firstChange = std::min(firstChange, i);
+            if (baseKept && (i < baseEnd || (curPrev_[i] >= 0 && size_t(curPrev_[i]) < baseEnd_)))
+                mend.push_back(ops_[i].bounds);
+        }
+        for (size_t j = 0; j < prev_.size(); ++j) {
+            if (prevUsed_[j]) continue;
+            rects.push_back(prevBounds_[j]);
+            firstChange = std::min(firstChange, std::min(j, n));
+            if (baseKept && j < baseEnd_) mend.push_back(prevBounds_[j]);
+        }
     }
-
-    // Overlapping or close rectangles become one; many of them, or most of the screen, a full
-    // redraw.
-    std::vector<SDL_Rect> rects;
-    for (const SDL_Rect& d : damage) {
-        SDL_Rect r;
-        if (d.w > 0 && d.h > 0 && SDL_IntersectRect(&d, &screen, &r)) rects.push_back(r);
-    }
-    for (bool merged = true; merged && !full;) {
-        merged = false;
-        for (size_t a = 0; a < rects.size() && !merged; ++a)
-            for (size_t b = a + 1; b < rects.size() && !merged; ++b) {
-                const SDL_Rect grown{rects[a].x - 8, rects[a].y - 8, rects[a].w + 16, rects[a].h + 16};
-                if (!SDL_HasIntersection(&grown, &rects[b])) continue;
-                SDL_Rect u;
-                SDL_UnionRect(&rects[a], &rects[b], &u);
-                rects[a] = u;
-                rects.erase(rects.begin() + long(b));
-                merged = true;
-            }
-        if (rects.size() > 48) full = true;
-    }
+    if (!full && !mergeRects(rects)) full = true;
+    if (baseKept && !mergeRects(mend)) baseKept = false;  // as quick to make it again
     long redrawn = 0;
     for (const SDL_Rect& r : rects) redrawn += area(r);
-    if (redrawn * 2 > area(screen)) full = true;
 
     // Under a whole cover nothing of the frame shows: a frame that is late already leaves its
     // drawing to the next one, so the scene change's own frame draws no more than the black.
@@ -938,30 +975,35 @@ void Renderer::drawKept() {
         screenRects_.assign(1, screen);
         screenHoldsFrame_ = false;
         lastRedrawn_ = 0;
-        return;  // the kept frame and what it was drawn from stay as they were
+        return;  // the kept frame, its layer and what they were drawn from stay as they were
     }
-    const size_t under = useBase(n, full || !rects.empty());
+    // How many of the first operations kept still over the last few frames.
+    stillFrom_.push_back(firstChange);
+    if (stillFrom_.size() > kStillFrames) stillFrom_.erase(stillFrom_.begin());
+    size_t still = 0;
+    if (stillFrom_.size() == kStillFrames) {
+        still = n;
+        for (size_t v : stillFrom_) still = std::min(still, v);
+    }
+    if (!baseKept) baseValid_ = false;
+    const size_t under = keepBase(baseEnd, mend, still, full || !rects.empty());
+    baseEnd_ = under;
     if (full || !rects.empty()) {
         if (SDL_SetRenderTarget(r_, frame_) != 0) {
             frameValid_ = false;
         } else {
             clipKnown_ = false;
-            SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
             if (full) rects.assign(1, screen);
             for (const SDL_Rect& r : rects) {
-                setClip(&r);
-                const size_t from = firstShown(n, r);
-                if (from < under) {
-                    SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+                const SDL_Rect* limit = full ? nullptr : &r;
+                if (under > 0 && firstShown(n, r) < under) {
+                    setClip(limit);
                     SDL_RenderCopy(r_, base_, &r, &r);
-                } else if (from == 0 && !(n > 0 && hides(ops_[0], r))) {
-                    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-                    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-                    SDL_RenderFillRect(r_, &r);
+                    for (size_t i = under; i < n; ++i)
+                        if (full || SDL_HasIntersection(&ops_[i].bounds, &r)) drawOp(ops_[i], limit);
+                } else {
+                    drawUnder(n, limit);
                 }
-                const bool whole = full;
-                for (size_t i = std::max(from, under); i < n; ++i)
-                    if (whole || SDL_HasIntersection(&ops_[i].bounds, &r)) drawOp(ops_[i], whole ? nullptr : &r);
             }
             if (full) redrawn = area(screen);
             SDL_SetRenderTarget(r_, nullptr);

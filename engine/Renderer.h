@@ -60,6 +60,8 @@ class Renderer {
     // were drawn again.
     int lastOps() const { return lastOps_; }
     long lastRedrawn() const { return lastRedrawn_; }
+    // How many of the last frame's first operations its kept layer holds (see keepBase).
+    size_t layerOps() const { return baseValid_ ? baseEnd_ : 0; }
     // Pictures the last frame left for a later one.
     int lastLate() const { return lastLate_; }
     // Whether frames keep the screen's pixels and write only what changed (the software
@@ -89,7 +91,9 @@ class Renderer {
     void drawOp(const DrawOp& op, const SDL_Rect* limit = nullptr);
     void drawKept();
     int takeCover();
-    size_t useBase(size_t n, bool needed);
+    bool mergeRects(std::vector<SDL_Rect>& rects) const;
+    void drawUnder(size_t to, const SDL_Rect* r);
+    size_t keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t still, bool drawing);
     void releaseBase();
     bool hides(const DrawOp& op, const SDL_Rect& r) const;
     size_t firstShown(size_t n, const SDL_Rect& r) const;
@@ -118,19 +122,21 @@ class Renderer {
     bool frameValid_ = false;
     bool screenHoldsFrame_ = false;  // the screen shows the kept frame as it is
     std::vector<SDL_Rect> screenRects_;
-    // Under a window's dimmer: the layer of what it covers, dimmer included.
+    // The layer of the frame's first operations, those that keep still (see keepBase).
+    static constexpr size_t kStillFrames = 8, kMinBaseOps = 2;
     SDL_Texture* base_ = nullptr;
-    int baseW_ = 0, baseH_ = 0;
     bool baseValid_ = false;
-    uint64_t baseHash_ = 0;
+    size_t baseEnd_ = 0;                // how many operations of the last frame it holds
+    std::vector<size_t> stillFrom_;     // the first changed operation of the last few frames
+    std::vector<SDL_Rect> damage_, baseDamage_;
     std::chrono::steady_clock::time_point frameStart_{};
     std::chrono::steady_clock::time_point scaledDeadline_{};
     bool frameStarted_ = false;
     std::vector<uint64_t> prev_;
     // The matching of a frame's operations with the last one's, kept so a frame allocates none.
     std::vector<std::pair<uint64_t, int>> byHash_;
-    std::vector<int> cursor_, matchedPrev_, matchedCur_;
-    std::vector<char> prevUsed_;
+    std::vector<int> cursor_, matchedPrev_, matchedCur_, curPrev_;
+    std::vector<char> prevUsed_, curInOrder_;
     std::vector<SDL_Rect> prevBounds_;
     std::vector<std::shared_ptr<Texture>> prevKeep_;  // no picture of it goes, so no address is reused
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;

@@ -243,7 +243,8 @@ int main(int argc, char** argv) {
                 if (mode == "battle") {
                     std::printf("draw %.4f\nstep %.4f\nframe %.4f\n", draw, step, draw + step);
                     if (const ch::Renderer* r = engine.renderer())
-                        std::printf("redrawn %ld ops %d rects %zu\n", r->lastRedrawn(), r->lastOps(), r->screenRects().size());
+                        std::printf("redrawn %ld ops %d rects %zu layer %zu\n", r->lastRedrawn(), r->lastOps(),
+                                    r->screenRects().size(), r->layerOps());
                 }
             }
             engine.onFrameTimed = nullptr;

@@ -73,6 +73,18 @@ std::shared_ptr<Rect> rect(double x, double y, double w, double h, double r, dou
     return q;
 }
 
+// Draws the tree on the kept screen and on a fresh one: the pixels whose colours differ (a
+// screen shows no alpha, and the darkened copy keeps the frame's own).
+size_t drawnUnlikeAFreshDraw(Fonts& fonts, Screen& kept, Group& root) {
+    kept.r->draw(root, kW, kH, true);
+    Screen fresh(fonts, false);
+    fresh.r->draw(root, kW, kH, true);
+    const std::vector<uint32_t> a = kept.pixels(), b = fresh.pixels();
+    size_t differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) differ += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+    return differ;
+}
+
 struct KeptFrame : ::testing::Test {
     KeptFrame() { log.setEcho(false); }
     Log log;
@@ -133,14 +145,64 @@ TEST_F(KeptFrame, ShortcutsDrawWhatAFreshDrawDraws) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
-        kept.r->draw(root, kW, kH, true);
-        Screen fresh(fonts, false);
-        fresh.r->draw(root, kW, kH, true);
-        const std::vector<uint32_t> a = kept.pixels(), b = fresh.pixels();
-        size_t differ = 0;
-        // The colours; a screen shows no alpha (the darkened copy keeps the frame's own).
-        for (size_t i = 0; i < a.size(); ++i) differ += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
-        EXPECT_EQ(differ, 0u);
+        EXPECT_EQ(drawnUnlikeAFreshDraw(fonts, kept, root), 0u);
+    }
+}
+
+// The layer of what keeps still: made once the first operations stay for a few frames,
+// mended where they change, grown when more keep still, gone with its last operation; every
+// frame shows what a fresh draw shows.
+TEST_F(KeptFrame, TheLayerOfWhatKeepsStillDrawsWhatAFreshDrawDraws) {
+    auto back = picture(kW, kH, false, kW / 2.0, kH / 2.0);
+    std::vector<std::shared_ptr<Image>> cells;
+    root.insert(back);
+    for (int i = 0; i < 6; ++i) {
+        cells.push_back(picture(24, 16, true, 20 + i * 22, 60 + (i % 2) * 9));
+        root.insert(cells.back());
+    }
+    auto mover = picture(18, 18, true, 30, 30);
+    root.insert(mover);
+    auto dimmer = rect(kW / 2.0, kH / 2.0, kW, kH, 0, 0, 0, 0.5);
+    auto window = picture(50, 40, true, 80, 50);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool stackMoves;  // or the window, in the step's frames
+        size_t layer;  // the operations the layer holds after the step's frames
+    };
+    const std::vector<Step> steps = {
+        {"the field keeps still under a moving stack", [] {}, true, 7},
+        {"a cell under the layer changes", [&] { cells[2]->x += 3; }, true, 7},
+        {"a cell goes from under the layer", [&] { cells[4]->isVisible = false; }, true, 6},
+        {"a cell comes back on top of the stack", [&] {
+             cells[4]->isVisible = true;
+             cells[4]->toFront();
+         }, true, 6},
+        {"a dimmer and a window come over it all", [&] {
+             root.insert(dimmer);
+             root.insert(window);
+         }, true, 6},
+        {"the stack keeps still, the window moves", [] {}, false, 9},
+        {"the dimmer darkens", [&] { dimmer->alpha = 0.8; }, false, 9},
+        {"the layer's last operation goes", [&] {
+             dimmer->removeSelf();
+             mover->isVisible = false;
+         }, false, 7},
+    };
+    Screen kept(fonts, true);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        for (int f = 0; f < 12; ++f) {
+            SCOPED_TRACE(f);
+            if (s.stackMoves)
+                mover->x = 30 + (f % 3) * 2;
+            else
+                window->y = 50 + (f % 4) * 3;
+            ASSERT_EQ(drawnUnlikeAFreshDraw(fonts, kept, root), 0u);
+        }
+        EXPECT_EQ(kept.r->layerOps(), s.layer);
     }
 }
 
