@@ -829,10 +829,29 @@ void Renderer::drawUnder(size_t to, const SDL_Rect* r) {
 // The layer under what moves: the first operations of the frame, those that stayed as they
 // were for a few frames (a field under its stacks, a screen under its window's dimmer), kept
 // drawn on their own, so a changed rectangle is mended from one copy of it and what lies above.
-// Where they change, the layer is mended too; it grows when more of them keep still; it goes
-// when its last operation does. Returns how many operations it holds (0: none).
-size_t Renderer::keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t still, bool drawing) {
+// Where they change, the layer is mended too; it grows as more of them keep still, a few
+// operations a frame so no frame pays for all of it at once, but at once on a frame that draws
+// everything anyway, up to its first change (`whole`); it goes when its last operation does.
+// Returns how many operations it holds (0: none).
+size_t Renderer::keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t still, size_t whole) {
     if (!baseValid_) releaseBase();
+    const SDL_Rect screen{0, 0, width_, height_};
+    // Drawing the next operations over the whole screen, as far as a frame's share allows (and
+    // one at least): blending reads what lies under it, so it counts four times a plain copy.
+    long budget = kLayerWorkScreens * area(screen);
+    still = std::max(still, whole);
+    auto reach = [&](size_t from) {
+        size_t k = std::max(from, whole);  // what the frame draws anyway costs nothing more
+        for (const size_t first = k; k < still; ++k) {
+            SDL_Rect r;
+            const long cost = SDL_IntersectRect(&ops_[k].bounds, &screen, &r)
+                                  ? area(r) * (ops_[k].blend == SDL_BLENDMODE_NONE ? 1 : 4)
+                                  : 0;
+            if (cost > budget && k > first) break;
+            budget -= cost;
+        }
+        return k;
+    };
     auto target = [this] {
         if (!base_) {
             base_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
@@ -843,30 +862,31 @@ size_t Renderer::keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t 
         return true;
     };
     if (baseValid_) {
-        if (!mend.empty() || still > end) {
+        const size_t grown = still > end ? reach(end) : end;
+        if (!mend.empty() || grown > end) {
             if (!target()) {
                 releaseBase();
                 return 0;
             }
             for (const SDL_Rect& r : mend) drawUnder(end, &r);
             // More of the frame kept still: it goes onto the layer as it is.
-            if (still > end) {
-                setClip(nullptr);
-                drawRange(end, still);
-                end = still;
-            }
+            setClip(nullptr);
+            drawRange(end, grown);
+            end = grown;
             SDL_SetRenderTarget(r_, nullptr);
             clipKnown_ = false;
         }
         return end;
     }
-    // Made on a frame that draws anyway, once enough of it has kept still.
-    if (!drawing || still < kMinBaseOps || !target()) return 0;
-    drawUnder(still, nullptr);
+    if (still < kMinBaseOps) return 0;
+    const size_t from = firstShown(still, screen);
+    const size_t to = reach(from);
+    if (to < kMinBaseOps || to <= from || !target()) return 0;
+    drawUnder(to, nullptr);
     SDL_SetRenderTarget(r_, nullptr);
     clipKnown_ = false;
     baseValid_ = true;
-    return still;
+    return to;
 }
 
 void Renderer::releaseBase() {
@@ -986,7 +1006,7 @@ void Renderer::drawKept() {
         for (size_t v : stillFrom_) still = std::min(still, v);
     }
     if (!baseKept) baseValid_ = false;
-    const size_t under = keepBase(baseEnd, mend, still, full || !rects.empty());
+    const size_t under = keepBase(baseEnd, mend, still, full ? firstChange : 0);
     baseEnd_ = under;
     if (full || !rects.empty()) {
         if (SDL_SetRenderTarget(r_, frame_) != 0) {

@@ -93,7 +93,7 @@ class Renderer {
     int takeCover();
     bool mergeRects(std::vector<SDL_Rect>& rects) const;
     void drawUnder(size_t to, const SDL_Rect* r);
-    size_t keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t still, bool drawing);
+    size_t keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t still, size_t whole);
     void releaseBase();
     bool hides(const DrawOp& op, const SDL_Rect& r) const;
     size_t firstShown(size_t n, const SDL_Rect& r) const;
@@ -124,6 +124,7 @@ class Renderer {
     std::vector<SDL_Rect> screenRects_;
     // The layer of the frame's first operations, those that keep still (see keepBase).
     static constexpr size_t kStillFrames = 8, kMinBaseOps = 2;
+    static constexpr long kLayerWorkScreens = 2;  // a frame's share of making it, in screens copied
     SDL_Texture* base_ = nullptr;
     bool baseValid_ = false;
     size_t baseEnd_ = 0;                // how many operations of the last frame it holds
