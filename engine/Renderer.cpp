@@ -742,19 +742,26 @@ void darken(SDL_Surface* s, uint8_t k) {
 
 }  // namespace
 
-// A plain fill, not clipped, that covers all of `r` with its own pixels: whatever was drawn
-// there before it does not show.
-bool Renderer::hides(const DrawOp& op, const SDL_Rect& r) const {
-    if (op.clipped || !op.axis || op.blend != SDL_BLENDMODE_NONE) return false;
-    if (op.tex && !op.scaled && (op.dst.w != op.src.w || op.dst.h != op.src.h || op.flip || !op.tex->heldBy(r_)))
-        return false;
-    return op.dst.x <= r.x && op.dst.y <= r.y && op.dst.x + op.dst.w >= r.x + r.w && op.dst.y + op.dst.h >= r.y + r.h;
+// A plain fill or copy, not clipped, that covers its rectangle with its own pixels: whatever
+// was drawn there before it does not show.
+bool Renderer::opaqueOp(const DrawOp& op) const {
+    if (op.clipped || !op.axis || op.blend != SDL_BLENDMODE_NONE || op.bounds.w <= 0) return false;
+    return !op.tex || op.scaled ||
+           (op.dst.w == op.src.w && op.dst.h == op.src.h && !op.flip && op.tex->heldBy(r_));
 }
 
-// The last operation that hides all of `r`, from which drawing it may start (0: none does).
+bool Renderer::hides(const DrawOp& op, const SDL_Rect& r) const {
+    return opaqueOp(op) && op.dst.x <= r.x && op.dst.y <= r.y && op.dst.x + op.dst.w >= r.x + r.w &&
+           op.dst.y + op.dst.h >= r.y + r.h;
+}
+
+// The last of the first `n` operations that hides all of `r`, from which drawing it may start
+// (0: none does). Only the frame's opaque operations are looked at (see drawKept).
 size_t Renderer::firstShown(size_t n, const SDL_Rect& r) const {
-    for (size_t i = n; i-- > 0;)
-        if (ops_[i].bounds.w > 0 && hides(ops_[i], r)) return i;
+    for (size_t k = opaqueOps_.size(); k-- > 0;) {
+        const size_t i = opaqueOps_[k];
+        if (i < n && hides(ops_[i], r)) return i;
+    }
     return 0;
 }
 
@@ -909,6 +916,9 @@ void Renderer::drawKept() {
     const int cover = frame_ ? takeCover() : -1;
     prepareScaled();  // may leave operations for a later frame
     const size_t n = ops_.size();
+    opaqueOps_.clear();
+    for (size_t i = 0; i < n; ++i)
+        if (opaqueOp(ops_[i])) opaqueOps_.push_back(i);
     screenRects_.clear();
     if (!frame_) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);

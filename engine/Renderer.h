@@ -95,6 +95,7 @@ class Renderer {
     void drawUnder(size_t to, const SDL_Rect* r);
     size_t keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t still, size_t whole);
     void releaseBase();
+    bool opaqueOp(const DrawOp& op) const;
     bool hides(const DrawOp& op, const SDL_Rect& r) const;
     size_t firstShown(size_t n, const SDL_Rect& r) const;
     void setClip(const SDL_Rect* clip);
@@ -130,6 +131,7 @@ class Renderer {
     size_t baseEnd_ = 0;                // how many operations of the last frame it holds
     std::vector<size_t> stillFrom_;     // the first changed operation of the last few frames
     std::vector<SDL_Rect> damage_, baseDamage_;
+    std::vector<size_t> opaqueOps_;  // this frame's operations that hide what lies under them
     std::chrono::steady_clock::time_point frameStart_{};
     std::chrono::steady_clock::time_point scaledDeadline_{};
     bool frameStarted_ = false;
