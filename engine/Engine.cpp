@@ -460,7 +460,7 @@ void Engine::trimTextures() {
     size_t unusedBytes = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.tex.use_count() > 1) it->second.usedFrame = frame_;
-        if (frame_ - it->second.usedFrame > kKeepUnusedFrames) {
+        if (frame_ - it->second.usedFrame > (cfg_.keepUnusedPictures ? kKeepUnusedFrames : 0)) {
             it = textures_.erase(it);
             continue;
         }

@@ -38,6 +38,9 @@ struct EngineConfig {
     std::string docsDir;  // "" = the default documents folder
     std::string resDir = "res";
     bool echoLog = true;
+    // A picture no one holds stays a few seconds for a return to its scene (false: it goes at
+    // the next trim; the bench measures the return both ways).
+    bool keepUnusedPictures = true;
 };
 
 // The platform layer as the game sees it: display tree, factories, motion, events, audio,

@@ -2,6 +2,8 @@
 // software renderer with the same code the window uses, so these are the costs of a player
 // without a GPU. Prints one sample a line; tools/bench/run.sh pools them over repetitions.
 //
+// --no-keep lets a picture no one holds go at once instead of keeping it for a return.
+//
 //   bench_frame [--res DIR] [--size WxH] battle FRAMES   "draw MS" and "step MS" per battle frame
 //   bench_frame [--res DIR] [--size WxH] scenes          "frame MS SCENE" for every frame of a route
 //                                                        through the scene changes
@@ -105,8 +107,8 @@ std::vector<RouteStep> playerRoute() {
         {"hero", {"tap marker2", "wait 800", "tap battle", "wait 1200", "expect-scene ScreenShop", "tap hero",
                   "wait 800", "expect-visible WindowHero", "key escape", "wait 800"}},
         {"achievements", {"scene ScreenAchievements", "wait 1200", "expect-scene ScreenAchievements"}},
-        {"menu", {"key escape", "wait 1200", "expect-scene ScreenMap", "scene ScreenMenuSteam", "wait 1200",
-                  "expect-scene ScreenMenuSteam", "frames 30"}},
+        {"return", {"key escape", "wait 1200", "expect-scene ScreenMap"}},
+        {"menu", {"scene ScreenMenuSteam", "wait 1200", "expect-scene ScreenMenuSteam", "frames 30"}},
     };
 }
 
@@ -148,7 +150,8 @@ long statusKb(const char* key) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: bench_frame [--res DIR] [--size WxH] battle FRAMES | scenes | memory FRAMES | route\n");
+                 "usage: bench_frame [--res DIR] [--size WxH] [--no-keep] battle FRAMES | scenes | memory FRAMES | "
+                 "route\n");
     return 2;
 }
 
@@ -163,6 +166,8 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--res" && i + 1 < argc)
             ec.resDir = argv[++i];
+        else if (a == "--no-keep")
+            ec.keepUnusedPictures = false;
         else if (a == "--size" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &ec.width, &ec.height) != 2) return usage();
         } else

@@ -35,6 +35,11 @@ for ((rep = 1; rep <= REPS; rep++)); do
       exit 1
     }
   done
+  # The same route with pictures let go at once: what keeping them does for the return to the map.
+  "$FRAME" --res "$RES" --size 1280x720 --no-keep route >"$OUT/nokeep.$rep" || {
+    echo "bench: the player's route without kept pictures did not arrive (see above)" >&2
+    exit 1
+  }
   if [ -x "$PATHB" ]; then
     "$PATHB" --benchmark_format=json --benchmark_min_time=0.2 >"$OUT/path.$rep.json" 2>/dev/null || true
   fi
@@ -119,7 +124,8 @@ line("path search, unreachable goal, median", pct(unreach, 50) if unreach else N
 # The player's route: every frame one pass of the window loop.
 def route(size):
     rounds = []
-    for f in sorted(glob.glob(os.path.join(out, "route%s.*" % size))):
+    pattern = "route%s.*" % size if "x" in size else size + ".*"
+    for f in sorted(glob.glob(os.path.join(out, pattern))):
         frames, copy, peak = [], None, None
         for l in open(f):
             p = l.split()
@@ -163,6 +169,20 @@ line("peak resident memory of the route, 1280x720", pct(peaks, 50) if peaks else
 
 line("path search, unreachable goal, against a breadth-first search",
      pct(unreach, 50) / pct(bfs, 50) if unreach and bfs else None, "searches", 1.5)
+
+# The return to the map from the achievements: its frames' time in all, and its longest frame.
+def back(name):
+    total, worst = [], []
+    for frames, _, _ in route(name):
+        ms = [f[0] for f in frames if f[1] == "return"]
+        if ms:
+            total.append(sum(ms))
+            worst.append(max(ms))
+    return total, worst
+(kt, kw), (nt, nw) = back("1280x720"), back("nokeep")
+if kt and nt:
+    detail("return to the map, 1280x720: %.1f ms of frames, longest %.1f ms, with kept pictures; %.1f ms, longest %.1f ms, without"
+           % (pct(kt, 50), pct(kw, 50), pct(nt, 50), pct(nw, 50)))
 
 rss, peak = samples("memory", "rss"), samples("memory", "peak")
 if rss:
