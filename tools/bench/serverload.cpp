@@ -137,8 +137,9 @@ int relay(int port, int pairs, double seconds) {
         sides.push_back({a});
         sides.push_back({b});
     }
-    // Each side keeps a window of messages in flight towards its opponent.
-    const std::string msg = "u1:r1_4:33:1_2;";
+    // Each side keeps a window of messages in flight towards its opponent: the game's word that
+    // it still runs, which a fair game may send at any time, so the referee relays every one.
+    const std::string msg = "z;";
     constexpr long kWindow = 4000, kBurst = 200;
     std::string burst;
     for (long i = 0; i < kBurst; ++i) burst += msg;
