@@ -95,7 +95,7 @@ public:
             u->y = c.y;
             u->setDir(i < 7 ? 1 : -1);
             u->setCount(10 + i * 7);
-            u->setAct("STAY");
+            u->setAct(Anim::Stay);
             units_.push_back(u);
             views_.push_back(std::make_unique<ItemUnitView>(m.engine, u, field_.get(), m.fontMain));
         }

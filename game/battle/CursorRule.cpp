@@ -59,7 +59,7 @@ CursorChoice cursorChoiceAt(const BattleState& b, HexCell cell, FieldPoint point
     if (b.paused() || b.pauseDelay() > 0 || b.moving() || b.attacking()) return c;
     const ItemUnit& u = *cur;
     const HexCell own = BattleState::cellOf(u);
-    const bool priest = u.type == "priest";
+    const bool priest = u.type == UnitType::Priest;
 
     if (cell == own) {
         // Only a wounded priest with a shot left acts on itself: it heals itself.

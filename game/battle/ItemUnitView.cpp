@@ -67,7 +67,7 @@ ItemUnitView::ItemUnitView(Engine& engine, const std::shared_ptr<const ItemUnit>
         badge_[size_t(i)]->y = BADGE_Y;
         badge_[size_t(i)]->xScale = badge_[size_t(i)]->yScale = BADGE_SCALE;
     }
-    text_ = engine.newText(unit->tfCount, 0, BADGE_Y, font, 16, badgeHome);
+    text_ = engine.newText(unit->countText(), 0, BADGE_Y, font, 16, badgeHome);
     text_->name = "tfCount";
     text_->color = Color::rgb(255, 255, 204);
     sync();
@@ -131,7 +131,7 @@ void ItemUnitView::sync() {
     const int shown = (unit->icoCount >= 1 && unit->icoCount <= 3) ? unit->icoCount : BADGE_PLAIN;
     for (int i = 0; i < 3; ++i) badge_[size_t(i)]->isVisible = badgeUp && (i + 1 == shown);
     text_->isVisible = badgeUp;
-    text_->text = unit->tfCount;
+    text_->text = unit->countText();
 }
 
 }  // namespace ch

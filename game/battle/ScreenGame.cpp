@@ -737,7 +737,7 @@ void ScreenGame::syncCrystals() {
         if (crystals_.count(key)) continue;
         auto crystal = std::make_shared<ItemCrystal>(main_);
         stackLayer_->insert(crystal);
-        crystal->switchAnim(c.color);
+        crystal->switchAnim(crystalColorName(c.color));
         const FieldPoint p = HexaGrid::getCellCenter(c.cell);
         crystal->x = p.x;
         crystal->y = p.y - 20;
@@ -1181,7 +1181,8 @@ void ScreenGame::crystalTaken(const Crystal& crystal, ItemUnit&) {
     // Drawn at least at the HUD's size however small the field is, so the bonus reads.
     const FieldPoint p = HexaGrid::getCellCenter(crystal.cell);
     const double scale = scGame_ > 0 ? std::max(1.0, main_.scaleGraphics / 2 / scGame_) : 1;
-    if (effects_) effects_->showPickUp("addCrystal" + crystal.color, p.x, p.y - 20 - 25, scale);
+    if (effects_)
+        effects_->showPickUp(std::string("addCrystal") + crystalColorName(crystal.color), p.x, p.y - 20 - 25, scale);
 }
 
 }  // namespace ch

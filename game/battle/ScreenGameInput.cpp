@@ -38,7 +38,7 @@ void ScreenGame::showUnitInfoOf(HexCell cell) {
                                   numberText(u->health) + "(" + numberText(u->healthMax) + ")",
                                   numberText(u->attack),
                                   numberText(u->defense),
-                                  u->damage.first + "-" + u->damage.second};
+                                  std::to_string(u->damage.min) + "-" + std::to_string(u->damage.max)};
     for (size_t i = 0; i < statValues_.size(); ++i)
         if (statValues_[i]->text != values[i]) statValues_[i]->text = values[i];
     const std::string count = std::to_string(u->count);

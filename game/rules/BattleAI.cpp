@@ -69,10 +69,12 @@ BattleOrder BattleAI::decide(const BattleView& view) {
     p.rolls = t.plan.rolls;
     p.noPlace = t.plan.noPlace;
     p.marked = t.marked;
-    const CostGrid& before = view.costGrid();
-    for (int x = 1; x <= t.grid.width(); ++x)
-        for (int y = 1; y <= t.grid.height(); ++y)
-            if (t.grid.get(x, y) != before.get(x, y)) p.grid.emplace_back(HexCell{x, y}, t.grid.get(x, y));
+    const std::vector<int>& before = view.costGrid().cells();
+    const std::vector<int>& after = t.grid.cells();
+    const int h = t.grid.height();
+    // Column by column, as the grid keeps its values.
+    for (size_t i = 0; i < after.size() && i < before.size(); ++i)
+        if (after[i] != before[i]) p.grid.emplace_back(HexCell{int(i) / h + 1, int(i) % h + 1}, after[i]);
     return *o;
 }
 
@@ -94,7 +96,7 @@ std::optional<BattleOrder> BattleAI::decideOnce(Turn& t) {
 
     // ---- out of reach
     if (static_cast<double>(path.path.size()) > t.speed + 2) {
-        if (c.type == "teleport"sv) {
+        if (c.type == UnitType::Teleport) {
             t.grid.set(t.marked, CELL_EMPTY);
             t.marked = HexCell::none();
             return t.order(OrderKind::Guard);
@@ -104,8 +106,8 @@ std::optional<BattleOrder> BattleAI::decideOnce(Turn& t) {
         return walkEnd(t, t.order(OrderKind::Move, end, path));
     }
     // ---- in reach
-    if (c.type == "teleport"sv) return teleporter(t, std::move(path), aim);
-    if (c.type == "fly"sv) return flier(t, std::move(path), aim);
+    if (c.type == UnitType::Teleport) return teleporter(t, std::move(path), aim);
+    if (c.type == UnitType::Fly) return flier(t, std::move(path), aim);
     return walker(t, std::move(path), aim);
 }
 
@@ -119,7 +121,7 @@ std::optional<BattleOrder> BattleAI::pumpkin(Turn& t) {
 
 std::optional<BattleOrder> BattleAI::priest(Turn& t) {
     // The most wounded friend, even with an enemy beside it; the frame loop fires the heal.
-    if (t.self.type != "priest"sv) return std::nullopt;
+    if (t.self.type != UnitType::Priest) return std::nullopt;
     const ItemUnit* wounded = nullptr;
     int lacking = 0;
     for (const UnitPtr& u : t.view.turnList()) {
@@ -145,15 +147,15 @@ std::optional<BattleOrder> BattleAI::shooter(Turn& t) {
     for (const UnitPtr& e : t.view.turnList()) {
         if (e->dead || !BattleState::hostile(*e, c)) continue;
         if (e->arrow > 0) {
-            if (e->type == "priest"sv && c.type == "archer"sv)
+            if (e->type == UnitType::Priest && c.type == UnitType::Archer)
                 priestChoice = e.get();
-            else if (e->type == "mage"sv && c.type == "mage"sv)
+            else if (e->type == UnitType::Mage && c.type == UnitType::Mage)
                 mageChoice = e.get();
             else
                 shooterChoice = e.get();
         }
-        if (e->type == "fly"sv) flierSeen = true;
-        if (!flierSeen || e->type == "fly"sv) fallback = e.get();
+        if (e->type == UnitType::Fly) flierSeen = true;
+        if (!flierSeen || e->type == UnitType::Fly) fallback = e.get();
     }
     const ItemUnit* aim = priestChoice    ? priestChoice
                           : mageChoice    ? mageChoice
@@ -216,7 +218,7 @@ bool BattleAI::chooseTarget(Turn& t, PathResult& path, HexCell& aim) {
     // The shortest path, the earlier in the list on a tie; a teleporter takes the last it can
     // reach unless one with shots comes first.
     const BattleView& v = t.view;
-    const bool teleporter = t.self.type == "teleport"sv;
+    const bool teleporter = t.self.type == UnitType::Teleport;
     size_t best = LONGEST_PATH;
     const ItemUnit* target = nullptr;
     const ItemUnit* looked = nullptr;
@@ -227,6 +229,9 @@ bool BattleAI::chooseTarget(Turn& t, PathResult& path, HexCell& aim) {
         v.prepareGrid(t.grid);
         t.grid.set(t.from, CELL_EMPTY);
         t.grid.set(BattleState::cellOf(*e), CELL_EMPTY);
+        // No path is shorter than the steps between the cells: one that can't beat the best
+        // needs no search.
+        if (!teleporter && size_t(hexDistance(t.from, BattleState::cellOf(*e))) + 1 >= best) continue;
         PathResult p = search(t, BattleState::cellOf(*e));
         if (!p.found() || p.path.size() >= best) continue;
         plan = std::move(p);
@@ -262,7 +267,7 @@ std::optional<PathResult> BattleAI::hopBeside(Turn& t, HexCell aim) {
         if (frame != HEX_EMPTY && frame != HEX_MOVE) continue;
         PathResult q = search(t, n);
         if (q.found() && static_cast<double>(q.path.size()) < t.speed)
-            return t.self.type == "teleport"sv ? t.view.teleportPath(q, false) : std::move(q);
+            return t.self.type == UnitType::Teleport ? t.view.teleportPath(q, false) : std::move(q);
     }
     return std::nullopt;
 }

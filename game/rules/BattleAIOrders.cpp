@@ -12,22 +12,16 @@ using namespace std::literals;
 
 namespace {
 
-bool nextTo(HexCell a, HexCell b) {
-    for (const HexCell& n : hexNeighbors(a, MAP_W, MAP_H))
-        if (n == b) return true;
-    return false;
-}
-
 // The walk's steps: from where the stack stands, each on the field and beside the one before (a
 // teleporter's hop is its start and its end).
 std::optional<std::string> stepsRefusal(const ItemUnit& u, const std::vector<HexCell>& steps) {
     if (steps.empty()) return "the walk has no steps";
     if (steps.front() != standingCell(u)) return "the walk does not start where the stack stands";
-    const bool hop = u.type == "teleport"sv;
+    const bool hop = u.type == UnitType::Teleport;
     if (hop && steps.size() > 2) return "a teleporter's hop has two cells";
     for (size_t i = 1; i < steps.size(); ++i) {
         if (!steps[i].onField()) return "the walk leaves the field";
-        if (!hop && !nextTo(steps[i - 1], steps[i])) return "the walk skips a cell";
+        if (!hop && !hexAdjacent(steps[i - 1], steps[i])) return "the walk skips a cell";
     }
     return std::nullopt;
 }
@@ -67,7 +61,7 @@ std::optional<std::string> BattleState::planRefusal(const BattleOrder& order) co
             }
             if (p.path.empty()) return std::nullopt;
             if (auto why = stepsRefusal(u, p.path)) return why;
-            if (!nextTo(p.path.back(), order.cell)) return "the walk does not end beside its target";
+            if (!hexAdjacent(p.path.back(), order.cell)) return "the walk does not end beside its target";
             return std::nullopt;
         case OrderKind::Wave:
             if (u.nick != "pumpkin"sv || u.arrow <= 0) return "only the pumpkin strikes every foe";
@@ -77,7 +71,7 @@ std::optional<std::string> BattleState::planRefusal(const BattleOrder& order) co
             if (u.countSummoning <= 0) return "no minions are left to call";
             return std::nullopt;
         case OrderKind::Guard:
-            if (u.type != "teleport"sv) return "only a teleporter stands guard";
+            if (u.type != UnitType::Teleport) return "only a teleporter stands guard";
             return std::nullopt;
         case OrderKind::Defend:
             if (p.feint && !order.cell.onField()) return "the cell is not on the field";
@@ -115,15 +109,15 @@ std::optional<std::string> BattleState::carryOutPlan(const BattleOrder& order) {
     switch (order.kind) {
         case OrderKind::Wave:
             attacking_ = true;
-            c.setAct("ATTACK");
+            c.setAct(Anim::Attack);
             break;
         case OrderKind::Summon:
             // The frame loop calls them when the animation ends.
             --c.countSummoning;
-            c.setAct("SUMMONING");
+            c.setAct(Anim::Summoning);
             break;
         case OrderKind::Guard:
-            c.setAct("STAY");
+            c.setAct(Anim::Stay);
             path_.reset();
             targetCell_ = HexCell::none();
             c.defense += 2;

@@ -38,16 +38,8 @@ const WeaponKind* weaponOf(const std::string& nick) {
     return nullptr;
 }
 
-bool isShooterType(const std::string& type) {
-    return type == "archer"sv || type == "mage"sv || type == "priest"sv;
-}
-
 std::string whole(double v) {
     return std::to_string(static_cast<long long>(v));
-}
-
-double number(const std::string& text) {
-    return toNumber(text).value_or(0);
 }
 
 std::string multIdText(const ItemUnit& u) {
@@ -68,18 +60,18 @@ void BattleState::startAttack() {
     moving_ = false;
     hooks_.playSound("hit_" + a.nick, 300);
 
-    std::string action = "ATTACK";
+    Anim action = Anim::Attack;
     auto listed = [&](const UnitPtr& u) {
         return std::find(targetList_.begin(), targetList_.end(), u) != targetList_.end();
     };
     for (auto& p : turnList_)
         if (!p->dead && cellOf(*p) == t && !listed(p)) targetList_.push_back(p);
-    if (a.type == "mage"sv) {
+    if (a.type == UnitType::Mage) {
         // A mage's blow also hits the enemies around its target.
         for (const HexCell& n : hexNeighbors(t, MAP_W, MAP_H))
             for (auto& p : turnList_)
                 if (!p->dead && cellOf(*p) == n && hostile(a, *p) && !listed(p)) targetList_.push_back(p);
-    } else if ((a.type == "archer"sv || a.type == "priest"sv) && weaponOf(a.nick)) {
+    } else if ((a.type == UnitType::Archer || a.type == UnitType::Priest) && weaponOf(a.nick)) {
         if (UnitPtr p = unitAt(t, true)) {
             if (hostile(a, *p)) {
                 const WeaponKind& w = *weaponOf(a.nick);
@@ -87,12 +79,13 @@ void BattleState::startAttack() {
                 weapon_.targetX = p->x;
                 weapon_.targetY = p->y;
                 a.throwFrames = w.frames;
-            } else if (a.type == "priest"sv) {
-                action = "HEAL";
+            } else if (a.type == UnitType::Priest) {
+                action = Anim::Heal;
             }
         }
     }
-    if (a.act() != action) netSend("a" + multIdText(a) + ":" + t.id() + ":" + action);
+    if (a.act() != action)
+        netSend([&] { return "a" + multIdText(a) + ":" + t.id() + ":" + animName(action); });
     a.setDir(t.x - a.xPos, t.y - a.yPos);
     a.setAct(action);
     if (playerCommands(a)) {
@@ -122,9 +115,7 @@ void BattleState::moveWeapon() {
 }
 
 double BattleState::rollDamage(const ItemUnit& s) {
-    const double lo = number(s.damage.first);
-    const double hi = number(s.damage.second);
-    return combatRoll(lo, hi, services_.random.next(), s.count);
+    return combatRoll(s.damage.min, s.damage.max, services_.random.next(), s.count);
 }
 
 void BattleState::callApplyAbility(ItemUnit& striker) {
@@ -146,7 +137,7 @@ void BattleState::callApplyAbility(ItemUnit& striker) {
         double damage = combatModified(rollDamage(*s), s->attack, p->defense);
         if (critical) damage *= 2;
 
-        if (s->type == "priest"sv && !hostile(*s, *p)) {
+        if (s->type == UnitType::Priest && !hostile(*s, *p)) {
             const double amount = rollDamage(*s);
             tryHeal(amount, *p);
             hooks_.showEffect("healing", *p);
@@ -168,7 +159,7 @@ void BattleState::callApplyAbility(ItemUnit& striker) {
                              0);
             killUnit(*p);
         } else if (cellOf(*p) == t && hostile(*s, *p) && p->countCounterAttack > 0 && p != current_ &&
-                   !(current_ && current_->nick == "lion"sv) && !(isShooterType(s->type) && s->shoot)) {
+                   !(current_ && current_->nick == "lion"sv) && !(isShooter(s->type) && s->shoot)) {
             --p->countCounterAttack;
             targetCell_ = cellOf(*s);
             retaliator = p;
@@ -177,7 +168,7 @@ void BattleState::callApplyAbility(ItemUnit& striker) {
     if (retaliator) {
         retaliator->setDir(s->xPos - retaliator->xPos, s->yPos - retaliator->yPos);
         targetList_ = {s};
-        retaliator->setAct("ATTACK");
+        retaliator->setAct(Anim::Attack);
     }
     if (!retaliator || (isNetwork() && current_ && !current_->ally)) finishAction();
 }
@@ -254,11 +245,11 @@ void BattleState::applyDamage(ItemUnit& p, double amount, bool critical) {
     numDesc_ = static_cast<int>(battleLog_.size());
 
     if (p.ally && !isNetwork() && !isHotseat()) hooks_.addCounter("dmg_ally", amount);
-    netSend("f" + whole(amount) + ":" + p.cellID + ":" + (critical ? "1" : "0"));
+    netSend([&] { return "f" + whole(amount) + ":" + p.cellID() + ":" + (critical ? "1" : "0"); });
 }
 
 void BattleState::applyHeal(double amount, ItemUnit& p) {
-    netSend("f" + whole(std::floor(amount)) + ":" + p.cellID + ":0:1");
+    netSend([&] { return "f" + whole(std::floor(amount)) + ":" + p.cellID() + ":0:1"; });
     const int hm = std::max(1, p.healthMax);
     int revived = static_cast<int>(std::floor(amount / hm));
     revived = std::max(0, std::min(revived, p.countMax - p.count));
@@ -280,16 +271,16 @@ bool BattleState::isWounded(const ItemUnit* unit) {
 void BattleState::killUnit(ItemUnit& p) {
     if (p.dead) return;
     costGridMut().set(cellOf(p), CELL_EMPTY);
-    p.setAct("DIE");
+    p.setAct(Anim::Die);
     p.dead = true;
-    netSend("t" + std::to_string(p.idTurn) + ":" + p.id + ":" + p.cellID);
+    netSend([&] { return "t" + std::to_string(p.idTurn) + ":" + p.id + ":" + p.cellID(); });
 }
 
 void BattleState::showFloatingNumber(ItemUnit& p, double amount, int creatures, char sign, Tint colour) {
     std::string text = std::string(1, sign) + whole(amount);
     if (creatures > 0) text += " (" + std::to_string(creatures) + ")";
     hooks_.showFloatingNumber(p, text, sign == '+' ? HEAL_COLOUR : colour);
-    if (sign == '-' && !(isNetwork() && p.act() == "ATTACK"sv)) p.setAct("DAMAGE");
+    if (sign == '-' && !(isNetwork() && p.act() == Anim::Attack)) p.setAct(Anim::Damage);
 }
 
 void BattleState::defendStack() {
@@ -300,7 +291,7 @@ void BattleState::defendStack() {
     path_.reset();
     moving_ = false;
     targetCell_ = HexCell::none();
-    current_->setAct("STAY");
+    current_->setAct(Anim::Stay);
     endTurn();
 }
 
@@ -308,11 +299,7 @@ void BattleState::summonMinions(std::optional<HexCell> where) {
     HexCell cell;
     bool ally = true;
     int count = MINIONS_BASE;
-    auto taken = [&](HexCell c) {
-        if (unitAt(c)) return true;
-        return std::any_of(obstacles_.begin(), obstacles_.end(),
-                           [&](const Obstacle& o) { return o.cell == c; });
-    };
+    auto taken = [&](HexCell c) { return unitAt(c) || obstacleAt(c); };
     if (where) {
         cell = *where;
     } else {
@@ -334,7 +321,7 @@ void BattleState::summonMinions(std::optional<HexCell> where) {
             cell = HexCell{x, services_.random.oneTo(MAP_H)};
         } while (taken(cell));
     }
-    std::optional<UnitRecord> rec = setup_.getUnit ? setup_.getUnit("r3_2") : std::nullopt;
+    std::optional<UnitRecord> rec = record("r3_2");
     if (!rec) {
         services_.log.line("Battle: no minion unit r3_2 in the game data");
         return;
@@ -343,7 +330,7 @@ void BattleState::summonMinions(std::optional<HexCell> where) {
     UnitPtr m = makeStack(*rec, cell, ally);
     if (!m) return;
     m->findArcher = false;
-    m->setAct("BORN");
+    m->setAct(Anim::Born);
     turnList_.push_back(m);
     hooks_.stackAdded(*m);
 }

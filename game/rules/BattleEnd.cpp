@@ -27,17 +27,23 @@ void BattleState::removeUnit(ItemUnit& unit) {
     if (allies == 0 || enemies == 0) endBattle(enemies < allies || isHotseat());
 }
 
+const std::optional<UnitRecord>& BattleState::record(const std::string& id) const {
+    auto it = records_.find(id);
+    if (it == records_.end()) it = records_.emplace(id, setup_.getUnit ? setup_.getUnit(id) : std::nullopt).first;
+    return it->second;
+}
+
 std::vector<UnitRecord> BattleState::saveArmy(bool ally) const {
     std::vector<UnitRecord> out;
     for (auto& u : turnList_) {
         if (u->ally != ally) continue;
-        std::optional<UnitRecord> rec = setup_.getUnit ? setup_.getUnit(u->id) : std::nullopt;
+        std::optional<UnitRecord> rec = record(u->id);
         if (!rec) {
             // A unit the data no longer knows still counts with what the stack carries.
             rec = UnitRecord{};
             rec->nick = u->nick;
             rec->id = u->id;
-            rec->type = u->type;
+            rec->type = unitTypeName(u->type);
         }
         rec->count = u->count;
         out.push_back(std::move(*rec));

@@ -15,12 +15,6 @@ namespace {
 constexpr size_t ARMY_SIZE = 5;
 constexpr size_t EARLY_LIMIT = 200;  // a start's worth of messages is under 20
 
-bool adjacent(HexCell a, HexCell b) {
-    for (const HexCell& n : hexNeighbors(a, MAP_W, MAP_H))
-        if (n == b) return true;
-    return false;
-}
-
 bool isObstacleFrame(int frame) {
     for (int i = 1; i <= 30; ++i)
         if (decorFrame(i) == frame) return true;
@@ -46,8 +40,8 @@ double maxHeal(const BattleState& b, const ItemUnit& healer) {
 }  // namespace
 
 double maxBlow(const ItemUnit& dealer, const ItemUnit& target) {
-    const double lo = std::max(0.0, toNumber(dealer.damage.first).value_or(0));
-    const double hi = std::max(lo, toNumber(dealer.damage.second).value_or(0));
+    const double lo = std::max(0, dealer.damage.min);
+    const double hi = std::max(lo, double(dealer.damage.max));
     // The roll at its top, rounded up, for every creature of the stack.
     const double roll = (std::ceil(lo) + std::ceil(hi - lo)) * std::max(0, dealer.count);
     return 2 * std::max(roll, combatModified(roll, dealer.attack, target.defense));
@@ -115,7 +109,7 @@ void BattleNet::started() {
                       std::to_string(o.cell.y));
         for (const UnitPtr& u : battle_.turnList()) {
             if (!u->ally) continue;
-            send_("u" + multText(*u) + ":" + u->id + ":" + std::to_string(u->count) + ":" + u->cellID);
+            send_("u" + multText(*u) + ":" + u->id + ":" + std::to_string(u->count) + ":" + u->cellID());
         }
     }
     std::vector<std::string> early;
@@ -179,9 +173,7 @@ NetVerdict BattleNet::handle(const std::string& msg) {
 bool BattleNet::cellTaken(HexCell c, const ItemUnit* except) const {
     for (const UnitPtr& u : battle_.turnList())
         if (u.get() != except && !u->dead && BattleState::cellOf(*u) == c) return true;
-    for (const Obstacle& o : battle_.obstacles())
-        if (o.cell == c) return true;
-    return false;
+    return battle_.obstacleAt(c);
 }
 
 UnitPtr BattleNet::byTurn(int idTurn) const {
@@ -307,7 +299,7 @@ NetVerdict BattleNet::onPlayer(const std::string& msg, const BattleMessage& m) {
         int n = 0;
         for (const UnitPtr& u : b.turnList_) {
             u->idTurn = ++n;
-            order += (n > 1 ? ":" : "") + u->cellID;
+            order += (n > 1 ? ":" : "") + u->cellID();
         }
         if (send_) send_(order);
         beginPlay();
@@ -394,7 +386,7 @@ NetVerdict BattleNet::onMove(const std::string& msg, const BattleMessage& m) {
     // a place to shoot from): that "r" names its own cell.
     if (u->went && *dest != from) return reject(msg, "that stack has moved already");
     if (*dest != from && cellTaken(*dest)) return reject(msg, "cell is taken");
-    const bool tp = u->type == "teleport";
+    const bool tp = u->type == UnitType::Teleport;
     if (m.fields[2] != (tp ? "TP" : "RUN")) return reject(msg, "mode does not fit the stack");
     if (b.current_ == u && (b.moving_ || b.attacking_))
         return reject(msg, "the current stack is still acting");
@@ -422,20 +414,20 @@ NetVerdict BattleNet::onMove(const std::string& msg, const BattleMessage& m) {
         if (*dest != from) path.path.push_back(*dest);
     }
     moveDest_ = *dest;
-    log_.line("_curUnit:" + u->nick + " " + u->cellID);
+    log_.line("_curUnit:" + u->nick + " " + u->cellID());
     b.startMove(std::move(path), HexCell::none(), true);
     return NetVerdict::Applied;
 }
 
 void BattleNet::finishMove(ItemUnit& u, HexCell cell, bool now) {
     BattleState& b = battle_;
-    if (!now && u.type == "teleport" && b.path_ && b.path_->path.size() >= 2 && u.act() == "TP") {
+    if (!now && u.type == UnitType::Teleport && b.path_ && b.path_->path.size() >= 2 && u.act() == Anim::Tp) {
         // Still vanishing: it reappears on the cell the message names.
         b.path_->path[1] = cell;
         return;
     }
     b.standOn(u, cell);
-    if (u.act() == "RUN" || u.act() == "TP" || u.act() == "TP2") u.setAct("STAY");
+    if (u.act() == Anim::Run || u.act() == Anim::Tp || u.act() == Anim::Tp2) u.setAct(Anim::Stay);
     if (b.path_) {
         b.path_.reset();
         b.moving_ = false;
@@ -482,10 +474,10 @@ NetVerdict BattleNet::onAttack(const std::string& msg, const BattleMessage& m) {
     if (b.attacking_ && !ahead) return reject(msg, "the current stack is attacking");
     UnitPtr target = b.unitAt(*cell, true);
     if (!target) return reject(msg, "no stack on that cell");
-    if (!BattleState::hostile(*cur, *target) && cur->type != "priest")
+    if (!BattleState::hostile(*cur, *target) && cur->type != UnitType::Priest)
         return reject(msg, "only a priest treats its own side");
     const HexCell before = b.path_ && moveDest_ && !ahead ? moveDest_ : BattleState::cellOf(*cur);
-    const bool shot = *cell == before || !adjacent(before, *cell);
+    const bool shot = *cell == before || !hexAdjacent(before, *cell);
     if (shot && cur->arrow < 1) return reject(msg, "out of reach and no shots left");
     if (ahead) {
         catchUpTo(cur);
@@ -608,7 +600,7 @@ std::string BattleNet::digest(const BattleState& b) {
                       (b.current() ? std::to_string(b.current()->idTurn) : std::string("-"));
     for (const UnitPtr& u : list)
         out += " | " + std::to_string(u->idTurn) + " " + u->id + " x" + std::to_string(u->count) + " hp" +
-               std::to_string(u->health) + " @" + u->cellID;
+               std::to_string(u->health) + " @" + u->cellID();
     return out;
 }
 

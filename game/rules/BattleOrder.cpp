@@ -173,7 +173,7 @@ namespace {
 // The move area's rule, as the flood of a selection works it out: cells within speed steps,
 // walkers kept off every stack's and obstacle's cell, fliers and teleporters over them.
 bool withinReach(const BattleState& b, const ItemUnit& u, HexCell goal) {
-    const bool over = u.type == "fly" || u.type == "teleport";
+    const bool over = passesOver(u.type);
     CellMarks blocked;
     if (!over) {
         for (const UnitPtr& s : b.turnList()) blocked.set(BattleState::cellOf(*s), CELL_BUSY);
@@ -224,14 +224,14 @@ std::optional<std::string> BattleState::orderRefusal(const BattleOrder& order) c
             if (order.kind == OrderKind::Move) return reachRefusal(u, order.cell);
             if (!order.cell.onField()) return "the cell is not on the field";
             if (order.cell == cellOf(u)) {
-                if (u.type == "priest" && isWounded(&u) && u.arrow > 0) return std::nullopt;
+                if (u.type == UnitType::Priest && isWounded(&u) && u.arrow > 0) return std::nullopt;
                 return "nothing to do on its own cell";
             }
             if (obstacleAt(order.cell)) return "an obstacle stands there";
             const UnitPtr other = unitAt(order.cell, true);
             if (!other) return "no stack stands there";
             if (u.actAttack) return "the stack has struck already";
-            if (!hostile(u, *other) && u.type != "priest") return "a friend stands there";
+            if (!hostile(u, *other) && u.type != UnitType::Priest) return "a friend stands there";
             if (!hostile(u, *other) && !isWounded(other.get())) return "that friend is not wounded";
             return std::nullopt;
         }

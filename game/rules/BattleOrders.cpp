@@ -9,12 +9,6 @@ namespace ch {
 
 namespace {
 
-bool adjacent(HexCell a, HexCell b) {
-    for (const HexCell& n : hexNeighbors(a, MAP_W, MAP_H))
-        if (n == b) return true;
-    return false;
-}
-
 }  // namespace
 
 bool BattleState::mayTap() const {
@@ -33,7 +27,7 @@ bool BattleState::tapCell(HexCell cell, HexCell attackFrom) {
 
     if (cell == from) {
         // A wounded priest heals itself with a shot, wherever the enemies stand.
-        if (u.type == "priest" && isWounded(&u) && u.arrow > 0) {
+        if (u.type == UnitType::Priest && isWounded(&u) && u.arrow > 0) {
             targetCell_ = from;
             targetList_ = {current_};
             u.shoot = true;
@@ -41,10 +35,10 @@ bool BattleState::tapCell(HexCell cell, HexCell attackFrom) {
         }
         return false;
     }
-    if (std::any_of(obstacles_.begin(), obstacles_.end(), [&](const Obstacle& o) { return o.cell == cell; }))
+    if (obstacleAt(cell))
         return false;
     if (UnitPtr other = unitAt(cell, true); other && !u.actAttack) {
-        if (hostile(u, *other) || u.type == "priest") return orderAttack(cell, attackFrom);
+        if (hostile(u, *other) || u.type == UnitType::Priest) return orderAttack(cell, attackFrom);
         return false;
     }
     return orderMove(cell);
@@ -62,7 +56,7 @@ bool BattleState::orderAttack(HexCell cell, HexCell attackFrom) {
         return true;
     }
     if (u.went) {
-        if (!adjacent(from, cell)) return false;
+        if (!hexAdjacent(from, cell)) return false;
         targetCell_ = cell;
         startAttack();
         return true;
@@ -74,13 +68,12 @@ bool BattleState::orderAttack(HexCell cell, HexCell attackFrom) {
             return true;
         }
         const bool blockedCell =
-            unitAt(attackFrom) || std::any_of(obstacles_.begin(), obstacles_.end(),
-                                              [&](const Obstacle& o) { return o.cell == attackFrom; });
+            unitAt(attackFrom) || obstacleAt(attackFrom);
         if (blockedCell) return false;
         PathResult p = services_.paths.createPath(from, attackFrom);
         if (!p.found() || static_cast<double>(p.path.size()) > u.speed + 1) return false;
         targetCell_ = cell;
-        if (u.type == "teleport") {
+        if (u.type == UnitType::Teleport) {
             PathResult hop = teleportPath(p, true);
             if (hop.path.size() <= 1)
                 startAttack();
@@ -101,7 +94,7 @@ bool BattleState::orderAttack(HexCell cell, HexCell attackFrom) {
         if (!p.found() || static_cast<double>(p.path.size()) > u.speed + 2) return false;
     }
     targetCell_ = cell;
-    if (u.type == "teleport") {
+    if (u.type == UnitType::Teleport) {
         if (p.path.size() > 2)
             startMove(teleportPath(p, true), cell);
         else
@@ -119,7 +112,7 @@ bool BattleState::orderMove(HexCell cell) {
     if (std::find(u.arPath.begin(), u.arPath.end(), cell) == u.arPath.end()) return false;
     PathResult p = services_.paths.createPath(cellOf(u), cell);
     if (!p.found()) return false;
-    if (u.type == "teleport")
+    if (u.type == UnitType::Teleport)
         startMove(teleportPath(p, false));
     else
         startMove(std::move(p));
@@ -129,8 +122,7 @@ bool BattleState::orderMove(HexCell cell) {
 void BattleState::replanPath(PathResult& path, HexCell start, HexCell goal) {
     for (int guard = 0; guard < MAP_W * MAP_H && path.ok() && path.path.size() >= 3; ++guard) {
         const HexCell before = path.path[path.path.size() - 2];
-        const bool taken = unitAt(before) || std::any_of(obstacles_.begin(), obstacles_.end(),
-                                                         [&](const Obstacle& o) { return o.cell == before; });
+        const bool taken = unitAt(before) || obstacleAt(before);
         if (!taken) return;
         costGridMut().set(before, CELL_BUSY);
         path = services_.paths.createPath(start, goal);
@@ -147,8 +139,7 @@ PathResult BattleState::teleportPath(const PathResult& path, bool attack) const 
         if (attack && n >= 2) dest = n - 2;
     } else if (!(current_ && computerControls(*current_)) && n >= 2) {
         const HexCell last = path.path[n - 1];
-        const bool taken = unitAt(last) || std::any_of(obstacles_.begin(), obstacles_.end(),
-                                                       [&](const Obstacle& o) { return o.cell == last; });
+        const bool taken = unitAt(last) || obstacleAt(last);
         if (taken) dest = n - 2;
     }
     out.path.push_back(path.path.front());
@@ -164,15 +155,17 @@ void BattleState::startMove(PathResult path, HexCell target, bool run) {
     if (!path_->path.empty()) {
         const ItemUnit& u = *current_;
         const int* slot = std::get_if<int>(&u.multID);
-        netSend("r" + std::to_string(slot ? *slot : 0) + ":" + path_->path.back().id() + ":" +
-                (u.type == "teleport" ? "TP" : "RUN") + ":" + (target ? "1" : "0"));
+        netSend([&] {
+            return "r" + std::to_string(slot ? *slot : 0) + ":" + path_->path.back().id() + ":" +
+                   (u.type == UnitType::Teleport ? "TP" : "RUN") + ":" + (target ? "1" : "0");
+        });
     }
     setCurrentCell(HEX_MOVE);
-    if (current_->type == "teleport") {
-        current_->setAct("TP");
+    if (current_->type == UnitType::Teleport) {
+        current_->setAct(Anim::Tp);
         hooks_.playSound("teleport", 0);
     } else if (run) {
-        current_->setAct("RUN");
+        current_->setAct(Anim::Run);
     }
 }
 

@@ -35,7 +35,7 @@ class BattleProbe {
     void blockOccupiedCells() { b_.blockOccupiedCells(); }
     void endBattle(bool win, const std::string& reason = "") { b_.endBattle(win, reason); }
     void addObstacle(int index, int column, int row) { b_.addObstacle(index, column, row); }
-    void addCrystal(HexCell cell, const std::string& color) { b_.addCrystal(cell, color); }
+    void addCrystal(HexCell cell, CrystalColor color) { b_.addCrystal(cell, color); }
     CostGrid& costGridMut() { return b_.costGridMut(); }
 
   private:

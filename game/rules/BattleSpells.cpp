@@ -25,40 +25,47 @@ constexpr Tint HEAL_COLOUR{0, 0.8, 0};
 enum class Aim { Own, Hostile, Near, Free };
 
 struct SpellRule {
+    Spell spell;
     const char* name;
     Aim aim;
-    bool stat;  // restores the stack first and lasts for rounds
+    bool stat;    // restores the stack first and lasts for rounds
+    bool damage;  // grows by the hero's magic, and with the strong hero
 };
 
-constexpr SpellRule SPELLS[] = {
-    {"acceleration", Aim::Own, true},
-    {"deceleration", Aim::Hostile, true},
-    {"shield", Aim::Own, true},
-    {"blessing", Aim::Own, true},
-    {"counterblow", Aim::Own, true},
-    {"curse", Aim::Hostile, true},
-    {"rust", Aim::Hostile, true},
-    {"blindness", Aim::Hostile, true},
-    {"healing", Aim::Own, false},
-    {"resurrection", Aim::Own, false},
-    {"bolt", Aim::Hostile, false},
-    {"fireball", Aim::Near, false},
-    {"wave_of_death", Aim::Hostile, false},
-    {"plague", Aim::Hostile, false},
-    {"onhanger_", Aim::Free, false},
+// By the enum's order.
+constexpr SpellRule SPELLS[SPELL_COUNT] = {
+    {Spell::Acceleration, "acceleration", Aim::Own, true, false},
+    {Spell::Deceleration, "deceleration", Aim::Hostile, true, false},
+    {Spell::Shield, "shield", Aim::Own, true, false},
+    {Spell::Blessing, "blessing", Aim::Own, true, false},
+    {Spell::Counterblow, "counterblow", Aim::Own, true, false},
+    {Spell::Curse, "curse", Aim::Hostile, true, false},
+    {Spell::Rust, "rust", Aim::Hostile, true, false},
+    {Spell::Blindness, "blindness", Aim::Hostile, true, false},
+    {Spell::Healing, "healing", Aim::Own, false, false},
+    {Spell::Resurrection, "resurrection", Aim::Own, false, true},
+    {Spell::Bolt, "bolt", Aim::Hostile, false, true},
+    {Spell::Fireball, "fireball", Aim::Near, false, true},
+    {Spell::WaveOfDeath, "wave_of_death", Aim::Hostile, false, true},
+    {Spell::Plague, "plague", Aim::Hostile, false, false},
+    {Spell::Minions, "onhanger_", Aim::Free, false, false},
 };
 
-const SpellRule* ruleOf(const std::string& name) {
-    for (const SpellRule& r : SPELLS)
-        if (name == r.name) return &r;
-    return nullptr;
-}
-
-bool isDamageSpell(const std::string& name) {
-    return name == "resurrection"sv || name == "bolt"sv || name == "fireball"sv || name == "wave_of_death"sv;
+const SpellRule& ruleOf(Spell spell) {
+    return SPELLS[size_t(spell)];
 }
 
 }  // namespace
+
+const char* spellName(Spell spell) {
+    return ruleOf(spell).name;
+}
+
+std::optional<Spell> spellFromName(std::string_view name) {
+    for (const SpellRule& r : SPELLS)
+        if (name == r.name) return r.spell;
+    return std::nullopt;
+}
 
 bool BattleState::mayCastThisRound() const {
     if (isNetwork()) return false;
@@ -66,17 +73,16 @@ bool BattleState::mayCastThisRound() const {
     return roundCast_ < round_;
 }
 
-double BattleState::spellAmount(const std::string& spell) const {
-    auto it = setup_.spellValues.find(spell);
-    const double value = it == setup_.spellValues.end() ? 0 : it->second;
+double BattleState::spellAmount(Spell spell) const {
+    const double value = spellValue_[size_t(spell)];
     const double k = setup_.hero.skillMagic;
-    if (isDamageSpell(spell)) {
+    const SpellRule& rule = ruleOf(spell);
+    if (rule.damage) {
         double amount = value + value * k;
-        if (setup_.race == "2"sv || !currentHero_->ally) amount = std::ceil(amount * STRONG_HERO - 1e-9);
+        if (magicianRace_ || !currentHero_->ally) amount = std::ceil(amount * STRONG_HERO - 1e-9);
         return amount;
     }
-    const SpellRule* rule = ruleOf(spell);
-    if (rule && rule->stat && isCampaign()) return value + k;
+    if (rule.stat && isCampaign()) return value + k;
     return value;
 }
 
@@ -86,9 +92,9 @@ int BattleState::spellRounds() const {
     return static_cast<int>(setup_.hero.userMagic) + setup_.hero.skillMagic;
 }
 
-bool BattleState::spellAccepts(const std::string& spell, HexCell cell) const {
-    const SpellRule* rule = ruleOf(spell);
-    if (!rule || !cell.onField()) return false;
+bool BattleState::spellAccepts(Spell spell, HexCell cell) const {
+    const SpellRule* rule = &ruleOf(spell);
+    if (!cell.onField()) return false;
     const UnitPtr target = unitAt(cell);
     if (target && target->nick == "overlord"sv) return false;  // no spell works on him
     const bool own = currentHero_->ally;
@@ -98,8 +104,8 @@ bool BattleState::spellAccepts(const std::string& spell, HexCell cell) const {
             // A stack in its death throes takes no spell: the mana would buy nothing.
             if (!target || target->dead) return false;
             if ((target->ally == own) != (rule->aim == Aim::Own)) return false;
-            if (spell == "resurrection"sv) return isWounded(target.get());
-            if (spell == "wave_of_death"sv) return current_ != nullptr;
+            if (spell == Spell::Resurrection) return isWounded(target.get());
+            if (spell == Spell::WaveOfDeath) return current_ != nullptr;
             return true;
         }
         case Aim::Near: {
@@ -115,8 +121,7 @@ bool BattleState::spellAccepts(const std::string& spell, HexCell cell) const {
         }
         case Aim::Free:
             if (target) return false;
-            return std::none_of(obstacles_.begin(), obstacles_.end(),
-                                [&](const Obstacle& o) { return o.cell == cell; });
+            return !obstacleAt(cell);
     }
     return false;
 }
@@ -125,6 +130,7 @@ void BattleState::cancelSpell() {
     spellArmed_ = false;
     costMana_ = 0;
     spell_.clear();
+    spellKind_.reset();
 }
 
 bool BattleState::castSpell(HexCell cell) {
@@ -133,12 +139,13 @@ bool BattleState::castSpell(HexCell cell) {
     if (pause_ || pauseDelay_ > 0 || battleOver_) return false;
     const UnitPtr target = unitAt(cell);
     const std::string spell = spell_;
+    const std::optional<Spell> kind = spellKind_;
     const double cost = costMana_;
     spellArmed_ = false;
     bool took = false;
     if (!isNetwork() && !(target && target->nick == "overlord"sv)) {
-        if (!ruleOf(spell)) services_.log.line("Battle: no spell " + spell);
-        took = applySpell(spell, target, cell);
+        if (!kind) services_.log.line("Battle: no spell " + spell);
+        took = kind && applySpell(*kind, target, cell);
         setCurrentCell(HEX_CUR);
     }
     if (took) {
@@ -152,58 +159,59 @@ bool BattleState::castSpell(HexCell cell) {
     }
     costMana_ = 0;
     spell_.clear();
+    spellKind_.reset();
     return took;
 }
 
-bool BattleState::applySpell(const std::string& spell, const UnitPtr& target, HexCell cell) {
+bool BattleState::applySpell(Spell spell, const UnitPtr& target, HexCell cell) {
     if (!spellAccepts(spell, cell)) return false;
-    const SpellRule& rule = *ruleOf(spell);
+    const SpellRule& rule = ruleOf(spell);
     const double amount = spellAmount(spell);
     attacker_.reset();  // the log names the current stack, not the last striker
     if (rule.stat) {
         statSpell(*target, spell, amount);
-        hooks_.showEffect(spell, *target);
+        hooks_.showEffect(spellName(spell), *target);
         hooks_.playSound("spell_any", 0);
         return true;
     }
-    if (spell == "healing"sv) {
+    if (spell == Spell::Healing) {
         showFloatingNumber(*target, target->healthMax - target->health, 0, '+', HEAL_COLOUR);
         target->health = target->healthMax;
         hooks_.showEffect("healing", *target);
         hooks_.playSound("spell_healing", 0);
         return true;
     }
-    if (spell == "resurrection"sv) {
+    if (spell == Spell::Resurrection) {
         if (!tryHeal(amount, *target)) return false;
         hooks_.showEffect("resurrection", *target);
         hooks_.playSound("spell_resurrection", 0);
         return true;
     }
-    if (spell == "bolt"sv) {
+    if (spell == Spell::Bolt) {
         hooks_.showEffect("bolt", *target);
         hooks_.playSound("spell_bolt", 0);
         if (!isNetwork()) hooks_.addCounter("dmg_magic", amount);
-        logDealer_ = spell;
+        logDealer_ = spellName(spell);
         applyDamage(*target, amount);
         logDealer_.clear();
         if (target->count < 1) killUnit(*target);
         return true;
     }
-    if (spell == "fireball"sv) {
+    if (spell == Spell::Fireball) {
         hooks_.playSound("spell_fireball", 0);
         fireballDamage(cell, amount);
         return true;
     }
-    if (spell == "wave_of_death"sv) {
+    if (spell == Spell::WaveOfDeath) {
         hooks_.playSound("spell_any", 0);
         UnitPtr striker = current_;
-        logDealer_ = spell;
+        logDealer_ = spellName(spell);
         waveDamage(*striker, amount);
         logDealer_.clear();
         hooks_.showEffect("plague", *target);
         return true;
     }
-    if (spell == "plague"sv) {
+    if (spell == Spell::Plague) {
         target->plague = true;
         target->magicRound = isHotseat()                           ? PLAGUE_ROUNDS
                              : setup_.kind == BattleKind::Survival ? SURVIVAL_ROUNDS
@@ -212,8 +220,8 @@ bool BattleState::applySpell(const std::string& spell, const UnitPtr& target, He
         hooks_.playSound("spell_any", 0);
         return true;
     }
-    if (spell == "onhanger_"sv) {
-        if (current_ && current_->nick == "overlord"sv) current_->setAct("SUMMONING");
+    if (spell == Spell::Minions) {
+        if (current_ && current_->nick == "overlord"sv) current_->setAct(Anim::Summoning);
         hooks_.playSound("spell_any", 0);
         summonMinions(cell);
         return true;
@@ -221,35 +229,35 @@ bool BattleState::applySpell(const std::string& spell, const UnitPtr& target, He
     return false;
 }
 
-void BattleState::statSpell(ItemUnit& t, const std::string& spell, double amount) {
+void BattleState::statSpell(ItemUnit& t, Spell spell, double amount) {
     // A new spell replaces whatever lay on the stack: spell, defence bonus or blindness.
     restoreStats(t);
     const bool friendly = t.ally == currentHero_->ally;
     bool refresh = false;
-    if (spell == "acceleration"sv) {
+    if (spell == Spell::Acceleration) {
         t.speed += amount;
         refresh = true;
-    } else if (spell == "deceleration"sv) {
+    } else if (spell == Spell::Deceleration) {
         t.speed = std::max(MIN_SPEED, t.speed - amount);
         refresh = true;
-    } else if (spell == "shield"sv) {
+    } else if (spell == Spell::Shield) {
         t.defense += amount;
-    } else if (spell == "blessing"sv) {
+    } else if (spell == Spell::Blessing) {
         t.attack += amount;
-    } else if (spell == "counterblow"sv) {
+    } else if (spell == Spell::Counterblow) {
         t.maxCounterAttack += static_cast<int>(amount);
         t.countCounterAttack = t.maxCounterAttack;
-    } else if (spell == "curse"sv) {
+    } else if (spell == Spell::Curse) {
         t.attack = std::max(MIN_STAT, t.attack - amount);
-    } else if (spell == "rust"sv) {
+    } else if (spell == Spell::Rust) {
         t.defense = std::max(MIN_STAT, t.defense - amount);
-    } else if (spell == "blindness"sv) {
+    } else if (spell == Spell::Blindness) {
         t.blind = true;
     }
     t.magicRound = spellRounds();
     t.icoCount = friendly ? BADGE_FRIEND : BADGE_FOE;
     const bool onCurrent = current_ && current_.get() == &t;
-    const bool ownStat = spell == "shield"sv || spell == "blessing"sv || spell == "counterblow"sv;
+    const bool ownStat = spell == Spell::Shield || spell == Spell::Blessing || spell == Spell::Counterblow;
     if (refresh || (ownStat && onCurrent)) refreshMoveArea();
 }
 
@@ -271,9 +279,9 @@ void BattleState::fireballDamage(HexCell cell, double amount) {
 
 void BattleState::stepFireballs(int64_t now) {
     // The player's overlord stands again once he has called his minions.
-    if (current_ && current_->ally && current_->act() == "SUMMONING"sv &&
+    if (current_ && current_->ally && current_->act() == Anim::Summoning &&
         !current_->sprite.anim.isPlaying() && !computerControls(*current_))
-        current_->setAct("STAY");
+        current_->setAct(Anim::Stay);
     if (fireballs_.empty() || battleOver_) return;
     std::vector<PendingFireball> due;
     for (auto it = fireballs_.begin(); it != fireballs_.end();) {

@@ -8,23 +8,19 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "game/rules/GameData.h"
 #include "game/rules/Helpers.h"
 
 namespace ch {
 
 using namespace std::literals;  // a string_view compares its length first
 
-namespace {
-
-bool isShooterType(const std::string& type) {
-    return type == "archer"sv || type == "mage"sv || type == "priest"sv;
-}
-
-}  // namespace
-
 BattleState::BattleState(BattleServices services, BattleSetup setup, BattleHooks& hooks)
     : services_(services), setup_(std::move(setup)), hooks_(hooks) {
     if (setup_.kind == BattleKind::NetworkComputer) maxTurn_ = MAX_TURN_COMPUTER_DUEL;
+    magicianRace_ = setup_.race == "2"sv;
+    for (const auto& [name, value] : setup_.spellValues)
+        if (const std::optional<Spell> spell = spellFromName(name)) spellValue_[size_t(*spell)] = value;
     if (setup_.background < 1 || setup_.background > 6) {
         services_.log.line("Battle: background " + std::to_string(setup_.background) + " unknown, 1 taken");
         setup_.background = 1;
@@ -92,10 +88,6 @@ int BattleState::cellFrame(HexCell c) const {
 
 bool BattleState::actingHere() const {
     return setup_.kind == BattleKind::NetworkHuman && current_ && current_->ally;
-}
-
-void BattleState::netSend(const std::string& msg) {
-    if (netSend_ && actingHere()) netSend_(msg);
 }
 
 void BattleState::setCellFrame(HexCell c, int frame) {
@@ -167,7 +159,21 @@ void BattleState::standOn(ItemUnit& unit, HexCell cell) {
     unit.y = p.y;
     unit.xPos = cell.x;
     unit.yPos = cell.y;
-    unit.cellID = cell.id();
+}
+
+DamageRange BattleState::damageOf(const UnitRecord& r) const {
+    auto whole = [&](size_t i, int fallback) {
+        if (i >= r.damage.size()) return fallback;
+        const double v = toNumber(r.damage[i]).value_or(0);
+        const double kept = std::max(-1e9, std::min(1e9, mathRound(v)));
+        if (kept != v) {
+            services_.log.line("Battle: unit " + r.id + " damage \"" + r.damage[i] + "\" is no whole number, " +
+                               std::to_string(int(kept)) + " taken");
+        }
+        return int(kept);
+    };
+    const int lo = whole(0, 0);
+    return DamageRange{lo, whole(1, lo)};
 }
 
 UnitPtr BattleState::makeStack(const UnitRecord& r, HexCell cell, bool ally) {
@@ -176,11 +182,11 @@ UnitPtr BattleState::makeStack(const UnitRecord& r, HexCell cell, bool ally) {
     u->setParent(this);
     standOn(*u, cell);
     u->id = r.id;
-    u->type = r.type;
+    const std::optional<UnitType> type = unitTypeFromName(r.type);
+    if (!type) services_.log.line("Battle: unit " + r.id + " has no known type \"" + r.type + "\", a warrior taken");
+    u->type = type.value_or(UnitType::Warrior);
     u->ally = ally;
-    const std::string lo = r.damage.empty() ? "0" : r.damage[0];
-    const std::string hi = r.damage.size() > 1 ? r.damage[1] : lo;
-    u->damage = {lo, hi};
+    u->damage = damageOf(r);
     u->arrow = static_cast<int>(r.arrow);
     u->speed = r.speed;
     u->health = static_cast<int>(r.health);
@@ -193,13 +199,13 @@ UnitPtr BattleState::makeStack(const UnitRecord& r, HexCell cell, bool ally) {
     u->attack = r.attack;
     u->defense = r.defense;
     u->countCounterAttack = u->maxCounterAttack = static_cast<int>(r.countCounterAttack);
-    u->findArcher = isShooterType(r.type);
+    u->findArcher = isShooter(u->type);
     int count = std::max(0, static_cast<int>(r.count));
-    if (r.type == "boss"sv) count = 1;
+    if (u->type == UnitType::Boss) count = 1;
     u->setCount(count);
     u->countMax = count;
     u->setDir(ally ? 1 : -1);
-    u->setAct("STAY");
+    u->setAct(Anim::Stay);
     return u;
 }
 
@@ -271,7 +277,7 @@ void BattleState::addObstacle(int index, int column, int row) {
     blocked_.set(cell, CELL_BUSY_DECOR);
 }
 
-void BattleState::addCrystal(HexCell cell, const std::string& color) {
+void BattleState::addCrystal(HexCell cell, CrystalColor color) {
     if (cell.onField()) crystals_.push_back(Crystal{cell, color});
 }
 
@@ -290,7 +296,7 @@ void BattleState::placeObstacles() {
                 addObstacle(rnd.oneTo(5) + base, x, y);
                 --budget;
             } else if (roll == 5 && crystalsPlaced < 5 && setup_.missionNumber > 1 && !isNetwork()) {
-                addCrystal(HexCell{x, y}, rnd.next() > 0.5 ? "Blue" : "Red");
+                addCrystal(HexCell{x, y}, rnd.next() > 0.5 ? CrystalColor::Blue : CrystalColor::Red);
                 ++crystalsPlaced;
                 --budget;
             }
@@ -299,7 +305,7 @@ void BattleState::placeObstacles() {
     // The crystal tutorial: once per profile, a crystal next to the first two ally places.
     if (isCampaign() && setup_.missionNumber == 2 && !setup_.tutor3Shown) {
         setup_.tutor3Shown = true;
-        addCrystal(HexCell{1, 2}, rnd.next() > 0.5 ? "Blue" : "Red");
+        addCrystal(HexCell{1, 2}, rnd.next() > 0.5 ? CrystalColor::Blue : CrystalColor::Red);
         tutorialOpen_ = true;
         setPause(true);
         hooks_.tutorialShown("tutor_3");
@@ -393,8 +399,8 @@ void BattleState::step() {
 
     // The computer's overlord has finished calling its minions.
     if (current_ && current_->nick == "overlord"sv && computerControls(*current_) && !path_ &&
-        !current_->sprite.anim.isPlaying() && current_->act() == "SUMMONING"sv) {
-        current_->setAct("STAY");
+        !current_->sprite.anim.isPlaying() && current_->act() == Anim::Summoning) {
+        current_->setAct(Anim::Stay);
         summonMinions();
         pendingEnd_ = true;
         return;
@@ -403,7 +409,7 @@ void BattleState::step() {
     if (current_ && path_ && path_->status == PathResult::STATUS_OK) {
         moving_ = true;
         ItemUnit& u = *current_;
-        if (u.type == "teleport"sv) {
+        if (u.type == UnitType::Teleport) {
             stepMovement();
         } else if (path_->path.size() > 1) {
             stepMovement();
@@ -476,7 +482,7 @@ void BattleState::step() {
                 timeTurnUnit_ = TIME_TURN_UNIT;
                 // Said for the opponent's device, which then passes this turn as this one did.
                 if (current_->ally && setup_.kind == BattleKind::NetworkHuman)
-                    netSend("e" + std::to_string(current_->idTurn));
+                    netSend([&] { return "e" + std::to_string(current_->idTurn); });
                 endMultTurn(true);
             }
         }
@@ -505,34 +511,19 @@ bool walkFrame(double& x, double& y, FieldPoint t) {
 int BattleState::quietFrames(int frameMs, int most) const {
     if (frameMs <= 0 || most <= 0 || battleOver_ || pause_ || isNetwork() || pauseDelay_ > 0) return 0;
     if (computerAt_ >= 0 || nextUnitAt_ >= 0 || roundDue_ || !fireballs_.empty()) return 0;
-    if (current_ && current_->act() == "SUMMONING"sv) return 0;
+    if (current_ && current_->act() == Anim::Summoning) return 0;
     // The shot the frame loop would fire now.
     if (current_ && targetCell_ && current_->arrow > 0 && current_->shoot &&
         (!current_->went || (playerCommands(*current_) && !current_->actAttack)))
         return 0;
     int64_t frames = most;
-    if (weaponInFlight_) {
-        // Frames of flight before the one it lands on.
-        Weapon w = weapon_;
-        int64_t flying = 0;
-        while (flying < frames && flyWeapon(w)) ++flying;
-        frames = std::min(frames, flying);
-    }
-    if (path_ && path_->status == PathResult::STATUS_OK) {
+    ahead_ = Lookahead{};
+    const bool onPath = path_ && path_->status == PathResult::STATUS_OK;
+    if (onPath) {
         if (!current_) return 0;
         const ItemUnit& u = *current_;
-        if (u.type == "teleport"sv) {
-            // It hops when its animation ends, which the stacks' bound below covers.
-            if (!u.sprite.anim.isPlaying()) return 0;
-        } else {
-            // The frames of the walk before the one it arrives on its next cell in.
-            if (path_->path.size() < 2) return 0;
-            const FieldPoint t = HexaGrid::getCellCenter(path_->path[1]);
-            double x = u.x, y = u.y;
-            int64_t steps = 0;
-            while (steps < frames && !walkFrame(x, y, t)) ++steps;
-            frames = std::min(frames, steps);
-        }
+        // A teleporter hops when its animation ends, which the stacks' bound below covers.
+        if (u.type == UnitType::Teleport ? !u.sprite.anim.isPlaying() : path_->path.size() < 2) return 0;
     }
     const int64_t now = services_.clock.now();
     // Frame j adds j frames to the clocks of the timer and the sprites: each must stay short of
@@ -553,12 +544,64 @@ int BattleState::quietFrames(int frameMs, int most) const {
         const AnimPlayer& a = u->sprite.anim;
         if (!a.isPlaying()) {
             // Stopped on an act that waits for its end: the next update() moves on.
-            const std::string& act = u->act();
-            if (act == "DIE"sv || act == "ATTACK"sv || act == "HEAL"sv || act == "BORN"sv || act == "DAMAGE"sv)
+            const Anim act = u->act();
+            if (act == Anim::Die || act == Anim::Attack || act == Anim::Heal || act == Anim::Born || act == Anim::Damage)
                 return 0;
             continue;
         }
         if (const int64_t left = a.untilEnd(); left >= 0) frames = std::min(frames, within(left, now - spriteTime_));
+    }
+    // The walk and the weapon are stepped ahead last, and only as far as the rest allows.
+    if (frames <= 0) return 0;
+    if (weaponInFlight_) {
+        // Frames of flight before the one it lands on.
+        Weapon w = weapon_;
+        int64_t flying = 0;
+        while (flying < frames && flyWeapon(w)) ++flying;
+        frames = std::min(frames, flying);
+        ahead_.weaponFrames = flying;
+        ahead_.weapon = w;
+    }
+    if (onPath && current_->type != UnitType::Teleport) {
+        // The frames of the walk before the one it arrives on its next cell in.
+        const ItemUnit& u = *current_;
+        const FieldPoint t = HexaGrid::getCellCenter(path_->path[1]);
+        // A walk from the same offset to its cell's centre takes the same steps (positions are
+        // whole pixels, as walks keep them): each offset is walked ahead once a battle.
+        const double dx = t.x - u.x, dy = t.y - u.y;
+        const bool whole = u.x == std::floor(u.x) && u.y == std::floor(u.y);
+        auto known = walks_.end();
+        if (whole) {
+            known = std::find_if(walks_.begin(), walks_.end(),
+                                 [&](const WalkAhead& w) { return w.dx == dx && w.dy == dy; });
+            if (known == walks_.end()) {
+                WalkAhead w{dx, dy, 0, 0, 0};
+                double x = u.x, y = u.y;
+                while (!walkFrame(x, y, t) && w.steps < MAP_W * HEX_CELL_WIDTH) {
+                    ++w.steps;
+                    w.ex = x - u.x;
+                    w.ey = y - u.y;
+                }
+                known = walks_.insert(walks_.end(), w);
+            }
+        }
+        if (known != walks_.end() && known->steps <= frames) {
+            frames = known->steps;
+            ahead_.x = u.x + known->ex;
+            ahead_.y = u.y + known->ey;
+        } else {
+            // Cut short by the rest, or off whole pixels: step by step, short of arriving.
+            double x = u.x, y = u.y;
+            int64_t steps = 0;
+            for (double nx = x, ny = y; steps < frames && !walkFrame(nx, ny, t); ++steps) {
+                x = nx;
+                y = ny;
+            }
+            frames = std::min(frames, steps);
+            ahead_.x = x;
+            ahead_.y = y;
+        }
+        ahead_.walkFrames = frames;
     }
     return int(std::max<int64_t>(0, frames));
 }
@@ -573,13 +616,23 @@ void BattleState::passQuiet(int frames) {
     spriteTime_ = now;
     if (path_ && path_->status == PathResult::STATUS_OK && current_) {
         moving_ = true;
-        if (current_->type != "teleport"sv) {
-            const FieldPoint t = HexaGrid::getCellCenter(path_->path[1]);
-            for (int i = 0; i < frames; ++i) walkFrame(current_->x, current_->y, t);
+        if (current_->type != UnitType::Teleport) {
+            if (ahead_.walkFrames == frames) {
+                current_->x = ahead_.x;
+                current_->y = ahead_.y;
+            } else {
+                const FieldPoint t = HexaGrid::getCellCenter(path_->path[1]);
+                for (int i = 0; i < frames; ++i) walkFrame(current_->x, current_->y, t);
+            }
         }
     }
-    if (weaponInFlight_)
-        for (int i = 0; i < frames; ++i) flyWeapon(weapon_);
+    if (weaponInFlight_) {
+        if (ahead_.weaponFrames == frames)
+            weapon_ = ahead_.weapon;
+        else
+            for (int i = 0; i < frames; ++i) flyWeapon(weapon_);
+    }
+    ahead_ = Lookahead{};
     const int64_t dt = now - oldTime_;
     timeEnableDefense_ += dt;
     if (pendingEnd_) timeTurn_ += dt;
@@ -589,17 +642,17 @@ void BattleState::passQuiet(int frames) {
 void BattleState::stepMovement() {
     ItemUnit& u = *current_;
     auto& pts = path_->path;
-    if (u.type == "teleport"sv) {
+    if (u.type == UnitType::Teleport) {
         if (u.sprite.anim.isPlaying()) return;
-        if (u.act() == "TP"sv) {
-            u.setAct("TP2");
+        if (u.act() == Anim::Tp) {
+            u.setAct(Anim::Tp2);
             if (pts.size() >= 2) {
                 standOn(u, pts[1]);
-                netSend("h" + std::to_string(u.idTurn) + ":" + u.cellID);
+                netSend([&] { return "h" + std::to_string(u.idTurn) + ":" + u.cellID(); });
                 pickUpCrystal(pts[1]);
             }
-        } else if (u.act() == "TP2"sv) {
-            u.setAct("STAY");
+        } else if (u.act() == Anim::Tp2) {
+            u.setAct(Anim::Stay);
             path_.reset();
             blockOccupiedCells();
             moving_ = false;
@@ -634,11 +687,10 @@ void BattleState::arrive(ItemUnit& u) {
     pickUpCrystal(cell);
     u.xPos = cell.x;
     u.yPos = cell.y;
-    u.cellID = cell.id();
-    u.setAct("STAY");
+    u.setAct(Anim::Stay);
     path_.reset();
     blockOccupiedCells();
-    netSend("h" + std::to_string(u.idTurn) + ":" + u.cellID);
+    netSend([&] { return "h" + std::to_string(u.idTurn) + ":" + u.cellID(); });
     // The opponent's stack, human or computer, has arrived: its turn may pass.
     if (isNetwork() && !u.ally) moving_ = false;
     if (targetCell_) {
@@ -678,7 +730,7 @@ void BattleState::removeCrystal(const Crystal& crystal) {
     const Crystal taken = *it;
     crystals_.erase(it);
     if (!current_) return;
-    if (taken.color == "Red"sv) {
+    if (taken.color == CrystalColor::Red) {
         current_->crAttack += 2;
         current_->attack += 2;
     } else {

@@ -77,9 +77,9 @@ class BattleState : public UnitScene {
     void setPause(bool paused);
     void cancelSpell();
     // Would the armed spell take the cell? (the cursor and the field's marks ask)
-    bool spellAccepts(const std::string& spell, HexCell cell) const;
+    bool spellAccepts(Spell spell, HexCell cell) const;
     // The amount and rounds the current hero's spell has now.
-    double spellAmount(const std::string& spell) const;
+    double spellAmount(Spell spell) const;
     int spellRounds() const;
     void closeTutorial();
     bool tutorialOpen() const { return tutorialOpen_; }
@@ -176,7 +176,11 @@ class BattleState : public UnitScene {
     // that side's hero has not).
     bool mayCastThisRound() const;
     void setSelectSpell(bool armed) { spellArmed_ = armed; }
-    void setSpell(const std::string& name) { spell_ = name; }
+    // The spell book's choice by name ("" for none); read into the spell once here.
+    void setSpell(const std::string& name) {
+        spell_ = name;
+        spellKind_ = spellFromName(name);
+    }
     void setCostMana(double cost) { costMana_ = cost; }
     void setPauseDelay(int frames) { pauseDelay_ = frames; }
 
@@ -228,17 +232,25 @@ class BattleState : public UnitScene {
     void endBattle(bool win, const std::string& reason = "");
     void removeCrystal(const Crystal& crystal);
     void addObstacle(int index, int column, int row);
-    void addCrystal(HexCell cell, const std::string& color);
+    void addCrystal(HexCell cell, CrystalColor color);
     CostGrid& costGridMut() { return *services_.grid.grid(); }
     // A spell took effect in this round.
     void setRoundCast(int round) { roundCast_ = round; }
 
+    // The game data's record of a unit id (setup().getUnit), asked once per battle.
+    const std::optional<UnitRecord>& record(const std::string& id) const;
+    // A record's damage ("2", "4") as whole numbers; text that is no whole number is logged and
+    // rounded (none at all counts 0).
+    DamageRange damageOf(const UnitRecord& r) const;
     UnitPtr makeStack(const UnitRecord& record, HexCell cell, bool ally);
     void placeArmies();
     void placeOwnArmy();
     // Sends a message of the acting side: only in a network battle against a person, and only
-    // while the current stack is this device's.
-    void netSend(const std::string& msg);
+    // while the current stack is this device's. The message is written only when it goes out.
+    template <class Write>
+    void netSend(Write&& write) {
+        if (netSend_ && actingHere()) netSend_(write());
+    }
     bool actingHere() const;
     void placeObstacles();
     void placeBorderDecor();
@@ -262,13 +274,15 @@ class BattleState : public UnitScene {
     std::optional<std::string> carryOutPlan(const BattleOrder& order);
     void setCellFrame(HexCell c, int frame);
     void replanPath(PathResult& path, HexCell start, HexCell goal);
-    bool applySpell(const std::string& spell, const UnitPtr& target, HexCell cell);
-    void statSpell(ItemUnit& target, const std::string& spell, double amount);
+    bool applySpell(Spell spell, const UnitPtr& target, HexCell cell);
+    void statSpell(ItemUnit& target, Spell spell, double amount);
     void stepFireballs(int64_t now);
     void selectOnce(int index, UnitPtr stack);
 
     BattleServices services_;
     BattleSetup setup_;
+    // Race 2, the magician: his damage spells and the plague hit a quarter harder.
+    bool magicianRace_ = false;
     BattleHooks& hooks_;
     int maxTurn_ = MAX_TURN;
 
@@ -288,6 +302,8 @@ class BattleState : public UnitScene {
     bool pause_ = false;
     bool spellArmed_ = false;
     std::string spell_;
+    std::optional<Spell> spellKind_;
+    std::array<double, SPELL_COUNT> spellValue_{};  // each spell's value in the game data
     double costMana_ = 0;
     bool weaponInFlight_ = false;
     Weapon weapon_;
@@ -332,13 +348,6 @@ class BattleState : public UnitScene {
     std::vector<Crystal> crystals_;
     std::vector<BorderDecor> borderDecor_;
     CellMarks blocked_;
-    // The flood's queue and visited cells, kept between floods so a turn allocates nothing.
-    struct FloodEntry {
-        int cell;  // field index, column by column
-        int radius;
-    };
-    std::vector<FloodEntry> floodQueue_;
-    std::vector<HexCell> floodVisited_;
     std::array<std::array<int, MAP_H + 1>, MAP_W + 1> cellFrames_{};
     ArmyTally startAlly_;
     ArmyTally startEnemy_;
@@ -350,6 +359,24 @@ class BattleState : public UnitScene {
         std::vector<UnitPtr> targets;
     };
     std::vector<PendingFireball> fireballs_;
+    // What quietFrames worked out ahead for passQuiet: the walker's place and the weapon after
+    // that many frames (-1: nothing kept).
+    struct Lookahead {
+        int64_t walkFrames = -1;
+        double x = 0, y = 0;
+        int64_t weaponFrames = -1;
+        Weapon weapon;
+    };
+    mutable Lookahead ahead_;
+    // The frames a walk takes from an offset to its cell's centre short of arriving, and where
+    // they leave it (from the offset's start).
+    struct WalkAhead {
+        double dx, dy;
+        int64_t steps;
+        double ex, ey;
+    };
+    mutable std::vector<WalkAhead> walks_;
+    mutable std::map<std::string, std::optional<UnitRecord>> records_;
 
     BattleHero leftHero_{40, 40, true, 4, false};
     BattleHero rightHero_{100, 100, false, 2, false};

@@ -22,10 +22,6 @@ namespace {
 // selecting: only a field where nothing can ever act again gets there.
 constexpr int PASS_LIMIT = 400;
 
-bool isShooterType(const std::string& type) {
-    return type == "archer"sv || type == "mage"sv || type == "priest"sv;
-}
-
 }  // namespace
 
 void BattleState::sortTurnList() {
@@ -110,7 +106,7 @@ void BattleState::selectOnce(int index, UnitPtr stack) {
     if (u.plague) {
         const double v = setup_.plagueValue;
         double amount = std::ceil(v + v * setup_.hero.skillMagic);
-        if (setup_.race == "2"sv) amount = std::floor(amount * 1.25);
+        if (magicianRace_) amount = std::floor(amount * 1.25);
         hooks_.showEffect("plague", u);
         logDealer_ = "plague";
         applyDamage(u, amount);
@@ -164,7 +160,7 @@ void BattleState::refreshMoveArea() {
             endTurn();
         return;
     }
-    if (u.type != "fly"sv && u.type != "teleport"sv) {
+    if (!passesOver(u.type)) {
         for (auto& s : turnList_) blocked_.set(cellOf(*s), CELL_BUSY);
         for (auto& o : obstacles_) blocked_.set(o.cell, CELL_BUSY);
     }
@@ -183,6 +179,12 @@ constexpr HexCell fieldCell(int i) {
     return HexCell{i / MAP_H + 1, i % MAP_H + 1};
 }
 
+constexpr std::array<HexCell, FIELD_CELLS> FIELD_CELL_AT = [] {
+    std::array<HexCell, FIELD_CELLS> at{};
+    for (int i = 0; i < FIELD_CELLS; ++i) at[size_t(i)] = fieldCell(i);
+    return at;
+}();
+
 struct FieldNeighbors {
     std::array<std::array<signed char, HEX_DIRS>, FIELD_CELLS> of{};
     constexpr FieldNeighbors() {
@@ -199,39 +201,46 @@ constexpr FieldNeighbors FIELD_NEIGHBORS;
 }  // namespace
 
 void BattleState::floodMoveArea(HexCell from, int radius) {
-    // A cell is closed when blocked or first queued: breadth first, the first queueing is at
-    // its shortest distance, and the order of first queueing is the order of first visits.
-    std::array<bool, FIELD_CELLS> closed;
-    for (int x = 1, i = 0; x <= MAP_W; ++x)
-        for (int y = 1; y <= MAP_H; ++y) closed[size_t(i++)] = blocked_.has(HexCell{x, y});
+    // A cell is queued once, when first reached and not blocked: breadth first, the first
+    // queueing is at its shortest distance, and the order of first queueing is the order of
+    // first visits. Only the cells reached are looked up in the blocked marks; the queue and
+    // the visits fit the field, so a turn allocates nothing.
+    struct FloodEntry {
+        int cell;  // field index, column by column
+        int radius;
+    };
+    std::array<bool, FIELD_CELLS> seen{};
+    std::array<FloodEntry, FIELD_CELLS> queue;
+    std::array<HexCell, FIELD_CELLS + 1> visited;
+    size_t queued = 0, visits = 0;
     const CostGrid& grid = costGrid();
-    std::vector<FloodEntry>& queue = floodQueue_;
-    std::vector<HexCell>& visited = floodVisited_;
-    queue.clear();
-    visited.clear();
+    // The field's grid holds its values by the same index.
+    const bool fieldGrid = grid.width() == MAP_W && grid.height() == MAP_H && !grid.ragged();
+    const int* values = grid.cells().data();
     auto open = [&](int n, int r) {
-        if (closed[size_t(n)]) return;
-        closed[size_t(n)] = true;
-        queue.push_back({n, r});
+        if (seen[size_t(n)]) return;
+        seen[size_t(n)] = true;
+        if (!blocked_.fieldMark(FIELD_CELL_AT[size_t(n)])) queue[queued++] = {n, r};
     };
     // The start may lie off the field; every cell after it is a field cell.
-    visited.push_back(from);
+    visited[visits++] = from;
     if (grid.get(from) != CELL_BUSY) setCellFrame(from, HEX_MOVE);
-    if (from.onField()) closed[size_t(fieldIndex(from))] = true;
+    if (from.onField()) seen[size_t(fieldIndex(from))] = true;
     if (radius > 0)
         for (const HexCell& n : hexNeighbors(from, MAP_W, MAP_H)) open(fieldIndex(n), radius - 1);
-    for (size_t head = 0; head < queue.size(); ++head) {
+    for (size_t head = 0; head < queued; ++head) {
         const FloodEntry e = queue[head];
-        const HexCell cell = fieldCell(e.cell);
-        visited.push_back(cell);
-        if (grid.get(cell) != CELL_BUSY) cellFrames_[size_t(cell.x)][size_t(cell.y)] = HEX_MOVE;
+        const HexCell cell = FIELD_CELL_AT[size_t(e.cell)];
+        visited[visits++] = cell;
+        if ((fieldGrid ? values[e.cell] : grid.get(cell)) != CELL_BUSY)
+            cellFrames_[size_t(cell.x)][size_t(cell.y)] = HEX_MOVE;
         if (e.radius > 0)
             for (const signed char n : FIELD_NEIGHBORS.of[size_t(e.cell)]) {
                 if (n < 0) break;
                 open(n, e.radius - 1);
             }
     }
-    if (current_) current_->arPath.assign(visited.begin(), visited.end());
+    if (current_) current_->arPath.assign(visited.begin(), visited.begin() + std::ptrdiff_t(visits));
     if (grid.get(from) != CELL_BUSY) setCellFrame(from, HEX_MOVE);
 }
 
@@ -328,8 +337,7 @@ void BattleState::restoreStats(ItemUnit& u) {
     u.blind = false;
     u.plague = false;
     u.speed = base->speed;
-    const std::string lo = base->damage.empty() ? "0" : base->damage[0];
-    u.damage = {lo, base->damage.size() > 1 ? base->damage[1] : lo};
+    u.damage = damageOf(*base);
     u.attack = base->attack + u.crAttack;
     u.defense = base->defense + u.crDefense;
     u.maxCounterAttack = static_cast<int>(base->countCounterAttack);
@@ -352,7 +360,7 @@ void BattleState::restoreAllStats() {
             continue;
         }
         restoreStats(*u);
-        u->findArcher = isShooterType(u->type);
+        u->findArcher = isShooter(u->type);
     }
 }
 
@@ -376,12 +384,23 @@ bool BattleState::hasNoAdjacentEnemy(HexCell cell, CostGrid& grid) const {
 
 void BattleState::prepareGrid(CostGrid& grid) const {
     if (!current_) return;
-    if (current_->type == "fly"sv || current_->type == "teleport"sv) {
-        for (int x = 1; x <= MAP_W; ++x) {
-            for (int y = 1; y <= MAP_H; ++y) {
+    if (passesOver(current_->type)) {
+        // A foe's cell beside a taken cell stays blocked: the first such neighbour of each, as
+        // hasNoAdjacentEnemy finds it.
+        std::array<bool, FIELD_CELLS> foeOn{};
+        for (const UnitPtr& u : turnList_)
+            if (hostile(*u, *current_) && cellOf(*u).onField()) foeOn[size_t(fieldIndex(cellOf(*u)))] = true;
+        for (int x = 1, i = 0; x <= MAP_W; ++x) {
+            for (int y = 1; y <= MAP_H; ++y, ++i) {
                 if (grid.get(x, y) != CELL_BUSY) continue;
                 grid.set(x, y, CELL_EMPTY);
-                hasNoAdjacentEnemy(HexCell{x, y}, grid);
+                for (const signed char n : FIELD_NEIGHBORS.of[size_t(i)]) {
+                    if (n < 0) break;
+                    if (foeOn[size_t(n)]) {
+                        grid.set(FIELD_CELL_AT[size_t(n)], CELL_BUSY);
+                        break;
+                    }
+                }
             }
         }
     } else {

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/rules/HexCell.h"
@@ -88,6 +90,17 @@ struct BattleSetup {
     std::function<std::optional<UnitRecord>(const std::string& id)> getUnit;
 };
 
+// The hero's spells, read once from the spell book's names ("bolt", "wave_of_death", ...).
+enum class Spell : uint8_t {
+    Acceleration, Deceleration, Shield, Blessing, Counterblow, Curse, Rust, Blindness,
+    Healing, Resurrection, Bolt, Fireball, WaveOfDeath, Plague,
+    Minions,  // "onhanger_": the overlord's minions called onto a free cell
+};
+inline constexpr size_t SPELL_COUNT = 15;
+// The book's and the effects' name of a spell.
+const char* spellName(Spell spell);
+std::optional<Spell> spellFromName(std::string_view name);
+
 // A decor picture standing on a field cell and blocking it.
 struct Obstacle {
     HexCell cell;
@@ -95,9 +108,14 @@ struct Obstacle {
 };
 
 // A pick-up lying on a field cell: "Red" raises attack, "Blue" defense, by 2 for the battle.
+enum class CrystalColor : uint8_t { Red, Blue };
+// "Red" or "Blue", as the pictures are named.
+inline const char* crystalColorName(CrystalColor c) {
+    return c == CrystalColor::Red ? "Red" : "Blue";
+}
 struct Crystal {
     HexCell cell;
-    std::string color;
+    CrystalColor color = CrystalColor::Red;
 };
 
 // A border picture around the field; it has a place but no cell of the field and blocks nothing.

@@ -98,6 +98,16 @@ inline bool isNaN(const nlohmann::json& v) {
 
 // Nearest whole number, an exact half going up: -2.5 gives -2.
 inline double mathRound(double x) {
+    // Within +-2^52 the floor comes from the truncation, exactly and without a library call
+    // (the walk and the cell under a point round several times a frame); beyond, every double is
+    // whole, and NaN and the infinities take the library's way.
+    if (std::fabs(x) < 4503599627370496.0) {
+        if (x == 0) return x;  // keeps the sign of zero
+        double fl = static_cast<double>(static_cast<long long>(x));
+        if (fl > x) fl -= 1;
+        if (x - fl >= 0.5) return fl == -1 ? -0.0 : fl + 1;  // as ceil gives it
+        return fl;
+    }
     const double f = x - std::floor(x);
     return f >= 0.5 ? std::ceil(x) : std::floor(x);
 }

@@ -27,7 +27,7 @@ struct HexCell {
     static constexpr bool evenRow(int row) { return row % 2 == 0; }
     constexpr bool evenRow() const { return evenRow(y); }
 
-    // The battle's name of a cell ("3_7"), as stacks keep it in cellID and move areas.
+    // The battle's name of a cell ("3_7"), as the duel's messages and the logs write it.
     std::string id() const { return joined('_'); }
     // The path search's own key ("3;7").
     std::string pathKey() const { return joined(';'); }
@@ -81,6 +81,25 @@ constexpr HexCell hexStep(HexCell c, HexDir dir) {
     return HexCell{c.x + o.dx, c.y + o.dy};
 }
 
+// b is one of the six field cells around a.
+constexpr bool hexAdjacent(HexCell a, HexCell b) {
+    if (!b.onField()) return false;
+    for (const HexOffset& o : hexNeighborOffsets(a.y))
+        if (HexCell{a.x + o.dx, a.y + o.dy} == b) return true;
+    return false;
+}
+
+// Steps between two cells over an open field (any whole numbers: the rows shift as on the
+// field). No path between them is shorter.
+constexpr int hexDistance(HexCell a, HexCell b) {
+    // Axial coordinates: an odd row's cell x and the even row below's cell x share q + 1.
+    auto half = [](int y) { return y >= -1 ? (y + 1) / 2 : -((-y) / 2); };  // floor((y + 1) / 2)
+    const int dq = (b.x - half(b.y)) - (a.x - half(a.y));
+    const int dr = b.y - a.y;
+    const int ds = dq + dr;
+    return ((dq < 0 ? -dq : dq) + (dr < 0 ? -dr : dr) + (ds < 0 ? -ds : ds)) / 2;
+}
+
 // Up to six neighbours inside 1..width x 1..height, in the fixed order; count says how many.
 struct HexNeighbors {
     std::array<HexCell, HEX_DIRS> cells{};
@@ -108,6 +127,8 @@ class CellMarks {
         return c.x >= 0 && c.y >= 0 && c.x <= MAP_W + 1 && c.y <= MAP_H + 1;
     }
     int get(HexCell c) const { return covers(c) ? marks_[size_t(c.x)][size_t(c.y)] : 0; }
+    // A field cell's mark without the ring check.
+    int fieldMark(HexCell c) const { return marks_[size_t(c.x)][size_t(c.y)]; }
     bool has(HexCell c) const { return get(c) != 0; }
     void set(HexCell c, int value) {
         if (covers(c)) marks_[size_t(c.x)][size_t(c.y)] = value;

@@ -9,6 +9,9 @@ namespace ch {
 
 namespace {
 
+// Cells the search opens before it asks whether the goal is walled off.
+constexpr int WALLED_OFF_CHECK = 24;
+
 // The estimate between every two cells of the battlefield, worked out once: the search asks for
 // it at every step it opens. A goal's estimates lie together (h[goal * N + cell]), so a search
 // reads one row. Cells off this table are worked out on the spot.
@@ -44,6 +47,7 @@ bool HexaPath::setMap(std::shared_ptr<const CostGrid> grid) {
     const size_t n = size_t(width_) * size_t(height_);
     g_.assign(n, 0);
     f_.assign(n, 0);
+    h_.assign(n, 0);
     parent_.assign(n, -1);
     state_.assign(n, 0);
     open_.clear();
@@ -117,18 +121,8 @@ PathResult HexaPath::createPath(const CostGrid& grid, HexCell start, HexCell goa
     if (grid.ragged()) return result;
     if (grid.get(start) >= MAX_AVAILABLE || grid.get(goal) >= MAX_AVAILABLE) return result;
 
-    // The costs by cell index are the grid's own; which cells can be walked, row by row.
+    // The costs by cell index are the grid's own.
     const int* cost = grid.cells().data();
-    std::fill(passRows_.begin(), passRows_.end(), 0);
-    for (int x = 0, i = 0; x < width_; ++x)
-        for (int y = 0; y < height_; ++y, ++i)
-            if (cost[i] < MAX_AVAILABLE && x < 64) passRows_[size_t(y)] |= uint64_t(1) << x;
-    // A goal walled off from the start: no search needs to flood the start's region to find
-    // that out.
-    if (!connected(start, goal)) {
-        result.status = PathResult::STATUS_OK;
-        return result;
-    }
     std::fill(state_.begin(), state_.end(), 0);
     open_.clear();
 
@@ -137,10 +131,14 @@ PathResult HexaPath::createPath(const CostGrid& grid, HexCell start, HexCell goa
     const int from = indexOf(start);
     const int to = indexOf(goal);
     // The estimates toward this goal: on the battlefield the goal's row of the table.
-    const double* toGoal = width_ == MAP_W && height_ == MAP_H
-                               ? fieldEstimates().h.data() + size_t(to) * FieldEstimates::N
-                               : nullptr;
-    auto estimateTo = [&](int cell) { return toGoal ? toGoal[cell] : estimateIndex(cell, to); };
+    const double* toGoal = nullptr;
+    if (width_ == MAP_W && height_ == MAP_H) {
+        toGoal = fieldEstimates().h.data() + size_t(to) * FieldEstimates::N;
+    } else {
+        for (size_t i = 0; i < h_.size(); ++i) h_[i] = estimateIndex(int(i), to);
+        toGoal = h_.data();
+    }
+    auto estimateTo = [toGoal](int cell) { return toGoal[cell]; };
     g_[size_t(from)] = 0;
     f_[size_t(from)] = estimateTo(from);
     parent_[size_t(from)] = -1;
@@ -148,7 +146,18 @@ PathResult HexaPath::createPath(const CostGrid& grid, HexCell start, HexCell goa
     open_.push_back(from);
 
     bool reached = false;
+    // The search runs nearly straight to a goal it can reach. One that takes longer may be
+    // walled off: the flood over rows of bits tells at once, instead of the search opening the
+    // whole region around the start to find that out. Either way the answer is the same.
+    int pops = 0;
     while (!open_.empty()) {
+        if (++pops == WALLED_OFF_CHECK) {
+            std::fill(passRows_.begin(), passRows_.end(), 0);
+            for (int x = 0, i = 0; x < width_; ++x)
+                for (int y = 0; y < height_; ++y, ++i)
+                    if (cost[i] < MAX_AVAILABLE && x < 64) passRows_[size_t(y)] |= uint64_t(1) << x;
+            if (!connected(start, goal)) break;
+        }
         size_t pick = 0;
         double best = 2147483647.0;
         for (size_t i = 0; i < open_.size(); ++i) {

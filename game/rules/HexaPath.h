@@ -61,6 +61,7 @@ class HexaPath {
     // The search's working sets by cell index, made by setMap and emptied by each search.
     std::vector<int> g_;
     std::vector<double> f_;
+    std::vector<double> h_;  // the estimates toward the goal, off the battlefield's table
     std::vector<int> parent_;
     std::vector<unsigned char> state_;
     std::vector<int> open_;       // open cells in the order they were first added

@@ -165,27 +165,65 @@ std::string ItemAnima::loadingReport(int64_t nowMs) const {
     return "loading art: " + std::to_string(nowMs - createdMs_) + "ms";
 }
 
+namespace {
+
+constexpr const char* ANIM_NAMES[] = {"",      "STAY",      "RUN",  "ATTACK", "DIE", "DAMAGE",
+                                      "SUMMONING", "HEAL", "BORN", "TP",     "TP2"};
+
+}  // namespace
+
+const char* animName(Anim anim) {
+    return ANIM_NAMES[size_t(anim)];
+}
+
+Anim animFromName(std::string_view name) {
+    for (size_t i = 1; i < std::size(ANIM_NAMES); ++i)
+        if (name == ANIM_NAMES[i]) return Anim(i);
+    return Anim::None;
+}
+
+AnimPlayer::AnimPlayer(std::vector<AnimSequence> sequences) : sequences_(std::move(sequences)) {
+    kinds_.reserve(sequences_.size());
+    for (const AnimSequence& s : sequences_) kinds_.push_back(animFromName(s.name));
+}
+
 bool AnimPlayer::has(const std::string& name) const {
     for (const AnimSequence& s : sequences_)
         if (s.name == name) return true;
     return false;
 }
 
+bool AnimPlayer::select(size_t index) {
+    current_ = sequences_[index];
+    currentIndex_ = int(index);
+    hasCurrent_ = true;
+    playing_ = false;
+    ended_ = false;
+    elapsed_ = 0;
+    return true;
+}
+
 bool AnimPlayer::setSequence(const std::string& name) {
-    for (const AnimSequence& s : sequences_) {
-        if (s.name != name) continue;
-        current_ = s;
-        hasCurrent_ = true;
-        playing_ = false;
-        ended_ = false;
-        elapsed_ = 0;
-        return true;
-    }
+    for (size_t i = 0; i < sequences_.size(); ++i)
+        if (sequences_[i].name == name) return select(i);
+    return false;
+}
+
+bool AnimPlayer::setSequence(Anim kind) {
+    if (kind == Anim::None) return false;
+    for (size_t i = 0; i < kinds_.size(); ++i)
+        if (kinds_[i] == kind) return select(i);
     return false;
 }
 
 bool AnimPlayer::showStill(const std::string& name) {
     if (!setSequence(name)) return false;
+    playing_ = false;
+    return true;
+}
+
+bool AnimPlayer::showStill(Anim kind) {
+    if (!setSequence(kind)) return false;
     playing_ = false;
     return true;
 }

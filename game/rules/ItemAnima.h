@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ch {
@@ -34,6 +35,13 @@ struct FrameTable {
 
 // Reads a frame table; nullopt with the reason in *error when the text is not a usable table.
 std::optional<FrameTable> readFrameTable(const std::string& text, std::string* error);
+
+// The animations of a stack, read once from the names of a sheet's sequences ("STAY", "RUN",
+// ...); None for a name that is none of them.
+enum class Anim : uint8_t { None, Stay, Run, Attack, Die, Damage, Summoning, Heal, Born, Tp, Tp2 };
+// The sheet's name of an animation ("" for None).
+const char* animName(Anim anim);
+Anim animFromName(std::string_view name);
 
 // A named run of frames played at 30 ms a frame.
 struct AnimSequence {
@@ -108,14 +116,16 @@ class ItemAnima {
 class AnimPlayer {
   public:
     AnimPlayer() = default;
-    explicit AnimPlayer(std::vector<AnimSequence> sequences) : sequences_(std::move(sequences)) {}
+    explicit AnimPlayer(std::vector<AnimSequence> sequences);
 
     bool hasSequences() const { return !sequences_.empty(); }
     bool has(const std::string& name) const;
     // Selects a sequence at its first frame, stopped. False (and nothing changes) when absent.
     bool setSequence(const std::string& name);
+    bool setSequence(Anim kind);
     // Shows the first frame of a sequence, not playing. False when absent.
     bool showStill(const std::string& name);
+    bool showStill(Anim kind);
     // Starts or resumes; an ended once-only sequence stays ended on its last frame.
     void play();
     void pause() { playing_ = false; }
@@ -125,6 +135,8 @@ class AnimPlayer {
 
     const AnimSequence* current() const { return hasCurrent_ ? &current_ : nullptr; }
     const std::string& sequence() const;
+    // The animation the sequence shown is (None with nothing selected).
+    Anim kind() const { return hasCurrent_ ? kinds_[size_t(currentIndex_)] : Anim::None; }
     int frameInSequence() const;  // 1..count, 0 with nothing selected
     int frame() const;            // 1-based frame of the sheet shown, 0 with nothing selected
     bool ended() const { return ended_; }
@@ -134,8 +146,11 @@ class AnimPlayer {
     }
 
   private:
+    bool select(size_t index);
     std::vector<AnimSequence> sequences_;
+    std::vector<Anim> kinds_;  // each sequence's animation, by the same index
     AnimSequence current_;
+    int currentIndex_ = -1;
     bool hasCurrent_ = false;
     bool playing_ = false;
     bool ended_ = false;

@@ -13,39 +13,55 @@ namespace {
 
 // Nick, set and sprite offsets (x for a stack facing left). No entry: the sprite stays put.
 constexpr UnitArt UNIT_ART[] = {
-    {"bat", "qz_bat", {{{"STAY", -2, -45}, {"RUN", -2, -45}, {"ATTACK", -45, -45}, {"DIE", 30, -45}}}, 4},
+    {"bat", "qz_bat", {{{Anim::Stay, -2, -45}, {Anim::Run, -2, -45}, {Anim::Attack, -45, -45}, {Anim::Die, 30, -45}}}, 4},
     {"overlord",
      "qz_boss",
-     {{{"STAY", 0, -55},
-       {"RUN", 0, -55},
-       {"ATTACK", 0, -45},
-       {"DIE", 0, -55},
-       {"DAMAGE", 10, -55},
-       {"SUMMONING", 0, -117}}},
+     {{{Anim::Stay, 0, -55},
+       {Anim::Run, 0, -55},
+       {Anim::Attack, 0, -45},
+       {Anim::Die, 0, -55},
+       {Anim::Damage, 10, -55},
+       {Anim::Summoning, 0, -117}}},
      6},
-    {"bull", "qz_bull", {{{"STAY", 0, -35}, {"RUN", 0, -35}, {"ATTACK", 10, -35}, {"DIE", 0, -35}}}, 4},
-    {"cat", "qz_cat", {{{"STAY", 0, -45}, {"RUN", 0, -45}, {"ATTACK", -25, -58}, {"DIE", -10, -35}}}, 4},
+    {"bull", "qz_bull", {{{Anim::Stay, 0, -35}, {Anim::Run, 0, -35}, {Anim::Attack, 10, -35}, {Anim::Die, 0, -35}}}, 4},
+    {"cat", "qz_cat", {{{Anim::Stay, 0, -45}, {Anim::Run, 0, -45}, {Anim::Attack, -25, -58}, {Anim::Die, -10, -35}}}, 4},
     {"elephant",
      "qz_elephant",
-     {{{"STAY", 0, -20}, {"ATTACK", -35, -15}, {"DIE", 0, -20}, {"TP", -4, -30}, {"TP2", -4, -30}}},
+     {{{Anim::Stay, 0, -20}, {Anim::Attack, -35, -15}, {Anim::Die, 0, -20}, {Anim::Tp, -4, -30}, {Anim::Tp2, -4, -30}}},
      5},
-    {"gorrila", "qz_gorrila", {{{"STAY", 0, -35}, {"RUN", 0, -35}, {"ATTACK", -5, -37}, {"DIE", 0, -35}}}, 4},
+    {"gorrila", "qz_gorrila", {{{Anim::Stay, 0, -35}, {Anim::Run, 0, -35}, {Anim::Attack, -5, -37}, {Anim::Die, 0, -35}}}, 4},
     {"lion", "qz_lion", {}, 0},
     {"onhanger", "qz_minion", {}, 0},
-    {"parrot", "qz_parrot", {{{"STAY", 0, -45}, {"RUN", 0, -45}, {"ATTACK", -30, -45}, {"DIE", 0, -45}}}, 4},
+    {"parrot", "qz_parrot", {{{Anim::Stay, 0, -45}, {Anim::Run, 0, -45}, {Anim::Attack, -30, -45}, {Anim::Die, 0, -45}}}, 4},
     {"pumpkin",
      "qz_pumpkin",
-     {{{"STAY", 17, -38}, {"RUN", 14, -40}, {"ATTACK", -4, -37}, {"DIE", 26, -36}, {"DAMAGE", 13, -37}}},
+     {{{Anim::Stay, 17, -38}, {Anim::Run, 14, -40}, {Anim::Attack, -4, -37}, {Anim::Die, 26, -36}, {Anim::Damage, 13, -37}}},
      5},
-    {"snake", "qz_snake", {{{"STAY", 0, -32}, {"RUN", 0, -32}, {"ATTACK", -13, -50}, {"DIE", 0, -32}}}, 4},
-    {"treant", "qz_treant", {{{"STAY", 0, -35}, {"RUN", 5, -40}, {"ATTACK", 20, -45}, {"DIE", 0, -35}}}, 4},
-    {"turtle", "qz_turtle", {{{"STAY", 0, -35}, {"RUN", 0, -35}, {"ATTACK", -12, -35}, {"DIE", 0, -35}}}, 4},
-    {"venom", "qz_venom", {{{"STAY", 0, -37}, {"RUN", 0, -37}, {"ATTACK", 10, -37}, {"DIE", 10, -37}}}, 4},
+    {"snake", "qz_snake", {{{Anim::Stay, 0, -32}, {Anim::Run, 0, -32}, {Anim::Attack, -13, -50}, {Anim::Die, 0, -32}}}, 4},
+    {"treant", "qz_treant", {{{Anim::Stay, 0, -35}, {Anim::Run, 5, -40}, {Anim::Attack, 20, -45}, {Anim::Die, 0, -35}}}, 4},
+    {"turtle", "qz_turtle", {{{Anim::Stay, 0, -35}, {Anim::Run, 0, -35}, {Anim::Attack, -12, -35}, {Anim::Die, 0, -35}}}, 4},
+    {"venom", "qz_venom", {{{Anim::Stay, 0, -37}, {Anim::Run, 0, -37}, {Anim::Attack, 10, -37}, {Anim::Die, 10, -37}}}, 4},
 };
 
 }  // namespace
 
-const SpriteOffset* UnitArt::offset(std::string_view anim) const {
+namespace {
+
+constexpr const char* TYPE_NAMES[] = {"warrior", "archer", "mage", "priest", "fly", "teleport", "boss"};
+
+}  // namespace
+
+const char* unitTypeName(UnitType type) {
+    return TYPE_NAMES[size_t(type)];
+}
+
+std::optional<UnitType> unitTypeFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(TYPE_NAMES); ++i)
+        if (name == TYPE_NAMES[i]) return UnitType(i);
+    return std::nullopt;
+}
+
+const SpriteOffset* UnitArt::offset(Anim anim) const {
     for (int i = 0; i < offsetCount; ++i)
         if (offsets[size_t(i)].anim == anim) return &offsets[size_t(i)];
     return nullptr;
@@ -78,10 +94,10 @@ ItemUnit::ItemUnit(const UnitArt& art, AnimSet* set, Log& log) : art_(&art), uni
     sprite.y = -(sprite.height / 2.0) + 5;
 }
 
-void ItemUnit::setAct(const std::string& name) {
+void ItemUnit::setAct(Anim name) {
     if (name == act_) return;
     if (!hasSprite()) {
-        log_.line("ItemUnit refreshSet: sprite = nil, newAnima = " + name);
+        log_.line(std::string("ItemUnit refreshSet: sprite = nil, newAnima = ") + animName(name));
         // Still take the name: with nothing to play, a one-shot animation counts as ended at
         // once and the battle resolves it instead of waiting for ever.
         act_ = name;
@@ -96,7 +112,7 @@ void ItemUnit::setAct(const std::string& name) {
         sprite.anim.play();
     } else {
         // The sheet lacks it: a standing creature, already ended, until the next animation.
-        if (!sprite.anim.showStill("STAY")) sprite.anim.pause();
+        if (!sprite.anim.showStill(Anim::Stay)) sprite.anim.pause();
     }
 }
 
@@ -113,7 +129,7 @@ void ItemUnit::setDir(int dx, std::optional<int> dy) {
 
 void ItemUnit::setCount(int value) {
     count = value;
-    tfCount = std::to_string(value);
+    countGiven_.clear();
 }
 
 void ItemUnit::setCount(const std::string& value) {
@@ -127,33 +143,33 @@ void ItemUnit::setCount(const std::string& value) {
         return;
     }
     count = parsed;
-    tfCount = value;
+    countGiven_ = value;
 }
 
 void ItemUnit::update() {
     if (!parent_) return;
     if (throwFrames > 0) {
         --throwFrames;
-        if (throwFrames == 1 && act_ == "ATTACK"sv && (type == "archer"sv || type == "priest"sv))
+        if (throwFrames == 1 && act_ == Anim::Attack && (type == UnitType::Archer || type == UnitType::Priest))
             parent_->createWeaponArcher();
     }
     if (sprite.anim.isPlaying()) return;
     // A call-back may take the stack off the field; keep it alive until this step is done.
     const std::shared_ptr<ItemUnit> self = shared_from_this();
-    if (act_ == "DIE"sv) {
+    if (act_ == Anim::Die) {
         sprite.anim.pause();
         parent_->removeUnit(*this);
-    } else if (act_ == "ATTACK"sv) {
-        setAct("STAY");
+    } else if (act_ == Anim::Attack) {
+        setAct(Anim::Stay);
         if (nick == "pumpkin"sv)
             parent_->castWaveOfDeath(*this);
         else
             parent_->callApplyAbility(*this);
-    } else if (act_ == "HEAL"sv) {
-        setAct("STAY");
+    } else if (act_ == Anim::Heal) {
+        setAct(Anim::Stay);
         parent_->callApplyAbility(*this);
-    } else if (act_ == "BORN"sv || act_ == "DAMAGE"sv) {
-        setAct("STAY");
+    } else if (act_ == Anim::Born || act_ == Anim::Damage) {
+        setAct(Anim::Stay);
     }
 }
 

@@ -37,9 +37,31 @@ inline constexpr Tint TINT_NONE{1, 1, 1};
 inline constexpr Tint TINT_GREY{200 / 255.0, 200 / 255.0, 200 / 255.0};
 inline constexpr Tint TINT_GREY_DUEL{175 / 255.0, 175 / 255.0, 175 / 255.0};
 
+// What a stack does in battle, read once from its record's type ("warrior", "archer", ...).
+enum class UnitType : uint8_t { Warrior, Archer, Mage, Priest, Fly, Teleport, Boss };
+// The record's name of a type.
+const char* unitTypeName(UnitType type);
+// The type of a record's name; nullopt for a name that is none of them.
+std::optional<UnitType> unitTypeFromName(std::string_view name);
+// Shoots (and heals, a priest): archers, mages and priests.
+constexpr bool isShooter(UnitType t) {
+    return t == UnitType::Archer || t == UnitType::Mage || t == UnitType::Priest;
+}
+// Passes over stacks and obstacles: fliers and teleporters.
+constexpr bool passesOver(UnitType t) {
+    return t == UnitType::Fly || t == UnitType::Teleport;
+}
+
+// One creature's blow, least and most, as whole numbers.
+struct DamageRange {
+    int min = 0;
+    int max = 0;
+    friend bool operator==(const DamageRange&, const DamageRange&) = default;
+};
+
 // Where a nick's sprite stands for an animation, for a stack facing left.
 struct SpriteOffset {
-    std::string_view anim;
+    Anim anim;
     int x;
     int y;
 };
@@ -50,7 +72,7 @@ struct UnitArt {
     std::string_view setId;
     std::array<SpriteOffset, 6> offsets;
     int offsetCount;
-    const SpriteOffset* offset(std::string_view anim) const;
+    const SpriteOffset* offset(Anim anim) const;
 };
 const UnitArt* findUnitArt(std::string_view nick);
 
@@ -78,10 +100,9 @@ class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
     // The record. Names follow the battle rules that write them.
     std::string nick;
     std::string id;    // "r1_1".."r2_6", "r3_1", "r3_2"
-    std::string type;  // "warrior", "archer", "mage", "priest", "fly", "teleport", "boss"
+    UnitType type = UnitType::Warrior;
     bool ally = false;
     int xPos = 0, yPos = 0;
-    std::string cellID;   // "x_y"
     double x = 0, y = 0;  // display position: its cell's centre, moved while walking
     double depth = 0;     // drawing order, smallest first
     std::variant<std::monostate, int, std::string> multID;  // online: own slot number, or the peer's text
@@ -92,7 +113,7 @@ class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
     int healthMax = 0;
     double attack = 0;
     double defense = 0;
-    std::pair<std::string, std::string> damage;  // minimum, maximum of one creature
+    DamageRange damage;
     double speed = 0;
     int arrow = 0;
     int countCounterAttack = 0;
@@ -112,9 +133,12 @@ class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
     int throwFrames = 0;  // frames until the thrown weapon flies
     UnitSprite sprite;
     int icoCount = BADGE_PLAIN;
-    std::string tfCount = "0";
 
-    const std::string& act() const { return act_; }
+    Anim act() const { return act_; }
+    // Its cell's name ("3_7"), for the messages of a duel and the logs.
+    std::string cellID() const { return HexCell{xPos, yPos}.id(); }
+    // The badge's text: the count, or the text a duel's message gave it.
+    std::string countText() const { return countGiven_.empty() ? std::to_string(count) : countGiven_; }
     AnimSet* unitData() const { return unitData_; }
     const UnitArt& art() const { return *art_; }
     bool hasSprite() const { return sprite.anim.hasSequences(); }
@@ -125,7 +149,9 @@ class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
     UnitScene* parent() const { return parent_; }
 
     // Shows an animation; asking for the one already shown changes nothing.
-    void setAct(const std::string& name);
+    void setAct(Anim anim);
+    // The same by the sheet's name, as the kit and the tools give it.
+    void setAct(std::string_view name) { setAct(animFromName(name)); }
     // Turns for a step or strike of dx columns and dy rows.
     void setDir(int dx, std::optional<int> dy = std::nullopt);
     void setCount(int value);
@@ -139,7 +165,7 @@ class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
     // Resumes only the stack's own animation: the standing picture shown for one its sheet lacks
     // must not start looping, or that animation would never end.
     void playSprite() {
-        if (sprite.anim.sequence() == act_) sprite.anim.play();
+        if (sprite.anim.kind() == act_ && act_ != Anim::None) sprite.anim.play();
     }
 
   private:
@@ -149,7 +175,8 @@ class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
     AnimSet* unitData_;
     Log& log_;
     UnitScene* parent_ = nullptr;
-    std::string act_;
+    Anim act_ = Anim::None;
+    std::string countGiven_;  // set only by a count from a message
 };
 
 }  // namespace ch

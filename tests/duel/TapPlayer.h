@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -7,24 +6,6 @@
 #include "game/rules/BattleProbe.h"
 
 namespace ch::test {
-
-// Hex steps between two cells, obstacles and stacks ignored.
-inline int hexDistance(HexCell a, HexCell b) {
-    std::vector<std::vector<int>> d(MAP_W + 1, std::vector<int>(MAP_H + 1, -1));
-    std::deque<HexCell> q{a};
-    d[size_t(a.x)][size_t(a.y)] = 0;
-    while (!q.empty()) {
-        HexCell c = q.front();
-        q.pop_front();
-        if (c == b) return d[size_t(c.x)][size_t(c.y)];
-        for (const HexCell& n : hexNeighbors(c, MAP_W, MAP_H))
-            if (d[size_t(n.x)][size_t(n.y)] < 0) {
-                d[size_t(n.x)][size_t(n.y)] = d[size_t(c.x)][size_t(c.y)] + 1;
-                q.push_back(n);
-            }
-    }
-    return 99;
-}
 
 // A plain player for this device's stacks: strike the nearest enemy, else walk toward it, then
 // press the end-turn button. Acts through the player's taps, as a person would.

@@ -59,7 +59,7 @@ void BM_ComputerDecisionCrowdedField(benchmark::State& state) {
     battle.startBattle();
     UnitPtr walker;
     for (const UnitPtr& u : battle.turnList())
-        if (!u->ally && u->type == "warrior" && (!walker || u->speed < walker->speed)) walker = u;
+        if (!u->ally && u->type == UnitType::Warrior && (!walker || u->speed < walker->speed)) walker = u;
     if (!walker) return state.SkipWithError("no walker on the right");
     BattleProbe(battle).selectedUnit(0, walker);
     // The decision reads the battle only, so every iteration decides the same turn.

@@ -141,6 +141,31 @@ TEST(HexaGrid, PixelToCellToNeighbourDirections) {
     }
 }
 
+// The distance is the breadth-first count of steps over the open field, from every cell to every
+// cell; a neighbour is one step away.
+TEST(HexCell, DistanceIsTheStepsOverAnOpenField) {
+    for (int sx = 1; sx <= MAP_W; ++sx)
+        for (int sy = 1; sy <= MAP_H; ++sy) {
+            const HexCell start{sx, sy};
+            CellMarks steps;  // steps + 1, 0 unseen
+            std::vector<HexCell> queue{start};
+            steps.set(start, 1);
+            for (size_t head = 0; head < queue.size(); ++head)
+                for (const HexCell& n : hexNeighbors(queue[head], MAP_W, MAP_H))
+                    if (!steps.has(n)) {
+                        steps.set(n, steps.get(queue[head]) + 1);
+                        queue.push_back(n);
+                    }
+            for (const HexCell& c : queue) {
+                ASSERT_EQ(hexDistance(start, c), steps.get(c) - 1) << start.id() << " to " << c.id();
+                EXPECT_EQ(hexAdjacent(start, c), hexDistance(start, c) == 1) << start.id() << " to " << c.id();
+            }
+        }
+    // Off the field too, where the border pictures stand.
+    EXPECT_EQ(hexDistance(HexCell{0, 0}, HexCell{1, 1}), 1);
+    EXPECT_EQ(hexDistance(HexCell{0, -1}, HexCell{0, 1}), 2);
+}
+
 TEST(HexCell, NamesAndValidity) {
     EXPECT_EQ((HexCell{3, 7}).id(), "3_7");
     EXPECT_EQ((HexCell{3, 7}).pathKey(), "3;7");

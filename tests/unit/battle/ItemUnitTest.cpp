@@ -49,9 +49,9 @@ struct UnitFixture : ArtFixture {
         auto u = ItemUnit::create(nick, art, log);
         EXPECT_NE(u, nullptr) << nick;
         if (!u) return u;
-        u->type = type;
+        u->type = unitTypeFromName(type).value_or(UnitType::Warrior);
         u->setParent(&scene);
-        u->setAct("STAY");
+        u->setAct(Anim::Stay);
         return u;
     }
     // One battle frame: the sprite's clock, then the stack's step.
@@ -70,14 +70,14 @@ TEST(ItemUnit, NewStackDefaultsAndItsSet) {
     EXPECT_EQ(u->unitData(), f.art.find("qz_bat"));
     EXPECT_TRUE(u->unitData()->loaded());
     EXPECT_EQ(u->nick, "bat");
-    EXPECT_EQ(u->act(), "");
+    EXPECT_EQ(u->act(), Anim::None);
     EXPECT_FALSE(u->ally || u->shoot || u->blind || u->plague || u->went || u->actAttack || u->dead);
     EXPECT_EQ(u->countSummoning, 3);
     EXPECT_EQ(u->throwFrames + u->idTurn + u->magicRound + u->countCounterAttack + u->maxCounterAttack, 0);
     EXPECT_EQ(u->crAttack + u->crDefense, 0);
     EXPECT_TRUE(u->arPath.empty());
     EXPECT_EQ(u->icoCount, BADGE_PLAIN);
-    EXPECT_EQ(u->tfCount, "0");
+    EXPECT_EQ(u->countText(), "0");
     EXPECT_EQ(u->sprite.tint, TINT_NONE);
     // Frames are 120 high: -(120 / 2) + 5 puts the lower edge 5 below the stack's origin.
     EXPECT_EQ(u->sprite.y, -55);
@@ -133,18 +133,18 @@ TEST(ItemUnit, OffsetsByNickAndFacing) {
     UnitFixture f;
     auto elephant = f.make("elephant", "teleport");
     elephant->setDir(1);
-    elephant->setAct("TP");
+    elephant->setAct(Anim::Tp);
     EXPECT_EQ(elephant->sprite.x, 4);  // -4 mirrored
     EXPECT_EQ(elephant->sprite.y, -30);
     elephant->setDir(-1);  // a later turn does not move the sprite again
     EXPECT_EQ(elephant->sprite.x, 4);
-    elephant->setAct("RUN");  // no "RUN" offset: the sprite stays where it was
+    elephant->setAct(Anim::Run);  // no "RUN" offset: the sprite stays where it was
     EXPECT_EQ(elephant->sprite.x, 4);
     EXPECT_EQ(elephant->sprite.y, -30);
 
     auto bat = f.make("bat", "fly");
     bat->setDir(-1);
-    bat->setAct("ATTACK");
+    bat->setAct(Anim::Attack);
     EXPECT_EQ(bat->sprite.x, -45);
     EXPECT_EQ(bat->sprite.y, -45);
 
@@ -160,15 +160,15 @@ TEST(ItemUnit, OffsetsByNickAndFacing) {
 TEST(ItemUnit, AskingForTheSameAnimationNeverRestartsIt) {
     UnitFixture f;
     auto bat = f.make("bat", "fly");
-    bat->setAct("ATTACK");
+    bat->setAct(Anim::Attack);
     for (int i = 0; i < 5; ++i) UnitFixture::frame(*bat);
     const int shown = bat->sprite.anim.frame();
-    bat->setAct("ATTACK");
+    bat->setAct(Anim::Attack);
     EXPECT_EQ(bat->sprite.anim.frame(), shown);
     // ATTACK is 30 frames of 30 ms: 900 ms, ended within 57 frames of 16 ms (912 ms).
     for (int i = 0; i < 100; ++i) UnitFixture::frame(*bat);
     EXPECT_EQ(f.scene.calls, (std::vector<std::string>{"callApplyAbility bat"}));
-    EXPECT_EQ(bat->act(), "STAY");
+    EXPECT_EQ(bat->act(), Anim::Stay);
 }
 
 TEST(ItemUnit, ThrownWeaponFliesOnceAtTheRightUpdate) {
@@ -187,7 +187,7 @@ TEST(ItemUnit, ThrownWeaponFliesOnceAtTheRightUpdate) {
     for (const Case& c : cases) {
         UnitFixture f;
         auto u = f.make(c.nick, c.type);
-        u->setAct("ATTACK");
+        u->setAct(Anim::Attack);
         u->throwFrames = c.throwFrames;
         int firedAt = 0, fired = 0;
         for (int i = 1; i <= 40; ++i) {
@@ -224,7 +224,7 @@ TEST(ItemUnit, EndOfAOnceOnlyAnimation) {
         u->setAct(c.anim);
         for (int i = 0; i < 120; ++i) UnitFixture::frame(*u);  // 1920 ms: every animation has ended
         EXPECT_EQ(f.scene.calls, c.calls) << c.nick << " " << c.anim;
-        EXPECT_EQ(u->act(), c.actAfter) << c.nick << " " << c.anim;
+        EXPECT_STREQ(animName(u->act()), c.actAfter) << c.nick << " " << c.anim;
     }
 }
 
@@ -232,7 +232,7 @@ TEST(ItemUnit, EndOfDieRemovesTheStackOnThatFrame) {
     UnitFixture f;
     f.scene.held = f.make("snake");
     std::weak_ptr<ItemUnit> watch = f.scene.held;
-    f.scene.held->setAct("DIE");
+    f.scene.held->setAct(Anim::Die);
     // DIE is 6 frames of 30 ms: 180 ms. 11 frames of 16 ms (176 ms) still play, the 12th ends it.
     for (int i = 0; i < 11; ++i) UnitFixture::frame(*f.scene.held);
     EXPECT_TRUE(f.scene.calls.empty());
@@ -251,7 +251,7 @@ TEST(ItemUnit, WithoutParentNothingIsCalledBack) {
         u->throwFrames = 13;
         for (int i = 0; i < 120; ++i) UnitFixture::frame(*u);
         EXPECT_TRUE(f.scene.calls.empty()) << anim;
-        EXPECT_EQ(u->act(), anim);
+        EXPECT_STREQ(animName(u->act()), anim);
         EXPECT_EQ(u->throwFrames, 13) << anim;  // the countdown is part of the step that never runs
     }
 }
@@ -262,8 +262,8 @@ TEST(ItemUnit, PausedSpritesResolveAtOnce) {
     UnitFixture f;
     auto striker = f.make("bat");
     auto hit = f.make("bull");
-    striker->setAct("ATTACK");
-    hit->setAct("DAMAGE");
+    striker->setAct(Anim::Attack);
+    hit->setAct(Anim::Damage);
     UnitFixture::frame(*striker);
     UnitFixture::frame(*hit);
     striker->pauseSprite();
@@ -271,14 +271,14 @@ TEST(ItemUnit, PausedSpritesResolveAtOnce) {
     striker->update();
     hit->update();
     EXPECT_EQ(f.scene.calls, (std::vector<std::string>{"callApplyAbility bat"}));
-    EXPECT_EQ(striker->act(), "STAY");
-    EXPECT_EQ(hit->act(), "STAY");
+    EXPECT_EQ(striker->act(), Anim::Stay);
+    EXPECT_EQ(hit->act(), Anim::Stay);
 }
 
 TEST(ItemUnit, AnimationTheSheetLacksShowsAStandingCreature) {
     UnitFixture f;
     auto bull = f.make("bull");  // its sheet has no "HEAL"
-    bull->setAct("HEAL");
+    bull->setAct(Anim::Heal);
     EXPECT_EQ(bull->sprite.anim.sequence(), "STAY");
     EXPECT_FALSE(bull->sprite.anim.isPlaying());
     bull->update();
@@ -290,14 +290,14 @@ TEST(ItemUnit, AnimationTheSheetLacksShowsAStandingCreature) {
 TEST(ItemUnit, ResumeAfterPauseKeepsAMissingAnimationEnded) {
     UnitFixture f;
     auto bull = f.make("bull");  // its sheet has no "HEAL"
-    bull->setAct("HEAL");
+    bull->setAct(Anim::Heal);
     bull->pauseSprite();
     bull->playSprite();
     EXPECT_FALSE(bull->sprite.anim.isPlaying());
     bull->update();
     EXPECT_EQ(f.scene.calls, (std::vector<std::string>{"callApplyAbility bull"}));
     // Its own animations still resume where they stood.
-    bull->setAct("ATTACK");
+    bull->setAct(Anim::Attack);
     UnitFixture::frame(*bull);
     bull->pauseSprite();
     bull->playSprite();
@@ -311,7 +311,7 @@ TEST(ItemUnit, StackWithoutSpriteLogsAndStillResolves) {
     ASSERT_NE(turtle, nullptr);
     EXPECT_FALSE(turtle->hasSprite());
     turtle->setParent(&f.scene);
-    turtle->setAct("ATTACK");
+    turtle->setAct(Anim::Attack);
     EXPECT_TRUE(f.log.contains("ItemUnit refreshSet: sprite = nil, newAnima = ATTACK"));
     turtle->update();
     EXPECT_EQ(f.scene.calls, (std::vector<std::string>{"callApplyAbility turtle"}));
@@ -322,14 +322,14 @@ TEST(ItemUnit, SetCount) {
     auto u = f.make("lion");
     u->setCount(12);
     EXPECT_EQ(u->count, 12);
-    EXPECT_EQ(u->tfCount, "12");
+    EXPECT_EQ(u->countText(), "12");
     u->setCount(std::string("007"));
     EXPECT_EQ(u->count, 7);
-    EXPECT_EQ(u->tfCount, "007");  // shown as given
+    EXPECT_EQ(u->countText(), "007");  // shown as given
     for (const char* bad : {"", "x", "3x", "1e9999"}) {
         u->setCount(std::string(bad));
         EXPECT_EQ(u->count, 7) << bad;
-        EXPECT_EQ(u->tfCount, "007") << bad;
+        EXPECT_EQ(u->countText(), "007") << bad;
     }
     EXPECT_TRUE(f.log.contains("ItemUnit setCount: not a count: 3x"));
 }

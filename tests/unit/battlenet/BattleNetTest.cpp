@@ -80,7 +80,7 @@ TEST(DuelStart, ObstaclesArmiesAndTurnOrderAgree) {
     for (const UnitPtr& u : d.r.b().turnList()) turns.insert(u->idTurn);
     EXPECT_EQ(turns, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     // Side "l" stands in column 1 on both devices, and each device owns only its own.
-    for (const UnitPtr& u : d.r.b().turnList()) EXPECT_EQ(u->xPos, u->ally ? MAP_W : 1) << u->cellID;
+    for (const UnitPtr& u : d.r.b().turnList()) EXPECT_EQ(u->xPos, u->ally ? MAP_W : 1) << u->cellID();
     EXPECT_EQ(d.l.b().round(), 1);
     EXPECT_EQ(d.l.f.hooks.banners, std::vector<int>{1});
     // The right side's armies mirror: the opponent's stacks face this device's edge.
@@ -152,10 +152,10 @@ TEST(DuelBadInput, EveryMalformedMessageChangesNothingAndLogsOneLine) {
     const UnitPtr cur = w.b().current();
     ASSERT_TRUE(cur && !cur->ally);
     const std::string slot = std::get<std::string>(cur->multID);
-    const std::string own = cur->cellID;
+    const std::string own = cur->cellID();
     std::string mine, free = "6_9";
     for (const UnitPtr& u : w.b().turnList())
-        if (u->ally) mine = u->cellID;
+        if (u->ally) mine = u->cellID();
     for (const Obstacle& o : w.b().obstacles()) ASSERT_NE(o.cell.id(), free);
     // A free cell beyond the current stack's reach: a tap could not send it there.
     std::string far;
@@ -179,7 +179,7 @@ TEST(DuelBadInput, EveryMalformedMessageChangesNothingAndLogsOneLine) {
         "r" + slot + ":12_1:RUN:0",                      // off the field
         "r" + slot + ":" + mine + ":RUN:0",              // occupied
         "r" + slot + ":" + free + ":FLY:0",              // no such mode
-        "r" + slot + ":" + far + ":" + (cur->type == "teleport" ? "TP" : "RUN") + ":0",  // out of reach
+        "r" + slot + ":" + far + ":" + (cur->type == UnitType::Teleport ? "TP" : "RUN") + ":0",  // out of reach
         "r" + slot + ":" + free + ":RUN:2",              // flag not 0/1
         "r" + slot + ":" + free,                         // fields missing
         "h" + std::to_string(cur->idTurn) + ":" + free,  // not where it was sent (no "r")
@@ -452,14 +452,14 @@ TEST(DuelBlows, NumbersAndDeathsAreHeldToWhatTheBlowCanDo) {
     ASSERT_TRUE(cur && mine && theirs);
     const long long most = static_cast<long long>(maxBlow(*cur, *mine));
     ASSERT_GT(most, 0);
-    const std::string at = ":" + mine->cellID + ":";
+    const std::string at = ":" + mine->cellID() + ":";
     const std::pair<std::string, NetVerdict> cases[] = {
         {"f" + std::to_string(most + 1) + at + "1", NetVerdict::Rejected},  // past the heaviest blow
         {"f" + std::to_string(most / 2 + 1) + at + "0", NetVerdict::Rejected},  // ... when not critical
         {"f" + std::to_string(static_cast<long long>(maxBlow(*mine, *cur) / 2) + 1) + at + "0:1",
          NetVerdict::Rejected},  // an enemy's heal: at most a bat's from its retaliation
-        {"f1:" + theirs->cellID + ":0", NetVerdict::Rejected},                // a blow at its own side
-        {"t" + std::to_string(mine->idTurn) + ":" + mine->id + ":" + mine->cellID, NetVerdict::Rejected},
+        {"f1:" + theirs->cellID() + ":0", NetVerdict::Rejected},                // a blow at its own side
+        {"t" + std::to_string(mine->idTurn) + ":" + mine->id + ":" + mine->cellID(), NetVerdict::Rejected},
         {"f" + std::to_string(most) + at + "1", NetVerdict::Applied},  // the heaviest blow itself
     };
     for (const auto& [m, verdict] : cases) EXPECT_EQ(w.net->response(m), verdict) << m;
@@ -467,7 +467,7 @@ TEST(DuelBlows, NumbersAndDeathsAreHeldToWhatTheBlowCanDo) {
     for (int i = 0; i < 100 && mine->count > 0; ++i)
         ASSERT_EQ(w.net->response("f" + std::to_string(most) + at + "1"), NetVerdict::Applied);
     ASSERT_EQ(mine->count, 0);
-    const std::string death = "t" + std::to_string(mine->idTurn) + ":" + mine->id + ":" + mine->cellID;
+    const std::string death = "t" + std::to_string(mine->idTurn) + ":" + mine->id + ":" + mine->cellID();
     EXPECT_EQ(w.net->response(death), NetVerdict::Applied);
     EXPECT_TRUE(mine->dead);
     EXPECT_EQ(w.net->response(death), NetVerdict::Ignored);  // it fell already

@@ -74,9 +74,9 @@ inline std::string brokenInvariant(const BattleState& b) {
     std::set<int> turns;
     if (b.turnList().size() > 10) return "more than ten stacks";
     for (const UnitPtr& u : b.turnList()) {
-        if (u->count < 0 || u->count > u->countMax) return "count out of range on " + u->cellID;
+        if (u->count < 0 || u->count > u->countMax) return "count out of range on " + u->cellID();
         if (u->count > 0 && (u->health < 1 || u->health > u->healthMax))
-            return "health out of range on " + u->cellID;
+            return "health out of range on " + u->cellID();
         if (u->idTurn < 1 || u->idTurn > 10 || !turns.insert(u->idTurn).second) return "turn numbers clash";
         if (u->dead || u->count < 1) continue;
         const HexCell c = BattleState::cellOf(*u);

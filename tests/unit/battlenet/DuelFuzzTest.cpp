@@ -90,7 +90,7 @@ TEST(DuelFuzz, ARandomAndMutatedStreamKeepsTheBattleWhole) {
                         break;
                     case 2: {
                         const auto& list = r.b().turnList();
-                        if (!list.empty()) field = list[rng() % list.size()]->cellID;
+                        if (!list.empty()) field = list[rng() % list.size()]->cellID();
                         break;
                     }
                     default:

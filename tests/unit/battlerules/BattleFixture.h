@@ -48,7 +48,7 @@ struct RecordingHooks : BattleHooks {
         calls.push_back("sound " + name + (delayMs ? " +" + std::to_string(delayMs) : ""));
     }
     void showEffect(const std::string& name, ItemUnit& on) override {
-        calls.push_back("effect " + name + " " + on.cellID);
+        calls.push_back("effect " + name + " " + on.cellID());
     }
     void showEffectAt(const std::string& name, FieldPoint at) override {
         calls.push_back("effect " + name + " at " + HexaGrid::getCellByCoords(at.x, at.y).id());
@@ -57,17 +57,17 @@ struct RecordingHooks : BattleHooks {
         calls.push_back("cast " + spell + " " + std::to_string(int(cost)));
     }
     void showFloatingNumber(ItemUnit& on, const std::string& text, Tint) override {
-        calls.push_back("number " + text + " " + on.cellID);
+        calls.push_back("number " + text + " " + on.cellID());
     }
     void addCounter(const std::string& key, double amount) override { counters[key] += amount; }
     void roundBanner(int round) override { banners.push_back(round); }
     void computerTurn(BattleState& b) override {
-        calls.push_back("computer " + b.current()->cellID);
+        calls.push_back("computer " + b.current()->cellID());
         if (computer) computer(b);
     }
-    void stackRemoved(ItemUnit& u) override { calls.push_back("removed " + u.nick + " " + u.cellID); }
+    void stackRemoved(ItemUnit& u) override { calls.push_back("removed " + u.nick + " " + u.cellID()); }
     void crystalTaken(const Crystal& c, ItemUnit& by) override {
-        calls.push_back("crystal " + c.color + " " + by.nick);
+        calls.push_back(std::string("crystal ") + crystalColorName(c.color) + " " + by.nick);
     }
     void battleEnded(const BattleResult& r) override { ended = r; }
     int count(const std::string& call) const {
@@ -196,7 +196,6 @@ struct BattleFixture {
         u->y = p.y;
         u->xPos = c.x;
         u->yPos = c.y;
-        u->cellID = c.id();
     }
 };
 

@@ -70,7 +70,7 @@ TEST(Shot, ThrownWeaponLeavesAtThe19thUpdateAndDrawsNoRetaliation) {
     EXPECT_EQ(bull->arrow, 5);  // the frame loop fires
     f.frame();
     EXPECT_EQ(bull->arrow, 4);
-    EXPECT_EQ(bull->act(), "ATTACK");
+    EXPECT_EQ(bull->act(), Anim::Attack);
     EXPECT_TRUE(bull->went);
     int frames = 1;
     while (!f.battle->weaponInFlight() && frames < 100) {
@@ -131,7 +131,7 @@ TEST(Death, AKilledStackFallsOnceAndLeavesWhenItsFallEnds) {
     ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{11, 1}));
     ASSERT_TRUE(f.until([&] { return snake->count == 0; }, 100));
     EXPECT_TRUE(snake->dead);
-    EXPECT_EQ(snake->act(), "DIE");
+    EXPECT_EQ(snake->act(), Anim::Die);
     EXPECT_EQ(f.battle->costGrid().get(HexCell{11, 1}), CELL_EMPTY);
     EXPECT_EQ(f.hooks.count("sound death_1") + f.hooks.count("sound death_2"), 1);
     EXPECT_EQ(f.battle->turnList().size(), 3u);  // still on the field while it falls
@@ -180,7 +180,7 @@ TEST(Heal, APriestHealsAWoundedFriendWithAShot) {
     lion->setCount(6);
     ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{1, 1}));
     f.frame();
-    EXPECT_EQ(cat->act(), "HEAL");
+    EXPECT_EQ(cat->act(), Anim::Heal);
     EXPECT_EQ(cat->arrow, 3);
     ASSERT_TRUE(f.until([&] { return f.battle->pendingEnd(); }, 60));
     EXPECT_FALSE(f.battle->weaponInFlight());
@@ -237,7 +237,7 @@ TEST(Summon, MinionsByDifficultyOnAFreeCell) {
             EXPECT_EQ(m->countMax, c.count);
             EXPECT_FALSE(m->ally);
             EXPECT_FALSE(m->facingRight());
-            EXPECT_EQ(m->act(), "BORN");
+            EXPECT_EQ(m->act(), Anim::Born);
             for (HexCell t : taken) EXPECT_FALSE(t == BattleState::cellOf(*m)) << seed;
         }
     }
@@ -245,7 +245,7 @@ TEST(Summon, MinionsByDifficultyOnAFreeCell) {
 
 TEST(Summon, TheComputersOverlordSummonsWhenItsAnimationEnds) {
     BattleFixture f;
-    f.hooks.computer = [](BattleState& b) { b.current()->setAct("SUMMONING"); };
+    f.hooks.computer = [](BattleState& b) { b.current()->setAct(Anim::Summoning); };
     f.start(BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 3)}}, {{1, stackOf("r3_1", 1)}},
                                    4));
     // Equal speeds: the lion, placed first, acts first.
@@ -254,7 +254,7 @@ TEST(Summon, TheComputersOverlordSummonsWhenItsAnimationEnds) {
     UnitPtr overlord = f.battle->current();
     ASSERT_EQ(overlord->nick, "overlord");
     ASSERT_TRUE(f.until([&] { return f.battle->turnList().size() == 3; }, 40));
-    EXPECT_EQ(overlord->act(), "STAY");
+    EXPECT_EQ(overlord->act(), Anim::Stay);
     EXPECT_TRUE(f.battle->pendingEnd());
     EXPECT_EQ(f.battle->turnList().back()->count, 12);  // difficulty 1
 }

@@ -123,7 +123,7 @@ TEST(ComputerShooter, APumpkinWavesWithoutSpendingAShot) {
     ComputerFixture f({{1, stackOf("r1_1", 5)}, {2, stackOf("r1_6", 5)}}, {{1, stackOf("r2_6", 10)}});
     UnitPtr pumpkin = f.find("pumpkin", false);
     f.decide(pumpkin);
-    EXPECT_EQ(pumpkin->act(), "ATTACK");
+    EXPECT_EQ(pumpkin->act(), Anim::Attack);
     EXPECT_TRUE(f.battle->attacking());
     ASSERT_TRUE(f.until([&] { return f.battle->pendingEnd(); }, 100));
     EXPECT_TRUE(BattleState::isWounded(f.find("lion", true).get()));
@@ -203,12 +203,12 @@ TEST(ComputerTeleporter, InReachItHopsBesideItsTargetAndStrikes) {
     f.decide(elephant);
     ASSERT_TRUE(f.battle->path());
     EXPECT_EQ(f.battle->path()->path.size(), 2u);
-    EXPECT_EQ(elephant->act(), "TP");
+    EXPECT_EQ(elephant->act(), Anim::Tp);
     ASSERT_TRUE(f.until([&] { return f.battle->attacking(); }, 200));
     bool beside = false;
     for (const HexCell& n : hexNeighbors(HexCell{8, 5}, MAP_W, MAP_H))
         beside |= BattleState::cellOf(*elephant) == n;
-    EXPECT_TRUE(beside) << elephant->cellID;
+    EXPECT_TRUE(beside) << elephant->cellID();
 }
 
 TEST(ComputerFlier, FliesOverTheFieldBesideItsTarget) {
@@ -220,12 +220,12 @@ TEST(ComputerFlier, FliesOverTheFieldBesideItsTarget) {
     f.decide(bat);
     ASSERT_TRUE(f.battle->path());
     EXPECT_EQ(f.battle->targetCell(), (HexCell{7, 5}));
-    EXPECT_EQ(bat->act(), "RUN");
+    EXPECT_EQ(bat->act(), Anim::Run);
     ASSERT_TRUE(f.until([&] { return f.battle->attacking(); }, 400));
     bool beside = false;
     for (const HexCell& n : hexNeighbors(HexCell{7, 5}, MAP_W, MAP_H))
         beside |= BattleState::cellOf(*bat) == n;
-    EXPECT_TRUE(beside) << bat->cellID;
+    EXPECT_TRUE(beside) << bat->cellID();
 }
 
 // A path search that always leads its walk onto the cell of the mover's friend (once it is set).
@@ -323,9 +323,9 @@ TEST(ComputerOverlord, SummonsWithChanceSevenInTenAtMostThreeTimes) {
             Random predict = f.random;
             const bool expected = predict.next() > 0.3 && overlord->countSummoning > 0;
             const int left = overlord->countSummoning;
-            overlord->setAct("STAY");
+            overlord->setAct(Anim::Stay);
             f.decide(overlord);
-            EXPECT_EQ(overlord->act() == "SUMMONING", expected) << seed << " turn " << turn;
+            EXPECT_EQ(overlord->act() == Anim::Summoning, expected) << seed << " turn " << turn;
             EXPECT_EQ(overlord->countSummoning, left - (expected ? 1 : 0));
             summons += expected;
             BattleProbe(*f.battle).nextUnit();
@@ -361,7 +361,7 @@ TEST(ComputerShooter, ABlockedArcherWalksOnlyTowardAFarEnemy) {
         } else {
             EXPECT_EQ(f.battle->path()->path.size(), c.walk) << c.name;
             EXPECT_FALSE(f.battle->targetCell()) << c.name;
-            EXPECT_NE(venom->act(), "RUN") << c.name;
+            EXPECT_NE(venom->act(), Anim::Run) << c.name;
             // On arrival it decides again from there: no enemy beside it now, so it shoots.
             ASSERT_TRUE(f.until([&] { return !f.battle->path(); }, 400)) << c.name;
             EXPECT_FALSE(venom->findArcher) << c.name;

@@ -78,7 +78,7 @@ TEST(ApplyDamage, TopCreatureTakesTheBlowFirst) {
         BattleProbe(*f.battle).applyDamage(*f.target, c.amount);
         EXPECT_EQ(f.target->count, c.count) << c.name;
         EXPECT_EQ(f.target->health, c.healthAfter) << c.name;
-        EXPECT_EQ(f.target->tfCount, std::to_string(c.count)) << c.name;
+        EXPECT_EQ(f.target->countText(), std::to_string(c.count)) << c.name;
     }
 }
 
@@ -90,7 +90,7 @@ TEST(ApplyDamage, LogsTheBlowAndNumbersIt) {
     EXPECT_EQ(f.battle->battleLog()[0], "lion deals 21. 2 turtle perish.");
     EXPECT_EQ(f.battle->numDesc(), 1);
     EXPECT_EQ(f.hooks.count("number -21 (2) 11_1"), 1);
-    EXPECT_EQ(f.target->act(), "DAMAGE");
+    EXPECT_EQ(f.target->act(), Anim::Damage);
     // A hot-seat battle counts no damage to the player's army.
     EXPECT_EQ(f.hooks.counters.count("dmg_ally"), 0u);
 }

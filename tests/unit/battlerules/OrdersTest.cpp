@@ -35,13 +35,13 @@ TEST(Orders, AMeleeStackReachesSpeedPlusTwoCells) {
         EXPECT_EQ(f.battle->moving(), c.acts) << c.name;
         if (!c.acts) {
             EXPECT_FALSE(lion->went) << c.name;
-            EXPECT_EQ(lion->act(), "STAY") << c.name;
+            EXPECT_EQ(lion->act(), Anim::Stay) << c.name;
             continue;
         }
         EXPECT_EQ(f.battle->targetCell(), c.foe) << c.name;
         EXPECT_EQ(f.battle->path()->path.back(), (HexCell{4, 1})) << c.name;
         ASSERT_TRUE(f.until([&] { return f.battle->attacking(); }, 200)) << c.name;
-        EXPECT_EQ(lion->cellID, "4_1") << c.name;
+        EXPECT_EQ(lion->cellID(), "4_1") << c.name;
     }
 }
 
@@ -92,7 +92,7 @@ TEST(Orders, AWoundedPriestHealsItselfWithAShotEvenBesideAnEnemy) {
     cat->health = 3;
     ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{1, 1}));
     f.frame();
-    EXPECT_EQ(cat->act(), "HEAL");
+    EXPECT_EQ(cat->act(), Anim::Heal);
     EXPECT_EQ(cat->arrow, 3);
     ASSERT_TRUE(f.until([&] { return f.battle->pendingEnd(); }, 60));
     EXPECT_EQ(cat->health, cat->healthMax);
@@ -108,7 +108,7 @@ TEST(Orders, TheDesktopStrikesFromTheMarkedCell) {
     ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{3, 3}, HexCell{2, 4}));
     EXPECT_EQ(f.battle->path()->path.back(), (HexCell{2, 4}));
     ASSERT_TRUE(f.until([&] { return f.battle->attacking(); }, 200));
-    EXPECT_EQ(lion->cellID, "2_4");
+    EXPECT_EQ(lion->cellID(), "2_4");
     // A marked cell too far for speed + 1 cells does nothing.
     OrdersFixture g({{1, stackOf("r1_1", 5)}}, {{1, stackOf("r2_4", 5)}}, true);
     g.battle->current()->speed = 1;
@@ -127,7 +127,7 @@ TEST(Orders, TheCellBeforeTheTargetIsFoundFreeAgain) {
     EXPECT_FALSE(before == (HexCell{3, 1}));
     EXPECT_EQ(f.battle->unitAt(before), nullptr);
     ASSERT_TRUE(f.until([&] { return f.battle->attacking(); }, 300));
-    EXPECT_EQ(parrot->cellID, before.id());
+    EXPECT_EQ(parrot->cellID(), before.id());
 }
 
 TEST(Orders, HotSeatHeroesFollowTheCurrentSide) {

@@ -44,7 +44,7 @@ void scriptedComputer(BattleState& b, HexaPath& paths) {
     if (!p.found()) return BattleProbe(b).defendStack();
     const size_t reach = static_cast<size_t>(c->speed);
     if (p.path.size() <= reach + 2) {
-        if (c->type == "teleport") {
+        if (c->type == UnitType::Teleport) {
             if (p.path.size() <= 2) {
                 p.path.resize(1);
                 return BattleProbe(b).startMove(std::move(p), BattleState::cellOf(*foe));
@@ -54,7 +54,7 @@ void scriptedComputer(BattleState& b, HexaPath& paths) {
         p.path.pop_back();
         return BattleProbe(b).startMove(std::move(p), BattleState::cellOf(*foe));
     }
-    if (c->type == "teleport") return BattleProbe(b).defendStack();
+    if (c->type == UnitType::Teleport) return BattleProbe(b).defendStack();
     p.path.resize(reach + 1);
     BattleProbe(b).startMove(std::move(p));
 }
@@ -115,8 +115,8 @@ void checkInvariants(const BattleState& b, uint64_t seed, int frame) {
         ASSERT_LE(u->health, u->healthMax) << seed << " frame " << frame;
         ASSERT_TRUE(BattleState::cellOf(*u).onField()) << seed;
         if (!u->dead && !(u == b.current() && b.moving())) {
-            ASSERT_TRUE(standing.insert(u->cellID).second)
-                << "two stacks on " << u->cellID << " seed " << seed;
+            ASSERT_TRUE(standing.insert(u->cellID()).second)
+                << "two stacks on " << u->cellID() << " seed " << seed;
         }
     }
 }
@@ -129,7 +129,7 @@ Played play(uint64_t seed, Armies armies = standardArmies(), int background = 3)
         // The overlord calls its minions now and then, as the computer would.
         if (c->nick == "overlord" && c->countSummoning > 0 && f.random.next() > 0.3) {
             --c->countSummoning;
-            c->setAct("SUMMONING");
+            c->setAct(Anim::Summoning);
             return;
         }
         scriptedComputer(b, f.paths);
@@ -146,7 +146,7 @@ Played play(uint64_t seed, Armies armies = standardArmies(), int background = 3)
         checkInvariants(*f.battle, seed, out.frames);
         if (f.battle->current() && f.battle->current() != last) {
             last = f.battle->current();
-            trace << f.battle->round() << ":" << last->nick << "@" << last->cellID << "x" << last->count
+            trace << f.battle->round() << ":" << last->nick << "@" << last->cellID() << "x" << last->count
                   << " ";
         }
     }

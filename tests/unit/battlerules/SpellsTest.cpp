@@ -402,9 +402,9 @@ TEST(Spells, TheOverlordSummonsOnAFreeCell) {
     ASSERT_NE(minions, nullptr);
     EXPECT_TRUE(minions->ally);
     EXPECT_EQ(minions->count, MINIONS_BASE);
-    EXPECT_EQ(minions->act(), "BORN");
-    EXPECT_EQ(overlord->act(), "SUMMONING");
-    EXPECT_TRUE(f.until([&] { return overlord->act() == "STAY"; }, 200));
+    EXPECT_EQ(minions->act(), Anim::Born);
+    EXPECT_EQ(overlord->act(), Anim::Summoning);
+    EXPECT_TRUE(f.until([&] { return overlord->act() == Anim::Stay; }, 200));
 }
 
 }  // namespace ch

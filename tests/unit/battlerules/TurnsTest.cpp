@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> cellsOf(const std::vector<UnitPtr>& list) {
     std::vector<std::string> out;
-    for (auto& u : list) out.push_back(u->nick + "@" + u->cellID);
+    for (auto& u : list) out.push_back(u->nick + "@" + u->cellID());
     return out;
 }
 
@@ -260,7 +260,7 @@ TEST(MoveArea, AWalkerBoxedInAndAFlierOverEverything) {
     for (const HexCell& c : parrot->arPath) flier.insert(c.id());
     EXPECT_EQ(flier, (std::set<std::string>{"1_1", "2_1", "1_2", "3_1", "2_2", "2_3", "1_3"}));
     // The same place for a walker: its own cell only.
-    parrot->type = "warrior";
+    parrot->type = UnitType::Warrior;
     BattleProbe(*f.battle).refreshMoveArea();
     EXPECT_EQ(parrot->arPath, (std::vector<HexCell>{HexCell{1, 1}}));
     EXPECT_EQ(f.battle->cellFrame(HexCell{1, 1}), HEX_MOVE);
@@ -273,7 +273,7 @@ TEST(MoveArea, CellsComeInTheFloodsOrder) {
     f.start(
         BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_3", 1)}}, {{1, stackOf("r2_4", 1)}}));
     UnitPtr parrot = f.battle->current();
-    ASSERT_EQ(parrot->type, "fly");
+    ASSERT_EQ(parrot->type, UnitType::Fly);
     f.put(parrot, HexCell{6, 5});
     parrot->speed = 1;
     BattleProbe(*f.battle).refreshMoveArea();
@@ -295,7 +295,7 @@ TEST(MoveArea, AMovedStackWithNothingLeftEndsItsTurn) {
     UnitPtr lion = f.battle->current();
     ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{2, 1}));
     ASSERT_TRUE(f.until([&] { return f.battle->current() != lion; }, 100));
-    EXPECT_EQ(lion->cellID, "2_1");
+    EXPECT_EQ(lion->cellID(), "2_1");
     EXPECT_FALSE(f.battle->pendingEnd());
 }
 
@@ -327,10 +327,10 @@ TEST(Walking, FourPixelsAFrameWhateverTheSpeed) {
         const FieldPoint centre = HexaGrid::getCellCenter(c.to);
         EXPECT_EQ(lion->x, centre.x) << c.name;
         EXPECT_EQ(lion->y, centre.y) << c.name;
-        EXPECT_EQ(lion->act(), "RUN") << c.name;
+        EXPECT_EQ(lion->act(), Anim::Run) << c.name;
         f.frame();  // arrival
-        EXPECT_EQ(lion->act(), "STAY") << c.name;
-        EXPECT_EQ(lion->cellID, c.to.id()) << c.name;
+        EXPECT_EQ(lion->act(), Anim::Stay) << c.name;
+        EXPECT_EQ(lion->cellID(), c.to.id()) << c.name;
     }
 }
 
@@ -341,7 +341,7 @@ TEST(Walking, ACrystalOnTheWayGoesToTheWalker) {
     UnitPtr lion = f.battle->current();
     // Obstacles and crystals of the tutorial-free placement are none here (mission 0); a crystal
     // at (2, 1) lies on the way to (3, 1).
-    BattleProbe(*f.battle).addCrystal(HexCell{2, 1}, "Red");
+    BattleProbe(*f.battle).addCrystal(HexCell{2, 1}, CrystalColor::Red);
     ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{3, 1}));
     ASSERT_TRUE(f.until([&] { return f.battle->current() != lion; }, 200));
     EXPECT_EQ(lion->attack, 5 + 2);
@@ -360,12 +360,12 @@ TEST(Teleport, TpThenStandsOnTheDestinationAndStrikes) {
     BattleProbe(*f.battle).refreshMoveArea();
     // The turtle is 4 cells away along row 1; a path of 5 cells fits speed 5 + 2.
     ASSERT_TRUE(BattleProbe(*f.battle).tapCell(HexCell{5, 1}));
-    EXPECT_EQ(elephant->act(), "TP");
+    EXPECT_EQ(elephant->act(), Anim::Tp);
     EXPECT_EQ(f.hooks.count("sound teleport"), 1);
-    ASSERT_TRUE(f.until([&] { return elephant->act() == "TP2"; }, 50));
+    ASSERT_TRUE(f.until([&] { return elephant->act() == Anim::Tp2; }, 50));
     // Stands at once on the cell before the target.
-    EXPECT_EQ(elephant->cellID, "4_1");
-    ASSERT_TRUE(f.until([&] { return elephant->act() == "ATTACK"; }, 50));
+    EXPECT_EQ(elephant->cellID(), "4_1");
+    ASSERT_TRUE(f.until([&] { return elephant->act() == Anim::Attack; }, 50));
     EXPECT_TRUE(f.battle->attacking());
 }
 

@@ -134,7 +134,7 @@ TEST_P(BattleStart, EveryArmyStandsApartAndFits) {
                 if (!isStack) covers.push_back(c->contentBounds());
             }
             covers.push_back(v->badgeBounds());  // its own badge hides a little of it too
-            EXPECT_GT(uncovered(body, covers), 0.5) << tag << ": " << u->nick << " at " << u->cellID << " is hidden";
+            EXPECT_GT(uncovered(body, covers), 0.5) << tag << ": " << u->nick << " at " << u->cellID() << " is hidden";
         }
     }
 }

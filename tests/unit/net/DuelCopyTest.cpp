@@ -42,10 +42,10 @@ struct Watched {
                     refused.push_back(std::string(1, side) + " " + m + ": " + *why);
                     if (getenv("DBG") && copy.battle() && copy.battle()->current()) {
                         auto pr = [](const BattleState& b) {
-                            std::string o = b.current()->cellID + " sp" + std::to_string(b.current()->speed) + " went" + std::to_string(b.current()->went) + ":";
+                            std::string o = b.current()->cellID() + " sp" + std::to_string(b.current()->speed) + " went" + std::to_string(b.current()->went) + ":";
                             for (auto c : b.current()->arPath) o += " " + c.id();
                             o += " | stacks:";
-                            for (auto& u : b.turnList()) o += " " + u->cellID + (u->dead ? "D" : "");
+                            for (auto& u : b.turnList()) o += " " + u->cellID() + (u->dead ? "D" : "");
                             o += " | obst:";
                             for (auto& ob : b.obstacles()) o += " " + ob.cell.id();
                             return o;
@@ -127,11 +127,11 @@ TEST(DuelCopy, WhatAFairGameCouldNotSendIsRefusedAndChangesNothing) {
         {"a death of a stack that still stands", true,
          [&](Watched& w, char a) {
              UnitPtr e = enemyOf(w, a);
-             return "t" + std::to_string(e->idTurn) + ":" + e->id + ":" + e->cellID;
+             return "t" + std::to_string(e->idTurn) + ":" + e->id + ":" + e->cellID();
          },
          "that stack still stands"},
         {"more than the blow can deal", true,
-         [&](Watched& w, char a) { return "f99999:" + enemyOf(w, a)->cellID + ":1"; }, "more than that blow can deal"},
+         [&](Watched& w, char a) { return "f99999:" + enemyOf(w, a)->cellID() + ":1"; }, "more than that blow can deal"},
         {"a walk out of reach", true,
          [&](Watched& w, char a) { return "r" + currentSlot(w, a) + ":" + (a == 'l' ? "10_6" : "2_6") + ":RUN:0"; },
          "out of reach"},

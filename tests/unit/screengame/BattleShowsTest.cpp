@@ -158,7 +158,7 @@ TEST(BattleShows, StatisticsPanelHasSpeedShotsAndHealthOverAttackDefenseAndDamag
     EXPECT_EQ(text("stat_arrow"), std::to_string(int(bull->arrow)));
     EXPECT_EQ(text("stat_attack"), std::to_string(int(bull->attack)));
     EXPECT_EQ(text("stat_defense"), std::to_string(int(bull->defense)));
-    EXPECT_EQ(text("stat_damage"), bull->damage.first + "-" + bull->damage.second);
+    EXPECT_EQ(text("stat_damage"), std::to_string(bull->damage.min) + "-" + std::to_string(bull->damage.max));
     const std::pair<const char*, const char*> columns[] = {
         {"stat_speed", "stat_attack"}, {"stat_arrow", "stat_defense"}, {"stat_health", "stat_damage"}};
     for (auto [top, bottom] : columns) {
@@ -344,7 +344,7 @@ TEST(BattleShows, ConsoleHudKeepsClearOfTheTelevisionsRim) {
                 const double w = std::min(b.xMax, body.xMax) - std::max(b.xMin, body.xMin);
                 const double h = std::min(b.yMax, body.yMax) - std::max(b.yMin, body.yMin);
                 EXPECT_LT(std::max(0.0, w) * std::max(0.0, h), area / 3)
-                    << (d->name.empty() ? "a corner picture" : d->name) << " lies on " << u->nick << " at " << u->cellID;
+                    << (d->name.empty() ? "a corner picture" : d->name) << " lies on " << u->nick << " at " << u->cellID();
             }
         }
         t.waitMs(3000);  // the left hero speaks; the pad's cursor shows the figures of its stack
@@ -649,7 +649,7 @@ TEST(BattleShows, ACrystalsBonusShowsAtTheHudsSizeWhereItWasTaken) {
         ScreenGame& s = *t.scene();
         BattleState& b = t.battle();
         ASSERT_TRUE(t.turnOf(true));
-        BattleProbe(b).addCrystal(HexCell{3, 1}, "Red");
+        BattleProbe(b).addCrystal(HexCell{3, 1}, CrystalColor::Red);
         t.frames(1);
         ASSERT_TRUE(BattleProbe(b).tapCell(HexCell{3, 1}));
         DisplayPtr bonus;

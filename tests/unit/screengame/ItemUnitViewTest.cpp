@@ -23,7 +23,7 @@ TEST(ItemUnitView, MirrorsTheRecord) {
     cat->x = 144;
     cat->y = 70;
     cat->setDir(1);
-    cat->setAct("ATTACK");
+    cat->setAct(Anim::Attack);
     cat->animate(65);  // third frame of ATTACK: 65 / 30 = 2.2
     cat->icoCount = BADGE_FOE;
     cat->setCount(37);
@@ -45,7 +45,7 @@ TEST(ItemUnitView, MirrorsTheRecord) {
     EXPECT_EQ(view.countText()->text, "37");
 
     cat->setDir(-1);
-    cat->setAct("STAY");
+    cat->setAct(Anim::Stay);
     cat->icoCount = BADGE_PLAIN;
     view.sync();
     EXPECT_EQ(view.sprite()->xScale, 1);
