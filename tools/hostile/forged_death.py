@@ -5,9 +5,7 @@ can tell only by following the battle itself: its referee's copy of the duel ref
 of those deaths, and the cheat loses."""
 import hostile as h
 
-args = h.arguments(__doc__)
-server = h.Server(args.server)
-v = h.Verdict("forged deaths")
+args, server, v, prober = h.attack(__doc__, "forged deaths")
 victim = h.lobby(server.port, "76561190000000801", "victim")
 cheat = h.lobby(server.port, "76561190000000802", "cheat", source="127.0.0.2")
 h.pair(server.port, cheat, victim)  # the cheat plays left and sends the obstacles and the order
@@ -27,4 +25,6 @@ victim.wait_for(lambda g: any(m.startswith("x") for m in g), 1.0)
 row = server.ratings().get("76561190000000801")
 v.check(row is None or row[1] >= 1600, "the victim is not rated a loss: %s" % (row,))
 v.check("refused \"t" in server.log(), "the server refused the forged death")
+prober.finish()
+v.hello(prober)
 v.finish(server)

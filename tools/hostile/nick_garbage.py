@@ -6,9 +6,7 @@ import unicodedata
 
 import hostile as h
 
-args = h.arguments(__doc__)
-server = h.Server(args.server)
-v = h.Verdict("nicks")
+args, server, v, prober = h.attack(__doc__, "nicks")
 
 
 def columns(s):
@@ -47,4 +45,6 @@ viewer.wait_for(lambda g: any(m.startswith("l") for m in g))
 stored = server.ratings().get("76561190000000500")
 v.check(stored and stored[0] == "????bad", "the blank nick was refused, the stored one stays: %s" % (stored,))
 v.check("refused a blank nick" in server.log(), "the server logged it")
+prober.finish()
+v.hello(prober)
 v.finish(server)

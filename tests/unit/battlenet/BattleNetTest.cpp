@@ -440,6 +440,31 @@ TEST(DuelTurns, AnOpponentThatNeverSaysItRunsIsPassedByThisGamesTimer) {
     EXPECT_EQ(w.sent.front(), "z");
 }
 
+// A shooter the computer walks to a place to shoot from strikes from there: its second "r" names
+// the cell it now stands on. Any other walk after the first is refused.
+TEST(DuelTurns, AStackThatWalkedMayStillStrikeFromWhereItStands) {
+    Started d;
+    NetDevice& w = d.waiting();
+    const UnitPtr cur = w.b().current();
+    ASSERT_TRUE(cur && !cur->ally);
+    const std::string slot = std::get<std::string>(cur->multID);
+    std::vector<HexCell> free;
+    for (const HexCell& c : cur->arPath) {
+        const bool obstacle = std::any_of(w.b().obstacles().begin(), w.b().obstacles().end(),
+                                          [&](const Obstacle& o) { return o.cell == c; });
+        if (c != BattleState::cellOf(*cur) && !obstacle && !w.b().unitAt(c, true)) free.push_back(c);
+    }
+    ASSERT_GE(free.size(), 2u);
+    const std::string to = free[0].id(), turn = std::to_string(cur->idTurn);
+    EXPECT_EQ(w.net->response("r" + slot + ":" + to + ":RUN:0"), NetVerdict::Applied);
+    EXPECT_EQ(w.net->response("h" + turn + ":" + to), NetVerdict::Applied);
+    EXPECT_TRUE(cur->went);
+    EXPECT_EQ(w.net->response("r" + slot + ":" + to + ":RUN:1"), NetVerdict::Applied);
+    EXPECT_EQ(w.net->response("r" + slot + ":" + free[1].id() + ":RUN:0"), NetVerdict::Rejected);
+    EXPECT_TRUE(w.f.log.contains("that stack has moved already"));
+    EXPECT_EQ(BattleState::cellOf(*cur).id(), to);
+}
+
 TEST(DuelBlows, NumbersAndDeathsAreHeldToWhatTheBlowCanDo) {
     Started d;
     NetDevice& w = d.waiting();

@@ -130,6 +130,35 @@ TEST(Orders, TheCellBeforeTheTargetIsFoundFreeAgain) {
     EXPECT_EQ(parrot->cellID(), before.id());
 }
 
+TEST(Orders, TheWayRoundATakenCellBeforeTheTargetKeepsToTheReach) {
+    OrdersFixture f({{1, stackOf("r1_3", 5)}, {2, stackOf("r1_1", 5)}, {3, stackOf("r1_1", 5)},
+                     {4, stackOf("r1_1", 5)}, {5, stackOf("r1_1", 5)}},
+                    {{1, stackOf("r2_4", 5)}});
+    UnitPtr parrot = f.battle->current();
+    ASSERT_EQ(parrot->id, "r1_3");
+    // The foe five cells along row 1: in reach of a flier of speed 3, over its friends. Friends
+    // stand on every cell before it from this side: the ways round them are longer.
+    const HexCell foe{5, 1};
+    f.put(f.at(11, 1), foe);
+    std::vector<UnitPtr> friends;
+    for (const UnitPtr& u : f.battle->turnList())
+        if (u->ally && u != parrot) friends.push_back(u);
+    size_t next = 0;
+    for (const HexCell& n : hexNeighbors(foe, MAP_W, MAP_H))
+        if (n.x <= foe.x && next < friends.size()) f.put(friends[next++], n);
+    parrot->speed = 3;
+    EXPECT_FALSE(BattleProbe(*f.battle).tapCell(foe));
+    EXPECT_FALSE(f.battle->moving());
+    EXPECT_FALSE(parrot->went);
+    // The way round them is ten cells, the target's included: in reach of speed 8.
+    parrot->speed = 7;
+    EXPECT_FALSE(BattleProbe(*f.battle).tapCell(foe));
+    parrot->speed = 8;
+    EXPECT_TRUE(BattleProbe(*f.battle).tapCell(foe));
+    ASSERT_TRUE(f.battle->path());
+    EXPECT_EQ(f.battle->path()->path.size(), 9u);  // it ends on the cell before the target
+}
+
 TEST(Orders, HotSeatHeroesFollowTheCurrentSide) {
     BattleFixture f;
     f.start(
