@@ -22,7 +22,7 @@ if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
 fi
 seconds=$1
 shift
-all=(xml profile frametable tcp lobby matchserver ratings battle referee)
+all=(xml profile frametable tcp lobby matchserver ratings battle referee record)
 targets=("${@:-${all[@]}}")
 [ "$jobs" -gt 0 ] || jobs=${#targets[@]}
 
@@ -43,7 +43,7 @@ cmake --build "$out" --parallel "${BUILD_JOBS:-$(nproc)}" --target "${targets[@]
 # Seeds: the shipped files each reader takes, and a few sessions of each protocol.
 seeds=$out/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds"/{xml,profile,frametable,tcp,lobby,matchserver,ratings,battle,referee}
+mkdir -p "$seeds"/{xml,profile,frametable,tcp,lobby,matchserver,ratings,battle,referee,record}
 cp data/*.xml "$seeds/xml/"
 find "$res/image" -name '*.json' -exec cp {} "$seeds/frametable/" \;
 profile='{"1":{"money":1500,"level":3,"exp":120,"userAttack":2,"leadership":40,"army":{"1":{"id":"r1_1","count":12}},"stock":[{"name":"r1_2","count":3}],"magic":["fire"],"units":{"r1_1":true},"5":{"win":true,"diff":1}},"optionsDiff":1,"unlockAchievments":[1,0,0]}'
@@ -66,6 +66,15 @@ printf '%s' '10r1:3_1:TP:0;0h1:3_1;0a1:4_1:ATTACK;0f40:11_1:1;0t2:r2_5:11_1;0y;1
 # The same on the copy of the duel (the first byte's second bit): the even start, a walk of each
 # side, then a death no blow dealt.
 printf '%s' '30r1:2_1:RUN:0;0h1:2_1;0y;1r1:10_1:RUN:0;1h2:10_1;1y;0t4:r2_1:11_3;' >"$seeds/referee/copy"
+# Records of arena battles: a few of the default armies and one of fliers, as the arena writes them.
+arena=$root/build/crownhex-arena
+if [ -x "$arena" ]; then
+  "$arena" --res "$res" --battles 3 --seed 1 --record "$seeds/record/default" >/dev/null
+  "$arena" --res "$res" --battles 1 --seed 5 --armies 'r1_3,12; r1_2,10|r2_3,12; r2_5,6' \
+    --record "$seeds/record/fliers" >/dev/null
+fi
+printf 'crownhex-record 1\ndata 0000000000000000\nbattles 1\nbattle 1 seed 1 mission 1 background 2 rounds 200\nleft r1_1,5\nright r2_1,5\nl move 3_3 #00000000\nr act 3_3 from 4_3 #00000000\nl defend #00000000\nend l rounds 2 frames 300 #00000000\n' \
+  >"$seeds/record/hand"
 # The match server's input: top two bits pick the client (3 flushes), the rest a protocol letter.
 python3 - "$seeds/matchserver" <<'PY'
 import sys

@@ -153,7 +153,10 @@ std::optional<std::string> validate(const BattleOrder& order, const BattleView& 
 }
 
 std::optional<std::string> apply(const BattleOrder& order, BattleState& battle) {
-    return battle.carryOut(order);
+    const bool left = battle.current() && battle.current()->ally;
+    std::optional<std::string> why = battle.carryOut(order);
+    if (!why) battle.orderApplied(order, left);
+    return why;
 }
 
 BattleOrder tapOrder(const BattleView& view, HexCell cell, HexCell from) {

@@ -66,6 +66,8 @@ class BattleState : public UnitScene {
     std::optional<std::string> orderRefusal(const BattleOrder& order) const;
     // Carries out an order orderRefusal let through; the reason when the rules found no way.
     std::optional<std::string> carryOut(const BattleOrder& order);
+    // Tells the hooks an order of the left side or the right was carried out (apply does).
+    void orderApplied(const BattleOrder& order, bool left) { hooks_.orderApplied(*this, order, left); }
     // The reach rule of a walk: onto a free field cell of the stack's move area. A stack not
     // selected yet has no move area: fresh, its area is worked out as its selection will.
     std::optional<std::string> reachRefusal(const ItemUnit& u, HexCell cell, bool fresh = false) const;

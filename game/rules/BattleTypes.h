@@ -158,6 +158,7 @@ struct BattleResult {
 };
 
 class BattleState;
+struct BattleOrder;
 
 // What the rules ask of the world around them: pictures, sounds, texts, the profile's counters,
 // the computer opponent. Every call has a harmless default so the rules run with nothing attached.
@@ -182,6 +183,8 @@ class BattleHooks {
     virtual void tutorialShown(const std::string& /*flag*/) {}
     // The current stack is the computer's: decide (it acts through the state's orders).
     virtual void computerTurn(BattleState& /*battle*/) {}
+    // An order was carried out for a stack of the left side or the right; a record keeps it.
+    virtual void orderApplied(BattleState& /*battle*/, const BattleOrder& /*order*/, bool /*left*/) {}
     virtual void stackAdded(ItemUnit& /*unit*/) {}
     virtual void stackRemoved(ItemUnit& /*unit*/) {}
     virtual void crystalTaken(const Crystal& /*crystal*/, ItemUnit& /*by*/) {}

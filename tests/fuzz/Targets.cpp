@@ -361,6 +361,7 @@ const std::vector<Target>& targets() {
         {"xml", xmlReader},       {"profile", profileAndSettings}, {"frametable", frameTables},
         {"tcp", tcpFraming},      {"lobby", lobbyMessages},        {"matchserver", matchServerMessages},
         {"ratings", ratingsFile}, {"battle", battleMessages},       {"referee", refereeMessages},
+        {"record", battleRecords},
     };
     return all;
 }

@@ -18,5 +18,7 @@ const Target* find(const std::string& name);
 
 // The online battle's message handler (its own file: it needs the duel fixture).
 void battleMessages(const uint8_t* data, size_t size);
+// The arena's battle records, read and played back (its own file: it needs the arena).
+void battleRecords(const uint8_t* data, size_t size);
 
 }  // namespace ch::fuzz

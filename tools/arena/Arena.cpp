@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "engine/Clock.h"
@@ -17,12 +18,13 @@
 
 namespace ch::arena {
 
-std::shared_ptr<GameData> loadData(const std::string& path, Log& log, std::string* error) {
+std::shared_ptr<GameData> loadData(const std::string& path, Log& log, std::string* error, std::string* version) {
     const std::optional<std::string> text = Files::readFile(path);
     if (!text) {
         if (error) *error = "cannot read the game data " + path;
         return nullptr;
     }
+    if (version) *version = dataVersion(*text);
     XmlParseResult r = XmlParser::parseXmlText(*text);
     if (!r.ok() || !r.node) {
         if (error) *error = "the game data " + path + " is not readable: " + r.error;
@@ -102,6 +104,12 @@ std::optional<ArmyPair> missionArmies(const GameData& data, const std::string& m
 }
 
 Outcome play(const World& world, uint64_t seed, ItemAnima* shared) {
+    ComputerHooks hooks;
+    return playWith(world, seed, shared, hooks, nullptr);
+}
+
+Outcome playWith(const World& world, uint64_t seed, ItemAnima* shared, BattleHooks& hooks,
+                 const std::function<bool()>& stop, int* background) {
     Log log;
     log.setEcho(false);
     Clock clock;
@@ -113,12 +121,15 @@ Outcome play(const World& world, uint64_t seed, ItemAnima* shared) {
     ItemAnima& art = shared ? *shared : *own;
     HexaGrid grid;
     HexaPath paths(log);
-    ComputerHooks hooks;
 
     BattleSetup s;
     s.kind = BattleKind::Campaign;
     s.missionNumber = world.missionNumber;
-    s.background = world.background > 0 ? world.background : cosmetic.oneTo(6);
+    // Drawn whether or not it is given, so a battle of a given background decorates its border
+    // as the battle that drew it did.
+    const int drawn = cosmetic.oneTo(6);
+    s.background = world.background > 0 ? world.background : drawn;
+    if (background) *background = s.background;
     s.computerBothSides = true;
     s.optionsDiff = 2;
     // The in-battle lessons would hold the battle for a player who isn't there.
@@ -132,7 +143,7 @@ Outcome play(const World& world, uint64_t seed, ItemAnima* shared) {
     Outcome out;
     BattleState battle(BattleServices{log, clock, random, cosmetic, art, grid, paths}, std::move(s), hooks);
     if (!battle.startBattle()) return out;
-    while (!battle.battleOver()) {
+    while (!battle.battleOver() && !(stop && stop())) {
         if (battle.round() > world.roundCap) break;
         // Frames in which nothing but the sprites and the turn timer run on pass at once.
         if (const int quiet = world.everyFrame ? 0 : battle.quietFrames(FRAME_MS, 1 << 20); quiet > 0) {
@@ -151,35 +162,46 @@ Outcome play(const World& world, uint64_t seed, ItemAnima* shared) {
     return out;
 }
 
-Summary run(const World& world, int battles, uint64_t seed, int jobs) {
-    Summary sum;
-    sum.battles = std::max(0, battles);
-    sum.outcomes.resize(size_t(sum.battles));
-    const auto t0 = std::chrono::steady_clock::now();
+void spread(int count, int jobs, const std::string& resDir, const std::function<void(int, ItemAnima&)>& each) {
     std::atomic<int> next{0};
     auto worker = [&] {
         Log log;
         log.setEcho(false);
-        Files files("", world.resDir);
+        Files files("", resDir);
         ItemAnima art(files, log);
-        for (int i = next++; i < sum.battles; i = next++)
-            sum.outcomes[size_t(i)] = play(world, seed + uint64_t(i), &art);
+        for (int i = next++; i < count; i = next++) each(i, art);
     };
-    jobs = std::max(1, std::min(jobs, std::max(1, sum.battles)));
+    jobs = std::max(1, std::min(jobs, std::max(1, count)));
     if (jobs == 1) {
         worker();
-    } else {
-        std::vector<std::thread> pool;
-        for (int j = 0; j < jobs; ++j) pool.emplace_back(worker);
-        for (auto& t : pool) t.join();
+        return;
     }
-    sum.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::vector<std::thread> pool;
+    for (int j = 0; j < jobs; ++j) pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
+}
+
+void tally(Summary& sum) {
     for (const Outcome& o : sum.outcomes) {
         (o.winner == Winner::Left ? sum.leftWins : o.winner == Winner::Right ? sum.rightWins : sum.draws)++;
         sum.rounds += o.rounds;
         sum.frames += o.frames;
         sum.maxRounds = std::max(sum.maxRounds, o.rounds);
     }
+}
+
+Summary run(const World& world, int battles, uint64_t seed, int jobs, std::vector<RecordedBattle>* record) {
+    Summary sum;
+    sum.battles = std::max(0, battles);
+    sum.outcomes.resize(size_t(sum.battles));
+    if (record) record->assign(size_t(sum.battles), RecordedBattle{});
+    const auto t0 = std::chrono::steady_clock::now();
+    spread(sum.battles, jobs, world.resDir, [&](int i, ItemAnima& art) {
+        const uint64_t s = seed + uint64_t(i);
+        sum.outcomes[size_t(i)] = record ? recordBattle(world, s, (*record)[size_t(i)], &art) : play(world, s, &art);
+    });
+    sum.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    tally(sum);
     return sum;
 }
 

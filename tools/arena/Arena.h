@@ -1,14 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/rules/BattleRecord.h"
 #include "game/rules/BattleTypes.h"
 
 namespace ch {
 
+class BattleHooks;
 class GameData;
 class ItemAnima;
 class Log;
@@ -35,6 +38,7 @@ struct Outcome {
 // What every battle of a run shares: the game data and where the animation tables lie.
 struct World {
     std::shared_ptr<GameData> data;
+    std::string dataVersion;  // of the data file, for records
     std::string resDir;
     int background = 0;  // 0: drawn per battle
     int missionNumber = 1;
@@ -45,8 +49,9 @@ struct World {
     bool everyFrame = false;
 };
 
-// The game data of a file; null and *error set when it can't be read.
-std::shared_ptr<GameData> loadData(const std::string& path, Log& log, std::string* error);
+// The game data of a file; null and *error set when it can't be read. *version: its dataVersion.
+std::shared_ptr<GameData> loadData(const std::string& path, Log& log, std::string* error,
+                                   std::string* version = nullptr);
 // Both armies of "LEFT|RIGHT" army strings; an unknown unit or an empty side sets *error.
 std::optional<ArmyPair> armiesFrom(const GameData& data, const std::string& text, std::string* error);
 // The warrior's campaign mission: its enemy at normal difficulty on the right, against `left`.
@@ -57,6 +62,10 @@ std::optional<ArmyPair> missionArmies(const GameData& data, const std::string& m
 // tables can be shared by the battles of one thread (they are read once); without, a battle
 // reads its own.
 Outcome play(const World& world, uint64_t seed, ItemAnima* art = nullptr);
+// The same battle with other hooks deciding for the stacks; it stops early when stop says so.
+// *background: the one the battle was fought on.
+Outcome playWith(const World& world, uint64_t seed, ItemAnima* art, BattleHooks& hooks,
+                 const std::function<bool()>& stop, int* background = nullptr);
 
 struct Summary {
     int battles = 0;
@@ -70,8 +79,31 @@ struct Summary {
     std::vector<Outcome> outcomes;  // in battle order, whatever the jobs
 };
 
-// Battles seed, seed + 1, ... spread over `jobs` threads.
-Summary run(const World& world, int battles, uint64_t seed, int jobs);
+// Battles seed, seed + 1, ... spread over `jobs` threads; with record, each battle's record.
+Summary run(const World& world, int battles, uint64_t seed, int jobs,
+            std::vector<RecordedBattle>* record = nullptr);
+
+// ---- records (Replay.cpp)
+// One battle as play() fights it, its set-up and every order applied written into *out.
+Outcome recordBattle(const World& world, uint64_t seed, RecordedBattle& out, ItemAnima* art = nullptr);
+// The record of a run: the battles' records under the game data's version.
+BattleRecord recordOf(const World& world, std::vector<RecordedBattle> battles);
+
+struct Replayed {
+    Outcome outcome;
+    std::optional<RecordFault> fault;  // where the battle could not be played back
+};
+// One recorded battle played back: its orders through validate and apply at the turns the
+// computer had, nothing decided. number: the battle's place in its record, for the fault.
+Replayed replayBattle(const World& world, const RecordedBattle& battle, int number, ItemAnima* art = nullptr);
+
+struct ReplaySummary {
+    Summary summary;
+    std::optional<RecordFault> fault;  // the first battle that could not be played back
+};
+// Every battle of a record on `world`'s game data and pictures; a record of other game data is
+// refused at its first battle.
+ReplaySummary replay(const World& world, const BattleRecord& record, int jobs);
 
 }  // namespace arena
 
