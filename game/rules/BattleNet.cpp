@@ -6,6 +6,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "game/rules/GameData.h"
 
 namespace ch {
@@ -292,8 +293,13 @@ NetVerdict BattleNet::onPlayer(const std::string& msg, const BattleMessage& m) {
     opponentNick_ = m.fields[0];
     opponentRating_ = m.fields[1];
     BattleState& b = battle_;
-    std::stable_sort(b.turnList_.begin(), b.turnList_.end(),
-                     [](const UnitPtr& x, const UnitPtr& y) { return x->speed > y->speed; });
+    // Side "l" fixes the order for the whole duel: which side goes first among equal speeds is
+    // drawn once, here, and the "o" tells the other device.
+    const bool ownFirst = side_ != "l" || b.services_.random.next() < 0.5;
+    std::stable_sort(b.turnList_.begin(), b.turnList_.end(), [ownFirst](const UnitPtr& x, const UnitPtr& y) {
+        if (x->speed != y->speed) return x->speed > y->speed;
+        return x->ally == ownFirst && y->ally != ownFirst;
+    });
     if (side_ == "l") {
         std::string order = "o";
         int n = 0;

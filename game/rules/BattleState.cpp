@@ -247,6 +247,7 @@ void BattleState::placeArmies() {
             if (u->id.substr(0, 2) == race) u->sprite.tint = TINT_GREY;
     }
     for (auto& u : turnList_) hooks_.stackAdded(*u);
+    drawFirstSide();
     sortTurnList();
 }
 

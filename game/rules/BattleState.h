@@ -259,6 +259,8 @@ class BattleState : public UnitScene {
     void showTutorials();
     void sortDepth();
     void sortTurnList();
+    // Which side goes first among equal speeds, drawn once a round from the rules' source.
+    void drawFirstSide();
     void stepMovement();
     void arrive(ItemUnit& unit);
     void pickUpCrystal(HexCell cell);
@@ -343,6 +345,7 @@ class BattleState : public UnitScene {
     bool actedInChain_ = false;
     bool roundDue_ = false;  // a round the chain left to the next frame
     HexCell markedCell_;
+    bool leftFirst_ = true;  // the left side goes first among equal speeds this round
 
     std::vector<std::string> battleLog_;
     int numDesc_ = 0;

@@ -29,10 +29,18 @@ void BattleState::sortTurnList() {
         std::stable_sort(turnList_.begin(), turnList_.end(),
                          [](const UnitPtr& a, const UnitPtr& b) { return a->idTurn < b->idTurn; });
     } else {
-        // Stable from the previous order, so equal speeds keep their places and a seed replays.
-        std::stable_sort(turnList_.begin(), turnList_.end(),
-                         [](const UnitPtr& a, const UnitPtr& b) { return a->speed > b->speed; });
+        // Among equal speeds the side drawn for the round goes first; within a side the stable
+        // sort keeps the previous order, so a seed replays.
+        std::stable_sort(turnList_.begin(), turnList_.end(), [this](const UnitPtr& a, const UnitPtr& b) {
+            if (a->speed != b->speed) return a->speed > b->speed;
+            return a->ally == leftFirst_ && b->ally != leftFirst_;
+        });
     }
+}
+
+void BattleState::drawFirstSide() {
+    // The tutorial battle's lessons are written for the player's stack going first.
+    leftFirst_ = isTutorial() || services_.random.next() < 0.5;
 }
 
 void BattleState::selectedUnit(int index, UnitPtr stack) {
@@ -313,6 +321,12 @@ void BattleState::newRound() {
     }
     ++round_;
     hooks_.roundBanner(round_);
+    if (setup_.kind != BattleKind::NetworkHuman) {
+        // The last hand-over sorted the list by speed; the new draw only reorders equal speeds.
+        // Speeds the restore gives back count from the next hand-over, as they always have.
+        drawFirstSide();
+        sortTurnList();
+    }
     restoreAllStats();
     selectedUnit(1);
 }

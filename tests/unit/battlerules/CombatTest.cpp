@@ -246,9 +246,9 @@ TEST(Summon, MinionsByDifficultyOnAFreeCell) {
 TEST(Summon, TheComputersOverlordSummonsWhenItsAnimationEnds) {
     BattleFixture f;
     f.hooks.computer = [](BattleState& b) { b.current()->setAct(Anim::Summoning); };
-    f.start(BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 3)}}, {{1, stackOf("r3_1", 1)}},
-                                   4));
-    // Equal speeds: the lion, placed first, acts first.
+    UnitRecord lion = stackOf("r1_1", 3);
+    lion.speed = 5;  // faster than the overlord, so it acts first
+    f.start(BattleFixture::setupOf(BattleKind::Campaign, {{1, lion}}, {{1, stackOf("r3_1", 1)}}, 4));
     ASSERT_EQ(f.battle->current()->nick, "lion");
     ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
     UnitPtr overlord = f.battle->current();

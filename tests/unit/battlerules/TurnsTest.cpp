@@ -166,18 +166,40 @@ TEST(TurnOrder, FastestFirstAndASlowedStackFallsBack) {
     EXPECT_EQ(f.battle->current()->defense, 3);  // the defend bonus is gone with the restore
 }
 
-TEST(TurnOrder, EqualSpeedsKeepThePlacementOrder) {
+// Among equal speeds the side drawn for the round goes first, each side's stacks in their
+// placement order; over the rounds both sides get the first move.
+TEST(TurnOrder, EqualSpeedsGoSideBySideAsDrawnEachRound) {
     BattleFixture f;
-    // Three stacks of speed 4: two lions by slot, then the gorilla; the order never changes.
+    // Three stacks of speed 4: two lions by slot, then the gorilla.
     f.start(BattleFixture::setupOf(BattleKind::Hotseat, {{2, stackOf("r1_1", 2)}, {1, stackOf("r1_1", 1)}},
                                    {{1, stackOf("r2_5", 3)}}));
-    for (int round = 1; round <= 3; ++round) {
+    int leftFirst = 0;
+    const int rounds = 40;
+    for (int round = 1; round <= rounds; ++round) {
         std::vector<int> counts;
         for (int i = 0; i < 3; ++i) {
             counts.push_back(f.battle->current()->count);
             ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
         }
-        EXPECT_EQ(counts, (std::vector<int>{1, 2, 3})) << round;
+        const bool left = counts == std::vector<int>{1, 2, 3};
+        EXPECT_TRUE(left || counts == (std::vector<int>{3, 1, 2})) << round;
+        leftFirst += left;
+    }
+    EXPECT_GT(leftFirst, rounds / 5);
+    EXPECT_LT(leftFirst, rounds - rounds / 5);
+}
+
+// The tutorial battle's lessons are written for the player's stack going first.
+TEST(TurnOrder, TheTutorialBattleAlwaysStartsWithThePlayersSide) {
+    BattleFixture f;
+    BattleSetup s = BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 1)}},
+                                           {{1, stackOf("r2_5", 3)}}, 0);
+    s.optionsAi = false;
+    f.start(std::move(s));
+    for (int round = 1; round <= 10; ++round) {
+        EXPECT_TRUE(f.battle->current()->ally) << round;
+        ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
+        ASSERT_TRUE(BattleProbe(*f.battle).clickDefense());
     }
 }
 

@@ -71,7 +71,10 @@ Shot halve(const Shot& s) {
 }
 
 struct Game {
-    explicit Game(const std::string& build, int w, int h, bool drawEachStep) : t(build, w, h) {
+    explicit Game(const std::string& build, int w, int h, bool drawEachStep, uint64_t seed = 1) : t(build, w, h) {
+        // As the driver's --seed sets them: the rules' source and the cosmetic one after it.
+        t.engine->random.reseed(seed);
+        t.engine->cosmetic.reseed(seed + 1);
         registerScenes(t.game->director);
         registerKitScene(t.game->director);
         t.engine->drawEachStep = drawEachStep;
@@ -93,7 +96,12 @@ struct SceneCase {
     const char* reference;  // under tests/fixtures/shots
     const char* build;
     std::vector<std::string> route;
+    uint64_t seed = 1;
 };
+
+// The battle of the route as tests/e2e/battle_windows.drive plays it: a seed whose first rounds
+// give the player's side the first move among equal speeds, as the script's story needs.
+constexpr uint64_t kBattleSeed = 4;
 
 TEST(Screenshot, ScenesLookAsTheyDid) {
     const std::vector<SceneCase> cases = {
@@ -101,14 +109,15 @@ TEST(Screenshot, ScenesLookAsTheyDid) {
          "windows",
          {"write-doc user01 {\"1\":{\"1\":{\"win\":true,\"diff\":2}}}", "frames 8", "wait 900",
           "move 640 200"}},
-        {"battle_windows.png", "windows", battleRoute()},
+        {"battle_windows.png", "windows", battleRoute(), kBattleSeed},
         {"battle_aim_windows.png", "windows",
          [] {
              auto r = battleRoute();
              r.insert(r.end(), {"move 700 400", "tap cell_6_5", "wait 2700", "tap cell_4_1", "wait 6000",
-                                "move 758 350", "wait 100", "expect-visible unit_info"});
+                                "move 720 390", "wait 100", "expect-visible unit_info"});
              return r;
-         }()},
+         }(),
+         kBattleSeed},
         {"map_android.png",
          "android",
          {"write-doc user01 "
@@ -119,7 +128,7 @@ TEST(Screenshot, ScenesLookAsTheyDid) {
     };
     for (const SceneCase& c : cases) {
         SCOPED_TRACE(c.reference);
-        Game g(c.build, 1280, 720, false);
+        Game g(c.build, 1280, 720, false, c.seed);
         ASSERT_EQ(g.run(c.route), 0);
         const Shot now = halve(g.shot());
         const Shot ref = readPng(std::string(CROWNHEX_SOURCE_DIR) + "/tests/fixtures/shots/" + c.reference);

@@ -28,7 +28,7 @@ struct Battle : BattleSceneGame {
 TEST(BattleInput, ConsolePadWalksDefendsAndFollowsEachSelection) {
     Battle t("ouya");
     t.game->setHotseat(true);
-    t.army({{"r1_1", 5}}, {{"r2_1", 5}});
+    t.army({{"r1_1", 5}}, {{"r2_4", 5}});  // the lions are the faster: theirs is every round's first turn
     t.open();
     ScreenGame& s = *t.scene();
     BattleState& b = t.battle();
@@ -45,7 +45,7 @@ TEST(BattleInput, ConsolePadWalksDefendsAndFollowsEachSelection) {
     ASSERT_TRUE(t.until([&] { return b.current() && b.current() != lions; }));
     t.frames(1);
     EXPECT_EQ(s.fieldCursor().cell().id(), BattleState::cellOf(*b.current()).id());
-    t.key("buttonR1");  // the snakes too
+    t.key("buttonR1");  // the turtles too
     ASSERT_TRUE(t.turnOf(true));
     t.frames(1);
     EXPECT_EQ(s.fieldCursor().cell().id(), BattleState::cellOf(*lions).id());
@@ -80,7 +80,7 @@ TEST(BattleInput, ConsolePadWalksDefendsAndFollowsEachSelection) {
 TEST(BattleInput, DesktopArrowsAndEnterThenTheMouseTakesOver) {
     Battle t("windows");
     t.game->setHotseat(true);
-    t.army({{"r1_1", 5}}, {{"r2_1", 5}});
+    t.army({{"r1_1", 5}}, {{"r2_4", 5}});  // the faster lions have the first turn
     t.open();
     ScreenGame& s = *t.scene();
     BattleState& b = t.battle();

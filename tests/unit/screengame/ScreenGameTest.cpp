@@ -227,7 +227,7 @@ TEST(ScreenGame, TutorialPauseAndTheButtonsWithoutWindows) {
 TEST(ScreenGame, DefenseLessonHoldsTheBattleUntilItIsAnswered) {
     BattleGame t;
     t.game->setMissionId("3");
-    t.army({{"r1_1", 5}}, {{"r2_1", 1}});
+    t.army({{"r1_1", 5}}, {{"r2_4", 1}});  // the lions, the faster, have the first turn
     t.open();
     ScreenGame& s = *t.scene();
     EXPECT_TRUE(t.battle().paused());
@@ -254,7 +254,7 @@ TEST(ScreenGame, EscapeOpensThePauseWindowAndTheSpellBookWaitsForIt) {
     t.game->setMissionId("2");
     t.game->profile->login_obj_set_item_count("manaMax", 30);
     t.game->profile->setFlag("tutor_3", true);  // no crystal lesson in the way
-    t.army({{"r1_1", 5}}, {{"r2_1", 1}});
+    t.army({{"r1_1", 5}}, {{"r2_4", 1}});  // the lions, the faster, have the first turn
     t.open();
     t.engine->queueKey("escape", KeyEvent::Phase::Down);
     t.frames(1);
