@@ -150,7 +150,7 @@ long statusKb(const char* key) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: bench_frame [--res DIR] [--size WxH] [--no-keep] battle FRAMES | scenes | memory FRAMES | "
+                 "usage: bench_frame [--res DIR] [--size WxH] [--seed N] [--no-keep] battle FRAMES | scenes | memory FRAMES | "
                  "route\n");
     return 2;
 }
@@ -161,11 +161,16 @@ int main(int argc, char** argv) {
     ch::EngineConfig ec;
     ec.headless = true;
     ec.echoLog = false;
+    // Among equal speeds the side to move first is drawn each round: on this seed the player's
+    // cats open mission 1, which the route's taps are written for.
+    ec.seed = 2;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--res" && i + 1 < argc)
             ec.resDir = argv[++i];
+        else if (a == "--seed" && i + 1 < argc)
+            ec.seed = std::strtoull(argv[++i], nullptr, 10);
         else if (a == "--no-keep")
             ec.keepUnusedPictures = false;
         else if (a == "--size" && i + 1 < argc) {
