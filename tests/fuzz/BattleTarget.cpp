@@ -1,23 +1,10 @@
 // The online battle reads whatever the opponent's device sends through the server.
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "tests/fuzz/Targets.h"
 #include "tests/unit/battlenet/DuelFixture.h"
 
 namespace ch::fuzz {
-
-namespace {
-
-void require(bool ok, const std::string& what) {
-    if (!ok) {
-        std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
-        std::abort();
-    }
-}
-
-}  // namespace
 
 // Each ";" ends one message to side "r" of a duel whose armies are on the field; after each, a
 // frame passes. A refused message changes nothing, and the battle stays whole whatever arrives.
@@ -40,12 +27,12 @@ void battleMessages(const uint8_t* data, size_t size) {
         const size_t lines = r.f.log.lines().size();
         const NetVerdict v = r.net->response(m);
         if (v == NetVerdict::Rejected || v == NetVerdict::Ignored) {
-            require(BattleNet::digest(r.b()) == before, "a refused message changed the battle: " + m);
-            require(r.f.log.lines().size() <= lines + 1, "a refused message logged more than a line: " + m);
+            check(BattleNet::digest(r.b()) == before, "a refused message changed the battle: " + m);
+            check(r.f.log.lines().size() <= lines + 1, "a refused message logged more than a line: " + m);
         }
         r.frame();
         const std::string broken = brokenInvariant(r.b());
-        require(broken.empty(), broken + " after " + m);
+        check(broken.empty(), broken + " after " + m);
     };
     std::string msg;
     for (size_t i = 0; i < size && !r.b().battleOver(); ++i) {

@@ -1,6 +1,4 @@
 // A battle record comes from a file anyone may have cut, edited or made by hand.
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "engine/Log.h"
@@ -10,36 +8,20 @@
 
 namespace ch::fuzz {
 
-namespace {
-
-void require(bool ok, const std::string& what) {
-    if (!ok) {
-        std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
-        std::abort();
-    }
-}
-
-std::string resDir() {
-    const char* env = std::getenv("CROWNHEX_RES");
-    return env && *env ? env : CROWNHEX_RES_DIR;
-}
-
-}  // namespace
-
 // A record the reader takes is written back to the same text it reads again; its first battle,
 // played back on the shipped data for a few rounds, ends or stops at a fault, never anything worse.
 void battleRecords(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const RecordReading reading = readRecord(text);
     if (reading.fault) {
-        require(!reading.fault->why.empty(), "a fault without a reason");
+        check(!reading.fault->why.empty(), "a fault without a reason");
         return;
     }
     const std::string written = writeRecord(reading.record);
     const RecordReading again = readRecord(written);
-    require(!again.fault, "a record read back from its own writing has a fault: " +
+    check(!again.fault, "a record read back from its own writing has a fault: " +
                               (again.fault ? again.fault->text() : std::string()));
-    require(writeRecord(again.record) == written, "a record does not write back as it reads");
+    check(writeRecord(again.record) == written, "a record does not write back as it reads");
     if (reading.record.battles.empty()) return;
 
     static const arena::World world = [] {
@@ -49,13 +31,13 @@ void battleRecords(const uint8_t* data, size_t size) {
         w.resDir = resDir();
         std::string error;
         w.data = arena::loadData(w.resDir + "/data/data.xml", log, &error, &w.dataVersion);
-        require(w.data != nullptr, "no game data for the record target: " + error);
+        check(w.data != nullptr, "no game data for the record target: " + error);
         return w;
     }();
     RecordedBattle first = reading.record.battles.front();
     first.roundCap = std::min(first.roundCap, 3);
     const arena::Replayed r = arena::replayBattle(world, first, 1);
-    if (r.fault) require(!r.fault->why.empty(), "a replay fault without a reason");
+    if (r.fault) check(!r.fault->why.empty(), "a replay fault without a reason");
 }
 
 }  // namespace ch::fuzz

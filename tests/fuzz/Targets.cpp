@@ -40,19 +40,6 @@ std::string text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// A finding the sanitizers would not see: a broken promise of the code under test.
-void check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "fuzz check failed: %s\n", what);
-        std::abort();
-    }
-}
-
-std::string resDir() {
-    const char* env = std::getenv("CROWNHEX_RES");
-    return env && *env ? env : CROWNHEX_RES_DIR;
-}
-
 // A documents folder of this process, emptied for each input that writes files.
 const fs::path& docsDir() {
     static const fs::path dir = fs::temp_directory_path() / ("crownhex-fuzz-" + std::to_string(::getpid()));
@@ -364,6 +351,18 @@ const std::vector<Target>& targets() {
         {"record", battleRecords},
     };
     return all;
+}
+
+std::string resDir() {
+    const char* env = std::getenv("CROWNHEX_RES");
+    return env && *env ? env : CROWNHEX_RES_DIR;
+}
+
+void check(bool ok, std::string_view what) {
+    if (!ok) {
+        std::fprintf(stderr, "fuzz check failed: %.*s\n", static_cast<int>(what.size()), what.data());
+        std::abort();
+    }
 }
 
 const Target* find(const std::string& name) {
