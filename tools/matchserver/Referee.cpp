@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "game/rules/HexCell.h"
+#include "game/rules/BattleNet.h"
 
 namespace ch {
 
@@ -10,37 +10,6 @@ namespace {
 
 constexpr int kArmy = 5;
 constexpr int kMaxObstacles = 40;
-
-std::vector<std::string> fieldsOf(const std::string& msg) {
-    std::vector<std::string> out;
-    if (msg.size() < 2) return out;
-    size_t from = 1;
-    while (true) {
-        const size_t colon = msg.find(':', from);
-        out.push_back(msg.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
-        if (colon == std::string::npos) return out;
-        from = colon + 1;
-    }
-}
-
-// Digits only, at most nine.
-std::optional<int> whole(const std::string& s) {
-    if (s.empty() || s.size() > 9) return std::nullopt;
-    int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
-bool isCell(const std::string& s) {
-    const size_t bar = s.find('_');
-    if (bar == std::string::npos) return false;
-    const auto x = whole(s.substr(0, bar));
-    const auto y = whole(s.substr(bar + 1));
-    return x && y && HexCell{*x, *y}.onField();
-}
 
 // "r1_4": a letter, then digits and "_".
 bool isUnitId(const std::string& s) {
@@ -79,7 +48,8 @@ Referee::Verdict Referee::message(uint64_t match, char side, const std::string& 
 
 Referee::Verdict Referee::check(Duel& d, char side, const std::string& msg) {
     const char letter = msg[0];
-    const std::vector<std::string> f = fieldsOf(msg);
+    const auto split = splitBattleMessage(msg);
+    const std::vector<std::string> f = split ? split->fields : std::vector<std::string>{};
     const int me = sideIndex(side);
     switch (letter) {
         case 'z':
@@ -90,9 +60,9 @@ Referee::Verdict Referee::check(Duel& d, char side, const std::string& msg) {
             if (side != 'l') return refuse("side \"r\" lays no obstacles");
             if (d.armies[me] > 0 || d.ordered) return refuse("obstacles come before the army");
             if (f.size() != 3) return refuse("\"d\" needs picture, column and row");
-            if (!whole(f[0])) return refuse("no such obstacle picture");
+            if (!wholeField(f[0])) return refuse("no such obstacle picture");
             const std::string cell = f[1] + "_" + f[2];
-            if (!isCell(cell)) return refuse("cell is not on the field");
+            if (!cellField(cell)) return refuse("cell is not on the field");
             if (!d.taken.insert(cell).second) return refuse("cell is taken");
             if (++d.obstacles > kMaxObstacles) return refuse("too many obstacles");
             return {};
@@ -100,13 +70,13 @@ Referee::Verdict Referee::check(Duel& d, char side, const std::string& msg) {
         case 'u': {
             if (d.ordered || d.armies[me] >= kArmy) return refuse("the army is complete");
             if (f.size() != 4) return refuse("\"u\" needs slot, unit, count and cell");
-            const auto slot = whole(f[0]);
+            const auto slot = wholeField(f[0]);
             if (!slot || *slot < 1 || *slot > kArmy) return refuse("slot is not 1 to 5");
             if (!d.slots[me].insert(*slot).second) return refuse("slot came twice");
             if (!isUnitId(f[1])) return refuse("not a unit id");
-            const auto count = whole(f[2]);
+            const auto count = wholeField(f[2]);
             if (!count || *count < 1) return refuse("count is not a positive whole number");
-            if (!isCell(f[3])) return refuse("cell is not on the field");
+            if (!cellField(f[3])) return refuse("cell is not on the field");
             if (!d.taken.insert(f[3]).second) return refuse("cell is taken");
             ++d.armies[me];
             d.stacks.push_back(Stack{side, f[1], f[3], false});
@@ -141,31 +111,31 @@ Referee::Verdict Referee::check(Duel& d, char side, const std::string& msg) {
     // The rest belongs to a battle under way.
     if (!d.ordered) return refuse("the battle has not begun");
     auto turnField = [&](const std::string& s) -> std::optional<int> {
-        const auto t = whole(s);
+        const auto t = wholeField(s);
         if (!t || !d.byTurn.count(*t)) return std::nullopt;
         return t;
     };
     switch (letter) {
         case 'r':
-            if (f.size() != 4 || !isCell(f[1]) || (f[2] != "RUN" && f[2] != "TP") || (f[3] != "0" && f[3] != "1"))
+            if (f.size() != 4 || !cellField(f[1]) || (f[2] != "RUN" && f[2] != "TP") || (f[3] != "0" && f[3] != "1"))
                 return refuse("\"r\" reads slot:cell:RUN|TP:0|1");
             return {};
         case 'h':
-            if (f.size() != 2 || !turnField(f[0]) || !isCell(f[1])) return refuse("\"h\" reads turn:cell");
+            if (f.size() != 2 || !turnField(f[0]) || !cellField(f[1])) return refuse("\"h\" reads turn:cell");
             return {};
         case 'a':
-            if (f.size() != 3 || !isCell(f[1]) || (f[2] != "ATTACK" && f[2] != "HEAL"))
+            if (f.size() != 3 || !cellField(f[1]) || (f[2] != "ATTACK" && f[2] != "HEAL"))
                 return refuse("\"a\" reads slot:cell:ATTACK|HEAL");
             return {};
         case 'f': {
             const bool heal = f.size() == 4;
-            if ((f.size() != 3 && !heal) || !whole(f[0]) || !isCell(f[1]) || (f[2] != "0" && f[2] != "1") ||
+            if ((f.size() != 3 && !heal) || !wholeField(f[0]) || !cellField(f[1]) || (f[2] != "0" && f[2] != "1") ||
                 (heal && (f[2] != "0" || f[3] != "1")))
                 return refuse("\"f\" reads amount:cell:0|1 or amount:cell:0:1");
             return {};
         }
         case 't': {
-            if (f.size() != 3 || !isCell(f[2])) return refuse("\"t\" reads turn:unit:cell");
+            if (f.size() != 3 || !cellField(f[2])) return refuse("\"t\" reads turn:unit:cell");
             const auto t = turnField(f[0]);
             if (!t) return refuse("no stack with that turn");
             Stack& s = d.stacks[d.byTurn[*t]];
