@@ -32,6 +32,8 @@ echo "hello with silent sockets: $line"
 awk -v m="$ms" 'BEGIN {exit !(m < 100)}' || { echo "  FAILED: over 100 ms"; failed=1; }
 stop_server
 
+# A fresh database, so it takes this file in: one that has imported a file never imports another.
+rm -f "$work"/ratings.db*
 ratings_file 265000
 start_server
 "$load" game "$port" 111 222

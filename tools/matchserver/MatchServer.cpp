@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -23,13 +24,20 @@ namespace ch {
 
 namespace {
 
-// Battle messages go to the opponent exactly as they came.
+// Battle messages go to the opponent exactly as they came. A NUL counts as one, as far as the
+// referee is concerned, which refuses it.
+constexpr auto kRelayed = [] {
+    std::array<bool, 256> letters{};
+    for (char ch : std::string_view("udorhaftyez\0", 12)) letters[static_cast<unsigned char>(ch)] = true;
+    return letters;
+}();
+
 bool isRelayed(char letter) {
-    return std::strchr("udorhaftyez", letter) != nullptr;
+    return kRelayed[static_cast<unsigned char>(letter)];
 }
 
 // A message as a log line shows it: printable ASCII, at most 40 characters.
-std::string shownMessage(const std::string& msg) {
+std::string shownMessage(std::string_view msg) {
     std::string out;
     for (char ch : msg.substr(0, 40)) out += (ch >= 32 && ch < 127) ? ch : '?';
     return msg.size() > 40 ? out + "..." : out;
@@ -85,7 +93,7 @@ MatchServer::MatchServer(Log& log, Random& random, MatchServerSettings settings)
       duelRules_(loadDuelRules(log, settings_.resDir)),
       referee_(settings_.duel, duelRules_.get()) {
     ratings_.load();
-    lastSweepMs_ = now();
+    lastSweepMs_ = readClock();
 }
 
 MatchServer::~MatchServer() {
@@ -97,10 +105,10 @@ MatchServer::~MatchServer() {
     if (pollFd_ >= 0) ::close(pollFd_);
 }
 
-int64_t MatchServer::now() const {
-    if (settings_.clock) return settings_.clock();
+int64_t MatchServer::readClock() {
+    if (settings_.clock) return nowMs_ = settings_.clock();
     using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return nowMs_ = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 std::string MatchServer::cleanNick(const std::string& raw, size_t maxBytes, size_t maxColumns) {
@@ -195,6 +203,7 @@ void MatchServer::shutdown() {
     throttled_.clear();
     live_.clear();
     greeted_ = 0;
+    readClock();
     connectionLog_.flush(now(), true);
     refusalLog_.flush(now(), true);
     if (listenFd_ >= 0) ::close(listenFd_);
@@ -212,6 +221,8 @@ void MatchServer::step(int timeoutMs) {
     const int wait = !leftover.empty() ? 0 : throttled_.empty() ? timeoutMs : std::min(timeoutMs, 5);
     epoll_event events[256];
     const int n = ::epoll_wait(pollFd_, events, 256, wait);
+    // One reading of the clock serves the whole round: it costs more than a message does.
+    readClock();
     // Clients in the order they came, as the poller's order is its own: who searched first
     // within one round still waited longest.
     std::sort(events, events + std::max(n, 0),
@@ -379,33 +390,61 @@ void MatchServer::readFrom(Client& c) {
     handleInput(c);
 }
 
+// False when the message must wait for a later round: the round's share of this client is
+// used up, or its battle messages come faster than the relay cap.
+bool MatchServer::admit(Client& c, std::string_view msg, bool all, size_t handled) {
+    if (all) return true;
+    if (handled == settings_.maxMessagesPerStep) return false;
+    if (!c.matchId || !(isRelayed(msg[0]) || msg == "p") ||
+        c.relayed.take(now(), settings_.relayPerSecond, settings_.relayBurst))
+        return true;
+    // Faster than a battle sends: the rest waits, and the socket behind it fills.
+    if (!c.throttled) {
+        c.throttled = true;
+        throttled_.push_back(c.id);
+        watch(c, c.watchOut);
+    }
+    if (!c.throttleLogged) {
+        c.throttleLogged = true;
+        log_.line("match #" + std::to_string(c.matchId) + ": " + label(c) +
+                  " sends faster than a battle does; its messages wait");
+    }
+    return false;
+}
+
 void MatchServer::handleInput(Client& c, bool all) {
     size_t handled = 0;
     size_t i = c.rawOff;
-    for (; i < c.raw.size() && !c.closing; ++i) {
+    const size_t size = c.raw.size();
+    while (i < size && !c.closing) {
+        if (c.in.empty()) {
+            // A whole message in the buffer, without line ends and within the size cap, is handled
+            // where it lies; anything else goes byte by byte below.
+            const char* data = c.raw.data();
+            const size_t limit =
+                size - i <= settings_.maxMessageBytes ? size : i + settings_.maxMessageBytes + 1;
+            size_t end = i;
+            while (end < limit && data[end] != ';' && data[end] != '\n' && data[end] != '\r') ++end;
+            if (end < limit && data[end] == ';') {
+                if (end > i) {
+                    const std::string_view msg(data + i, end - i);
+                    if (!admit(c, msg, all, handled)) break;  // the rest waits for the next round
+                    ++handled;
+                    handle(c, msg);
+                }
+                i = end + 1;
+                continue;
+            }
+        }
         const char ch = c.raw[i];
         if (ch == ';') {
-            if (c.in.empty()) continue;
-            if (handled == settings_.maxMessagesPerStep && !all) break;  // the rest waits for the next round
-            if (!all && c.matchId && (isRelayed(c.in[0]) || c.in == "p") &&
-                !c.relayed.take(now(), settings_.relayPerSecond, settings_.relayBurst)) {
-                // Faster than a battle sends: the rest waits, and the socket behind it fills.
-                if (!c.throttled) {
-                    c.throttled = true;
-                    throttled_.push_back(c.id);
-                    watch(c, c.watchOut);
-                }
-                if (!c.throttleLogged) {
-                    c.throttleLogged = true;
-                    log_.line("match #" + std::to_string(c.matchId) + ": " + label(c) +
-                              " sends faster than a battle does; its messages wait");
-                }
-                break;
+            if (!c.in.empty()) {
+                if (!admit(c, c.in, all, handled)) break;
+                std::string msg;
+                msg.swap(c.in);
+                ++handled;
+                handle(c, msg);
             }
-            std::string msg;
-            msg.swap(c.in);
-            ++handled;
-            handle(c, msg);
         } else if (ch == '\n' || ch == '\r') {
             // Not part of the protocol; a hand-typed session sends them.
         } else if (c.in.size() >= settings_.maxMessageBytes) {
@@ -413,6 +452,7 @@ void MatchServer::handleInput(Client& c, bool all) {
         } else {
             c.in += ch;
         }
+        ++i;
     }
     if (i >= c.raw.size()) {
         c.raw.clear();
@@ -453,7 +493,7 @@ void MatchServer::flushTo(Client& c) {
     watch(c, c.outOff < c.out.size());
 }
 
-void MatchServer::sendTo(Client& c, const std::string& msg) {
+void MatchServer::sendTo(Client& c, std::string_view msg) {
     if (c.closing) return;
     if (c.out.size() - c.outOff + msg.size() + 1 > settings_.maxPendingBytes) {
         kill(c, "not reading its messages");
@@ -546,50 +586,68 @@ void MatchServer::claimId(Client& c, const std::string& id) {
     if (!id.empty() && id != kGuestId) live_[id].push_back(c.id);
 }
 
-void MatchServer::handle(Client& c, const std::string& msg) {
+void MatchServer::handle(Client& c, std::string_view msg) {
     const char letter = msg[0];
-    const std::string rest = msg.substr(1);
     c.heardMs = now();
     // A game whose connection was made anew sends no hello until its next lobby: its first search
     // or result tells it speaks our language as well.
-    if (!c.spoke && std::strchr("vinlckqwbp", letter) != nullptr) c.spoke = true;
-    if (!c.spoke && isRelayed(letter)) c.spoke = true;
-    if (msg == "v1") {
-        // A hello comes from the lobby: whoever sends it has left any battle.
-        if (c.matchId) leaveMatch(c, "went back to the lobby");
-        if (!c.greeted) ++greeted_;
-        c.greeted = true;
-        if (!c.searching) c.lobbyMs = now();
-        sendTo(c, "i" + std::to_string(onlineCount()));
-    } else if (letter == 'i') {
-        identify(c, rest);
-    } else if (letter == 'n') {
-        rename(c, rest);
-    } else if (msg == "l") {
-        sendTo(c, topList());
-    } else if (letter == 'c') {
-        search(c, rest);
-    } else if (msg == "k") {
-        if (c.searching) {
-            stopSearch(c);
-            searchEnded(c, now());
-        }
-        if (c.matchId) leaveMatch(c, "left for the menu");
-    } else if (msg == "q") {
-        if (c.matchId) leaveMatch(c, "quit");
-    } else if (letter == 'w') {
-        claimWin(c, rest);
-    } else if (msg == "b+" || msg == "b-") {
-        // Only after a search as long as the lobby's before its game against the computer, and once.
-        if (c.matchId || !c.computerGameDue) {
-            refusal("ignored \"" + msg + "\" from " + label(c) + ": no search long enough before it");
-            return;
-        }
-        rateVsComputer(c, msg == "b+");
-    } else if (msg == "p") {
-        if (opponentOf(c) && refereed(c, msg)) relay(c, "p" + c.nick + ":" + std::to_string(ratingOf(c)));
-    } else if (isRelayed(letter)) {
-        if (opponentOf(c) && refereed(c, msg)) relay(c, msg);
+    if (!c.spoke && (std::strchr("vinlckqwbp", letter) != nullptr || isRelayed(letter))) c.spoke = true;
+    auto rest = [&] { return std::string(msg.substr(1)); };
+    switch (letter) {
+        case 'v':
+            if (msg != "v1") break;
+            // A hello comes from the lobby: whoever sends it has left any battle.
+            if (c.matchId) leaveMatch(c, "went back to the lobby");
+            if (!c.greeted) ++greeted_;
+            c.greeted = true;
+            if (!c.searching) c.lobbyMs = now();
+            sendTo(c, "i" + std::to_string(onlineCount()));
+            break;
+        case 'i':
+            identify(c, rest());
+            break;
+        case 'n':
+            rename(c, rest());
+            break;
+        case 'l':
+            if (msg == "l") sendTo(c, topList());
+            break;
+        case 'c':
+            search(c, rest());
+            break;
+        case 'k':
+            if (msg != "k") break;
+            if (c.searching) {
+                stopSearch(c);
+                searchEnded(c, now());
+            }
+            if (c.matchId) leaveMatch(c, "left for the menu");
+            break;
+        case 'q':
+            if (msg == "q" && c.matchId) leaveMatch(c, "quit");
+            break;
+        case 'w':
+            claimWin(c, rest());
+            break;
+        case 'b':
+            if (msg != "b+" && msg != "b-") break;
+            // Only after a search as long as the lobby's before its game against the computer, and once.
+            if (c.matchId || !c.computerGameDue) {
+                refusal("ignored \"" + std::string(msg) + "\" from " + label(c) +
+                        ": no search long enough before it");
+                break;
+            }
+            rateVsComputer(c, msg == "b+");
+            break;
+        case 'p':
+            if (msg != "p") break;
+            if (Client* other = opponentOf(c); other && refereed(c, msg))
+                relay(c, *other, "p" + c.nick + ":" + std::to_string(ratingOf(c)));
+            break;
+        default:
+            if (!isRelayed(letter)) break;
+            if (Client* other = opponentOf(c); other && refereed(c, msg)) relay(c, *other, msg);
+            break;
     }
     // Anything else is not ours to answer.
 }
@@ -643,19 +701,17 @@ void MatchServer::rename(Client& c, const std::string& nickField) {
     }
 }
 
-void MatchServer::relay(Client& from, const std::string& msg) {
-    Client* other = opponentOf(from);
-    if (!other) return;
+void MatchServer::relay(Client& from, Client& to, std::string_view msg) {
     from.begun = true;
-    if (other->out.size() - other->outOff + msg.size() + 1 > settings_.maxPendingBytes) {
+    if (to.out.size() - to.outOff + msg.size() + 1 > settings_.maxPendingBytes) {
         // The one who sends more than its opponent can take is the one who goes, and the flood
         // waiting for the opponent goes with it: only the message being written is finished.
-        const size_t end = other->out.find(';', other->outOff);
-        if (end != std::string::npos) other->out.resize(end + 1);
+        const size_t end = to.out.find(';', to.outOff);
+        if (end != std::string::npos) to.out.resize(end + 1);
         kill(from, "flooding: its opponent's buffer is full");
         return;
     }
-    sendTo(*other, msg);
+    sendTo(to, msg);
 }
 
 void MatchServer::claimWin(Client& c, const std::string& sideField) {
@@ -733,6 +789,8 @@ void MatchServer::tryPair() {
         searchEnded(b, t);
         Match m{nextMatchId_++, a.id, b.id, isGuest(a) ? "" : a.userId, isGuest(b) ? "" : b.userId};
         a.matchId = b.matchId = m.id;
+        a.opponent = &b;
+        b.opponent = &a;
         a.begun = b.begun = false;
         a.throttleLogged = b.throttleLogged = false;
         a.side = 'l';
@@ -752,11 +810,7 @@ void MatchServer::tryPair() {
 }
 
 MatchServer::Client* MatchServer::opponentOf(const Client& c) {
-    if (!c.matchId) return nullptr;
-    auto m = matches_.find(c.matchId);
-    if (m == matches_.end()) return nullptr;
-    auto it = clients_.find(m->second.left == c.id ? m->second.right : m->second.left);
-    return it == clients_.end() ? nullptr : &it->second;
+    return c.matchId ? c.opponent : nullptr;
 }
 
 void MatchServer::forgetMatch(Client& a, Client* b) {
@@ -766,6 +820,7 @@ void MatchServer::forgetMatch(Client& a, Client* b) {
     for (Client* c : {&a, b}) {
         if (!c) continue;
         c->matchId = 0;
+        c->opponent = nullptr;
         c->lobbyMs = t;
     }
 }
@@ -819,7 +874,7 @@ void MatchServer::leaveMatch(Client& c, const std::string& how) {
     endMatch(*other, c, how);
 }
 
-bool MatchServer::refereed(Client& c, const std::string& msg) {
+bool MatchServer::refereed(Client& c, std::string_view msg) {
     const Referee::Verdict v = referee_.message(c.matchId, c.side, msg, now());
     if (v.relay) return true;
     log_.line("match #" + std::to_string(c.matchId) + ": refused \"" + shownMessage(msg) + "\" from " + label(c) +

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -124,6 +125,8 @@ class MatchServer {
         char arena = '1';
         bool computerGameDue = false;  // a search ran long enough for the lobby's game against the computer
         uint64_t matchId = 0;
+        Client* opponent = nullptr;  // while matchId is set: clients stay where they are until reaped,
+                                     // and a match is forgotten before either of its clients
         bool begun = false;  // has sent a battle message in its current match
         char side = 0;
         TokenBucket relayed;
@@ -142,16 +145,19 @@ class MatchServer {
     void acceptAll();
     void readFrom(Client& c);
     void handleInput(Client& c, bool all = false);
+    bool admit(Client& c, std::string_view msg, bool all, size_t handled);
     void flushTo(Client& c);
     void watch(Client& c, bool out);
     void sweepIdle();
-    int64_t now() const;
-    void handle(Client& c, const std::string& msg);
+    // The time of this round, read once when the poller returns.
+    int64_t now() const { return nowMs_; }
+    int64_t readClock();
+    void handle(Client& c, std::string_view msg);
     void identify(Client& c, const std::string& idField);
     void rename(Client& c, const std::string& nickField);
-    void relay(Client& from, const std::string& msg);
+    void relay(Client& from, Client& to, std::string_view msg);
     void claimWin(Client& c, const std::string& sideField);
-    void sendTo(Client& c, const std::string& msg);
+    void sendTo(Client& c, std::string_view msg);
     void kill(Client& c, const std::string& reason);
     void reap();
 
@@ -165,7 +171,7 @@ class MatchServer {
     void leaveMatch(Client& c, const std::string& how);
     void rateVsComputer(Client& c, bool won);
     // The referee's side: a refused battle message loses its sender the match; so does silence.
-    bool refereed(Client& c, const std::string& msg);
+    bool refereed(Client& c, std::string_view msg);
     void sweepStalls();
 
     void claimId(Client& c, const std::string& id);
@@ -188,6 +194,7 @@ class MatchServer {
     std::vector<uint64_t> backlog_;  // clients with input left over
     std::vector<uint64_t> closing_;
     int64_t lastSweepMs_ = 0;
+    int64_t nowMs_ = 0;
     std::string topCache_;
     uint64_t topVersion_ = ~uint64_t(0);
     uint64_t nextClientId_ = 1;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,7 +44,7 @@ class Referee {
     size_t openCount() const { return duels_.size(); }
 
     // One battle message from side "l" or "r" of a match: relay it or refuse it.
-    Verdict message(uint64_t match, char side, const std::string& msg, int64_t nowMs);
+    Verdict message(uint64_t match, char side, std::string_view msg, int64_t nowMs);
     // Side's "w" stands: the battle began and every stack of the other side has fallen.
     bool winStands(uint64_t match, char side) const;
     // The turn order went across: the battle is being played.
@@ -78,6 +79,8 @@ class Referee {
     Settings settings_;
     DuelRules* rules_ = nullptr;
     std::map<uint64_t, Duel> duels_;
+    uint64_t lastMatch_ = 0;
+    Duel* lastDuel_ = nullptr;  // duels_[lastMatch_], kept until that duel closes
 };
 
 }  // namespace ch

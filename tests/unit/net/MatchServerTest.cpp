@@ -458,6 +458,50 @@ TEST_F(MatchServerTest, EndlessMessageClosesThatClientOnly) {
     EXPECT_EQ(b.got[0], "i1");  // bob is the only one left
 }
 
+// However a message is cut on the way or padded with line ends, the server reads the same
+// message; the size cap itself passes, one byte over it closes the connection.
+TEST_F(MatchServerTest, AMessageReadsTheSameHoweverItArrives) {
+    settings.maxMessageBytes = 8;
+    startServer();
+    struct Case {
+        const char* what;
+        std::vector<std::string> chunks;
+        bool closed;
+    };
+    const std::vector<Case> cases = {
+        {"whole", {"v1;"}, false},
+        {"cut inside", {"v", "1;"}, false},
+        {"cut before its end", {"v1", ";"}, false},
+        {"line ends inside", {"v\r\n1;"}, false},
+        {"empty messages around it", {";;v1;;"}, false},
+        {"after one of the cap's size", {"xxxxxxxx;v1;"}, false},
+        {"after one of the cap's size with line ends, cut", {"xxxx\r\n", "xxxx;v1;"}, false},
+        {"after one a byte over the cap", {"xxxxxxxxx;v1;"}, true},
+        {"after one a byte over the cap, cut", {"xxxxx", "xxxx;v1;"}, true},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        {
+            RawClient c(server->port());
+            for (const std::string& chunk : tc.chunks) {
+                c.send(chunk);
+                pumpIdle(3);
+            }
+            if (tc.closed) {
+                EXPECT_TRUE(pumpUntil([&] { return !c.drain(); }));
+                EXPECT_TRUE(log.contains("message over 8 bytes"));
+                EXPECT_EQ(c.got, "");
+            } else {
+                EXPECT_TRUE(pumpUntil([&] {
+                    c.drain();
+                    return c.got == "i1;";
+                })) << c.got;
+            }
+        }
+        ASSERT_TRUE(pumpUntil([&] { return server->clientCount() == 0; }));
+    }
+}
+
 // Asking for the top list costs only the list's length, however many players there are, and a
 // flood of requests is served a slice per round so a newcomer's hello is answered at once.
 TEST_F(MatchServerTest, TopListFloodLeavesRoomForANewcomer) {
