@@ -217,7 +217,8 @@ class BattleState : public UnitScene {
     void nextUnit();
     void newRound();
     void refreshMoveArea();
-    void floodMoveArea(HexCell from, int radius);
+    // The cells within radius steps over cells not blocked, the start included.
+    static FieldRows floodMoveArea(HexCell from, int radius, const FieldRows& blocked);
     void setCurrentCell(int value);
     void checkShot();
     void moveWeapon();

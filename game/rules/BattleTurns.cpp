@@ -153,32 +153,10 @@ void BattleState::selectOnce(int index, UnitPtr stack) {
         for (auto& s : turnList_) s->pauseSprite();
 }
 
-void BattleState::refreshMoveArea() {
-    const CostGrid& grid = costGrid();
-    for (int x = 1; x <= MAP_W; ++x)
-        for (int y = 1; y <= MAP_H; ++y)
-            cellFrames_[size_t(x)][size_t(y)] = grid.get(x, y) == CELL_BUSY ? HEX_BUSY : HEX_EMPTY;
-    blocked_.clear();
-    if (!current_) return;
-    ItemUnit& u = *current_;
-    if (u.went) {
-        // Nothing left to do: no shots and no enemy to strike.
-        if (!attacking_ && (playerCommands(u) || isNetwork()) && u.arrow == 0 &&
-            hasNoAdjacentEnemy(cellOf(u)))
-            endTurn();
-        return;
-    }
-    if (!passesOver(u.type)) {
-        for (auto& s : turnList_) blocked_.set(cellOf(*s), CELL_BUSY);
-        for (auto& o : obstacles_) blocked_.set(o.cell, CELL_BUSY);
-    }
-    floodMoveArea(cellOf(u), static_cast<int>(u.speed));
-}
-
 namespace {
 
 // The field's cells by index, column by column, and each cell's neighbours in the fixed order
-// (-1 past the last): worked out at compile time, so the flood does no bounds checks.
+// (-1 past the last): worked out at compile time, so the grid's preparations do no bounds checks.
 constexpr int FIELD_CELLS = MAP_W * MAP_H;
 constexpr int fieldIndex(HexCell c) {
     return (c.x - 1) * MAP_H + (c.y - 1);
@@ -206,50 +184,96 @@ struct FieldNeighbors {
 };
 constexpr FieldNeighbors FIELD_NEIGHBORS;
 
+constexpr uint16_t ROW_BITS = (1u << MAP_W) - 1;
+
+void markRow(FieldRows& rows, HexCell c) {
+    if (c.onField()) rows[size_t(c.y - 1)] |= uint16_t(1u << (c.x - 1));
+}
+
+// The cells of the rows beside a set and the set's own neighbours in a row: an even row's cell x
+// touches x and x + 1 in the rows above and below, an odd row's x - 1 and x.
+FieldRows grow(const FieldRows& v) {
+    FieldRows out{};
+    for (size_t r = 0; r < size_t(MAP_H); ++r) {
+        const unsigned own = v[r];
+        if (!own) continue;
+        const unsigned across = HexCell::evenRow(int(r) + 1) ? own | (own << 1) : own | (own >> 1);
+        out[r] |= uint16_t((own | (own << 1) | (own >> 1)) & ROW_BITS);
+        if (r > 0) out[r - 1] |= uint16_t(across & ROW_BITS);
+        if (r + 1 < size_t(MAP_H)) out[r + 1] |= uint16_t(across & ROW_BITS);
+    }
+    return out;
+}
+
 }  // namespace
 
-void BattleState::floodMoveArea(HexCell from, int radius) {
-    // A cell is queued once, when first reached and not blocked: breadth first, the first
-    // queueing is at its shortest distance, and the order of first queueing is the order of
-    // first visits. Only the cells reached are looked up in the blocked marks; the queue and
-    // the visits fit the field, so a turn allocates nothing.
-    struct FloodEntry {
-        int cell;  // field index, column by column
-        int radius;
-    };
-    std::array<bool, FIELD_CELLS> seen{};
-    std::array<FloodEntry, FIELD_CELLS> queue;
-    std::array<HexCell, FIELD_CELLS + 1> visited;
-    size_t queued = 0, visits = 0;
+void BattleState::refreshMoveArea() {
+    blocked_.clear();
+    ItemUnit* u = current_.get();
+    FieldRows reach{};
+    FieldRows blockedRows{};
+    if (u && !u->went) {
+        if (!passesOver(u->type)) {
+            for (auto& s : turnList_) {
+                blocked_.set(cellOf(*s), CELL_BUSY);
+                markRow(blockedRows, cellOf(*s));
+            }
+            for (auto& o : obstacles_) {
+                blocked_.set(o.cell, CELL_BUSY);
+                markRow(blockedRows, o.cell);
+            }
+        }
+        reach = floodMoveArea(cellOf(*u), static_cast<int>(u->speed), blockedRows);
+    }
+    // Every cell's frame: taken, in reach, or free.
     const CostGrid& grid = costGrid();
-    // The field's grid holds its values by the same index.
     const bool fieldGrid = grid.width() == MAP_W && grid.height() == MAP_H && !grid.ragged();
     const int* values = grid.cells().data();
-    auto open = [&](int n, int r) {
-        if (seen[size_t(n)]) return;
-        seen[size_t(n)] = true;
-        if (!blocked_.fieldMark(FIELD_CELL_AT[size_t(n)])) queue[queued++] = {n, r};
-    };
-    // The start may lie off the field; every cell after it is a field cell.
-    visited[visits++] = from;
-    if (grid.get(from) != CELL_BUSY) setCellFrame(from, HEX_MOVE);
-    if (from.onField()) seen[size_t(fieldIndex(from))] = true;
-    if (radius > 0)
-        for (const HexCell& n : hexNeighbors(from, MAP_W, MAP_H)) open(fieldIndex(n), radius - 1);
-    for (size_t head = 0; head < queued; ++head) {
-        const FloodEntry e = queue[head];
-        const HexCell cell = FIELD_CELL_AT[size_t(e.cell)];
-        visited[visits++] = cell;
-        if ((fieldGrid ? values[e.cell] : grid.get(cell)) != CELL_BUSY)
-            cellFrames_[size_t(cell.x)][size_t(cell.y)] = HEX_MOVE;
-        if (e.radius > 0)
-            for (const signed char n : FIELD_NEIGHBORS.of[size_t(e.cell)]) {
-                if (n < 0) break;
-                open(n, e.radius - 1);
-            }
+    for (int x = 1, i = 0; x <= MAP_W; ++x) {
+        for (int y = 1; y <= MAP_H; ++y, ++i) {
+            const int v = fieldGrid ? values[i] : grid.get(x, y);
+            cellFrames_[size_t(x)][size_t(y)] =
+                v == CELL_BUSY ? HEX_BUSY : ((reach[size_t(y - 1)] >> (x - 1)) & 1u) ? HEX_MOVE : HEX_EMPTY;
+        }
     }
-    if (current_) current_->arPath.assign(visited.begin(), visited.begin() + std::ptrdiff_t(visits));
-    if (grid.get(from) != CELL_BUSY) setCellFrame(from, HEX_MOVE);
+    if (!u) return;
+    if (u->went) {
+        // Nothing left to do: no shots and no enemy to strike.
+        if (!attacking_ && (playerCommands(*u) || isNetwork()) && u->arrow == 0 && hasNoAdjacentEnemy(cellOf(*u)))
+            endTurn();
+        return;
+    }
+    u->arPath.assign(cellOf(*u), static_cast<int>(u->speed), blockedRows);
+}
+
+FieldRows BattleState::floodMoveArea(HexCell from, int radius, const FieldRows& blocked) {
+    // Ring by ring: the cells within `radius` steps of the start over cells not blocked (the
+    // start itself may be blocked, or off the field). MoveArea lists them in the flood's order.
+    FieldRows free{};
+    for (size_t r = 0; r < free.size(); ++r) free[r] = uint16_t(~blocked[r] & ROW_BITS);
+    FieldRows reach{};
+    if (radius <= 0) {
+        markRow(reach, from);
+        return reach;
+    }
+    if (from.onField()) {
+        markRow(reach, from);
+    } else {
+        for (const HexCell& n : hexNeighbors(from, MAP_W, MAP_H))
+            if ((free[size_t(n.y - 1)] >> (n.x - 1)) & 1u) markRow(reach, n);
+        --radius;
+    }
+    for (int step = 0; step < radius; ++step) {
+        const FieldRows around = grow(reach);
+        bool grew = false;
+        for (size_t r = 0; r < reach.size(); ++r) {
+            const uint16_t next = uint16_t(reach[r] | (around[r] & free[r]));
+            grew |= next != reach[r];
+            reach[r] = next;
+        }
+        if (!grew) break;
+    }
+    return reach;
 }
 
 void BattleState::setCurrentCell(int value) {

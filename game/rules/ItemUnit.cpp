@@ -61,6 +61,35 @@ std::optional<UnitType> unitTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
+const std::vector<HexCell>& MoveArea::list() const {
+    if (built_) return list_;
+    built_ = true;
+    list_.clear();
+    if (!set_) return list_;
+    // Breadth first: a cell is queued once, when first reached and not blocked, so the order of
+    // first queueing is the order of first visits. The start may lie off the field.
+    auto blocked = [&](HexCell c) { return (blocked_[size_t(c.y - 1)] >> (c.x - 1)) & 1u; };
+    std::array<std::array<bool, MAP_H + 1>, MAP_W + 1> seen{};
+    std::vector<std::pair<HexCell, int>> queue;
+    list_.push_back(from_);
+    if (from_.onField()) seen[size_t(from_.x)][size_t(from_.y)] = true;
+    auto open = [&](HexCell c, int radius) {
+        if (radius < 0) return;
+        for (const HexCell& n : hexNeighbors(c, MAP_W, MAP_H)) {
+            if (seen[size_t(n.x)][size_t(n.y)]) continue;
+            seen[size_t(n.x)][size_t(n.y)] = true;
+            if (!blocked(n)) queue.emplace_back(n, radius);
+        }
+    };
+    if (radius_ > 0) open(from_, radius_ - 1);
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const auto [cell, radius] = queue[head];
+        list_.push_back(cell);
+        if (radius > 0) open(cell, radius - 1);
+    }
+    return list_;
+}
+
 const SpriteOffset* UnitArt::offset(Anim anim) const {
     for (int i = 0; i < offsetCount; ++i)
         if (offsets[size_t(i)].anim == anim) return &offsets[size_t(i)];

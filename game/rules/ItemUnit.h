@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,43 @@ struct UnitArt {
 };
 const UnitArt* findUnitArt(std::string_view nick);
 
+// Field cells as bits, a word a row: bit x - 1 of word y - 1 is cell (x, y).
+using FieldRows = std::array<uint16_t, MAP_H>;
+
+// The move area: the cells a stack can reach this turn, its own first, then ring by ring, each
+// cell's neighbours in the fixed order. The flood keeps only where it started, how far it went and
+// which cells blocked it; the list is made the first time someone reads it (the computer never
+// does), so a turn costs no list it doesn't need.
+class MoveArea {
+  public:
+    using value_type = HexCell;
+    using const_iterator = const HexCell*;
+    using iterator = const HexCell*;
+
+    void assign(HexCell from, int radius, const FieldRows& blocked) {
+        from_ = from;
+        radius_ = radius;
+        blocked_ = blocked;
+        set_ = true;
+        built_ = false;
+    }
+    const HexCell* begin() const { return list().data(); }
+    const HexCell* end() const { return list().data() + list().size(); }
+    size_t size() const { return list().size(); }
+    bool empty() const { return list().empty(); }
+    const HexCell& operator[](size_t i) const { return list()[i]; }
+    friend bool operator==(const MoveArea& a, const std::vector<HexCell>& b) { return a.list() == b; }
+
+  private:
+    const std::vector<HexCell>& list() const;
+    HexCell from_;
+    int radius_ = 0;
+    FieldRows blocked_{};
+    bool set_ = false;
+    mutable bool built_ = false;
+    mutable std::vector<HexCell> list_;
+};
+
 // Badge pictures by frame: plain, a friendly spell lies on it, a hostile one.
 enum BadgeFrame { BADGE_PLAIN = 1, BADGE_FRIEND = 2, BADGE_FOE = 3 };
 
@@ -122,7 +160,7 @@ class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
     bool actAttack = false;
     bool shoot = false;
     bool findArcher = false;
-    std::vector<HexCell> arPath;  // the move area: cells it can reach this turn, its own included
+    MoveArea arPath;  // the move area: cells it can reach this turn, its own included
     bool dead = false;
     int magicRound = 0;
     bool blind = false;
