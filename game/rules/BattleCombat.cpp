@@ -1,5 +1,6 @@
 // Blows, shots, heals, deaths, retaliation, the thrown weapons and the summoning of minions.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -130,8 +131,19 @@ void BattleState::callApplyAbility(ItemUnit& striker) {
     const bool applies = setup_.kind != BattleKind::NetworkHuman || actingHere();
     const HexCell t = targetCell_;
     UnitPtr retaliator;
-    const std::vector<UnitPtr> targets = targetList_;
-    for (const UnitPtr& p : targets) {
+    // The targets as the blow found them (a death takes one off the list); most blows have one.
+    std::array<UnitPtr, 8> few;
+    std::vector<UnitPtr> many;
+    const UnitPtr* targets = few.data();
+    const size_t targetCount = targetList_.size();
+    if (targetCount <= few.size()) {
+        std::copy(targetList_.begin(), targetList_.end(), few.begin());
+    } else {
+        many = targetList_;
+        targets = many.data();
+    }
+    for (size_t ti = 0; ti < targetCount; ++ti) {
+        const UnitPtr& p = targets[ti];
         if (!p || p->dead) continue;
         const bool critical = services_.random.next() < CRITICAL_CHANCE;
         double damage = combatModified(rollDamage(*s), s->attack, p->defense);

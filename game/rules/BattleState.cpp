@@ -48,7 +48,7 @@ BattleState::BattleState(BattleServices services, BattleSetup setup, BattleHooks
     campaignHero_.manaMax = setup_.hero.manaMax;
     campaignHero_.mana = setup_.hero.manaMax;
     currentHero_ = &campaignHero_;
-    for (auto& col : cellFrames_) col.fill(HEX_EMPTY);
+    resetFrames();
 }
 
 BattleState::~BattleState() {
@@ -83,15 +83,24 @@ bool BattleState::playerCommands(const ItemUnit& unit) const {
 
 int BattleState::cellFrame(HexCell c) const {
     if (!c.onField()) return 0;
-    return cellFrames_[size_t(c.x)][size_t(c.y)];
+    if (const int set = frameSet_[size_t(c.x)][size_t(c.y)]) return set;
+    return frameBusy_.has(c) ? HEX_BUSY : frameReach_.has(c) ? HEX_MOVE : HEX_EMPTY;
 }
 
 bool BattleState::actingHere() const {
     return setup_.kind == BattleKind::NetworkHuman && current_ && current_->ally;
 }
 
+void BattleState::resetFrames() {
+    frameBusy_ = frameReach_ = FieldBits{};
+    for (auto& col : frameSet_) col.fill(0);
+    framesSet_ = framesRead_ = false;
+}
+
 void BattleState::setCellFrame(HexCell c, int frame) {
-    if (c.onField()) cellFrames_[size_t(c.x)][size_t(c.y)] = frame;
+    if (!c.onField()) return;
+    frameSet_[size_t(c.x)][size_t(c.y)] = frame;
+    framesSet_ = true;
 }
 
 UnitPtr BattleState::unitAt(HexCell cell, bool livingOnly) const {
@@ -110,7 +119,7 @@ bool BattleState::startBattle() {
     round_ = 0;
     roundCast_ = 0;
     startTime_ = oldTime_ = spriteTime_ = services_.clock.now();
-    for (auto& col : cellFrames_) col.fill(HEX_EMPTY);
+    resetFrames();
 
     services_.grid.init(MAP_W, MAP_H);
     if (!services_.paths.setMap(services_.grid.grid())) return false;  // setMap logs "HexaPath error"
@@ -162,18 +171,26 @@ void BattleState::standOn(ItemUnit& unit, HexCell cell) {
 }
 
 DamageRange BattleState::damageOf(const UnitRecord& r) const {
+    // Every round restores every stack's damage from its record: a text read once is kept.
+    for (const auto& [text, range] : damages_)
+        if (text == r.damage) return range;
+    bool clean = true;
     auto whole = [&](size_t i, int fallback) {
         if (i >= r.damage.size()) return fallback;
         const double v = toNumber(r.damage[i]).value_or(0);
         const double kept = std::max(-1e9, std::min(1e9, mathRound(v)));
         if (kept != v) {
+            clean = false;
             services_.log.line("Battle: unit " + r.id + " damage \"" + r.damage[i] + "\" is no whole number, " +
                                std::to_string(int(kept)) + " taken");
         }
         return int(kept);
     };
     const int lo = whole(0, 0);
-    return DamageRange{lo, whole(1, lo)};
+    const DamageRange range{lo, whole(1, lo)};
+    // A text that needed mending is logged whenever it is read, as before.
+    if (clean) damages_.emplace_back(r.damage, range);
+    return range;
 }
 
 UnitPtr BattleState::makeStack(const UnitRecord& r, HexCell cell, bool ally) {
@@ -518,7 +535,7 @@ int BattleState::quietFrames(int frameMs, int most) const {
         (!current_->went || (playerCommands(*current_) && !current_->actAttack)))
         return 0;
     int64_t frames = most;
-    ahead_ = Lookahead{};
+    ahead_.walkFrames = ahead_.weaponFrames = -1;
     const bool onPath = path_ && path_->status == PathResult::STATUS_OK;
     if (onPath) {
         if (!current_) return 0;
@@ -555,13 +572,27 @@ int BattleState::quietFrames(int frameMs, int most) const {
     // The walk and the weapon are stepped ahead last, and only as far as the rest allows.
     if (frames <= 0) return 0;
     if (weaponInFlight_) {
-        // Frames of flight before the one it lands on.
-        Weapon w = weapon_;
-        int64_t flying = 0;
-        while (flying < frames && flyWeapon(w)) ++flying;
-        frames = std::min(frames, flying);
+        // Frames of flight before the one it lands on. A flight follows the same points however
+        // its frames are passed, so it is flown ahead once and looked up after.
+        const FlightPoint at{weapon_.x, weapon_.y, weapon_.rotation};
+        auto known = flight_.end();
+        if (flightTargetX_ == weapon_.targetX && flightTargetY_ == weapon_.targetY)
+            known = std::find(flight_.begin(), flight_.end(), at);
+        if (known == flight_.end()) {
+            flight_.clear();
+            Weapon w = weapon_;
+            flight_.push_back(at);
+            while (flyWeapon(w) && flight_.size() <= size_t(MAP_W * HEX_CELL_WIDTH)) flight_.push_back({w.x, w.y, w.rotation});
+            flightLanding_ = {w.x, w.y, w.rotation};
+            flightTargetX_ = weapon_.targetX;
+            flightTargetY_ = weapon_.targetY;
+            known = flight_.begin();
+        }
+        const int64_t left = int64_t(flight_.end() - known) - 1;  // frames before the landing one
+        const int64_t flying = std::min(frames, left);
+        frames = flying;
         ahead_.weaponFrames = flying;
-        ahead_.weapon = w;
+        ahead_.weapon = *(known + flying);
     }
     if (onPath && current_->type != UnitType::Teleport) {
         // The frames of the walk before the one it arrives on its next cell in.
@@ -628,12 +659,15 @@ void BattleState::passQuiet(int frames) {
         }
     }
     if (weaponInFlight_) {
-        if (ahead_.weaponFrames == frames)
-            weapon_ = ahead_.weapon;
-        else
+        if (ahead_.weaponFrames == frames) {
+            weapon_.x = ahead_.weapon.x;
+            weapon_.y = ahead_.weapon.y;
+            weapon_.rotation = ahead_.weapon.rotation;
+        } else {
             for (int i = 0; i < frames; ++i) flyWeapon(weapon_);
+        }
     }
-    ahead_ = Lookahead{};
+    ahead_.walkFrames = ahead_.weaponFrames = -1;
     const int64_t dt = now - oldTime_;
     timeEnableDefense_ += dt;
     if (pendingEnd_) timeTurn_ += dt;

@@ -218,7 +218,11 @@ class BattleState : public UnitScene {
     void newRound();
     void refreshMoveArea();
     // The cells within radius steps over cells not blocked, the start included.
-    static FieldRows floodMoveArea(HexCell from, int radius, const FieldRows& blocked);
+    static FieldBits floodMoveArea(HexCell from, int radius, const FieldBits& blocked);
+    // The cells' frames from the grid and the move area; frames set before are forgotten.
+    void paintFrames(FieldBits reach);
+    // Every cell free.
+    void resetFrames();
     void setCurrentCell(int value);
     void checkShot();
     void moveWeapon();
@@ -354,7 +358,14 @@ class BattleState : public UnitScene {
     std::vector<Crystal> crystals_;
     std::vector<BorderDecor> borderDecor_;
     CellMarks blocked_;
-    std::array<std::array<int, MAP_H + 1>, MAP_W + 1> cellFrames_{};
+    // The cells' frames: taken (the grid's busy cells) or in reach as the last refresh found
+    // them, unless a frame was set on a cell since.
+    FieldBits frameBusy_;
+    FieldBits frameReach_;
+    std::array<std::array<int, MAP_H + 1>, MAP_W + 1> frameSet_{};  // 0: none set
+    bool framesSet_ = false;
+    std::array<int, MAP_W * MAP_H> framesGrid_{};  // the grid frameBusy_ was read from
+    bool framesRead_ = false;
     ArmyTally startAlly_;
     ArmyTally startEnemy_;
     std::optional<BattleResult> result_;
@@ -367,13 +378,23 @@ class BattleState : public UnitScene {
     std::vector<PendingFireball> fireballs_;
     // What quietFrames worked out ahead for passQuiet: the walker's place and the weapon after
     // that many frames (-1: nothing kept).
+    // Where a thrown weapon is after a frame of its flight.
+    struct FlightPoint {
+        double x, y, rotation;
+        friend bool operator==(const FlightPoint&, const FlightPoint&) = default;
+    };
     struct Lookahead {
         int64_t walkFrames = -1;
         double x = 0, y = 0;
         int64_t weaponFrames = -1;
-        Weapon weapon;
+        FlightPoint weapon{};
     };
     mutable Lookahead ahead_;
+    // A weapon's flight worked out once from where it was: the points before the frame it lands
+    // on (the first is where it started), and that frame's.
+    mutable std::vector<FlightPoint> flight_;
+    mutable FlightPoint flightLanding_{};
+    mutable double flightTargetX_ = 0, flightTargetY_ = 0;
     // The frames a walk takes from an offset to its cell's centre short of arriving, and where
     // they leave it (from the offset's start).
     struct WalkAhead {
@@ -383,6 +404,7 @@ class BattleState : public UnitScene {
     };
     mutable std::vector<WalkAhead> walks_;
     mutable std::map<std::string, std::optional<UnitRecord>> records_;
+    mutable std::vector<std::pair<std::vector<std::string>, DamageRange>> damages_;  // damageOf's readings
 
     BattleHero leftHero_{40, 40, true, 4, false};
     BattleHero rightHero_{100, 100, false, 2, false};

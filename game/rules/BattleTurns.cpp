@@ -24,14 +24,30 @@ constexpr int PASS_LIMIT = 400;
 
 }  // namespace
 
+namespace {
+
+// A stable sort in place: the list is short and nearly always sorted already (a hand-over changes
+// little), so this moves almost nothing and, unlike std::stable_sort, takes no buffer.
+template <class Before>
+void stableSortStacks(std::vector<UnitPtr>& list, Before before) {
+    for (size_t i = 1; i < list.size(); ++i) {
+        if (!before(list[i], list[i - 1])) continue;
+        UnitPtr moving = std::move(list[i]);
+        size_t j = i;
+        for (; j > 0 && before(moving, list[j - 1]); --j) list[j] = std::move(list[j - 1]);
+        list[j] = std::move(moving);
+    }
+}
+
+}  // namespace
+
 void BattleState::sortTurnList() {
     if (setup_.kind == BattleKind::NetworkHuman) {
-        std::stable_sort(turnList_.begin(), turnList_.end(),
-                         [](const UnitPtr& a, const UnitPtr& b) { return a->idTurn < b->idTurn; });
+        stableSortStacks(turnList_, [](const UnitPtr& a, const UnitPtr& b) { return a->idTurn < b->idTurn; });
     } else {
         // Among equal speeds the side drawn for the round goes first; within a side the stable
         // sort keeps the previous order, so a seed replays.
-        std::stable_sort(turnList_.begin(), turnList_.end(), [this](const UnitPtr& a, const UnitPtr& b) {
+        stableSortStacks(turnList_, [this](const UnitPtr& a, const UnitPtr& b) {
             if (a->speed != b->speed) return a->speed > b->speed;
             return a->ally == leftFirst_ && b->ally != leftFirst_;
         });
@@ -184,58 +200,27 @@ struct FieldNeighbors {
 };
 constexpr FieldNeighbors FIELD_NEIGHBORS;
 
-constexpr uint16_t ROW_BITS = (1u << MAP_W) - 1;
-
-void markRow(FieldRows& rows, HexCell c) {
-    if (c.onField()) rows[size_t(c.y - 1)] |= uint16_t(1u << (c.x - 1));
-}
-
-// The cells of the rows beside a set and the set's own neighbours in a row: an even row's cell x
-// touches x and x + 1 in the rows above and below, an odd row's x - 1 and x.
-FieldRows grow(const FieldRows& v) {
-    FieldRows out{};
-    for (size_t r = 0; r < size_t(MAP_H); ++r) {
-        const unsigned own = v[r];
-        if (!own) continue;
-        const unsigned across = HexCell::evenRow(int(r) + 1) ? own | (own << 1) : own | (own >> 1);
-        out[r] |= uint16_t((own | (own << 1) | (own >> 1)) & ROW_BITS);
-        if (r > 0) out[r - 1] |= uint16_t(across & ROW_BITS);
-        if (r + 1 < size_t(MAP_H)) out[r + 1] |= uint16_t(across & ROW_BITS);
-    }
-    return out;
-}
-
 }  // namespace
 
 void BattleState::refreshMoveArea() {
     blocked_.clear();
     ItemUnit* u = current_.get();
-    FieldRows reach{};
-    FieldRows blockedRows{};
+    FieldBits blockedBits;
+    FieldBits reach;
     if (u && !u->went) {
         if (!passesOver(u->type)) {
             for (auto& s : turnList_) {
                 blocked_.set(cellOf(*s), CELL_BUSY);
-                markRow(blockedRows, cellOf(*s));
+                blockedBits.set(cellOf(*s));
             }
             for (auto& o : obstacles_) {
                 blocked_.set(o.cell, CELL_BUSY);
-                markRow(blockedRows, o.cell);
+                blockedBits.set(o.cell);
             }
         }
-        reach = floodMoveArea(cellOf(*u), static_cast<int>(u->speed), blockedRows);
+        reach = floodMoveArea(cellOf(*u), static_cast<int>(u->speed), blockedBits);
     }
-    // Every cell's frame: taken, in reach, or free.
-    const CostGrid& grid = costGrid();
-    const bool fieldGrid = grid.width() == MAP_W && grid.height() == MAP_H && !grid.ragged();
-    const int* values = grid.cells().data();
-    for (int x = 1, i = 0; x <= MAP_W; ++x) {
-        for (int y = 1; y <= MAP_H; ++y, ++i) {
-            const int v = fieldGrid ? values[i] : grid.get(x, y);
-            cellFrames_[size_t(x)][size_t(y)] =
-                v == CELL_BUSY ? HEX_BUSY : ((reach[size_t(y - 1)] >> (x - 1)) & 1u) ? HEX_MOVE : HEX_EMPTY;
-        }
-    }
+    paintFrames(reach);
     if (!u) return;
     if (u->went) {
         // Nothing left to do: no shots and no enemy to strike.
@@ -243,35 +228,54 @@ void BattleState::refreshMoveArea() {
             endTurn();
         return;
     }
-    u->arPath.assign(cellOf(*u), static_cast<int>(u->speed), blockedRows);
+    u->arPath.assign(cellOf(*u), static_cast<int>(u->speed), blockedBits);
 }
 
-FieldRows BattleState::floodMoveArea(HexCell from, int radius, const FieldRows& blocked) {
+void BattleState::paintFrames(FieldBits reach) {
+    // Every cell's frame: taken, in reach, or free. The taken cells are read off the grid only
+    // when it changed since the last time.
+    const CostGrid& grid = costGrid();
+    const std::vector<int>& values = grid.cells();
+    const bool fieldGrid = grid.width() == MAP_W && grid.height() == MAP_H && !grid.ragged();
+    if (!fieldGrid || !framesRead_ || !std::equal(values.begin(), values.end(), framesGrid_.begin())) {
+        std::array<uint64_t, MAP_H> rows{};
+        for (int x = 1, i = 0; x <= MAP_W; ++x)
+            for (int y = 1; y <= MAP_H; ++y, ++i)
+                rows[size_t(y - 1)] |= uint64_t((fieldGrid ? values[size_t(i)] : grid.get(x, y)) == CELL_BUSY) << (x - 1);
+        FieldBits busy;
+        for (int r = 0; r < MAP_H; ++r) {
+            if (r < FieldBits::LOW_ROWS)
+                busy.lo |= rows[size_t(r)] << (r * FieldBits::ROW);
+            else
+                busy.hi |= rows[size_t(r)] << ((r - FieldBits::LOW_ROWS) * FieldBits::ROW);
+        }
+        frameBusy_ = busy;
+        framesRead_ = fieldGrid;
+        if (fieldGrid) std::copy(values.begin(), values.end(), framesGrid_.begin());
+    }
+    frameReach_ = reach;
+    if (framesSet_) {
+        for (auto& col : frameSet_) col.fill(0);
+        framesSet_ = false;
+    }
+}
+
+FieldBits BattleState::floodMoveArea(HexCell from, int radius, const FieldBits& blocked) {
     // Ring by ring: the cells within `radius` steps of the start over cells not blocked (the
     // start itself may be blocked, or off the field). MoveArea lists them in the flood's order.
-    FieldRows free{};
-    for (size_t r = 0; r < free.size(); ++r) free[r] = uint16_t(~blocked[r] & ROW_BITS);
-    FieldRows reach{};
-    if (radius <= 0) {
-        markRow(reach, from);
-        return reach;
-    }
+    const FieldBits free = ~blocked & FieldBits::field();
+    FieldBits reach;
     if (from.onField()) {
-        markRow(reach, from);
-    } else {
+        reach.set(from);
+    } else if (radius > 0) {
         for (const HexCell& n : hexNeighbors(from, MAP_W, MAP_H))
-            if ((free[size_t(n.y - 1)] >> (n.x - 1)) & 1u) markRow(reach, n);
+            if (free.has(n)) reach.set(n);
         --radius;
     }
     for (int step = 0; step < radius; ++step) {
-        const FieldRows around = grow(reach);
-        bool grew = false;
-        for (size_t r = 0; r < reach.size(); ++r) {
-            const uint16_t next = uint16_t(reach[r] | (around[r] & free[r]));
-            grew |= next != reach[r];
-            reach[r] = next;
-        }
-        if (!grew) break;
+        const FieldBits next = reach | (hexGrow(reach) & free);
+        if (next == reach) break;
+        reach = next;
     }
     return reach;
 }

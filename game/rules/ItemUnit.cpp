@@ -61,6 +61,26 @@ std::optional<UnitType> unitTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
+FieldBits hexGrow(FieldBits s) {
+    // Rows 1, 3, ... (odd) touch x - 1 and x in the rows above and below, even rows x and x + 1.
+    constexpr FieldBits ODD = {FieldBits::rowsMask(0, FieldBits::LOW_ROWS, 2),
+                               FieldBits::rowsMask(1, MAP_H - FieldBits::LOW_ROWS, 2)};
+    constexpr FieldBits EVEN = {FieldBits::rowsMask(1, FieldBits::LOW_ROWS, 2),
+                                FieldBits::rowsMask(0, MAP_H - FieldBits::LOW_ROWS, 2)};
+    constexpr int R = FieldBits::ROW;
+    constexpr int SPLIT = FieldBits::LOW_ROWS * R;  // lo's bits in use
+    const FieldBits odd = s & ODD, even = s & EVEN;
+    const FieldBits across{odd.lo | (odd.lo >> 1) | even.lo | (even.lo << 1),
+                           odd.hi | (odd.hi >> 1) | even.hi | (even.hi << 1)};
+    FieldBits out{s.lo | (s.lo << 1) | (s.lo >> 1), s.hi | (s.hi << 1) | (s.hi >> 1)};
+    // A row down, and a row up; lo's last row carries into hi's first and back.
+    out.lo |= across.lo << R;
+    out.hi |= (across.hi << R) | (across.lo >> (SPLIT - R));
+    out.lo |= (across.lo >> R) | ((across.hi & ((uint64_t(1) << R) - 1)) << (SPLIT - R));
+    out.hi |= across.hi >> R;
+    return out & FieldBits::field();
+}
+
 const std::vector<HexCell>& MoveArea::list() const {
     if (built_) return list_;
     built_ = true;
@@ -68,7 +88,7 @@ const std::vector<HexCell>& MoveArea::list() const {
     if (!set_) return list_;
     // Breadth first: a cell is queued once, when first reached and not blocked, so the order of
     // first queueing is the order of first visits. The start may lie off the field.
-    auto blocked = [&](HexCell c) { return (blocked_[size_t(c.y - 1)] >> (c.x - 1)) & 1u; };
+    auto blocked = [&](HexCell c) { return blocked_.has(c); };
     std::array<std::array<bool, MAP_H + 1>, MAP_W + 1> seen{};
     std::vector<std::pair<HexCell, int>> queue;
     list_.push_back(from_);

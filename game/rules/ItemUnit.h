@@ -77,8 +77,44 @@ struct UnitArt {
 };
 const UnitArt* findUnitArt(std::string_view nick);
 
-// Field cells as bits, a word a row: bit x - 1 of word y - 1 is cell (x, y).
-using FieldRows = std::array<uint16_t, MAP_H>;
+// A set of field cells as bits, twelve a row: cell (x, y) is bit x - 1 of row y, rows 1..5 in lo
+// and 6..9 in hi. The twelfth bit of a row stays clear, so a shift along the rows spills nothing
+// into the next row that the field's mask does not take off again.
+struct FieldBits {
+    static constexpr int ROW = 12;
+    static constexpr int LOW_ROWS = 5;
+    uint64_t lo = 0;
+    uint64_t hi = 0;
+
+    static constexpr uint64_t rowsMask(int first, int count, int step = 1) {
+        uint64_t m = 0;
+        for (int r = first; r < count; r += step) m |= uint64_t((1u << MAP_W) - 1) << (r * ROW);
+        return m;
+    }
+    static constexpr FieldBits field() { return {rowsMask(0, LOW_ROWS), rowsMask(0, MAP_H - LOW_ROWS)}; }
+
+    bool has(HexCell c) const {
+        const int r = c.y - 1;
+        return r < LOW_ROWS ? (lo >> (r * ROW + c.x - 1)) & 1u : (hi >> ((r - LOW_ROWS) * ROW + c.x - 1)) & 1u;
+    }
+    // Off the field: nothing changes.
+    void set(HexCell c) {
+        if (!c.onField()) return;
+        const int r = c.y - 1;
+        if (r < LOW_ROWS)
+            lo |= uint64_t(1) << (r * ROW + c.x - 1);
+        else
+            hi |= uint64_t(1) << ((r - LOW_ROWS) * ROW + c.x - 1);
+    }
+    bool any() const { return (lo | hi) != 0; }
+    friend constexpr FieldBits operator|(FieldBits a, FieldBits b) { return {a.lo | b.lo, a.hi | b.hi}; }
+    friend constexpr FieldBits operator&(FieldBits a, FieldBits b) { return {a.lo & b.lo, a.hi & b.hi}; }
+    friend constexpr FieldBits operator~(FieldBits a) { return {~a.lo, ~a.hi}; }
+    friend constexpr bool operator==(FieldBits a, FieldBits b) = default;
+};
+
+// The field cells beside any cell of a set, the set's own included.
+FieldBits hexGrow(FieldBits cells);
 
 // The move area: the cells a stack can reach this turn, its own first, then ring by ring, each
 // cell's neighbours in the fixed order. The flood keeps only where it started, how far it went and
@@ -90,7 +126,7 @@ class MoveArea {
     using const_iterator = const HexCell*;
     using iterator = const HexCell*;
 
-    void assign(HexCell from, int radius, const FieldRows& blocked) {
+    void assign(HexCell from, int radius, const FieldBits& blocked) {
         from_ = from;
         radius_ = radius;
         blocked_ = blocked;
@@ -108,7 +144,7 @@ class MoveArea {
     const std::vector<HexCell>& list() const;
     HexCell from_;
     int radius_ = 0;
-    FieldRows blocked_{};
+    FieldBits blocked_{};
     bool set_ = false;
     mutable bool built_ = false;
     mutable std::vector<HexCell> list_;

@@ -136,8 +136,17 @@ Outcome playWith(const World& world, uint64_t seed, ItemAnima* shared, BattleHoo
     s.tutor3Shown = s.tutor6Shown = s.tutor8Shown = true;
     s.arLevels.push_back(world.armies);
     const std::shared_ptr<GameData> data = world.data;
-    s.getUnit = [data](const std::string& id) -> std::optional<UnitRecord> {
-        return data ? data->getUnit(id) : std::nullopt;
+    s.getUnit = [data, units = world.units](const std::string& id) -> std::optional<UnitRecord> {
+        if (!data) return std::nullopt;
+        if (!units) return data->getUnit(id);
+        const std::lock_guard<std::mutex> hold(units->lock);
+        if (units->data != data.get()) {
+            units->byId.clear();
+            units->data = data.get();
+        }
+        auto it = units->byId.find(id);
+        if (it == units->byId.end()) it = units->byId.emplace(id, data->getUnit(id)).first;
+        return it->second;
     };
 
     Outcome out;

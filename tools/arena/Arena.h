@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,9 +37,18 @@ struct Outcome {
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
+// Unit records as the game data gave them, kept for the battles of a run: reading one out of the
+// data takes longer than a battle's turn. Only for the data it was filled from.
+struct UnitRecords {
+    std::mutex lock;
+    const GameData* data = nullptr;
+    std::map<std::string, std::optional<UnitRecord>> byId;
+};
+
 // What every battle of a run shares: the game data and where the animation tables lie.
 struct World {
     std::shared_ptr<GameData> data;
+    std::shared_ptr<UnitRecords> units = std::make_shared<UnitRecords>();
     std::string dataVersion;  // of the data file, for records
     std::string resDir;
     int background = 0;  // 0: drawn per battle

@@ -309,6 +309,24 @@ TEST(MoveArea, CellsComeInTheFloodsOrder) {
     EXPECT_EQ(parrot->arPath[7], (HexCell{5, 3}));
 }
 
+TEST(MoveArea, TheFloodsBitsGrowACellByItsNeighbours) {
+    // Every cell, corners and both row parities, against the neighbour table.
+    for (int x = 1; x <= MAP_W; ++x) {
+        for (int y = 1; y <= MAP_H; ++y) {
+            const HexCell c{x, y};
+            FieldBits one;
+            one.set(c);
+            const FieldBits grown = hexGrow(one);
+            std::set<std::string> want{c.id()}, got;
+            for (const HexCell& n : hexNeighbors(c, MAP_W, MAP_H)) want.insert(n.id());
+            for (int gx = 1; gx <= MAP_W; ++gx)
+                for (int gy = 1; gy <= MAP_H; ++gy)
+                    if (grown.has(HexCell{gx, gy})) got.insert(HexCell{gx, gy}.id());
+            EXPECT_EQ(got, want) << c.id();
+        }
+    }
+}
+
 TEST(MoveArea, AMovedStackWithNothingLeftEndsItsTurn) {
     BattleFixture f;
     // The lion walks one cell; no shots and no enemy beside it: the turn ends by itself.
