@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -168,15 +169,24 @@ bool Fonts::hasAllGlyphs(const std::string& family, int size, const std::string&
     return true;
 }
 
-std::string Fonts::key(const Text& t) const {
-    return t.font + "\x1f" + std::to_string(int(std::lround(t.fontSize))) + "\x1f" +
-           std::to_string(int(std::lround(t.wrapWidth))) + "\x1f" + std::to_string(int(t.align)) + "\x1f" +
-           std::to_string(outlinePx(t)) + "\x1f" + t.text;
+// Built into one kept buffer: every text on screen is looked up each frame.
+const std::string& Fonts::key(const Text& t) {
+    std::string& k = keyBuf_;
+    k.assign(t.font);
+    char num[16];
+    for (const int v : {int(std::lround(t.fontSize)), int(std::lround(t.wrapWidth)), int(t.align), outlinePx(t)}) {
+        const auto r = std::to_chars(num, num + sizeof num, v);
+        k.push_back('\x1f');
+        k.append(num, r.ptr);
+    }
+    k.push_back('\x1f');
+    k.append(t.text);
+    return k;
 }
 
 std::shared_ptr<Texture> Fonts::render(const Text& t) {
     if (t.text.empty()) return nullptr;
-    const std::string k = key(t);
+    const std::string& k = key(t);
     auto it = cache_.find(k);
     if (it != cache_.end()) {
         lru_.splice(lru_.end(), lru_, it->second.lru);

@@ -44,7 +44,7 @@ private:
     FaceFile resolve(const std::string& pattern);
     TTF_Font* open(const FaceFile& f, int size);
     TTF_Font* pick(const std::string& family, int size, const std::string& utf8);
-    std::string key(const Text& t) const;
+    const std::string& key(const Text& t);
 
     Log& log_;
     bool ttfReady_ = false;
@@ -58,6 +58,7 @@ private:
     };
     std::unordered_map<std::string, Entry> cache_;
     std::list<std::string> lru_;
+    std::string keyBuf_;
     std::unordered_map<std::string, bool> warned_;
 };
 

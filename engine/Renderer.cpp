@@ -34,6 +34,7 @@ struct DrawOp {
     int flip = SDL_FLIP_NONE;
     SDL_Rect bounds{0, 0, 0, 0};    // every pixel it may touch
     SDL_Texture* scaled = nullptr;  // its picture at its size on screen, for this frame
+    int64_t* scaledUsed = nullptr;  // when that picture was last drawn
     SDL_Color color{255, 255, 255, 255};
     uint32_t v0 = 0, vn = 0, i0 = 0, in = 0;  // its vertices and indices in the frame's pools
     uint64_t hash = 0;
@@ -129,6 +130,7 @@ struct Collector {
     std::vector<DrawOp>& ops;
     FramePools& pools;
     PictureGate* gate = nullptr;
+    bool axisWithoutVerts = false;
     SDL_Rect clip{0, 0, 0, 0};
     bool clipped = false;
 
@@ -202,18 +204,21 @@ struct Collector {
         op.tex = std::move(tex);
         op.src = src;
         op.color = c;
-        const int base = int(pools.verts.size()) - int(op.v0);
-        pools.verts.push_back(vert(m, x0, y0, c, u0, v0));
-        pools.verts.push_back(vert(m, x1, y0, c, u1, v0));
-        pools.verts.push_back(vert(m, x1, y1, c, u1, v1));
-        pools.verts.push_back(vert(m, x0, y1, c, u0, v1));
-        for (int i : {0, 1, 2, 0, 2, 3}) pools.idx.push_back(base + i);
         if (m.b == 0 && m.c == 0) {
             op.axis = true;
             op.x0 = float(m.a * x0 + m.tx);
             op.x1 = float(m.a * x1 + m.tx);
             op.y0 = float(m.d * y0 + m.ty);
             op.y1 = float(m.d * y1 + m.ty);
+        }
+        // The software renderer copies and fills what is axis-aligned: it needs no triangles.
+        if (!op.axis || !axisWithoutVerts) {
+            const int base = int(pools.verts.size()) - int(op.v0);
+            pools.verts.push_back(vert(m, x0, y0, c, u0, v0));
+            pools.verts.push_back(vert(m, x1, y0, c, u1, v0));
+            pools.verts.push_back(vert(m, x1, y1, c, u1, v1));
+            pools.verts.push_back(vert(m, x0, y1, c, u0, v1));
+            for (int i : {0, 1, 2, 0, 2, 3}) pools.idx.push_back(base + i);
         }
         finish(op);
     }
@@ -389,8 +394,9 @@ struct Collector {
                 auto& t = static_cast<const Text&>(o);
                 auto tex = fonts.render(t);
                 if (!tex) break;
-                Bounds b = t.localBounds();
+                // A text's size is its picture's: measuring it again would look the picture up twice more.
                 const int w = tex->width(), h = tex->height();
+                const Bounds b{-t.anchorX * w, -t.anchorY * h, (1 - t.anchorX) * w, (1 - t.anchorY) * h};
                 texture(m, std::move(tex), b.xMin, b.yMin, w, h, 0, 0, w, h, vcolor(t.color, alpha),
                         t.additive);
                 break;
@@ -445,6 +451,7 @@ void Renderer::releaseKept() {
     for (auto& [k, s] : scaled_)
         if (s.tex) SDL_DestroyTexture(s.tex);
     scaled_.clear();
+    ++scaledGen_;
     scaledBytes_ = 0;
 }
 
@@ -452,9 +459,7 @@ void Renderer::invalidate() {
     releaseKept();
     stillFrom_.clear();
     screenHoldsFrame_ = false;
-    prev_.clear();
-    prevBounds_.clear();
-    prevKeep_.clear();
+    prevOps_.clear();
 }
 
 void Renderer::setKeepLayers(bool on) {
@@ -467,7 +472,7 @@ void Renderer::collect(Group& root, PictureGate* gate) {
     ops_.clear();
     pools_->verts.clear();
     pools_->idx.clear();
-    Collector c{fonts_, ops_, *pools_, gate};
+    Collector c{fonts_, ops_, *pools_, gate, software_};
     c.node(root, Affine{}, 1.0);
 }
 
@@ -484,10 +489,24 @@ void Renderer::setClip(const SDL_Rect* clip) {
 // is then a plain copy, which clips pixel for pixel.
 void Renderer::prepareScaled() {
     int made = 0, postponed = 0;
-    for (DrawOp& op : ops_) {
+    // An operation where the last frame had the same one finds its copy there, while no copy
+    // has gone since (the last frame's operations hold their pictures, so none is stale).
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        DrawOp& op = ops_[i];
         op.scaled = nullptr;
+        op.scaledUsed = nullptr;
         if (!op.tex || !op.axis || op.dst.w <= 0 || op.dst.h <= 0 || op.src.w <= 0 || op.src.h <= 0) continue;
         if (op.dst.w == op.src.w && op.dst.h == op.src.h && !op.flip) continue;
+        if (scaledGen_ == prevScaledGen_ && i < prevOps_.size()) {
+            const DrawOp& was = prevOps_[i];
+            if (was.scaled && was.tex == op.tex && SDL_RectEquals(&was.src, &op.src) && was.dst.w == op.dst.w &&
+                was.dst.h == op.dst.h && was.flip == op.flip) {
+                op.scaled = was.scaled;
+                op.scaledUsed = was.scaledUsed;
+                *op.scaledUsed = frames_;
+                continue;
+            }
+        }
         const ScaledKey key{op.tex.get(), op.src.x, op.src.y, op.src.w,
                             op.src.h,     op.dst.w, op.dst.h, op.flip};
         auto it = scaled_.find(key);
@@ -495,6 +514,7 @@ void Renderer::prepareScaled() {
             scaledBytes_ -= it->second.bytes;
             SDL_DestroyTexture(it->second.tex);
             scaled_.erase(it);
+            ++scaledGen_;
             it = scaled_.end();
         }
         if (it == scaled_.end()) {
@@ -533,6 +553,7 @@ void Renderer::prepareScaled() {
         }
         it->second.used = frames_;
         op.scaled = it->second.tex;
+        op.scaledUsed = &it->second.used;
     }
     // What was left for later is not drawn, nor taken for drawn: it comes as a new operation.
     if (postponed > 0) {
@@ -549,6 +570,7 @@ void Renderer::trimScaled() {
             scaledBytes_ -= it->second.bytes;
             SDL_DestroyTexture(it->second.tex);
             it = scaled_.erase(it);
+            ++scaledGen_;
         } else {
             ++it;
         }
@@ -562,6 +584,7 @@ void Renderer::trimScaled() {
         scaledBytes_ -= oldest->second.bytes;
         SDL_DestroyTexture(oldest->second.tex);
         scaled_.erase(oldest);
+        ++scaledGen_;
     }
 }
 
@@ -942,19 +965,32 @@ void Renderer::drawKept() {
     size_t baseEnd = 0;
     size_t firstChange = full ? 0 : n;  // the lowest operation that changed
     if (!full) {
-        // The last frame's operations by hash, the earliest first among equals: each of this
-        // frame's takes the earliest of its hash not yet taken.
+        const std::vector<DrawOp>& prev = prevOps_;
+        const size_t m = prev.size();
+        prevUsed_.assign(m, 0);
+        curPrev_.assign(n, -1);
+        curInOrder_.assign(n, 0);
+        // What kept its place at either end is the same, in order: most of a frame.
+        size_t head = 0, tail = 0;
+        while (head < n && head < m && ops_[head].hash == prev[head].hash) ++head;
+        while (tail < n - head && tail < m - head && ops_[n - 1 - tail].hash == prev[m - 1 - tail].hash) ++tail;
+        auto same = [&](size_t i, size_t j) {
+            prevUsed_[j] = 1;
+            curPrev_[i] = int(j);
+            curInOrder_[i] = 1;
+        };
+        for (size_t i = 0; i < head; ++i) same(i, i);
+        for (size_t k = 0; k < tail; ++k) same(n - 1 - k, m - 1 - k);
+        // Between them, the last frame's operations by hash, the earliest first among equals:
+        // each of this frame's takes the earliest of its hash not yet taken.
         byHash_.clear();
-        for (size_t j = 0; j < prev_.size(); ++j) byHash_.emplace_back(prev_[j], int(j));
+        for (size_t j = head; j < m - tail; ++j) byHash_.emplace_back(prev[j].hash, int(j));
         std::sort(byHash_.begin(), byHash_.end());
         cursor_.resize(byHash_.size());
         for (size_t k = 0; k < byHash_.size(); ++k) cursor_[k] = int(k);
         matchedPrev_.clear();
         matchedCur_.clear();
-        prevUsed_.assign(prev_.size(), 0);
-        curPrev_.assign(n, -1);
-        curInOrder_.assign(n, 0);
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = head; i < n - tail; ++i) {
             const uint64_t h = ops_[i].hash;
             const auto it = std::lower_bound(byHash_.begin(), byHash_.end(), std::pair<uint64_t, int>(h, -1));
             const size_t g = size_t(it - byHash_.begin());
@@ -982,11 +1018,11 @@ void Renderer::drawKept() {
             if (baseKept && (i < baseEnd || (curPrev_[i] >= 0 && size_t(curPrev_[i]) < baseEnd_)))
                 mend.push_back(ops_[i].bounds);
         }
-        for (size_t j = 0; j < prev_.size(); ++j) {
+        for (size_t j = 0; j < m; ++j) {
             if (prevUsed_[j]) continue;
-            rects.push_back(prevBounds_[j]);
+            rects.push_back(prev[j].bounds);
             firstChange = std::min(firstChange, std::min(j, n));
-            if (baseKept && j < baseEnd_) mend.push_back(prevBounds_[j]);
+            if (baseKept && j < baseEnd_) mend.push_back(prev[j].bounds);
         }
     }
     if (!full && !mergeRects(rects)) full = true;
@@ -1079,14 +1115,10 @@ void Renderer::drawKept() {
     }
     lastRedrawn_ = redrawn;
 
-    prev_.resize(n);
-    prevBounds_.resize(n);
-    prevKeep_.clear();
-    for (size_t i = 0; i < n; ++i) {
-        prev_[i] = ops_[i].hash;
-        prevBounds_[i] = ops_[i].bounds;
-        if (ops_[i].tex) prevKeep_.push_back(ops_[i].tex);
-    }
+    // The next frame is matched against this one, whose operations hold their pictures meanwhile
+    // so no address is reused.
+    std::swap(ops_, prevOps_);
+    prevScaledGen_ = scaledGen_;
 }
 
 void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {

@@ -135,15 +135,15 @@ class Renderer {
     std::chrono::steady_clock::time_point frameStart_{};
     std::chrono::steady_clock::time_point scaledDeadline_{};
     bool frameStarted_ = false;
-    std::vector<uint64_t> prev_;
+    std::vector<DrawOp> prevOps_;  // the last frame's operations
     // The matching of a frame's operations with the last one's, kept so a frame allocates none.
     std::vector<std::pair<uint64_t, int>> byHash_;
     std::vector<int> cursor_, matchedPrev_, matchedCur_, curPrev_;
     std::vector<char> prevUsed_, curInOrder_;
-    std::vector<SDL_Rect> prevBounds_;
-    std::vector<std::shared_ptr<Texture>> prevKeep_;  // no picture of it goes, so no address is reused
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
     size_t scaledBytes_ = 0;
+    // Counts the scaled copies that went: pointers into scaled_ stay good while it stands still.
+    uint64_t scaledGen_ = 0, prevScaledGen_ = ~uint64_t(0);
     int lastOps_ = 0;
     long lastRedrawn_ = 0;
     int lastLate_ = 0;

@@ -97,6 +97,8 @@ TEST_F(KeptFrame, ShortcutsDrawWhatAFreshDrawDraws) {
     auto sprite = picture(30, 20, true, 40, 40);
     auto cover = rect(kW / 2.0, kH / 2.0, kW, kH, 0, 0, 0, 0);
     cover->isVisible = false;
+    auto big = picture(14, 9, true, 100, 70);
+    auto twin = picture(30, 20, true, 0, 0);
     root.insert(back);
     root.insert(sprite);
     root.insert(cover);
@@ -135,6 +137,21 @@ TEST_F(KeptFrame, ShortcutsDrawWhatAFreshDrawDraws) {
         {"it moves again over the dimmer's kept layer", [&] { sprite->y -= 9; }},
         {"and again", [&] { sprite->x -= 20; }},
         {"the field under the dimmer changes", [&] { back->x += 1; }},
+        {"a picture drawn larger, mirrored, comes over the dimmer", [&] {
+             big->xScale = -1.5;
+             big->yScale = 1.7;
+             root.insert(big);
+         }},
+        {"it stays while a picture above it moves", [&] { sprite->x += 2; }},
+        {"it stays once more, the same copy drawn", [] {}},
+        {"it grows", [&] { big->yScale = 2.9; }},
+        {"the same picture twice in one place", [&] {
+             twin->texture = sprite->texture;
+             twin->x = sprite->x;
+             twin->y = sprite->y;
+             root.insert(twin);
+         }},
+        {"the lower of the two goes", [&] { sprite->isVisible = false; }},
         {"a grey cover is no black cover", [&] {
              cover->toFront();
              cover->isVisible = true;
