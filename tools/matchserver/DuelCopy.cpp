@@ -63,9 +63,8 @@ DuelCopy::~DuelCopy() = default;
 
 std::optional<std::string> DuelCopy::message(char side, const std::string& msg) {
     if (msg.empty()) return std::nullopt;
-    if (msg == "z") {
-        spoke_[sideIndex(side)] = true;
-        if (net_) net_->response(msg);
+    if (msg.size() == 1 && msg[0] == 'z') {
+        runs(side);
         return std::nullopt;
     }
     if (!battle_) return start(side, msg);

@@ -55,6 +55,11 @@ class DuelCopy {
     // One battle message of side 'l' or 'r': nullopt when a fair game could have sent it now,
     // else the reason. A refused message changes nothing.
     std::optional<std::string> message(char side, const std::string& msg);
+    // Side's "z", the word that its game runs: never refused.
+    void runs(char side) {
+        spoke_[side == 'r'] = true;
+        if (net_) net_->response("z");
+    }
     // The turn order came: the battle is being played.
     bool begun() const { return battle_ && battle_->armiesComplete(); }
     // The side whose opponent has no stack left standing; 0 while both stand.

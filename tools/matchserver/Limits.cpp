@@ -7,8 +7,7 @@
 
 namespace ch {
 
-bool TokenBucket::take(int64_t nowMs, double perSecond, double burst) {
-    if (perSecond <= 0) return true;  // no limit
+bool TokenBucket::refill(int64_t nowMs, double perSecond, double burst) {
     if (tokens < 0) {
         tokens = burst;
     } else if (nowMs > lastMs) {

@@ -14,7 +14,13 @@ class Log;
 struct TokenBucket {
     double tokens = -1;  // below zero: not started, full on first use
     int64_t lastMs = 0;
-    bool take(int64_t nowMs, double perSecond, double burst);
+    // Asked once a relayed message: the uncapped case costs nothing.
+    bool take(int64_t nowMs, double perSecond, double burst) {
+        return perSecond <= 0 || refill(nowMs, perSecond, burst);
+    }
+
+  private:
+    bool refill(int64_t nowMs, double perSecond, double burst);
 };
 
 // What the server remembers per address (host without port): its open connections, how fast it

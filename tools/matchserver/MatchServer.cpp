@@ -392,13 +392,18 @@ void MatchServer::readFrom(Client& c) {
 
 // False when the message must wait for a later round: the round's share of this client is
 // used up, or its battle messages come faster than the relay cap.
-bool MatchServer::admit(Client& c, std::string_view msg, bool all, size_t handled) {
+inline bool MatchServer::admit(Client& c, std::string_view msg, bool all, size_t handled) {
     if (all) return true;
     if (handled == settings_.maxMessagesPerStep) return false;
     if (!c.matchId || !(isRelayed(msg[0]) || msg == "p") ||
         c.relayed.take(now(), settings_.relayPerSecond, settings_.relayBurst))
         return true;
-    // Faster than a battle sends: the rest waits, and the socket behind it fills.
+    holdBack(c);
+    return false;
+}
+
+// Battle messages faster than a battle sends: the rest waits, and the socket behind it fills.
+void MatchServer::holdBack(Client& c) {
     if (!c.throttled) {
         c.throttled = true;
         throttled_.push_back(c.id);
@@ -409,7 +414,6 @@ bool MatchServer::admit(Client& c, std::string_view msg, bool all, size_t handle
         log_.line("match #" + std::to_string(c.matchId) + ": " + label(c) +
                   " sends faster than a battle does; its messages wait");
     }
-    return false;
 }
 
 void MatchServer::handleInput(Client& c, bool all) {
@@ -499,8 +503,13 @@ void MatchServer::sendTo(Client& c, std::string_view msg) {
         kill(c, "not reading its messages");
         return;
     }
-    c.out += msg;
-    c.out += ';';
+    appendOut(c, msg);
+}
+
+// Said to the client at the end of the round, or when its socket has room again.
+inline void MatchServer::appendOut(Client& c, std::string_view msg) {
+    c.out.append(msg.data(), msg.size());
+    c.out.push_back(';');
     if (!c.dirty && !c.watchOut) {
         c.dirty = true;
         dirty_.push_back(c.id);
@@ -711,7 +720,7 @@ void MatchServer::relay(Client& from, Client& to, std::string_view msg) {
         kill(from, "flooding: its opponent's buffer is full");
         return;
     }
-    sendTo(to, msg);
+    if (!to.closing) appendOut(to, msg);
 }
 
 void MatchServer::claimWin(Client& c, const std::string& sideField) {

@@ -146,6 +146,7 @@ class MatchServer {
     void readFrom(Client& c);
     void handleInput(Client& c, bool all = false);
     bool admit(Client& c, std::string_view msg, bool all, size_t handled);
+    void holdBack(Client& c);
     void flushTo(Client& c);
     void watch(Client& c, bool out);
     void sweepIdle();
@@ -158,6 +159,7 @@ class MatchServer {
     void relay(Client& from, Client& to, std::string_view msg);
     void claimWin(Client& c, const std::string& sideField);
     void sendTo(Client& c, std::string_view msg);
+    void appendOut(Client& c, std::string_view msg);
     void kill(Client& c, const std::string& reason);
     void reap();
 

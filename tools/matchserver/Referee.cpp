@@ -38,26 +38,7 @@ void Referee::close(uint64_t match) {
     if (lastMatch_ == match) lastDuel_ = nullptr;
 }
 
-Referee::Verdict Referee::message(uint64_t match, char side, std::string_view view, int64_t nowMs) {
-    if (view.empty()) return {};
-    // A client's messages of one round come one after another, so the last duel is likely again.
-    if (!lastDuel_ || lastMatch_ != match) {
-        auto it = duels_.find(match);
-        if (it == duels_.end()) return {};
-        lastMatch_ = match;
-        lastDuel_ = &it->second;
-    }
-    Duel& d = *lastDuel_;
-    d.heard[sideIndex(side)] = nowMs;
-    // The word that a game runs comes every two seconds of a battle: taken without reading it
-    // into fields, as its check would.
-    static const std::string kRuns = "z";
-    if (view == kRuns) {
-        d.speaksUp[sideIndex(side)] = true;
-        if (d.copy) d.copy->message(side, kRuns);
-        return {};
-    }
-    const std::string msg(view);
+Referee::Verdict Referee::checked(Duel& d, char side, const std::string& msg) {
     Verdict v = check(d, side, msg);
     if (v.relay && d.copy)
         if (auto why = d.copy->message(side, msg)) v = refuse(*why);

@@ -44,7 +44,19 @@ class Referee {
     size_t openCount() const { return duels_.size(); }
 
     // One battle message from side "l" or "r" of a match: relay it or refuse it.
-    Verdict message(uint64_t match, char side, std::string_view msg, int64_t nowMs);
+    Verdict message(uint64_t match, char side, std::string_view msg, int64_t nowMs) {
+        Duel* d = find(match);
+        if (!d || msg.empty()) return {};
+        d->heard[side == 'r'] = nowMs;
+        // The word that a game runs comes every two seconds of a battle, and nothing in it can be
+        // wrong: taken without reading it into fields.
+        if (msg.size() == 1 && msg[0] == 'z') {
+            d->speaksUp[side == 'r'] = true;
+            if (d->copy) d->copy->runs(side);
+            return {};
+        }
+        return checked(*d, side, std::string(msg));
+    }
     // Side's "w" stands: the battle began and every stack of the other side has fallen.
     bool winStands(uint64_t match, char side) const;
     // The turn order went across: the battle is being played.
@@ -75,6 +87,15 @@ class Referee {
     };
 
     Verdict check(Duel& d, char side, const std::string& msg);
+    Verdict checked(Duel& d, char side, const std::string& msg);
+    // A client's messages of one round come one after another, so the last duel is likely again.
+    Duel* find(uint64_t match) {
+        if (lastDuel_ && lastMatch_ == match) return lastDuel_;
+        auto it = duels_.find(match);
+        if (it == duels_.end()) return nullptr;
+        lastMatch_ = match;
+        return lastDuel_ = &it->second;
+    }
 
     Settings settings_;
     DuelRules* rules_ = nullptr;
