@@ -95,74 +95,88 @@ TEST_F(MatchServerTest, AConnectionMadeAnewWithoutAHelloKeepsItsSearch) {
     ASSERT_TRUE(pumpUntil([&] { return log.contains("closed: idle in the lobby for 120 s"); }));
 }
 
-// Relayed battle messages are capped per sender; past the burst the rest waits, in order.
+// Relayed battle messages are capped per sender; past the burst the rest waits, in order. The
+// word that a game runs, which comes in runs, is held back just as any other.
 TEST_F(MatchServerTest, RelayIsCappedPerSender) {
     fakeClock();
     settings.relayPerSecond = 100;
     settings.relayBurst = 200;
-    startServer();
-    Player& a = enterLobby("alice", "111");
-    Player& b = enterLobby("bob", "222");
-    pair(a, b);
-    beginBattle(a, b);
-    nowMs += 5000;  // the start's own messages are long paid for
-    for (int i = 0; i < 300; ++i) a.conn->send("y");
-    ASSERT_TRUE(pumpUntil([&] { return b.got.size() == 200; }));
-    pumpIdle();
-    EXPECT_EQ(b.got.size(), 200u);
-    b.conn->send("e3");  // the other way is not held up
-    ASSERT_TRUE(pumpUntil([&] { return a.has("e3"); }));
-    nowMs += 500;
-    ASSERT_TRUE(pumpUntil([&] { return b.got.size() == 250; }));
-    nowMs += 2000;
-    ASSERT_TRUE(pumpUntil([&] { return b.got.size() == 300; }));
-    EXPECT_EQ(server->matchCount(), 1u);
+    for (const char* msg : {"y", "z"}) {
+        SCOPED_TRACE(msg);
+        players.clear();
+        server.reset();
+        startServer();
+        Player& a = enterLobby("alice", "111");
+        Player& b = enterLobby("bob", "222");
+        pair(a, b);
+        beginBattle(a, b);
+        nowMs += 5000;  // the start's own messages are long paid for
+        for (int i = 0; i < 300; ++i) a.conn->send(msg);
+        ASSERT_TRUE(pumpUntil([&] { return b.got.size() == 200; }));
+        pumpIdle();
+        EXPECT_EQ(b.got.size(), 200u);
+        b.conn->send("e3");  // the other way is not held up
+        ASSERT_TRUE(pumpUntil([&] { return a.has("e3"); }));
+        nowMs += 500;
+        ASSERT_TRUE(pumpUntil([&] { return b.got.size() == 250; }));
+        nowMs += 2000;
+        ASSERT_TRUE(pumpUntil([&] { return b.got.size() == 300; }));
+        EXPECT_EQ(b.got, std::vector<std::string>(300, msg));
+        EXPECT_EQ(server->matchCount(), 1u);
+    }
 }
 
 // One who sends more than its opponent reads is closed, and loses; the one who did not read is not.
+// A flood of hand-overs, and one of the word that a game runs, which is taken a run at a time.
 TEST_F(MatchServerTest, FlooderIsClosedNotItsOpponent) {
     settings.relayPerSecond = 0;  // the flood reaches the opponent's buffer
     settings.maxPendingBytes = 64 * 1024;
-    startServer();
-    RawClient bob(server->port(), nullptr, 4096);  // a small window: the flood backs up soon
-    bob.send("v1;i222;nbob;c1;");
-    ASSERT_TRUE(pumpUntil([&] { return log.contains("from 127.0.0.1"); }));
-    pumpIdle();
-    RawClient alice(server->port());
-    alice.send("v1;i111;nalice;c1;");
-    ASSERT_TRUE(pumpUntil([&] {
-        alice.drain();
-        return alice.got.find("s1:r;") != std::string::npos;
-    }));
-    // A fair start: bob plays left; the order once both armies are in.
-    std::string left, right;
-    for (const auto& [side, m] : nettest::fairStart()) (side == 'l' ? left : right) += m + ";";
-    const size_t order = left.rfind(";o") + 1;
-    bob.send(left.substr(0, order));
-    pumpIdle();
-    alice.send(right);
-    pumpIdle();
-    bob.send(left.substr(order));
-    pumpIdle();
-    // Bob stops reading; alice floods him with hand-overs.
-    std::string flood;
-    for (int i = 0; i < 32768; ++i) flood += "y;";
-    for (int round = 0; round < 2000 && !log.contains("flooding"); ++round) {
-        alice.sendSome(flood);
-        pumpIdle(2);
+    for (const char* msg : {"y;", "z;"}) {
+        SCOPED_TRACE(msg);
+        server.reset();
+        statePath = (dir / (std::string("ratings-") + msg[0] + ".db")).string();  // both start unrated
+        startServer();
+        RawClient bob(server->port(), nullptr, 4096);  // a small window: the flood backs up soon
+        bob.send("v1;i222;nbob;c1;");
+        ASSERT_TRUE(pumpUntil([&] { return log.contains("from 127.0.0.1"); }));
+        pumpIdle();
+        RawClient alice(server->port());
+        alice.send("v1;i111;nalice;c1;");
+        ASSERT_TRUE(pumpUntil([&] {
+            alice.drain();
+            return alice.got.find("s1:r;") != std::string::npos;
+        }));
+        // A fair start: bob plays left; the order once both armies are in.
+        std::string left, right;
+        for (const auto& [side, m] : nettest::fairStart()) (side == 'l' ? left : right) += m + ";";
+        const size_t order = left.rfind(";o") + 1;
+        bob.send(left.substr(0, order));
+        pumpIdle();
+        alice.send(right);
+        pumpIdle();
+        bob.send(left.substr(order));
+        pumpIdle();
+        // Bob stops reading; alice floods him.
+        std::string flood;
+        for (int i = 0; i < 32768; ++i) flood += msg;
+        log.clear();
+        for (int round = 0; round < 2000 && !log.contains("flooding"); ++round) {
+            alice.sendSome(flood);
+            pumpIdle(2);
+        }
+        ASSERT_TRUE(pumpUntil([&] { return log.contains("flooding: its opponent's buffer is full"); }));
+        pumpIdle();
+        EXPECT_TRUE(log.contains("connection #2 closed: flooding"));
+        // The flood waiting for bob is dropped: when he reads again he hears the end, and stays.
+        for (int i = 0; i < 500 && bob.got.find(";x1616;") == std::string::npos; ++i) {
+            bob.drain();
+            pumpIdle(2);
+        }
+        EXPECT_NE(bob.got.find(";q;x1616;"), std::string::npos);
+        EXPECT_FALSE(log.contains("not reading its messages"));
+        EXPECT_EQ(server->ratings().rating("222"), 1616);
+        EXPECT_EQ(server->ratings().rating("111"), 1584);
     }
-    ASSERT_TRUE(pumpUntil([&] { return log.contains("flooding: its opponent's buffer is full"); }));
-    pumpIdle();
-    EXPECT_TRUE(log.contains("connection #2 closed: flooding"));
-    // The flood waiting for bob is dropped: when he reads again he hears the end, and stays.
-    for (int i = 0; i < 500 && bob.got.find(";x1616;") == std::string::npos; ++i) {
-        bob.drain();
-        pumpIdle(2);
-    }
-    EXPECT_NE(bob.got.find(";q;x1616;"), std::string::npos);
-    EXPECT_FALSE(log.contains("not reading its messages"));
-    EXPECT_EQ(server->ratings().rating("222"), 1616);
-    EXPECT_EQ(server->ratings().rating("111"), 1584);
 }
 
 // An id is the one player's: another address cannot borrow it while it is online, nobody can
