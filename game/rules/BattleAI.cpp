@@ -3,6 +3,7 @@
 #include "game/rules/BattleAI.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "engine/Random.h"
@@ -75,7 +76,7 @@ BattleOrder BattleAI::decide(const BattleView& view) {
     // Column by column, as the grid keeps its values.
     for (size_t i = 0; i < after.size() && i < before.size(); ++i)
         if (after[i] != before[i]) p.grid.emplace_back(HexCell{int(i) / h + 1, int(i) % h + 1}, after[i]);
-    return *o;
+    return std::move(*o);
 }
 
 std::optional<BattleOrder> BattleAI::decideOnce(Turn& t) {
@@ -218,32 +219,86 @@ bool BattleAI::chooseTarget(Turn& t, PathResult& path, HexCell& aim) {
     // The shortest path, the earlier in the list on a tie; a teleporter takes the last it can
     // reach unless one with shots comes first.
     const BattleView& v = t.view;
-    const bool teleporter = t.self.type == UnitType::Teleport;
-    size_t best = LONGEST_PATH;
     const ItemUnit* target = nullptr;
     const ItemUnit* looked = nullptr;
     std::optional<PathResult> plan;
-    for (const UnitPtr& e : v.turnList()) {
-        if (e->dead || !BattleState::hostile(*e, t.self) || e->count <= 0) continue;
-        looked = e.get();
-        v.prepareGrid(t.grid);
-        t.grid.set(t.from, CELL_EMPTY);
-        t.grid.set(BattleState::cellOf(*e), CELL_EMPTY);
-        // No path is shorter than the steps between the cells: one that can't beat the best
-        // needs no search.
-        if (!teleporter && size_t(hexDistance(t.from, BattleState::cellOf(*e))) + 1 >= best) continue;
-        PathResult p = search(t, BattleState::cellOf(*e));
-        if (!p.found() || p.path.size() >= best) continue;
-        plan = std::move(p);
-        target = e.get();
-        if (teleporter) {
-            if (e->arrow > 0) break;
-        } else {
-            best = plan->path.size();
+    if (passesOver(t.self.type)) {
+        // A flier's or teleporter's preparation of the grid depends on what the last one left.
+        const bool teleporter = t.self.type == UnitType::Teleport;
+        size_t best = LONGEST_PATH;
+        for (const UnitPtr& e : v.turnList()) {
+            if (e->dead || !BattleState::hostile(*e, t.self) || e->count <= 0) continue;
+            looked = e.get();
+            v.prepareGrid(t.grid);
+            t.grid.set(t.from, CELL_EMPTY);
+            t.grid.set(BattleState::cellOf(*e), CELL_EMPTY);
+            // No path is shorter than the steps between the cells: one that can't beat the best
+            // needs no search.
+            if (!teleporter && size_t(hexDistance(t.from, BattleState::cellOf(*e))) + 1 >= best) continue;
+            PathResult p = search(t, BattleState::cellOf(*e));
+            if (!p.found() || p.path.size() >= best) continue;
+            plan = std::move(p);
+            target = e.get();
+            if (teleporter) {
+                if (e->arrow > 0) break;
+            } else {
+                best = plan->path.size();
+            }
         }
+    } else {
+        // A walker's grid is the same prepared grid for every enemy, with its own cell and the
+        // enemy's freed: the enemies may be searched nearest first, which makes most searches
+        // needless, and the grid left as the enemy last in the list leaves it.
+        struct Candidate {
+            const ItemUnit* unit;
+            size_t order;  // place in the list
+            int steps;     // no path is shorter than steps + 1 cells
+        };
+        std::array<Candidate, 64> few;
+        std::vector<Candidate> many;
+        size_t count = 0;
+        for (const UnitPtr& e : v.turnList()) {
+            if (e->dead || !BattleState::hostile(*e, t.self) || e->count <= 0) continue;
+            const Candidate c{e.get(), count, hexDistance(t.from, BattleState::cellOf(*e))};
+            if (count < few.size()) {
+                few[count] = c;
+            } else {
+                if (many.empty()) many.assign(few.begin(), few.end());
+                many.push_back(c);
+            }
+            ++count;
+            looked = e.get();
+        }
+        Candidate* list = many.empty() ? few.data() : many.data();
+        if (looked) {
+            v.prepareGrid(t.grid);
+            t.grid.set(t.from, CELL_EMPTY);
+        }
+        std::stable_sort(list, list + count, [](const Candidate& a, const Candidate& b) { return a.steps < b.steps; });
+        size_t best = LONGEST_PATH;
+        size_t bestOrder = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const Candidate& c = list[i];
+            const size_t least = size_t(c.steps) + 1;
+            if (least > best || (least == best && c.order > bestOrder)) break;  // sorted: none after beats it
+            const HexCell cell = BattleState::cellOf(*c.unit);
+            const int kept = t.grid.get(cell);
+            t.grid.set(cell, CELL_EMPTY);
+            PathResult p = search(t, cell);
+            t.grid.set(cell, kept);
+            if (!p.found()) continue;
+            const size_t n = p.path.size();
+            const bool better = n < best || (target && n == best && c.order < bestOrder);
+            if (!better) continue;
+            best = n;
+            bestOrder = c.order;
+            plan = std::move(p);
+            target = c.unit;
+        }
+        if (looked) t.grid.set(BattleState::cellOf(*looked), CELL_EMPTY);
     }
     t.marked = HexCell::none();
-    if (!teleporter && target)
+    if (t.self.type != UnitType::Teleport && target)
         t.marked = BattleState::cellOf(*target);
     else if (looked)
         t.marked = BattleState::cellOf(*looked);

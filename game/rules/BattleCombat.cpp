@@ -247,17 +247,26 @@ void BattleState::applyDamage(ItemUnit& p, double amount, bool critical) {
     // A spell's damage names the spell, a blow its striker.
     const UnitPtr& by = attacker_ ? attacker_ : current_;
     const std::string byKey = !logDealer_.empty() ? logDealer_ : by ? by->nick : std::string();
-    std::string line = replaceAll(replaceAll(hooks_.text("descript_damage"), "NUM", whole(amount)), "NICK",
-                                  hooks_.text(byKey));
-    // A blow that kills nobody names no fallen.
-    if (lost > 0)
-        line += " " + replaceAll(replaceAll(hooks_.text("descript_perish"), "NUM", std::to_string(lost)),
-                                 "NICK", hooks_.text(p.nick));
-    battleLog_.push_back(line);
-    numDesc_ = static_cast<int>(battleLog_.size());
+    // Written out when the log is read: most battles without a window never read it.
+    logPending_.push_back(LogLine{static_cast<long long>(amount), byKey, lost, lost > 0 ? p.nick : std::string()});
+    numDesc_ = static_cast<int>(battleLog_.size() + logPending_.size());
 
     if (p.ally && !isNetwork() && !isHotseat()) hooks_.addCounter("dmg_ally", amount);
     netSend([&] { return "f" + whole(amount) + ":" + p.cellID() + ":" + (critical ? "1" : "0"); });
+}
+
+const std::vector<std::string>& BattleState::battleLog() const {
+    for (const LogLine& l : logPending_) {
+        std::string line = replaceAll(replaceAll(hooks_.text("descript_damage"), "NUM", std::to_string(l.amount)),
+                                      "NICK", hooks_.text(l.by));
+        // A blow that kills nobody names no fallen.
+        if (l.lost > 0)
+            line += " " + replaceAll(replaceAll(hooks_.text("descript_perish"), "NUM", std::to_string(l.lost)),
+                                     "NICK", hooks_.text(l.fallen));
+        battleLog_.push_back(std::move(line));
+    }
+    logPending_.clear();
+    return battleLog_;
 }
 
 void BattleState::applyHeal(double amount, ItemUnit& p) {

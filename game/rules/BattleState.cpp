@@ -115,14 +115,23 @@ bool BattleState::startBattle() {
     battleOver_ = false;
     path_.reset();
     battleLog_.clear();
+    logPending_.clear();
     numDesc_ = 0;
     round_ = 0;
     roundCast_ = 0;
     startTime_ = oldTime_ = spriteTime_ = services_.clock.now();
     resetFrames();
 
-    services_.grid.init(MAP_W, MAP_H);
-    if (!services_.paths.setMap(services_.grid.grid())) return false;  // setMap logs "HexaPath error"
+    // A field the search already holds from the battle before, that nobody else holds, is
+    // emptied and taken again: the search's tables stay as they were made for it.
+    const std::shared_ptr<CostGrid>& kept = services_.grid.grid();
+    const bool again = kept && kept.use_count() == 2 && services_.paths.grid() == kept &&
+                       services_.grid.width() == MAP_W && services_.grid.height() == MAP_H &&
+                       kept->width() == MAP_W && kept->height() == MAP_H && !kept->ragged();
+    if (!again) {
+        services_.grid.init(MAP_W, MAP_H);
+        if (!services_.paths.setMap(services_.grid.grid())) return false;  // setMap logs "HexaPath error"
+    }
     services_.grid.grid()->fill(CELL_EMPTY);
 
     if (setup_.kind == BattleKind::NetworkHuman)

@@ -151,7 +151,7 @@ class BattleState : public UnitScene {
     int64_t timeGame() const { return timeGame_; }
     int64_t timeTurnUnit() const { return timeTurnUnit_; }
     int64_t timeEnableDefense() const { return timeEnableDefense_; }
-    const std::vector<std::string>& battleLog() const { return battleLog_; }
+    const std::vector<std::string>& battleLog() const;
     int numDesc() const { return numDesc_; }
     const std::vector<Obstacle>& obstacles() const { return obstacles_; }
     const std::vector<Crystal>& crystals() const { return crystals_; }
@@ -352,7 +352,15 @@ class BattleState : public UnitScene {
     HexCell markedCell_;
     bool leftFirst_ = true;  // the left side goes first among equal speeds this round
 
-    std::vector<std::string> battleLog_;
+    // A damage line of the log as it happened; the texts are looked up when the log is read.
+    struct LogLine {
+        long long amount;
+        std::string by;
+        int lost;
+        std::string fallen;
+    };
+    mutable std::vector<LogLine> logPending_;
+    mutable std::vector<std::string> battleLog_;
     int numDesc_ = 0;
     std::vector<Obstacle> obstacles_;
     std::vector<Crystal> crystals_;

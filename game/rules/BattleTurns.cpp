@@ -1,6 +1,7 @@
 // Rounds, turn order, the move area and the grid preparations of the battle.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -432,6 +433,31 @@ void BattleState::prepareGrid(CostGrid& grid) const {
         std::array<bool, FIELD_CELLS> foeOn{};
         for (const UnitPtr& u : turnList_)
             if (hostile(*u, *current_) && cellOf(*u).onField()) foeOn[size_t(fieldIndex(cellOf(*u)))] = true;
+        if (grid.width() == MAP_W && grid.height() == MAP_H && !grid.ragged()) {
+            // The same walk in index order over the taken cells only: a cell taken on the way
+            // is visited when the walk gets there, as the walk over every cell would find it.
+            static_assert(FIELD_CELLS <= 128);
+            std::array<uint64_t, 2> taken{};
+            const int* values = grid.cells().data();
+            for (int i = 0; i < FIELD_CELLS; ++i)
+                taken[size_t(i >> 6)] |= uint64_t(values[i] == CELL_BUSY) << (i & 63);
+            for (size_t w = 0; w < taken.size(); ++w) {
+                while (taken[w]) {
+                    const int i = int(w * 64) + std::countr_zero(taken[w]);
+                    taken[w] &= taken[w] - 1;
+                    grid.set(FIELD_CELL_AT[size_t(i)], CELL_EMPTY);
+                    for (const signed char n : FIELD_NEIGHBORS.of[size_t(i)]) {
+                        if (n < 0) break;
+                        if (foeOn[size_t(n)]) {
+                            grid.set(FIELD_CELL_AT[size_t(n)], CELL_BUSY);
+                            if (n > i) taken[size_t(n >> 6)] |= uint64_t(1) << (n & 63);
+                            break;
+                        }
+                    }
+                }
+            }
+            return;
+        }
         for (int x = 1, i = 0; x <= MAP_W; ++x) {
             for (int y = 1; y <= MAP_H; ++y, ++i) {
                 if (grid.get(x, y) != CELL_BUSY) continue;

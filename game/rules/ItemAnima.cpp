@@ -182,21 +182,29 @@ Anim animFromName(std::string_view name) {
     return Anim::None;
 }
 
-AnimPlayer::AnimPlayer(std::vector<AnimSequence> sequences) : sequences_(std::move(sequences)) {
-    kinds_.reserve(sequences_.size());
-    for (const AnimSequence& s : sequences_) kinds_.push_back(animFromName(s.name));
+AnimTrack::AnimTrack(std::vector<AnimSequence> list) : sequences(std::move(list)) {
+    kinds.reserve(sequences.size());
+    for (const AnimSequence& s : sequences) kinds.push_back(animFromName(s.name));
 }
 
+std::shared_ptr<const AnimTrack> AnimSet::track() const {
+    if (!track_ || track_->sequences != sequences) track_ = std::make_shared<const AnimTrack>(sequences);
+    return track_;
+}
+
+AnimPlayer::AnimPlayer(std::vector<AnimSequence> sequences)
+    : track_(std::make_shared<const AnimTrack>(std::move(sequences))) {}
+
 bool AnimPlayer::has(const std::string& name) const {
-    for (const AnimSequence& s : sequences_)
+    if (!track_) return false;
+    for (const AnimSequence& s : track_->sequences)
         if (s.name == name) return true;
     return false;
 }
 
 bool AnimPlayer::select(size_t index) {
-    current_ = sequences_[index];
+    current_ = &track_->sequences[index];
     currentIndex_ = int(index);
-    hasCurrent_ = true;
     playing_ = false;
     ended_ = false;
     elapsed_ = 0;
@@ -204,15 +212,16 @@ bool AnimPlayer::select(size_t index) {
 }
 
 bool AnimPlayer::setSequence(const std::string& name) {
-    for (size_t i = 0; i < sequences_.size(); ++i)
-        if (sequences_[i].name == name) return select(i);
+    if (!track_) return false;
+    for (size_t i = 0; i < track_->sequences.size(); ++i)
+        if (track_->sequences[i].name == name) return select(i);
     return false;
 }
 
 bool AnimPlayer::setSequence(Anim kind) {
-    if (kind == Anim::None) return false;
-    for (size_t i = 0; i < kinds_.size(); ++i)
-        if (kinds_[i] == kind) return select(i);
+    if (kind == Anim::None || !track_) return false;
+    for (size_t i = 0; i < track_->kinds.size(); ++i)
+        if (track_->kinds[i] == kind) return select(i);
     return false;
 }
 
@@ -229,26 +238,26 @@ bool AnimPlayer::showStill(Anim kind) {
 }
 
 void AnimPlayer::play() {
-    if (!hasCurrent_ || ended_ || current_.count <= 0) return;
+    if (!current_ || ended_ || current_->count <= 0) return;
     playing_ = true;
 }
 
 const std::string& AnimPlayer::sequence() const {
     static const std::string none;
-    return hasCurrent_ ? current_.name : none;
+    return current_ ? current_->name : none;
 }
 
 int AnimPlayer::frameInSequence() const {
-    if (!hasCurrent_ || current_.count <= 0) return 0;
-    if (ended_) return current_.count;
-    const int64_t perFrame = current_.time > 0 ? current_.time / current_.count : ANIM_FRAME_MS;
+    if (!current_ || current_->count <= 0) return 0;
+    if (ended_) return current_->count;
+    const int64_t perFrame = current_->time > 0 ? current_->time / current_->count : ANIM_FRAME_MS;
     const int64_t step = perFrame > 0 ? elapsed_ / perFrame : 0;
-    return static_cast<int>(step % current_.count) + 1;
+    return static_cast<int>(step % current_->count) + 1;
 }
 
 int AnimPlayer::frame() const {
     const int i = frameInSequence();
-    return i == 0 ? 0 : current_.start + i - 1;
+    return i == 0 ? 0 : current_->start + i - 1;
 }
 
 }  // namespace ch

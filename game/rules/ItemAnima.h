@@ -61,6 +61,13 @@ using SheetImage = std::shared_ptr<ImageSheet>;
 // when it can't.
 using SheetLoader = std::function<SheetImage(const std::string& picture, const FrameTable& table)>;
 
+// A set's sequences with each one's animation, shared by every stack that plays them.
+struct AnimTrack {
+    std::vector<AnimSequence> sequences;
+    std::vector<Anim> kinds;  // each sequence's animation, by the same index
+    explicit AnimTrack(std::vector<AnimSequence> list);
+};
+
 struct AnimSet {
     std::string id;
     std::string sprite_id;
@@ -69,9 +76,14 @@ struct AnimSet {
     std::vector<AnimSequence> sequences;  // built by the first load that finds frames, then kept
     bool tableRead = false;
     bool needsPicture = true;  // false when the registry has no display to load pictures for
+    // The sequences as the stacks play them; made again when the sequences were changed.
+    std::shared_ptr<const AnimTrack> track() const;
     const AnimSequence* find(const std::string& name) const;
     // Loaded: its table was read and, when there is a display, its picture too.
     bool loaded() const { return tableRead && (image != nullptr || !needsPicture); }
+
+  private:
+    mutable std::shared_ptr<const AnimTrack> track_;
 };
 
 // The registry of the battle's sixteen animation sets. Only lists them at start; a set's frame
@@ -117,8 +129,9 @@ class AnimPlayer {
   public:
     AnimPlayer() = default;
     explicit AnimPlayer(std::vector<AnimSequence> sequences);
+    explicit AnimPlayer(std::shared_ptr<const AnimTrack> track) : track_(std::move(track)) {}
 
-    bool hasSequences() const { return !sequences_.empty(); }
+    bool hasSequences() const { return track_ && !track_->sequences.empty(); }
     bool has(const std::string& name) const;
     // Selects a sequence at its first frame, stopped. False (and nothing changes) when absent.
     bool setSequence(const std::string& name);
@@ -133,25 +146,23 @@ class AnimPlayer {
     bool isPlaying() const { return playing_; }
     void advance(int64_t ms);  // on every frame for every stack: inline below
 
-    const AnimSequence* current() const { return hasCurrent_ ? &current_ : nullptr; }
+    const AnimSequence* current() const { return current_; }
     const std::string& sequence() const;
     // The animation the sequence shown is (None with nothing selected).
-    Anim kind() const { return hasCurrent_ ? kinds_[size_t(currentIndex_)] : Anim::None; }
+    Anim kind() const { return current_ ? track_->kinds[size_t(currentIndex_)] : Anim::None; }
     int frameInSequence() const;  // 1..count, 0 with nothing selected
     int frame() const;            // 1-based frame of the sheet shown, 0 with nothing selected
     bool ended() const { return ended_; }
     // ms of play left before a once-only sequence ends; -1 for one that repeats for ever.
     int64_t untilEnd() const {
-        return current_.loopCount > 0 ? int64_t(current_.time) * current_.loopCount - elapsed_ : -1;
+        return current_ && current_->loopCount > 0 ? int64_t(current_->time) * current_->loopCount - elapsed_ : -1;
     }
 
   private:
     bool select(size_t index);
-    std::vector<AnimSequence> sequences_;
-    std::vector<Anim> kinds_;  // each sequence's animation, by the same index
-    AnimSequence current_;
+    std::shared_ptr<const AnimTrack> track_;
+    const AnimSequence* current_ = nullptr;  // in track_, null with nothing selected
     int currentIndex_ = -1;
-    bool hasCurrent_ = false;
     bool playing_ = false;
     bool ended_ = false;
     int64_t elapsed_ = 0;
@@ -160,18 +171,19 @@ class AnimPlayer {
 inline void AnimPlayer::advance(int64_t ms) {
     if (!playing_ || ms <= 0) return;
     elapsed_ += ms;
-    if (current_.loopCount > 0) {
-        const int64_t total = static_cast<int64_t>(current_.time) * current_.loopCount;
+    const AnimSequence& seq = *current_;
+    if (seq.loopCount > 0) {
+        const int64_t total = static_cast<int64_t>(seq.time) * seq.loopCount;
         if (elapsed_ >= total) {
             // Stops on its last frame and from then on reports that it is not playing.
             elapsed_ = total;
             ended_ = true;
             playing_ = false;
         }
-    } else if (current_.time > 0 && elapsed_ >= current_.time) {
+    } else if (seq.time > 0 && elapsed_ >= seq.time) {
         // Keeps the counter small over a long battle; most frames don't wrap, and a division
         // on every stack every frame is the headless battle's biggest cost.
-        elapsed_ %= current_.time;
+        elapsed_ %= seq.time;
     }
 }
 

@@ -135,7 +135,7 @@ std::shared_ptr<ItemUnit> ItemUnit::create(const std::string& nick, ItemAnima& a
 ItemUnit::ItemUnit(const UnitArt& art, AnimSet* set, Log& log) : art_(&art), unitData_(set), log_(log) {
     nick = std::string(art.nick);
     if (set && !set->sequences.empty()) {
-        sprite.anim = AnimPlayer(set->sequences);
+        sprite.anim = AnimPlayer(set->track());
         sprite.height = set->table.frames.empty() ? 0 : set->table.frames.front().fullH();
     }
     // Lower edge 5 pixels below the stack's origin.

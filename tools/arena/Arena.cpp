@@ -14,6 +14,8 @@
 #include "game/rules/BattleState.h"
 #include "game/rules/ArmyString.h"
 #include "game/rules/GameData.h"
+#include "game/rules/HexaGrid.h"
+#include "game/rules/HexaPath.h"
 #include "game/rules/QuarnXml.h"
 
 namespace ch::arena {
@@ -103,13 +105,22 @@ std::optional<ArmyPair> missionArmies(const GameData& data, const std::string& m
     return ArmyPair{std::move(*ally), armyByCell(enemy)};
 }
 
-Outcome play(const World& world, uint64_t seed, ItemAnima* shared) {
+// The grid and path search a thread keeps: a battle takes them over as the last one left them,
+// so the search's tables are made once.
+struct Field {
+    Log log;
+    HexaGrid grid;
+    HexaPath paths{log};
+    Field() { log.setEcho(false); }
+};
+
+Outcome play(const World& world, uint64_t seed, ItemAnima* shared, Field* field) {
     ComputerHooks hooks;
-    return playWith(world, seed, shared, hooks, nullptr);
+    return playWith(world, seed, shared, hooks, nullptr, nullptr, field);
 }
 
 Outcome playWith(const World& world, uint64_t seed, ItemAnima* shared, BattleHooks& hooks,
-                 const std::function<bool()>& stop, int* background) {
+                 const std::function<bool()>& stop, int* background, Field* field) {
     Log log;
     log.setEcho(false);
     Clock clock;
@@ -119,8 +130,10 @@ Outcome playWith(const World& world, uint64_t seed, ItemAnima* shared, BattleHoo
     std::optional<ItemAnima> own;
     if (!shared) own.emplace(files, log);
     ItemAnima& art = shared ? *shared : *own;
-    HexaGrid grid;
-    HexaPath paths(log);
+    std::optional<Field> ownField;
+    if (!field) field = &ownField.emplace();
+    HexaGrid& grid = field->grid;
+    HexaPath& paths = field->paths;
 
     BattleSetup s;
     s.kind = BattleKind::Campaign;
@@ -171,14 +184,16 @@ Outcome playWith(const World& world, uint64_t seed, ItemAnima* shared, BattleHoo
     return out;
 }
 
-void spread(int count, int jobs, const std::string& resDir, const std::function<void(int, ItemAnima&)>& each) {
+void spread(int count, int jobs, const std::string& resDir,
+            const std::function<void(int, ItemAnima&, Field&)>& each) {
     std::atomic<int> next{0};
     auto worker = [&] {
         Log log;
         log.setEcho(false);
         Files files("", resDir);
         ItemAnima art(files, log);
-        for (int i = next++; i < count; i = next++) each(i, art);
+        Field field;
+        for (int i = next++; i < count; i = next++) each(i, art, field);
     };
     jobs = std::max(1, std::min(jobs, std::max(1, count)));
     if (jobs == 1) {
@@ -205,9 +220,10 @@ Summary run(const World& world, int battles, uint64_t seed, int jobs, std::vecto
     sum.outcomes.resize(size_t(sum.battles));
     if (record) record->assign(size_t(sum.battles), RecordedBattle{});
     const auto t0 = std::chrono::steady_clock::now();
-    spread(sum.battles, jobs, world.resDir, [&](int i, ItemAnima& art) {
+    spread(sum.battles, jobs, world.resDir, [&](int i, ItemAnima& art, Field& field) {
         const uint64_t s = seed + uint64_t(i);
-        sum.outcomes[size_t(i)] = record ? recordBattle(world, s, (*record)[size_t(i)], &art) : play(world, s, &art);
+        sum.outcomes[size_t(i)] =
+            record ? recordBattle(world, s, (*record)[size_t(i)], &art) : play(world, s, &art, &field);
     });
     sum.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     tally(sum);

@@ -17,6 +17,9 @@ class BattleHooks;
 class GameData;
 class ItemAnima;
 class Log;
+namespace arena {
+struct Field;
+}
 
 // Computer against computer: whole battles with the real rules, the computer on both sides and
 // no display, on the same 16 ms frames and fake clock the headless game runs on.
@@ -72,11 +75,12 @@ std::optional<ArmyPair> missionArmies(const GameData& data, const std::string& m
 // One battle from its seed. A battle still going at the round cap is a draw. The animation
 // tables can be shared by the battles of one thread (they are read once); without, a battle
 // reads its own.
-Outcome play(const World& world, uint64_t seed, ItemAnima* art = nullptr);
+// field: a grid and path search a thread keeps for the battles it fights one after another.
+Outcome play(const World& world, uint64_t seed, ItemAnima* art = nullptr, Field* field = nullptr);
 // The same battle with other hooks deciding for the stacks; it stops early when stop says so.
 // *background: the one the battle was fought on.
 Outcome playWith(const World& world, uint64_t seed, ItemAnima* art, BattleHooks& hooks,
-                 const std::function<bool()>& stop, int* background = nullptr);
+                 const std::function<bool()>& stop, int* background = nullptr, Field* field = nullptr);
 
 struct Summary {
     int battles = 0;

@@ -8,7 +8,8 @@
 
 namespace ch::arena {
 
-void spread(int count, int jobs, const std::string& resDir, const std::function<void(int, ItemAnima&)>& each);
+void spread(int count, int jobs, const std::string& resDir,
+            const std::function<void(int, ItemAnima&, Field&)>& each);
 void tally(Summary& sum);
 
 namespace {
@@ -138,7 +139,7 @@ ReplaySummary replay(const World& world, const BattleRecord& record, int jobs) {
     sum.outcomes.resize(record.battles.size());
     std::vector<std::optional<RecordFault>> faults(record.battles.size());
     const auto t0 = std::chrono::steady_clock::now();
-    spread(sum.battles, jobs, world.resDir, [&](int i, ItemAnima& art) {
+    spread(sum.battles, jobs, world.resDir, [&](int i, ItemAnima& art, Field&) {
         Replayed r = replayBattle(world, record.battles[size_t(i)], i + 1, &art);
         sum.outcomes[size_t(i)] = std::move(r.outcome);
         faults[size_t(i)] = std::move(r.fault);
