@@ -459,6 +459,7 @@ void Renderer::invalidate() {
     releaseKept();
     stillFrom_.clear();
     screenHoldsFrame_ = false;
+    keptOnScreen_ = false;
     prevOps_.clear();
 }
 
@@ -919,6 +920,20 @@ size_t Renderer::keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t 
     return to;
 }
 
+// The kept frame, held by the screen, goes to the kept texture as it is (both have the
+// screen's format), so the screen may show something else.
+void Renderer::keepFrameOffScreen() {
+    if (!keptOnScreen_) return;
+    keptOnScreen_ = false;
+    SDL_RenderFlush(r_);
+    if (SDL_MUSTLOCK(screen_) && SDL_LockSurface(screen_) != 0) {
+        frameValid_ = false;
+        return;
+    }
+    if (SDL_UpdateTexture(frame_, nullptr, screen_->pixels, screen_->pitch) != 0) frameValid_ = false;
+    if (SDL_MUSTLOCK(screen_)) SDL_UnlockSurface(screen_);
+}
+
 void Renderer::releaseBase() {
     if (base_) SDL_DestroyTexture(base_);
     base_ = nullptr;
@@ -928,13 +943,24 @@ void Renderer::releaseBase() {
 
 void Renderer::drawKept() {
     const SDL_Rect screen{0, 0, width_, height_};
-    if (!frame_ || frameW_ != width_ || frameH_ != height_) {
-        if (frame_) SDL_DestroyTexture(frame_);
-        frame_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        frameW_ = width_;
-        frameH_ = height_;
+    // A screen that keeps its pixels holds the kept frame itself: the frame is drawn on it, and
+    // nothing is copied to it. The kept texture then has the screen's own format, so the frame
+    // moves between them as it is when a cover comes.
+    const bool direct = darkenable(screen_, width_, height_);
+    if (keptOnScreen_ && (!direct || screen_ != keptScreen_)) {
+        keptOnScreen_ = false;
         frameValid_ = false;
         screenHoldsFrame_ = false;
+    }
+    const uint32_t format = direct ? screen_->format->format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
+    if (!frame_ || frameW_ != width_ || frameH_ != height_ || frameFormat_ != format) {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        frameW_ = width_;
+        frameH_ = height_;
+        frameFormat_ = format;
+        if (!keptOnScreen_) frameValid_ = false;
+        screenHoldsFrame_ = keptOnScreen_;
     }
     const int cover = frame_ ? takeCover() : -1;
     prepareScaled();  // may leave operations for a later frame
@@ -944,6 +970,8 @@ void Renderer::drawKept() {
         if (opaqueOp(ops_[i])) opaqueOps_.push_back(i);
     screenRects_.clear();
     if (!frame_) {
+        keptOnScreen_ = false;
+        frameValid_ = false;
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
         setClip(nullptr);
@@ -1034,6 +1062,8 @@ void Renderer::drawKept() {
     // drawing to the next one, so the scene change's own frame draws no more than the black.
     if (cover >= 255 && (full || !rects.empty()) &&
         PictureGate::Clock::now() - frameStart_ > std::chrono::milliseconds(kBusyUnderCoverMs)) {
+        if (!full) keepFrameOffScreen();
+        keptOnScreen_ = false;
         setClip(nullptr);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
@@ -1054,8 +1084,12 @@ void Renderer::drawKept() {
     if (!baseKept) baseValid_ = false;
     const size_t under = keepBase(baseEnd, mend, still, full ? firstChange : 0);
     baseEnd_ = under;
+    // The frame is drawn on the screen while the screen holds it and no black hides it all.
+    const bool onScreen = direct && cover < 255 && (keptOnScreen_ || full);
+    if (!onScreen && keptOnScreen_ && !full) keepFrameOffScreen();
+    keptOnScreen_ = false;
     if (full || !rects.empty()) {
-        if (SDL_SetRenderTarget(r_, frame_) != 0) {
+        if (SDL_SetRenderTarget(r_, onScreen ? nullptr : frame_) != 0) {
             frameValid_ = false;
         } else {
             clipKnown_ = false;
@@ -1089,7 +1123,13 @@ void Renderer::drawKept() {
     } else if (cover > 0) {
         const uint8_t k = uint8_t(255 - cover);
         SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-        if (darkenable(screen_, width_, height_)) {
+        if (onScreen) {
+            // The screen holds the frame as it is: the kept texture takes it before it darkens.
+            keptScreen_ = screen_;
+            keptOnScreen_ = frameValid_;
+            keepFrameOffScreen();
+            darken(screen_, k);
+        } else if (darkenable(screen_, width_, height_)) {
             SDL_RenderCopy(r_, frame_, nullptr, &screen);
             SDL_RenderFlush(r_);
             darken(screen_, k);
@@ -1100,6 +1140,11 @@ void Renderer::drawKept() {
         }
         screenRects_.push_back(screen);
         screenHoldsFrame_ = false;
+    } else if (onScreen) {
+        screenRects_ = full ? std::vector<SDL_Rect>{screen} : rects;
+        screenHoldsFrame_ = frameValid_;
+        keptOnScreen_ = frameValid_;
+        keptScreen_ = screen_;
     } else {
         SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
         if (!screenHoldsFrame_ || full) {
@@ -1112,6 +1157,9 @@ void Renderer::drawKept() {
             }
         }
         screenHoldsFrame_ = frameValid_;
+        // From the next frame on the screen holds the kept frame itself.
+        keptOnScreen_ = direct && frameValid_;
+        keptScreen_ = screen_;
     }
     lastRedrawn_ = redrawn;
 

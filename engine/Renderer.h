@@ -27,8 +27,8 @@ struct PictureGate;
 // runs of one picture in one call. The software renderer copies axis-aligned pictures instead of
 // rasterising triangles (a scaled or mirrored picture is scaled once and kept), and keeps the
 // last frame: only the rectangles where an operation appeared, went, moved or changed its place
-// in the order are drawn again, clipped to them. Every copy is then pixel for pixel, so the
-// picture is the same as drawing every operation again.
+// in the order are drawn again, clipped to them, straight onto a screen that keeps its pixels.
+// Every copy is then pixel for pixel, so the picture is the same as drawing every operation again.
 class Renderer {
   public:
     Renderer(SDL_Renderer* r, Fonts& fonts);
@@ -95,6 +95,7 @@ class Renderer {
     void drawUnder(size_t to, const SDL_Rect* r);
     size_t keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t still, size_t whole);
     void releaseBase();
+    void keepFrameOffScreen();
     bool opaqueOp(const DrawOp& op) const;
     bool hides(const DrawOp& op, const SDL_Rect& r) const;
     size_t firstShown(size_t n, const SDL_Rect& r) const;
@@ -122,6 +123,9 @@ class Renderer {
     int frameW_ = 0, frameH_ = 0;
     bool frameValid_ = false;
     bool screenHoldsFrame_ = false;  // the screen shows the kept frame as it is
+    bool keptOnScreen_ = false;      // the screen is the kept frame (frame_ is stale)
+    const SDL_Surface* keptScreen_ = nullptr;
+    uint32_t frameFormat_ = 0;
     std::vector<SDL_Rect> screenRects_;
     // The layer of the frame's first operations, those that keep still (see keepBase).
     static constexpr size_t kStillFrames = 8, kMinBaseOps = 2;

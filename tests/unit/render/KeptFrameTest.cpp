@@ -21,14 +21,17 @@ namespace {
 
 constexpr int kW = 160, kH = 120;
 
-// A screen and a renderer on it.
+// A screen and a renderer on it; the renderer is told of the screen's pixels when `known`.
 struct Screen {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    SDL_Surface* surface;
+    SDL_Renderer* sdl;
     std::unique_ptr<Renderer> r;
-    Screen(Fonts& fonts, bool keep) : r(std::make_unique<Renderer>(sdl, fonts)) {
+    Screen(Fonts& fonts, bool keep, uint32_t format = SDL_PIXELFORMAT_ARGB8888, bool known = true)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format)),
+          sdl(SDL_CreateSoftwareRenderer(surface)),
+          r(std::make_unique<Renderer>(sdl, fonts)) {
         r->setKeepLayers(keep);
-        r->setScreen(surface);
+        if (known) r->setScreen(surface);
     }
     ~Screen() {
         r.reset();
@@ -92,10 +95,26 @@ struct KeptFrame : ::testing::Test {
     Group root;
 };
 
-TEST_F(KeptFrame, ShortcutsDrawWhatAFreshDrawDraws) {
+// The screens a frame is kept on: the offscreen picture, a window's surface without alpha,
+// and a screen whose pixels the renderer may not use, so the kept frame stays on its own.
+struct ScreenKind {
+    const char* what;
+    uint32_t format;
+    bool known;
+};
+
+struct KeptFrameOn : KeptFrame, ::testing::WithParamInterface<ScreenKind> {};
+
+INSTANTIATE_TEST_SUITE_P(Screens, KeptFrameOn,
+                         ::testing::Values(ScreenKind{"offscreen", SDL_PIXELFORMAT_ARGB8888, true},
+                                           ScreenKind{"window", SDL_PIXELFORMAT_RGB888, true},
+                                           ScreenKind{"unknown", SDL_PIXELFORMAT_ARGB8888, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_P(KeptFrameOn, ShortcutsDrawWhatAFreshDrawDraws) {
     auto back = picture(kW, kH, false, kW / 2.0, kH / 2.0);
     auto sprite = picture(30, 20, true, 40, 40);
-    auto cover = rect(kW / 2.0, kH / 2.0, kW, kH, 0, 0, 0, 0);
+    auto cover = rect(kW / 2.0, kH / 2.0, kW, kH, 0, 0, 0, 1);
     cover->isVisible = false;
     auto big = picture(14, 9, true, 100, 70);
     auto twin = picture(30, 20, true, 0, 0);
@@ -127,6 +146,22 @@ TEST_F(KeptFrame, ShortcutsDrawWhatAFreshDrawDraws) {
         {"the cover lifts", [&] { cover->alpha = 0.3; }},
         {"the cover goes", [&] { cover->isVisible = false; }},
         {"a small change after the cover", [&] { sprite->x -= 7; }},
+        {"a whole cover comes at once while a picture moves", [&] {
+             cover->isVisible = true;
+             cover->alpha = 1;
+             sprite->x += 4;
+         }},
+        {"it lifts at once to a faint one", [&] { cover->alpha = 0.2; }},
+        {"it goes while a picture moves", [&] {
+             cover->isVisible = false;
+             sprite->y -= 3;
+         }},
+        {"a faint cover comes at once while a picture moves", [&] {
+             cover->isVisible = true;
+             cover->alpha = 0.4;
+             sprite->y += 6;
+         }},
+        {"it goes", [&] { cover->isVisible = false; }},
         {"a translucent dimmer over the picture", [&] {
              root.insert(rect(kW / 2.0, kH / 2.0, kW, kH, 0, 0, 0, 0.5));
          }},
@@ -158,7 +193,7 @@ TEST_F(KeptFrame, ShortcutsDrawWhatAFreshDrawDraws) {
              cover->setFillColor(0.5, 0.5, 0.5, 0.4);
          }},
     };
-    Screen kept(fonts, true);
+    Screen kept(fonts, true, GetParam().format, GetParam().known);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
