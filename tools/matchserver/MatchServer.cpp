@@ -946,6 +946,11 @@ bool MatchServer::refereed(Client& c, std::string_view msg) {
 }
 
 void MatchServer::sweepStalls() {
+    // A side is heard as of this round's time whenever it speaks, and a round ends every stall it
+    // finds, so a round on the same millisecond as the last sweep's could find none: the duels
+    // are not gone through again until the clock moves.
+    if (now() == lastStallSweepMs_ && settings_.duel.turnMs + settings_.duel.graceMs >= 0) return;
+    lastStallSweepMs_ = now();
     for (const Referee::Stall& s : referee_.stalled(now())) {
         auto m = matches_.find(s.match);
         if (m == matches_.end()) {

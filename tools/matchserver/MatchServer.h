@@ -200,6 +200,7 @@ class MatchServer {
     // What a round works through of the lists above, kept so their room is not made anew each round.
     std::vector<uint64_t> roundLists_[3];
     int64_t lastSweepMs_ = 0;
+    int64_t lastStallSweepMs_ = INT64_MIN;
     int64_t nowMs_ = 0;
     std::string topCache_;
     uint64_t topVersion_ = ~uint64_t(0);
