@@ -562,7 +562,8 @@ int BattleState::quietFrames(int frameMs, int most) const {
     if (pendingEnd_) frames = std::min(frames, within(maxTurn_ - timeTurn_, now - oldTime_));
     for (const UnitPtr& u : turnList_) {
         if (frames <= 0) return 0;
-        if (u->count < 1) return 0;
+        // One with none left is killed by the next step; one killed already just plays its fall.
+        if (u->count < 1 && !u->dead) return 0;
         if (u->throwFrames != 0) {
             // Counted down a frame at a time; the frame it reaches 1 the weapon leaves the hand.
             if (!u->parent() || u->throwFrames == 2) return 0;
