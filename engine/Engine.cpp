@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/Decoder.h"
+#include "engine/PictureMemory.h"
 #include "engine/Renderer.h"
 
 namespace ch {
@@ -55,6 +56,7 @@ Engine::Engine(const EngineConfig& cfg)
     // is freed, instead of growing a heap that never shrinks.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+    usePictureMemory();
     stage = std::make_shared<Group>();
     stage->isStage = true;
     stage->name = "stage";
@@ -458,8 +460,10 @@ void Engine::trimTextures() {
     // together pass their share of memory, the longest unused first.
     std::vector<std::pair<int64_t, size_t>> unused;  // last use, bytes
     size_t unusedBytes = 0;
+    const auto blocksBefore = std::chrono::steady_clock::now() - std::chrono::seconds(1);
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.tex.use_count() > 1) it->second.usedFrame = frame_;
+        it->second.tex->dropBlock(blocksBefore);
         if (frame_ - it->second.usedFrame > (cfg_.keepUnusedPictures ? kKeepUnusedFrames : 0)) {
             it = textures_.erase(it);
             continue;

@@ -48,9 +48,10 @@ struct FramePools {
 };
 
 // Decides, in a frame that need not wait, which new pictures it takes: a picture is taken once
-// its pixels are decoded, and a big one only when its upload fits the frame's time for new
-// pictures; it is then uploaded at once, so the cost falls inside that time. Waiting for one
-// decoding would hold up the frame and the pictures behind it that are ready, so nothing waits.
+// its pixels are decoded, and a big one once the block its texture takes is laid out (so making
+// it meets no page faults) and its upload fits the frame's time for new pictures; it is then
+// uploaded at once, so the cost falls inside that time. Waiting for one decoding would hold up
+// the frame and the pictures behind it that are ready, so nothing waits.
 struct PictureGate {
     using Clock = std::chrono::steady_clock;
     static constexpr long kSmallPixels = 256 * 256;
@@ -77,7 +78,7 @@ struct PictureGate {
         // The first picture of a frame is taken even when it alone overruns, so each frame
         // moves on.
         const auto now = Clock::now();
-        if ((taken > 0 && now + cost > deadline) || !t.decodedBy(now)) {
+        if ((taken > 0 && now + cost > deadline) || !t.decodedBy(now) || !t.blockReady()) {
             late.insert(&t);
             return false;
         }

@@ -7,10 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Decoder.h"
+#include "engine/PictureMemory.h"
 
 namespace ch {
 
 namespace {
+
+// What SDL asks for beyond a texture's pixels: its alignment's padding.
+constexpr size_t kBlockSlack = 256;
 
 bool allOpaque(SDL_Surface* s) {
     return Decoder::opaque(s);
@@ -57,6 +61,25 @@ bool Texture::decodedBy(std::chrono::steady_clock::time_point until) const {
     return true;
 }
 
+bool Texture::blockReady() {
+    settle();
+    if (tex_ || !surface_) return true;
+    if (!block_.valid()) {
+        if (blockAsked_ != std::chrono::steady_clock::time_point{}) return true;  // none could be had
+        blockAsked_ = std::chrono::steady_clock::now();
+        block_ = PixelBlock::prepare(size_t(surface_->h) * size_t(surface_->pitch) + kBlockSlack);
+        return !block_.valid();
+    }
+    return block_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void Texture::dropBlock(std::chrono::steady_clock::time_point before) {
+    if (block_.valid() && blockAsked_ < before) {
+        block_ = {};
+        blockAsked_ = {};
+    }
+}
+
 SDL_Surface* Texture::surface() const {
     settle();
     return surface_;
@@ -90,7 +113,16 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer, const std::shared_ptr<i
         }
     }
     if (!surface_) return nullptr;
-    tex_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    {
+        // A block still being laid out is not waited for.
+        std::shared_ptr<PixelBlock> block;
+        if (block_.valid() && block_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            block = block_.get();
+        PixelBlock::Use use(block.get(), size_t(surface_->h) * size_t(surface_->pitch));
+        tex_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    }
+    block_ = {};  // taken or not, its moment has passed
+    blockAsked_ = {};
     texRenderer_ = tex_ ? renderer : nullptr;
     life_ = life;
     if (tex_ && !reload_.empty()) {

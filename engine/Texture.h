@@ -12,6 +12,8 @@ struct SDL_Renderer;
 
 namespace ch {
 
+class PixelBlock;
+
 // Pixels in memory; the GPU (or software) texture is made on first draw by the renderer that
 // draws it, so pictures can be made and measured with no renderer at all.
 class Texture {
@@ -40,11 +42,20 @@ class Texture {
     bool heldBy(SDL_Renderer* renderer) const { return tex_ && texRenderer_ == renderer && !life_.expired(); }
     // True once the pixels are in memory; waits for a decoding at most until `until`.
     bool decodedBy(std::chrono::steady_clock::time_point until) const;
+    // Whether its texture can be made now with no page faults: the first call asks for the
+    // block the texture will take, laid out on another thread, and the answer is false until it
+    // is there. True at once when no such block can be had. Needs the pixels decoded.
+    bool blockReady();
+    // A block asked for before `before` that nothing has drawn with yet goes: a picture kept
+    // hidden holds no second copy.
+    void dropBlock(std::chrono::steady_clock::time_point before);
 
   private:
     void settle() const;
     mutable SDL_Surface* surface_ = nullptr;
     mutable std::shared_future<SDL_Surface*> pending_;
+    std::shared_future<std::shared_ptr<PixelBlock>> block_;
+    std::chrono::steady_clock::time_point blockAsked_{};
     int w_ = 0, h_ = 0;
     mutable bool opaque_ = false;
     std::string reload_;
