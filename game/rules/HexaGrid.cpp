@@ -16,6 +16,12 @@ CostGrid::CostGrid(const std::vector<std::vector<int>>& columns)
         std::copy(columns[x].begin(), columns[x].end(), cells_.begin() + std::ptrdiff_t(x * size_t(stride_)));
         if (!even) heights_.push_back(int(columns[x].size()));
     }
+    keepsRows_ = even && width_ <= ROW_BITS_WIDTH && height_ <= ROW_BITS_HEIGHT;
+    if (keepsRows_) {
+        for (int x = 1; x <= width_; ++x)
+            for (int y = 1; y <= height_; ++y)
+                if (cells_[at(x, y)] < MAX_AVAILABLE) passRows_[size_t(y - 1)] |= uint64_t(1) << (x - 1);
+    }
 }
 
 std::vector<std::vector<int>> CostGrid::columns() const {

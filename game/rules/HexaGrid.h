@@ -1,5 +1,7 @@
 #pragma once
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,12 +29,19 @@ struct FieldPoint {
 // the path search refuses.
 class CostGrid {
   public:
+    // Grids up to this size also keep their passable cells as rows of bits.
+    static constexpr int ROW_BITS_WIDTH = 64;
+    static constexpr int ROW_BITS_HEIGHT = 16;
+
     CostGrid() = default;
     CostGrid(int width, int height, int value)
         : width_(width > 0 ? width : 0),
           height_(height > 0 ? height : 0),
           stride_(height_),
-          cells_(size_t(width_) * size_t(height_), value) {}
+          cells_(size_t(width_) * size_t(height_), value),
+          keepsRows_(width_ <= ROW_BITS_WIDTH && height_ <= ROW_BITS_HEIGHT) {
+        fillRows(value);
+    }
     explicit CostGrid(const std::vector<std::vector<int>>& columns);
 
     int width() const { return width_; }
@@ -52,19 +61,38 @@ class CostGrid {
     int get(int x, int y) const { return has(x, y) ? cells_[at(x, y)] : MAX_AVAILABLE + 1; }
     int get(HexCell c) const { return get(c.x, c.y); }
     void set(int x, int y, int value) {
-        if (has(x, y)) cells_[at(x, y)] = value;
+        if (!has(x, y)) return;
+        cells_[at(x, y)] = value;
+        if (keepsRows_) {
+            uint64_t& row = passRows_[size_t(y - 1)];
+            row = (row & ~(uint64_t(1) << (x - 1))) | (uint64_t(value < MAX_AVAILABLE) << (x - 1));
+        }
     }
     void set(HexCell c, int value) { set(c.x, c.y, value); }
-    void fill(int value) { std::fill(cells_.begin(), cells_.end(), value); }
+    void fill(int value) {
+        std::fill(cells_.begin(), cells_.end(), value);
+        fillRows(value);
+    }
+    // The passable cells (value below MAX_AVAILABLE), a word a row (row y at y - 1, column x as
+    // bit x - 1), kept with every write; null for a ragged grid or one past the row bits' size.
+    // The path search floods these to find a walled-off goal without opening cells one by one.
+    const uint64_t* rowBits() const { return keepsRows_ ? passRows_.data() : nullptr; }
     friend bool operator==(const CostGrid&, const CostGrid&) = default;
 
   private:
     size_t at(int x, int y) const { return size_t(x - 1) * size_t(stride_) + size_t(y - 1); }
+    void fillRows(int value) {
+        if (!keepsRows_) return;
+        const uint64_t full = width_ == 64 ? ~uint64_t(0) : (uint64_t(1) << width_) - 1;
+        for (int y = 0; y < height_; ++y) passRows_[size_t(y)] = value < MAX_AVAILABLE ? full : 0;
+    }
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;
     std::vector<int> cells_;
     std::vector<int> heights_;  // a ragged grid's column lengths; empty otherwise
+    bool keepsRows_ = false;
+    std::array<uint64_t, ROW_BITS_HEIGHT> passRows_{};  // see rowBits()
 };
 
 // The battlefield's geometry and its grid of step costs. init() makes a fresh grid; whoever holds

@@ -1,6 +1,8 @@
 #include "game/rules/HexaPath.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -9,8 +11,9 @@ namespace ch {
 
 namespace {
 
-// Cells the search opens before it asks whether the goal is walled off.
-constexpr int WALLED_OFF_CHECK = 24;
+// Cells the search takes before it asks whether the goal is walled off. Most battle searches
+// that reach their goal take fewer, so they seldom pay for the flood.
+constexpr int WALLED_OFF_CHECK = 16;
 
 // The estimate between every two cells of the battlefield, worked out once: the search asks for
 // it at every step it opens. A goal's estimates lie together (h[goal * N + cell]), so a search
@@ -31,6 +34,52 @@ const FieldEstimates& fieldEstimates() {
     return table;
 }
 
+// Neighbours of every cell by index, in the fixed order; past the last, the closed edge (index
+// width * height), so a step looks at six without a count. Also each index's cell.
+struct Tables {
+    std::vector<int> neighbors;
+    std::vector<HexCell> cells;
+};
+
+void makeTables(int width, int height, std::vector<int>& neighbors, std::vector<HexCell>& cells) {
+    const int n = width * height;
+    neighbors.assign(size_t(n) * HEX_DIRS, n);
+    cells.resize(size_t(n));
+    for (int x = 1; x <= width; ++x) {
+        for (int y = 1; y <= height; ++y) {
+            const size_t i = size_t((x - 1) * height + (y - 1));
+            cells[i] = HexCell{x, y};
+            int k = 0;
+            for (const HexCell& c : hexNeighbors(HexCell{x, y}, width, height))
+                neighbors[i * HEX_DIRS + size_t(k++)] = (c.x - 1) * height + (c.y - 1);
+        }
+    }
+}
+
+// The battlefield's, made once: every battle searches it.
+const Tables& fieldTables() {
+    static const Tables tables = [] {
+        Tables t;
+        makeTables(MAP_W, MAP_H, t.neighbors, t.cells);
+        return t;
+    }();
+    return tables;
+}
+
+// The runs of pass that hold a bit of seeds (seeds lie within pass): what a row reaches from
+// seeds by sideways steps.
+uint64_t runsHolding(uint64_t pass, uint64_t seeds, int width) {
+    // Adding a run's lowest seed carries through to the run's top, clearing the bits between.
+    uint64_t reach = (pass & ~(pass + seeds)) | seeds;
+    // Then down to each run's bottom, doubling the stride.
+    uint64_t through = pass;
+    for (int s = 1; s < width; s <<= 1) {
+        reach |= through & (reach >> s);
+        through &= through >> s;
+    }
+    return reach;
+}
+
 }  // namespace
 
 bool HexaPath::setMap(std::shared_ptr<const CostGrid> grid) {
@@ -45,23 +94,24 @@ bool HexaPath::setMap(std::shared_ptr<const CostGrid> grid) {
     width_ = grid_->width();
     height_ = grid_->height();
     const size_t n = size_t(width_) * size_t(height_);
-    g_.assign(n, 0);
-    f_.assign(n, 0);
+    steps_.assign(n, Step{0, 0, -1});
     h_.assign(n, 0);
-    parent_.assign(n, -1);
-    state_.assign(n, 0);
-    open_.clear();
-    open_.reserve(n);
-    passRows_.assign(size_t(height_), 0);
-    reach_.assign(size_t(height_), 0);
-    // Neighbours of every cell by index, in the fixed order, -1 past the last.
-    neighbors_.assign(n * HEX_DIRS, -1);
-    for (int x = 1; x <= width_; ++x) {
-        for (int y = 1; y <= height_; ++y) {
-            int k = 0;
-            for (const HexCell& c : hexNeighbors(HexCell{x, y}, width_, height_))
-                neighbors_[size_t(indexOf(HexCell{x, y})) * HEX_DIRS + size_t(k++)] = indexOf(c);
-        }
+    // Every mark below a search's own reads as unseen; the edge past the last cell is closed for
+    // good.
+    visits_.assign(n + 1, 0);
+    visits_[n] = EDGE;
+    openMark_ = 0;
+    fieldTable_ = width_ == MAP_W && height_ == MAP_H ? fieldEstimates().h.data() : nullptr;
+    open_.assign(n, OpenStep{0, 0});
+    ownNeighbors_.clear();
+    ownCells_.clear();
+    if (fieldTable_) {
+        neighbors_ = fieldTables().neighbors.data();
+        cells_ = fieldTables().cells.data();
+    } else {
+        makeTables(width_, height_, ownNeighbors_, ownCells_);
+        neighbors_ = ownNeighbors_.data();
+        cells_ = ownCells_.data();
     }
     return true;
 }
@@ -78,35 +128,31 @@ double HexaPath::estimateIndex(int cell, int goal) const {
     return estimate(cellAt(cell), cellAt(goal));
 }
 
-bool HexaPath::connected(HexCell start, HexCell goal) {
-    // Too wide for a word a row: the search itself finds out.
-    if (width_ > 64) return true;
-    std::vector<uint64_t>& reach = reach_;
-    std::fill(reach.begin(), reach.end(), 0);
-    reach[size_t(start.y - 1)] = uint64_t(1) << (start.x - 1);
+bool HexaPath::connected(const uint64_t* pass, HexCell start, HexCell goal) {
+    const int rows = height_;
+    uint64_t* reach = reach_.data();
+    std::fill(reach, reach + rows, 0);
     const uint64_t goalBit = uint64_t(1) << (goal.x - 1);
-    const size_t goalRow = size_t(goal.y - 1);
-    // One row grows by its own cells' sideways neighbours and by the cells of the rows above and
-    // below: an even row's cell x touches x and x + 1 there, an odd row's x - 1 and x. Sweeps
-    // down and up until nothing grows.
-    auto grow = [&](size_t r) {
-        const uint64_t own = reach[r];
-        uint64_t next = own | (own << 1) | (own >> 1);
-        uint64_t across = 0;
-        if (r > 0) across |= reach[r - 1];
-        if (r + 1 < reach.size()) across |= reach[r + 1];
-        next |= HexCell::evenRow(int(r) + 1) ? across | (across >> 1) : across | (across << 1);
-        next &= passRows_[r];
-        reach[r] = next;
-        return next != own;
-    };
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (size_t r = 0; r < reach.size(); ++r) grew |= grow(r);
-        for (size_t r = reach.size(); r-- > 0;) grew |= grow(r);
-        if (reach[goalRow] & goalBit) return true;
+    const int goalRow = goal.y - 1;
+    // The rows next to one that grew, one bit a row: each takes what its neighbours reach into it
+    // (an even row's cell x touches x and x + 1 there, an odd row's x - 1 and x), then its whole
+    // runs that hold that, until no row grows.
+    const uint32_t allRows = uint32_t((uint64_t(1) << rows) - 1);
+    auto around = [allRows](int r) { return ((1u << r) << 1 | (1u << r) >> 1) & allRows; };
+    const int startRow = start.y - 1;
+    reach[startRow] = runsHolding(pass[startRow], uint64_t(1) << (start.x - 1), width_);
+    uint32_t due = around(startRow);
+    while (due) {
+        const int r = std::countr_zero(due);
+        due &= due - 1;
+        uint64_t across = (r > 0 ? reach[r - 1] : 0) | (r + 1 < rows ? reach[r + 1] : 0);
+        across = HexCell::evenRow(r + 1) ? across | (across >> 1) : across | (across << 1);
+        const uint64_t seeds = (reach[r] | across) & pass[r];
+        if (seeds == reach[r]) continue;
+        reach[r] = runsHolding(pass[r], seeds, width_);
+        due |= around(r);
     }
-    return false;
+    return (reach[goalRow] & goalBit) != 0;
 }
 
 PathResult HexaPath::createPath(HexCell start, HexCell goal) {
@@ -120,11 +166,25 @@ PathResult HexaPath::createPath(const CostGrid& grid, HexCell start, HexCell goa
     if (!start.inside(width_, height_) || !goal.inside(width_, height_)) return result;
     if (grid.ragged()) return result;
     if (grid.get(start) >= MAX_AVAILABLE || grid.get(goal) >= MAX_AVAILABLE) return result;
+    result.status = PathResult::STATUS_OK;
 
-    // The costs by cell index are the grid's own.
+    // Rows of bits only for a grid that keeps them; otherwise the search itself finds out.
+    const uint64_t* pass = grid.rowBits();
+
+    // The costs by cell index are the grid's own. This search's marks: open, and one above it
+    // closed; whatever earlier searches left is lower and reads as unseen.
     const int* cost = grid.cells().data();
-    std::fill(state_.begin(), state_.end(), 0);
-    open_.clear();
+    uint32_t* visit = visits_.data();
+    if (openMark_ >= EDGE - 4) {
+        std::fill(visits_.begin(), visits_.end() - 1, 0);
+        openMark_ = 0;
+    }
+    openMark_ += 2;
+    const uint32_t openMark = openMark_;
+    const uint32_t closedMark = openMark + 1;
+    // The open steps, at most one a cell (open_ holds as many).
+    OpenStep* open = open_.data();
+    size_t openCount = 0;
 
     // The open steps stay in the order they were first added and the scan for the smallest f
     // keeps the first of equals: the tie-break of the keyed set this replaces.
@@ -132,77 +192,74 @@ PathResult HexaPath::createPath(const CostGrid& grid, HexCell start, HexCell goa
     const int to = indexOf(goal);
     // The estimates toward this goal: on the battlefield the goal's row of the table.
     const double* toGoal = nullptr;
-    if (width_ == MAP_W && height_ == MAP_H) {
-        toGoal = fieldEstimates().h.data() + size_t(to) * FieldEstimates::N;
+    if (fieldTable_) {
+        toGoal = fieldTable_ + size_t(to) * FieldEstimates::N;
     } else {
         for (size_t i = 0; i < h_.size(); ++i) h_[i] = estimateIndex(int(i), to);
         toGoal = h_.data();
     }
-    auto estimateTo = [toGoal](int cell) { return toGoal[cell]; };
-    g_[size_t(from)] = 0;
-    f_[size_t(from)] = estimateTo(from);
-    parent_[size_t(from)] = -1;
-    state_[size_t(from)] = OPEN;
-    open_.push_back(from);
+    Step* steps = steps_.data();
+    const int* neighbors = neighbors_;
+    steps[from] = Step{toGoal[from], 0, -1};
+    visit[from] = openMark;
+    open[openCount++] = OpenStep{toGoal[from], from};
 
     bool reached = false;
     // The search runs nearly straight to a goal it can reach. One that takes longer may be
     // walled off: the flood over rows of bits tells at once, instead of the search opening the
     // whole region around the start to find that out. Either way the answer is the same.
     int pops = 0;
-    while (!open_.empty()) {
-        if (++pops == WALLED_OFF_CHECK) {
-            std::fill(passRows_.begin(), passRows_.end(), 0);
-            for (int x = 0, i = 0; x < width_; ++x)
-                for (int y = 0; y < height_; ++y, ++i)
-                    if (cost[i] < MAX_AVAILABLE && x < 64) passRows_[size_t(y)] |= uint64_t(1) << x;
-            if (!connected(start, goal)) break;
-        }
+    while (openCount > 0) {
+        if (++pops == WALLED_OFF_CHECK && pass && !connected(pass, start, goal)) break;
         size_t pick = 0;
         double best = 2147483647.0;
-        for (size_t i = 0; i < open_.size(); ++i) {
-            const double f = f_[size_t(open_[i])];
-            if (f < best) {
-                best = f;
+        for (size_t i = 0; i < openCount; ++i) {
+            if (open[i].f < best) {
+                best = open[i].f;
                 pick = i;
             }
         }
-        const int cur = open_[pick];
-        open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(pick));
-        state_[size_t(cur)] = CLOSED;
-        const int* around = &neighbors_[size_t(cur) * HEX_DIRS];
-        for (int k = 0; k < HEX_DIRS && around[k] >= 0; ++k) {
-            const int n = around[k];
-            const int stepCost = cost[n];
-            if (stepCost >= MAX_AVAILABLE || state_[size_t(n)] == CLOSED) continue;
-            const int g = g_[size_t(cur)] + stepCost;
-            if (state_[size_t(n)] == OPEN) {
-                // Only a strictly cheaper way in changes an open step's parent.
-                if (g_[size_t(n)] > g) {
-                    parent_[size_t(n)] = cur;
-                    g_[size_t(n)] = g;
-                    f_[size_t(n)] = g + estimateTo(n);
-                }
-            } else {
-                parent_[size_t(n)] = cur;
-                g_[size_t(n)] = g;
-                f_[size_t(n)] = g + estimateTo(n);
-                state_[size_t(n)] = OPEN;
-                open_.push_back(n);
-            }
-        }
+        const int cur = open[pick].cell;
+        std::copy(open + pick + 1, open + openCount, open + pick);
+        --openCount;
+        visit[cur] = closedMark;
+        // The goal's way back runs through closed steps only, which opening around it would not
+        // change: done.
         if (cur == to) {
             reached = true;
             break;
         }
+        const int gCur = steps[cur].g;
+        const int* around = neighbors + size_t(cur) * HEX_DIRS;
+        for (int k = 0; k < HEX_DIRS; ++k) {
+            const int n = around[k];
+            const uint32_t seen = visit[n];
+            if (seen > openMark) continue;  // closed, or the edge
+            const int stepCost = cost[n];
+            if (stepCost >= MAX_AVAILABLE) continue;
+            const int g = gCur + stepCost;
+            Step& s = steps[n];
+            if (seen == openMark) {
+                // Only a strictly cheaper way in changes an open step's parent; it keeps its place.
+                if (s.g > g) {
+                    s = Step{g + toGoal[n], g, cur};
+                    for (size_t i = 0; i < openCount; ++i)
+                        if (open[i].cell == n) open[i].f = s.f;
+                }
+            } else {
+                s = Step{g + toGoal[n], g, cur};
+                visit[n] = openMark;
+                open[openCount++] = OpenStep{s.f, n};
+            }
+        }
     }
 
-    result.status = PathResult::STATUS_OK;
     if (!reached) return result;  // walled off: an empty path
     int length = 0;
-    for (int c = to; c >= 0; c = parent_[size_t(c)]) ++length;
+    for (int c = to; c >= 0; c = steps[c].parent) ++length;
     result.path.resize(size_t(length));
-    for (int c = to, i = length - 1; c >= 0; c = parent_[size_t(c)], --i) result.path[size_t(i)] = cellAt(c);
+    HexCell* out = result.path.data();
+    for (int c = to, i = length - 1; c >= 0; c = steps[c].parent, --i) out[i] = cells_[c];
     return result;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -48,28 +49,41 @@ class HexaPath {
     const std::shared_ptr<const CostGrid>& grid() const { return grid_; }
 
   private:
-    enum : unsigned char { UNSEEN = 0, OPEN = 1, CLOSED = 2 };
+    static constexpr uint32_t EDGE = 0xffffffffu;
     // Cells by index, column by column as the grid holds them.
     int indexOf(HexCell c) const { return (c.x - 1) * height_ + (c.y - 1); }
     HexCell cellAt(int i) const { return HexCell{i / height_ + 1, i % height_ + 1}; }
     double estimateIndex(int cell, int goal) const;
+    // Whether goal lies in start's walkable region: a flood over the grid's rows of bits.
+    bool connected(const uint64_t* pass, HexCell start, HexCell goal);
 
     Log& log_;
     std::shared_ptr<const CostGrid> grid_;
     int width_ = 0;
     int height_ = 0;
-    // The search's working sets by cell index, made by setMap and emptied by each search.
-    std::vector<int> g_;
-    std::vector<double> f_;
+    // The search's working sets by cell index, made by setMap and refilled by each search.
+    struct Step {
+        double f;
+        int g;
+        int parent;
+    };
+    struct OpenStep {
+        double f;
+        int cell;
+    };
+    std::vector<Step> steps_;
     std::vector<double> h_;  // the estimates toward the goal, off the battlefield's table
-    std::vector<int> parent_;
-    std::vector<unsigned char> state_;
-    std::vector<int> open_;       // open cells in the order they were first added
-    std::vector<int> neighbors_;  // six per cell, -1 past the last
-    // Whether goal lies in start's walkable region: a flood over rows of bits, one bit a cell.
-    bool connected(HexCell start, HexCell goal);
-    std::vector<uint64_t> passRows_;  // walkable cells of each row (bit x - 1), for the costs as they stand
-    std::vector<uint64_t> reach_;
+    std::vector<uint32_t> visits_;  // each search's open and closed marks; one past the last cell: the edge
+    uint32_t openMark_ = 0;
+    const double* fieldTable_ = nullptr;  // the battlefield's table of estimates, when the grid is its size
+    std::vector<OpenStep> open_;        // open cells in the order they were first added, n places
+    // Six neighbours per cell (the edge past the last) and each index's cell: the battlefield's
+    // shared tables, or this search's own for a grid of another size.
+    const int* neighbors_ = nullptr;
+    const HexCell* cells_ = nullptr;
+    std::vector<int> ownNeighbors_;
+    std::vector<HexCell> ownCells_;
+    std::array<uint64_t, CostGrid::ROW_BITS_HEIGHT> reach_{};
 };
 
 }  // namespace ch

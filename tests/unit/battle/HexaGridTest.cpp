@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Random.h"
 #include "game/rules/HexaGrid.h"
 #include "tests/unit/battle/BattlePrint.h"
 
@@ -175,6 +176,45 @@ TEST(HexCell, NamesAndValidity) {
     EXPECT_FALSE(HexCell::none());
     EXPECT_TRUE(HexCell::evenRow(0));
     EXPECT_FALSE(HexCell::evenRow(-1));
+}
+
+// The rows of passable bits must say what the values say after every kind of write, up to the
+// widest and tallest grid that keeps them; past that, and for a ragged grid, there are none.
+TEST(CostGrid, PassableRowsFollowEveryWrite) {
+    auto expectRowsMatch = [](const CostGrid& g, const std::string& where) {
+        const uint64_t* rows = g.rowBits();
+        ASSERT_NE(rows, nullptr) << where;
+        for (int y = 1; y <= g.height(); ++y) {
+            uint64_t want = 0;
+            for (int x = 1; x <= g.width(); ++x)
+                if (g.get(x, y) < MAX_AVAILABLE) want |= uint64_t(1) << (x - 1);
+            EXPECT_EQ(rows[y - 1], want) << where << " row " << y;
+        }
+    };
+    Random rnd(7);
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{MAP_W, MAP_H}, Size{64, 16}, Size{1, 1}, Size{3, 2}}) {
+        const std::string name = std::to_string(size.w) + "x" + std::to_string(size.h);
+        CostGrid g(size.w, size.h, MAX_AVAILABLE);
+        expectRowsMatch(g, name + " made blocked");
+        for (int write = 0; write < 400; ++write) {
+            // Values on both sides of the limit, and cells just off the grid, which change nothing.
+            const int value = rnd.oneTo(MAX_AVAILABLE + 2) - 1;
+            if (write % 97 == 0)
+                g.fill(value);
+            else
+                g.set(rnd.oneTo(size.w + 2) - 1, rnd.oneTo(size.h + 2) - 1, value);
+        }
+        expectRowsMatch(g, name + " after writes");
+        const CostGrid copy = g;
+        expectRowsMatch(copy, name + " copied");
+        expectRowsMatch(CostGrid(g.columns()), name + " from its columns");
+    }
+    EXPECT_EQ(CostGrid(65, 3, 1).rowBits(), nullptr);
+    EXPECT_EQ(CostGrid(3, 17, 1).rowBits(), nullptr);
+    EXPECT_EQ(CostGrid(std::vector<std::vector<int>>{{1, 1}, {1}}).rowBits(), nullptr);
 }
 
 }  // namespace ch

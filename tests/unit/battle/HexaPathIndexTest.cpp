@@ -81,7 +81,10 @@ TEST(HexaPathByIndex, GivesTheKeyedSearchsPathsStepForStep) {
     struct Size {
         int w, h;
     };
-    for (const Size size : {Size{MAP_W, MAP_H}, Size{5, 4}, Size{1, 1}}) {
+    // Also the widest and tallest grids the walled-off flood takes, and one past each, which the
+    // search itself must tell.
+    for (const Size size : {Size{MAP_W, MAP_H}, Size{5, 4}, Size{1, 1}, Size{64, 3}, Size{65, 2}, Size{3, 16},
+                            Size{2, 17}}) {
         HexaGrid hex;
         hex.init(size.w, size.h);
         HexaPath path(log);
@@ -101,6 +104,42 @@ TEST(HexaPathByIndex, GivesTheKeyedSearchsPathsStepForStep) {
                                           std::to_string(field) + " " + a.id() + " to " + b.id();
                 expectSame(path.createPath(a, b), keyedSearch(*hex.grid(), a, b), where);
             }
+        }
+    }
+}
+
+// Walls that cut the field in parts, searched on the field's grid and on copies changed a cell at
+// a time, in turn with the same searcher: each search must tell walled-off goals by the grid it
+// was given, and give the reference's path.
+TEST(HexaPathByIndex, TellsWalledOffGoalsByTheGridItSearches) {
+    Log log;
+    log.setEcho(false);
+    Random rnd(28);
+    HexaGrid hex;
+    hex.init(MAP_W, MAP_H);
+    HexaPath path(log);
+    ASSERT_TRUE(path.setMap(hex.grid()));
+    auto randomCell = [&] { return HexCell{rnd.oneTo(MAP_W), rnd.oneTo(MAP_H)}; };
+    for (int field = 0; field < 100; ++field) {
+        // Walls that cut the field in parts, with few gaps.
+        hex.grid()->fill(1);
+        const int wallX = rnd.oneTo(MAP_W), wallY = rnd.oneTo(MAP_H);
+        for (int y = 1; y <= MAP_H; ++y) hex.grid()->set(wallX, y, rnd.next() < 0.9 ? 11 : 1);
+        for (int x = 1; x <= MAP_W; ++x) hex.grid()->set(x, wallY, rnd.next() < 0.9 ? 11 : 1);
+        CostGrid copy = *hex.grid();
+        for (int search = 0; search < 30; ++search) {
+            const HexCell a = randomCell(), b = randomCell();
+            const std::string where = "field " + std::to_string(field) + " search " + std::to_string(search) +
+                                      " " + a.id() + " to " + b.id();
+            if (search % 3 == 0) {
+                // Open or close one cell of the copy, so its regions join or part.
+                const HexCell c = randomCell();
+                copy.set(c, copy.get(c) >= MAX_AVAILABLE ? 1 : 11);
+            }
+            if (search % 2 == 0)
+                expectSame(path.createPath(a, b), keyedSearch(*hex.grid(), a, b), where + " on the field");
+            else
+                expectSame(path.createPath(copy, a, b), keyedSearch(copy, a, b), where + " on the copy");
         }
     }
 }
