@@ -692,9 +692,13 @@ long area(const SDL_Rect& r) {
     return long(r.w) * long(r.h);
 }
 
-// Which entries of seq (a permutation's part) keep their order: a longest increasing run.
-std::vector<bool> increasingKeep(const std::vector<int>& seq) {
-    std::vector<int> tails, tailIdx, prevIdx(seq.size(), -1);
+// Which entries of seq (a permutation's part) keep their order: a longest increasing run,
+// marked in keep; the other vectors are the work's, kept by the caller so a frame allocates none.
+void increasingKeep(const std::vector<int>& seq, std::vector<char>& keep, std::vector<int>& tails,
+                    std::vector<int>& tailIdx, std::vector<int>& prevIdx) {
+    tails.clear();
+    tailIdx.clear();
+    prevIdx.assign(seq.size(), -1);
     for (size_t i = 0; i < seq.size(); ++i) {
         auto it = std::lower_bound(tails.begin(), tails.end(), seq[i]);
         const size_t pos = size_t(it - tails.begin());
@@ -707,10 +711,9 @@ std::vector<bool> increasingKeep(const std::vector<int>& seq) {
         }
         prevIdx[i] = pos > 0 ? tailIdx[pos - 1] : -1;
     }
-    std::vector<bool> keep(seq.size(), false);
+    keep.assign(seq.size(), 0);
     for (int k = tailIdx.empty() ? -1 : tailIdx.back(); k >= 0; k = prevIdx[size_t(k)])
-        keep[size_t(k)] = true;
-    return keep;
+        keep[size_t(k)] = 1;
 }
 
 }  // namespace
@@ -1011,29 +1014,42 @@ void Renderer::drawKept() {
         for (size_t i = 0; i < head; ++i) same(i, i);
         for (size_t k = 0; k < tail; ++k) same(n - 1 - k, m - 1 - k);
         // Between them, the last frame's operations by hash, the earliest first among equals:
-        // each of this frame's takes the earliest of its hash not yet taken.
-        byHash_.clear();
-        for (size_t j = head; j < m - tail; ++j) byHash_.emplace_back(prev[j].hash, int(j));
-        std::sort(byHash_.begin(), byHash_.end());
-        cursor_.resize(byHash_.size());
-        for (size_t k = 0; k < byHash_.size(); ++k) cursor_[k] = int(k);
+        // each of this frame's takes the earliest of its hash not yet taken. An open table of
+        // the hashes (their high bits, which the mixing spreads) holds the earliest untaken of
+        // each, and each operation the next of its hash.
+        constexpr int kEmpty = -2, kAllTaken = -1;
+        const size_t between = m - tail - head;
+        int bits = 4;
+        while ((size_t(1) << bits) < 2 * between) ++bits;
+        const size_t mask = (size_t(1) << bits) - 1;
+        slotKey_.resize(mask + 1);
+        slotFirst_.assign(mask + 1, kEmpty);
+        nextSame_.resize(m);
+        auto slotOf = [&](uint64_t h) {
+            size_t s = size_t(h >> (64 - bits));
+            while (slotFirst_[s] != kEmpty && slotKey_[s] != h) s = (s + 1) & mask;
+            return s;
+        };
+        for (size_t j = m - tail; j-- > head;) {
+            const size_t s = slotOf(prev[j].hash);
+            nextSame_[j] = slotFirst_[s] == kEmpty ? kAllTaken : slotFirst_[s];
+            slotKey_[s] = prev[j].hash;
+            slotFirst_[s] = int(j);
+        }
         matchedPrev_.clear();
         matchedCur_.clear();
         for (size_t i = head; i < n - tail; ++i) {
-            const uint64_t h = ops_[i].hash;
-            const auto it = std::lower_bound(byHash_.begin(), byHash_.end(), std::pair<uint64_t, int>(h, -1));
-            const size_t g = size_t(it - byHash_.begin());
-            const size_t k = g < byHash_.size() ? size_t(cursor_[g]) : g;
-            if (k >= byHash_.size() || byHash_[k].first != h) continue;
-            cursor_[g] = int(k + 1);
-            const int j = byHash_[k].second;
+            const size_t s = slotOf(ops_[i].hash);
+            const int j = slotFirst_[s];
+            if (j < 0) continue;  // no such hash, or all of it taken
+            slotFirst_[s] = nextSame_[size_t(j)];
             prevUsed_[size_t(j)] = 1;
             curPrev_[i] = j;
             matchedPrev_.push_back(j);
             matchedCur_.push_back(int(i));
         }
-        const std::vector<bool> inOrder = increasingKeep(matchedPrev_);
-        for (size_t k = 0; k < matchedCur_.size(); ++k) curInOrder_[size_t(matchedCur_[k])] = inOrder[k];
+        increasingKeep(matchedPrev_, inOrder_, lisTails_, lisTailIdx_, lisPrev_);
+        for (size_t k = 0; k < matchedCur_.size(); ++k) curInOrder_[size_t(matchedCur_[k])] = inOrder_[k];
         // The layer's last operation, found again in its order: what lies under it is the layer.
         if (baseKept) {
             for (size_t i = 0; i < n && baseEnd == 0; ++i)

@@ -141,9 +141,10 @@ class Renderer {
     bool frameStarted_ = false;
     std::vector<DrawOp> prevOps_;  // the last frame's operations
     // The matching of a frame's operations with the last one's, kept so a frame allocates none.
-    std::vector<std::pair<uint64_t, int>> byHash_;
-    std::vector<int> cursor_, matchedPrev_, matchedCur_, curPrev_;
-    std::vector<char> prevUsed_, curInOrder_;
+    std::vector<uint64_t> slotKey_;
+    std::vector<int> slotFirst_, nextSame_, matchedPrev_, matchedCur_, curPrev_;
+    std::vector<int> lisTails_, lisTailIdx_, lisPrev_;
+    std::vector<char> prevUsed_, curInOrder_, inOrder_;
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
     size_t scaledBytes_ = 0;
     // Counts the scaled copies that went: pointers into scaled_ stay good while it stands still.
