@@ -45,6 +45,10 @@ struct FramePools {
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
     std::vector<int> batch;  // rebased indices of a run sent in one call
+    // The cosines and sines of a circle's corners, by their count less the fewest, made once;
+    // and the points of the circle being collected.
+    std::vector<std::vector<std::pair<double, double>>> circles;
+    std::vector<std::pair<double, double>> points;
 };
 
 // Decides, in a frame that need not wait, which new pictures it takes: a picture is taken once
@@ -344,12 +348,18 @@ struct Collector {
             case Kind::Circle: {
                 auto& c = static_cast<const Circle&>(o);
                 Bounds b = c.localBounds();
-                std::vector<std::pair<double, double>> pts;
-                const int seg = std::clamp(int(c.radius), 16, 64);
-                for (int i = 0; i < seg; ++i) {
-                    double a = 2 * M_PI * i / seg;
-                    pts.emplace_back(b.cx() + c.radius * std::cos(a), b.cy() + c.radius * std::sin(a));
-                }
+                constexpr int kFewest = 16, kMost = 64;
+                const int seg = std::clamp(int(c.radius), kFewest, kMost);
+                if (pools.circles.empty()) pools.circles.resize(kMost - kFewest + 1);
+                auto& unit = pools.circles[size_t(seg - kFewest)];
+                if (unit.empty())
+                    for (int i = 0; i < seg; ++i) {
+                        double a = 2 * M_PI * i / seg;
+                        unit.emplace_back(std::cos(a), std::sin(a));
+                    }
+                auto& pts = pools.points;
+                pts.clear();
+                for (const auto& [cs, sn] : unit) pts.emplace_back(b.cx() + c.radius * cs, b.cy() + c.radius * sn);
                 if (c.color.a > 0) {
                     const SDL_Color col = vcolor(c.color, alpha);
                     polygon(m, pts, col, shapeBlend(o, col));
