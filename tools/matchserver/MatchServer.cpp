@@ -215,8 +215,7 @@ void MatchServer::shutdown() {
 void MatchServer::step(int timeoutMs) {
     if (listenFd_ < 0) return;
     // Input left from the last round is served before waiting again.
-    std::vector<uint64_t>& leftover = roundLists_[0];
-    leftover.clear();
+    std::vector<uint64_t> leftover;
     leftover.swap(backlog_);
     // Battle messages held back by the relay cap go on as soon as the cap lets them.
     const int wait = !leftover.empty() ? 0 : throttled_.empty() ? timeoutMs : std::min(timeoutMs, 5);
@@ -249,8 +248,7 @@ void MatchServer::step(int timeoutMs) {
         if (!it->second.closing) handleInput(it->second);
     }
     if (!throttled_.empty()) {
-        std::vector<uint64_t>& held = roundLists_[1];
-        held.clear();
+        std::vector<uint64_t> held;
         held.swap(throttled_);
         for (uint64_t id : held) {
             auto it = clients_.find(id);
@@ -268,8 +266,7 @@ void MatchServer::step(int timeoutMs) {
     // Everything said to one client this round leaves in one write. Closing one may tell its
     // opponent, and a failed write closes one: repeat until calm.
     while (!dirty_.empty() || !closing_.empty()) {
-        std::vector<uint64_t>& dirty = roundLists_[2];
-        dirty.clear();
+        std::vector<uint64_t> dirty;
         dirty.swap(dirty_);
         for (uint64_t id : dirty) {
             auto it = clients_.find(id);
@@ -428,14 +425,6 @@ void MatchServer::handleInput(Client& c, bool all) {
             // A whole message in the buffer, without line ends and within the size cap, is handled
             // where it lies; anything else goes byte by byte below.
             const char* data = c.raw.data();
-            if (data[i] == 'z' && c.matchId) {
-                const size_t budget = all ? SIZE_MAX : settings_.maxMessagesPerStep - handled;
-                if (const size_t n = relayRuns(c, data + i, size - i, budget, all)) {
-                    handled += n;
-                    i += 2 * n;
-                    continue;
-                }
-            }
             const size_t limit =
                 size - i <= settings_.maxMessageBytes ? size : i + settings_.maxMessageBytes + 1;
             size_t end = i;
@@ -485,40 +474,6 @@ void MatchServer::handleInput(Client& c, bool all) {
     }
 }
 
-// A battle sends its word that it runs on its own, but a game that fell behind sends many in a
-// row: those of a run that would pass every check one by one are taken at once, with the effects
-// of each (the same ones each time) made once. Returns how many; the first that could not pass
-// (held back, over the round's share, or too much for the opponent) is left to handleInput's
-// own path, which finds it as it would have.
-size_t MatchServer::relayRuns(Client& c, const char* data, size_t bytes, size_t budget, bool all) {
-    Client* to = c.opponent;
-    if (!to) return 0;
-    size_t n = 0;
-    const size_t most = std::min(bytes / 2, budget);
-    static constexpr char kFour[] = "z;z;z;z;";  // compared as one word
-    while (n + 4 <= most && std::memcmp(data + 2 * n, kFour, 8) == 0) n += 4;
-    while (n < most && data[2 * n] == 'z' && data[2 * n + 1] == ';') ++n;
-    // The opponent's unsent bytes grow by two a message, unless it is closing.
-    const size_t pending = to->out.size() - to->outOff;
-    const size_t room = settings_.maxPendingBytes >= pending + 2 ? settings_.maxPendingBytes - pending : 0;
-    n = std::min(n, to->closing ? (room ? n : 0) : room / 2);
-    if (!all && settings_.relayPerSecond > 0) {
-        size_t taken = 0;
-        while (taken < n && c.relayed.take(now(), settings_.relayPerSecond, settings_.relayBurst)) ++taken;
-        n = taken;
-    }
-    if (n == 0) return 0;
-    c.heardMs = now();
-    c.spoke = true;
-    referee_.runs(c.matchId, c.side, now());
-    c.begun = true;
-    if (!to->closing) {
-        to->out.append(data, 2 * n);
-        queueOut(*to);
-    }
-    return n;
-}
-
 void MatchServer::flushTo(Client& c) {
     while (c.outOff < c.out.size()) {
         const ssize_t n =
@@ -555,10 +510,6 @@ void MatchServer::sendTo(Client& c, std::string_view msg) {
 inline void MatchServer::appendOut(Client& c, std::string_view msg) {
     c.out.append(msg.data(), msg.size());
     c.out.push_back(';');
-    queueOut(c);
-}
-
-inline void MatchServer::queueOut(Client& c) {
     if (!c.dirty && !c.watchOut) {
         c.dirty = true;
         dirty_.push_back(c.id);

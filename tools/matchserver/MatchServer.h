@@ -160,8 +160,6 @@ class MatchServer {
     void claimWin(Client& c, const std::string& sideField);
     void sendTo(Client& c, std::string_view msg);
     void appendOut(Client& c, std::string_view msg);
-    void queueOut(Client& c);
-    size_t relayRuns(Client& c, const char* data, size_t bytes, size_t budget, bool all);
     void kill(Client& c, const std::string& reason);
     void reap();
 
@@ -197,8 +195,6 @@ class MatchServer {
     std::vector<uint64_t> dirty_;    // clients with output this round
     std::vector<uint64_t> backlog_;  // clients with input left over
     std::vector<uint64_t> closing_;
-    // What a round works through of the lists above, kept so their room is not made anew each round.
-    std::vector<uint64_t> roundLists_[3];
     int64_t lastSweepMs_ = 0;
     int64_t lastStallSweepMs_ = INT64_MIN;
     int64_t nowMs_ = 0;

@@ -57,14 +57,6 @@ class Referee {
         }
         return checked(*d, side, std::string(msg));
     }
-    // Side's "z" as many times in a row as it came: each one does what the first did.
-    void runs(uint64_t match, char side, int64_t nowMs) {
-        if (Duel* d = find(match)) {
-            d->heard[side == 'r'] = nowMs;
-            d->speaksUp[side == 'r'] = true;
-            if (d->copy) d->copy->runs(side);
-        }
-    }
     // Side's "w" stands: the battle began and every stack of the other side has fallen.
     bool winStands(uint64_t match, char side) const;
     // The turn order went across: the battle is being played.
