@@ -33,7 +33,6 @@ SDL_Surface* placeholderSurface(int w, int h) {
     return s;
 }
 
-constexpr int64_t kTrimEveryFrames = 5;
 constexpr int64_t kKeepUnusedFrames = 300;
 constexpr size_t kKeepUnusedBytes = size_t(16) << 20;
 
@@ -448,7 +447,7 @@ void Engine::stepOnly() {
     motion.update(now);
     frames.dispatch(FrameEvent{now, frame_});
     std::erase_if(sprites_, [](const std::weak_ptr<Sprite>& w) { return w.expired(); });
-    if (frame_ % kTrimEveryFrames == 0) trimTextures();
+    trimTextures();
     auto live = sprites_;
     for (auto& w : live)
         if (auto s = w.lock()) s->update(now);
@@ -457,8 +456,11 @@ void Engine::stepOnly() {
 void Engine::trimTextures() {
     // A picture no one holds is kept a few seconds: the next scene, or a return to the last one,
     // finds it decoded. After that its memory goes back, and sooner when those kept pictures
-    // together pass their share of memory, the longest unused first.
-    std::vector<std::pair<int64_t, size_t>> unused;  // last use, bytes
+    // together pass their share of memory, the longest unused first. Every frame: a scene that
+    // goes leaves its pictures here before the next one's are decoded, and what passes the share
+    // goes before they arrive.
+    std::vector<std::pair<int64_t, size_t>>& unused = unusedScratch_;  // last use, bytes
+    unused.clear();
     size_t unusedBytes = 0;
     const auto blocksBefore = std::chrono::steady_clock::now() - std::chrono::seconds(1);
     for (auto it = textures_.begin(); it != textures_.end();) {

@@ -168,6 +168,7 @@ class Engine {
     };
     void trimTextures();
     std::unordered_map<std::string, CachedTexture> textures_;
+    std::vector<std::pair<int64_t, size_t>> unusedScratch_;  // trimTextures' list, kept so a frame allocates none
     std::vector<std::weak_ptr<Sprite>> sprites_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;

@@ -239,6 +239,9 @@ ScreenGame::~ScreenGame() {
     if (encyclopedia_) encyclopedia_->removeAllListener();
     removeSpellListeners();
     if (options_) options_->removeAllListener();
+    // The creatures' sheets are the biggest pictures of a battle: out of it they are the
+    // engine's to keep a while or let go, like any other scene's pictures.
+    if (main_.game_art) main_.game_art->releasePictures();
 }
 
 void ScreenGame::removeAllListeners() {

@@ -161,6 +161,10 @@ AnimSet* ItemAnima::ensureLoaded(const std::string& id) {
     return set;
 }
 
+void ItemAnima::releasePictures() {
+    for (auto& [id, set] : sets_) set->image = nullptr;
+}
+
 std::string ItemAnima::loadingReport(int64_t nowMs) const {
     return "loading art: " + std::to_string(nowMs - createdMs_) + "ms";
 }

@@ -102,6 +102,9 @@ class ItemAnima {
     bool loadData(const std::string& id);
     // The set, loaded first when its picture is still empty; null for an unknown id.
     AnimSet* ensureLoaded(const std::string& id);
+    // Lets every set's picture go (the battle is over): the sets keep their tables and
+    // sequences, and the next ensureLoaded loads the picture again.
+    void releasePictures();
 
     AnimSet* find(const std::string& id);
     const std::map<std::string, std::unique_ptr<AnimSet>>& sets() const { return sets_; }

@@ -108,6 +108,22 @@ TEST(ItemAnima, SecondLoadReplacesThePictureAndKeepsTheSequences) {
     EXPECT_EQ(bat->sequences.size(), 2u);
 }
 
+TEST(ItemAnima, ReleasedPicturesComeBackOnTheNextLoad) {
+    ArtFixture f;
+    f.writeUnit("qz_bat", "bat", {{"STAY", 3}, {"ATTACK", 2}});
+    AnimSet* bat = f.art.ensureLoaded("qz_bat");
+    ASSERT_NE(bat, nullptr);
+    const std::vector<AnimSequence> sequences = bat->sequences;
+    f.art.releasePictures();
+    EXPECT_EQ(bat->image, nullptr);
+    EXPECT_FALSE(bat->loaded());
+    EXPECT_EQ(bat->sequences, sequences);  // the rules still know its animations
+    EXPECT_EQ(f.art.ensureLoaded("qz_bat"), bat);
+    EXPECT_EQ(f.loads, 2);
+    EXPECT_NE(bat->image, nullptr);
+    EXPECT_EQ(bat->sequences, sequences);
+}
+
 TEST(ItemAnima, BadTablesAreLoggedAndLeaveTheSetUnloaded) {
     ArtFixture f;
     struct Case {
