@@ -73,9 +73,25 @@ BattleOrder BattleAI::decide(const BattleView& view) {
     const std::vector<int>& before = view.costGrid().cells();
     const std::vector<int>& after = t.grid.cells();
     const int h = t.grid.height();
-    // Column by column, as the grid keeps its values.
-    for (size_t i = 0; i < after.size() && i < before.size(); ++i)
-        if (after[i] != before[i]) p.grid.emplace_back(HexCell{int(i) / h + 1, int(i) % h + 1}, after[i]);
+    const int* was = before.data();
+    const int* now = after.data();
+    const size_t n = std::min(after.size(), before.size());
+    auto add = [&](size_t i) { p.grid.emplace_back(HexCell{int(i) / h + 1, int(i) % h + 1}, now[i]); };
+    // Column by column, as the grid keeps its values; on the field the changed cells are found
+    // first, so the list is made at its size.
+    std::array<unsigned char, 128> changed;
+    if (n <= changed.size()) {
+        size_t count = 0;
+        for (size_t i = 0; i < n; ++i) {
+            changed[count] = static_cast<unsigned char>(i);
+            count += was[i] != now[i];
+        }
+        p.grid.reserve(count);
+        for (size_t k = 0; k < count; ++k) add(changed[k]);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            if (now[i] != was[i]) add(i);
+    }
     return std::move(*o);
 }
 

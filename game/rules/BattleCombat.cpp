@@ -39,6 +39,9 @@ const WeaponKind* weaponOf(const std::string& nick) {
     return nullptr;
 }
 
+// Longer than a string keeps inside itself: made once, not on every blow.
+const std::string DMG_ENEMY_PHYSIC = "dmg_enemy_physic";
+
 std::string whole(double v) {
     return std::to_string(static_cast<long long>(v));
 }
@@ -158,7 +161,7 @@ void BattleState::callApplyAbility(ItemUnit& striker) {
             attacker_ = s;
             const int countBefore = p->count;
             if (applies) applyDamage(*p, damage, critical);
-            if (!isNetwork()) hooks_.addCounter("dmg_enemy_physic", damage);
+            if (!isNetwork()) hooks_.addCounter(DMG_ENEMY_PHYSIC, damage);
             if (s->nick == "treant"sv) hooks_.showEffect("treant", *p);
             if (s->nick == "snake"sv) hooks_.showEffect("light", *p);
             if (s->nick == "bat"sv && applies)

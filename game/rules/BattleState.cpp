@@ -84,6 +84,10 @@ bool BattleState::playerCommands(const ItemUnit& unit) const {
 int BattleState::cellFrame(HexCell c) const {
     if (!c.onField()) return 0;
     if (const int set = frameSet_[size_t(c.x)][size_t(c.y)]) return set;
+    if (busyUnread_) {
+        frameBusy_ = cellsHolding(framesGrid_.data(), CELL_BUSY);
+        busyUnread_ = false;
+    }
     return frameBusy_.has(c) ? HEX_BUSY : frameReach_.has(c) ? HEX_MOVE : HEX_EMPTY;
 }
 
@@ -94,7 +98,7 @@ bool BattleState::actingHere() const {
 void BattleState::resetFrames() {
     frameBusy_ = frameReach_ = FieldBits{};
     for (auto& col : frameSet_) col.fill(0);
-    framesSet_ = framesRead_ = false;
+    framesSet_ = framesRead_ = busyUnread_ = false;
 }
 
 void BattleState::setCellFrame(HexCell c, int frame) {
@@ -560,8 +564,11 @@ int BattleState::quietFrames(int frameMs, int most) const {
         return (left - behind - 1) / frameMs;
     };
     if (pendingEnd_) frames = std::min(frames, within(maxTurn_ - timeTurn_, now - oldTime_));
+    // The sprites share one clock: the soonest end bounds them all, with one division.
+    const int64_t behind = now - spriteTime_;
+    int64_t soonest = INT64_MAX;
     for (const UnitPtr& u : turnList_) {
-        if (frames <= 0) return 0;
+        if (frames <= 0 || (soonest != INT64_MAX && soonest - behind <= frameMs)) return 0;
         // One with none left is killed by the next step; one killed already just plays its fall.
         if (u->count < 1 && !u->dead) return 0;
         if (u->throwFrames != 0) {
@@ -577,8 +584,9 @@ int BattleState::quietFrames(int frameMs, int most) const {
                 return 0;
             continue;
         }
-        if (const int64_t left = a.untilEnd(); left >= 0) frames = std::min(frames, within(left, now - spriteTime_));
+        if (const int64_t left = a.untilEnd(); left >= 0) soonest = std::min(soonest, left);
     }
+    if (soonest != INT64_MAX) frames = std::min(frames, within(soonest, behind));
     // The walk and the weapon are stepped ahead last, and only as far as the rest allows.
     if (frames <= 0) return 0;
     if (weaponInFlight_) {

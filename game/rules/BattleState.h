@@ -221,6 +221,8 @@ class BattleState : public UnitScene {
     static FieldBits floodMoveArea(HexCell from, int radius, const FieldBits& blocked);
     // The cells' frames from the grid and the move area; frames set before are forgotten.
     void paintFrames(FieldBits reach);
+    // The cells of a field-sized grid's values (column by column) that hold `value`.
+    static FieldBits cellsHolding(const int* values, int value);
     // Every cell free.
     void resetFrames();
     void setCurrentCell(int value);
@@ -368,7 +370,8 @@ class BattleState : public UnitScene {
     CellMarks blocked_;
     // The cells' frames: taken (the grid's busy cells) or in reach as the last refresh found
     // them, unless a frame was set on a cell since.
-    FieldBits frameBusy_;
+    mutable FieldBits frameBusy_;
+    mutable bool busyUnread_ = false;  // frameBusy_ is still to be read off framesGrid_
     FieldBits frameReach_;
     std::array<std::array<int, MAP_H + 1>, MAP_W + 1> frameSet_{};  // 0: none set
     bool framesSet_ = false;

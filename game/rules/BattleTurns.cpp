@@ -203,6 +203,20 @@ constexpr FieldNeighbors FIELD_NEIGHBORS;
 
 }  // namespace
 
+FieldBits BattleState::cellsHolding(const int* values, int value) {
+    std::array<uint64_t, MAP_H> rows{};
+    for (int x = 0; x < MAP_W; ++x)
+        for (int y = 0; y < MAP_H; ++y) rows[size_t(y)] |= uint64_t(values[x * MAP_H + y] == value) << x;
+    FieldBits bits;
+    for (int r = 0; r < MAP_H; ++r) {
+        if (r < FieldBits::LOW_ROWS)
+            bits.lo |= rows[size_t(r)] << (r * FieldBits::ROW);
+        else
+            bits.hi |= rows[size_t(r)] << ((r - FieldBits::LOW_ROWS) * FieldBits::ROW);
+    }
+    return bits;
+}
+
 void BattleState::refreshMoveArea() {
     blocked_.clear();
     ItemUnit* u = current_.get();
@@ -233,26 +247,24 @@ void BattleState::refreshMoveArea() {
 }
 
 void BattleState::paintFrames(FieldBits reach) {
-    // Every cell's frame: taken, in reach, or free. The taken cells are read off the grid only
-    // when it changed since the last time.
+    // Every cell's frame: taken, in reach, or free. The grid is kept as it is now when it changed
+    // since the last time; its taken cells are read off the copy when a frame is first asked for
+    // (a battle without a window seldom asks).
     const CostGrid& grid = costGrid();
-    const std::vector<int>& values = grid.cells();
-    const bool fieldGrid = grid.width() == MAP_W && grid.height() == MAP_H && !grid.ragged();
-    if (!fieldGrid || !framesRead_ || !std::equal(values.begin(), values.end(), framesGrid_.begin())) {
-        std::array<uint64_t, MAP_H> rows{};
-        for (int x = 1, i = 0; x <= MAP_W; ++x)
-            for (int y = 1; y <= MAP_H; ++y, ++i)
-                rows[size_t(y - 1)] |= uint64_t((fieldGrid ? values[size_t(i)] : grid.get(x, y)) == CELL_BUSY) << (x - 1);
-        FieldBits busy;
-        for (int r = 0; r < MAP_H; ++r) {
-            if (r < FieldBits::LOW_ROWS)
-                busy.lo |= rows[size_t(r)] << (r * FieldBits::ROW);
-            else
-                busy.hi |= rows[size_t(r)] << ((r - FieldBits::LOW_ROWS) * FieldBits::ROW);
+    if (grid.width() == MAP_W && grid.height() == MAP_H && !grid.ragged()) {
+        const int* values = grid.cells().data();
+        if (!framesRead_ || !std::equal(values, values + framesGrid_.size(), framesGrid_.begin())) {
+            std::copy(values, values + framesGrid_.size(), framesGrid_.begin());
+            framesRead_ = true;
+            busyUnread_ = true;
         }
+    } else {
+        framesRead_ = busyUnread_ = false;
+        FieldBits busy;
+        for (int x = 1; x <= MAP_W; ++x)
+            for (int y = 1; y <= MAP_H; ++y)
+                if (grid.get(x, y) == CELL_BUSY) busy.set(HexCell{x, y});
         frameBusy_ = busy;
-        framesRead_ = fieldGrid;
-        if (fieldGrid) std::copy(values.begin(), values.end(), framesGrid_.begin());
     }
     frameReach_ = reach;
     if (framesSet_) {

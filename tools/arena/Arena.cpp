@@ -165,10 +165,15 @@ Outcome playWith(const World& world, uint64_t seed, ItemAnima* shared, BattleHoo
     Outcome out;
     BattleState battle(BattleServices{log, clock, random, cosmetic, art, grid, paths}, std::move(s), hooks);
     if (!battle.startBattle()) return out;
+    constexpr int MOST_QUIET = 1 << 20;
+    bool eventNext = false;  // the quiet frames just passed stopped short of something happening
     while (!battle.battleOver() && !(stop && stop())) {
         if (battle.round() > world.roundCap) break;
-        // Frames in which nothing but the sprites and the turn timer run on pass at once.
-        if (const int quiet = world.everyFrame ? 0 : battle.quietFrames(FRAME_MS, 1 << 20); quiet > 0) {
+        // Frames in which nothing but the sprites and the turn timer run on pass at once. The
+        // frame after them is stepped without asking: a quiet frame stepped is the same frame.
+        const int quiet = world.everyFrame || eventNext ? 0 : battle.quietFrames(FRAME_MS, MOST_QUIET);
+        eventNext = quiet > 0 && quiet < MOST_QUIET;
+        if (quiet > 0) {
             clock.advance(int64_t(quiet) * FRAME_MS);
             battle.passQuiet(quiet);
             out.frames += quiet;
