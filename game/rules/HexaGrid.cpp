@@ -49,13 +49,32 @@ FieldPoint HexaGrid::getCellCenter(int x, int y) {
     return FieldPoint{HEX_CELL_WIDTH * x + shift, HEX_ROW_STEP * y};
 }
 
+namespace {
+
+// mathRound(v / step), mostly without the division or a branch on where v lies in its cell: the
+// product by the inverse is within a few units in the last place of the quotient, so only a
+// quotient that close to a half (or one too big for the cast) takes the division.
+double roundedQuotient(double v, double step, double inverse) {
+    const double t = v * inverse + 0.5;
+    if (std::fabs(t) < 1e9) {
+        double fl = static_cast<double>(static_cast<long long>(t));
+        if (fl > t) fl -= 1;
+        const double part = t - fl;
+        if (part > 1e-6 && part < 1 - 1e-6) return fl;
+    }
+    return mathRound(v / step);
+}
+
+}  // namespace
+
 HexCell HexaGrid::getCellByCoords(double px, double py) {
     if (!std::isfinite(px) || !std::isfinite(py)) return HexCell::none();
-    const double row = mathRound(py / HEX_ROW_STEP);
+    const double row = roundedQuotient(py, HEX_ROW_STEP, 1 / HEX_ROW_STEP);
     if (row < 1 || row > MAP_H) return HexCell::none();
     const int y = static_cast<int>(row);
-    const double col = HexCell::evenRow(y) ? mathRound((px - HEX_HALF_WIDTH) / HEX_CELL_WIDTH)
-                                           : mathRound(px / HEX_CELL_WIDTH);
+    const double col = HexCell::evenRow(y)
+                           ? roundedQuotient(px - HEX_HALF_WIDTH, HEX_CELL_WIDTH, 1 / HEX_CELL_WIDTH)
+                           : roundedQuotient(px, HEX_CELL_WIDTH, 1 / HEX_CELL_WIDTH);
     if (col < 1 || col > MAP_W) return HexCell::none();
     return HexCell{static_cast<int>(col), y};
 }

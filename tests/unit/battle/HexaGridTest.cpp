@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Random.h"
+#include "game/rules/Helpers.h"
 #include "game/rules/HexaGrid.h"
 #include "tests/unit/battle/BattlePrint.h"
 
@@ -76,6 +77,48 @@ TEST(HexaGrid, PointToCellAtTheEdges) {
         EXPECT_EQ(HexaGrid::getCellByCoords(c.px, c.py), c.want) << c.name;
     }
     EXPECT_FALSE(HexaGrid::getCellByCoords(35, 35));  // "nothing" tests false
+}
+
+// The cell under a point skips the division where it can; it must still give what rounding the
+// quotients gives, for points across the field and its border, a few units in the last place
+// either side of every half a row or column, and far off.
+TEST(HexaGrid, PointToCellAgreesWithTheRoundedQuotients) {
+    auto byQuotients = [](double px, double py) {
+        if (!std::isfinite(px) || !std::isfinite(py)) return HexCell::none();
+        const double row = mathRound(py / HEX_ROW_STEP);
+        if (row < 1 || row > MAP_H) return HexCell::none();
+        const int y = static_cast<int>(row);
+        const double col = HexCell::evenRow(y) ? mathRound((px - HEX_HALF_WIDTH) / HEX_CELL_WIDTH)
+                                               : mathRound(px / HEX_CELL_WIDTH);
+        if (col < 1 || col > MAP_W) return HexCell::none();
+        return HexCell{static_cast<int>(col), y};
+    };
+    int differ = 0;
+    auto check = [&](double px, double py) {
+        if (HexaGrid::getCellByCoords(px, py) != byQuotients(px, py) && ++differ <= 5)
+            ADD_FAILURE() << "point " << px << ", " << py;
+    };
+    for (double py = -50; py < 420; py += 0.25)
+        for (double px = -50; px < 950; px += 0.25) check(px, py);
+    const double halves[] = {HEX_ROW_STEP / 2, HEX_CELL_WIDTH / 2, HEX_CELL_WIDTH / 2 + HEX_HALF_WIDTH};
+    for (int k = -2; k <= 13; ++k) {
+        for (const double half : halves) {
+            double v = half * (2 * k + 1);
+            for (int i = 0; i < 8; ++i) v = std::nextafter(v, -HUGE_VAL);
+            for (int i = 0; i < 16; ++i, v = std::nextafter(v, HUGE_VAL)) {
+                for (const double other : {35.0, 70.0, 72.0, 108.0, 315.0}) {
+                    check(v, other);
+                    check(other, v);
+                }
+            }
+        }
+    }
+    for (const double far : {1e9, -1e9, 1e18, -1e300, 4503599627370496.0, HUGE_VAL})
+        for (const double other : {35.0, 72.0}) {
+            check(far, other);
+            check(other, far);
+        }
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(HexaGrid, NeighboursInOrderAtTheBorders) {
