@@ -18,6 +18,9 @@ void usePictureMemory();
 // least `bytes`. Gone unused, it is handed back like any big block.
 class PixelBlock {
   public:
+    // What SDL asks for beyond a picture's pixels (its alignment's padding): a block for a
+    // picture of n bytes is asked for at n + kSlack.
+    static constexpr size_t kSlack = 256;
     // Null when the picture memory is not in use or the block can't be had.
     static std::unique_ptr<PixelBlock> make(size_t bytes);
     // The same, laid out on the picture memory's own thread; no future (not valid) when no

@@ -15,6 +15,7 @@
 
 #include "engine/Display.h"
 #include "engine/Fonts.h"
+#include "engine/PictureMemory.h"
 #include "engine/Texture.h"
 
 namespace ch {
@@ -64,6 +65,7 @@ struct PictureGate {
     SDL_Renderer* r;
     const std::shared_ptr<int>& life;
     Clock::time_point deadline;
+    bool overrun = false;  // the first picture is taken even past the deadline
     std::unordered_set<const Texture*> late;
     int taken = 0;
 
@@ -79,10 +81,11 @@ struct PictureGate {
             return false;
         }
         const auto cost = std::chrono::nanoseconds(long(double(pixels) * kNsPerPixel));
-        // The first picture of a frame is taken even when it alone overruns, so each frame
-        // moves on.
+        // The first picture of a frame is taken even when it alone overruns, while the frame
+        // has time left (or when the frames before could take none), so the pictures come.
         const auto now = Clock::now();
-        if ((taken > 0 && now + cost > deadline) || !t.decodedBy(now) || !t.blockReady()) {
+        const bool fits = taken > 0 ? now + cost <= deadline : overrun || now < deadline;
+        if (!fits || !t.decodedBy(now) || !t.blockReady()) {
             late.insert(&t);
             return false;
         }
@@ -96,9 +99,11 @@ namespace {
 
 constexpr size_t kMaxScaledBytes = size_t(24) << 20;  // scaled copies of pictures
 // How far into a frame new pictures may still be uploaded and scaled; past it, what is left
-// waits for a later frame (one at least is taken each frame, so every frame moves on). The
-// rest of the frame is the scene's step and the drawing.
+// waits for a later frame (a frame with time left takes one at least, so the pictures come).
+// The rest of the frame is the scene's step and the drawing.
 constexpr int kNewPicturesMs = 4;
+// Frames in a row that could begin no new picture before the next begins one past its time.
+constexpr int kHungryFrames = 3;
 // A frame under a whole cover that has taken this long already draws only the black.
 constexpr int kBusyUnderCoverMs = 3;
 
@@ -462,6 +467,7 @@ void Renderer::releaseKept() {
     for (auto& [k, s] : scaled_)
         if (s.tex) SDL_DestroyTexture(s.tex);
     scaled_.clear();
+    scaledBlocks_.clear();
     ++scaledGen_;
     scaledBytes_ = 0;
 }
@@ -530,17 +536,40 @@ void Renderer::prepareScaled() {
             it = scaled_.end();
         }
         if (it == scaled_.end()) {
-            // A frame that has had its time for new pictures leaves this one for a later frame.
-            if (made > 0 && PictureGate::Clock::now() > scaledDeadline_) {
+            // A frame that has had its time for new pictures leaves this one for a later frame;
+            // the first one too unless the frames before could make none.
+            if ((made > 0 || !overrun_) && PictureGate::Clock::now() > scaledDeadline_) {
                 op.late = true;
                 ++postponed;
                 continue;
             }
+            // In the window loop a big copy waits for its block, laid out beside the frame.
+            const size_t bytes = size_t(op.dst.w) * size_t(op.dst.h) * 4;
+            std::shared_ptr<PixelBlock> block;
+            if (scaledDeadline_ != PictureGate::Clock::time_point::max()) {
+                auto b = scaledBlocks_.find(key);
+                if (b == scaledBlocks_.end()) {
+                    auto f = PixelBlock::prepare(bytes + PixelBlock::kSlack);
+                    if (f.valid()) b = scaledBlocks_.emplace(key, AskedBlock{std::move(f), frames_}).first;
+                }
+                if (b != scaledBlocks_.end()) {
+                    if (b->second.block.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                        op.late = true;
+                        ++postponed;
+                        continue;
+                    }
+                    block = b->second.block.get();
+                    scaledBlocks_.erase(b);
+                }
+            }
             ++made;
             SDL_Texture* src = op.tex->textureFor(r_, life_);
             if (!src) continue;
-            SDL_Texture* t =
-                SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, op.dst.w, op.dst.h);
+            SDL_Texture* t = nullptr;
+            {
+                PixelBlock::Use use(block.get(), bytes);
+                t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, op.dst.w, op.dst.h);
+            }
             if (!t) continue;
             if (SDL_SetRenderTarget(r_, t) != 0) {
                 SDL_DestroyTexture(t);
@@ -567,6 +596,7 @@ void Renderer::prepareScaled() {
         op.scaled = it->second.tex;
         op.scaledUsed = &it->second.used;
     }
+    madeScaled_ = made;
     // What was left for later is not drawn, nor taken for drawn: it comes as a new operation.
     if (postponed > 0) {
         std::erase_if(ops_, [](const DrawOp& op) { return op.late; });
@@ -577,6 +607,7 @@ void Renderer::prepareScaled() {
 void Renderer::trimScaled() {
     // Scaled copies are quick to make again: they stay while drawn, and a second after.
     constexpr int64_t kUnusedFrames = 60;
+    std::erase_if(scaledBlocks_, [&](const auto& kv) { return frames_ - kv.second.asked > kUnusedFrames; });
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (frames_ - it->second.used > kUnusedFrames || it->second.source.expired()) {
             scaledBytes_ -= it->second.bytes;
@@ -1212,15 +1243,17 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
     }
     ++frames_;
     clipKnown_ = false;
+    newPictures_ = madeScaled_ = 0;
     scaledDeadline_ = waitForPictures ? PictureGate::Clock::time_point::max()
                                       : frameStart_ + std::chrono::milliseconds(kNewPicturesMs);
     if (waitForPictures) {
         collect(root, nullptr);
         lastLate_ = 0;
     } else {
-        PictureGate gate{r_, life_, frameStart_ + std::chrono::milliseconds(kNewPicturesMs), {}, 0};
+        PictureGate gate{r_, life_, frameStart_ + std::chrono::milliseconds(kNewPicturesMs), overrun_, {}, 0};
         collect(root, &gate);
         lastLate_ = int(gate.late.size());
+        newPictures_ = gate.taken;
     }
     lastOps_ = int(ops_.size());
     // A window drawn at another scale than its content keeps nothing: its copies would be
@@ -1237,6 +1270,12 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
         lastRedrawn_ = long(width) * height;
         screenHoldsFrame_ = false;
         screenRects_.assign(1, SDL_Rect{0, 0, width, height});
+    }
+    if (!waitForPictures) {
+        // Frames that leave new pictures for later and could begin none let the next one
+        // begin one past its time.
+        hungry_ = lastLate_ > 0 && newPictures_ + madeScaled_ == 0 ? hungry_ + 1 : 0;
+        overrun_ = hungry_ >= kHungryFrames;
     }
     if (frames_ % 5 == 0 || scaledBytes_ > kMaxScaledBytes) trimScaled();
     SDL_RenderSetClipRect(r_, nullptr);

@@ -2,6 +2,7 @@
 #include <SDL_rect.h>
 
 #include <chrono>
+#include <future>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -15,6 +16,7 @@ namespace ch {
 
 class Group;
 class Fonts;
+class PixelBlock;
 class Texture;
 struct DrawOp;
 struct FramePools;
@@ -146,12 +148,22 @@ class Renderer {
     std::vector<int> lisTails_, lisTailIdx_, lisPrev_;
     std::vector<char> prevUsed_, curInOrder_, inOrder_;
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
+    // Blocks being laid out for scaled copies the window loop is about to make.
+    struct AskedBlock {
+        std::shared_future<std::shared_ptr<PixelBlock>> block;
+        int64_t asked = 0;
+    };
+    std::unordered_map<ScaledKey, AskedBlock, ScaledHash> scaledBlocks_;
     size_t scaledBytes_ = 0;
     // Counts the scaled copies that went: pointers into scaled_ stay good while it stands still.
     uint64_t scaledGen_ = 0, prevScaledGen_ = ~uint64_t(0);
     int lastOps_ = 0;
     long lastRedrawn_ = 0;
     int lastLate_ = 0;
+    // New pictures this frame began (uploads, scaled copies), and whether the next frame may
+    // begin one past its time.
+    int newPictures_ = 0, madeScaled_ = 0, hungry_ = 0;
+    bool overrun_ = false;
 };
 
 }  // namespace ch

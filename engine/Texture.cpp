@@ -13,9 +13,6 @@ namespace ch {
 
 namespace {
 
-// What SDL asks for beyond a texture's pixels: its alignment's padding.
-constexpr size_t kBlockSlack = 256;
-
 bool allOpaque(SDL_Surface* s) {
     return Decoder::opaque(s);
 }
@@ -67,7 +64,7 @@ bool Texture::blockReady() {
     if (!block_.valid()) {
         if (blockAsked_ != std::chrono::steady_clock::time_point{}) return true;  // none could be had
         blockAsked_ = std::chrono::steady_clock::now();
-        block_ = PixelBlock::prepare(size_t(surface_->h) * size_t(surface_->pitch) + kBlockSlack);
+        block_ = PixelBlock::prepare(size_t(surface_->h) * size_t(surface_->pitch) + PixelBlock::kSlack);
         return !block_.valid();
     }
     return block_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
