@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/Blend.h"
 #include "engine/Display.h"
 #include "engine/Fonts.h"
 #include "engine/PictureMemory.h"
@@ -35,6 +36,7 @@ struct DrawOp {
     int flip = SDL_FLIP_NONE;
     SDL_Rect bounds{0, 0, 0, 0};    // every pixel it may touch
     SDL_Texture* scaled = nullptr;  // its picture at its size on screen, for this frame
+    bool scaledReadable = false;    // whose pixels may be read (see blendOntoScreen)
     int64_t* scaledUsed = nullptr;  // when that picture was last drawn
     SDL_Color color{255, 255, 255, 255};
     uint32_t v0 = 0, vn = 0, i0 = 0, in = 0;  // its vertices and indices in the frame's pools
@@ -98,6 +100,9 @@ struct PictureGate {
 namespace {
 
 constexpr size_t kMaxScaledBytes = size_t(24) << 20;  // scaled copies of pictures
+// The largest scaled copy of a see-through picture kept where its pixels can be read: making it
+// so costs a copy of it, once.
+constexpr long kReadableScaledPixels = 256 * 256;
 // How far into a frame new pictures may still be uploaded and scaled; past it, what is left
 // waits for a later frame (a frame with time left takes one at least, so the pictures come).
 // The rest of the frame is the scene's step and the drawing.
@@ -512,6 +517,7 @@ void Renderer::prepareScaled() {
     for (size_t i = 0; i < ops_.size(); ++i) {
         DrawOp& op = ops_[i];
         op.scaled = nullptr;
+        op.scaledReadable = false;
         op.scaledUsed = nullptr;
         if (!op.tex || !op.axis || op.dst.w <= 0 || op.dst.h <= 0 || op.src.w <= 0 || op.src.h <= 0) continue;
         if (op.dst.w == op.src.w && op.dst.h == op.src.h && !op.flip) continue;
@@ -520,6 +526,7 @@ void Renderer::prepareScaled() {
             if (was.scaled && was.tex == op.tex && SDL_RectEquals(&was.src, &op.src) && was.dst.w == op.dst.w &&
                 was.dst.h == op.dst.h && was.flip == op.flip) {
                 op.scaled = was.scaled;
+                op.scaledReadable = was.scaledReadable;
                 op.scaledUsed = was.scaledUsed;
                 *op.scaledUsed = frames_;
                 continue;
@@ -586,14 +593,30 @@ void Renderer::prepareScaled() {
                 SDL_RenderCopyEx(r_, src, &op.src, &dst, 0, nullptr, SDL_RendererFlip(op.flip));
             else
                 SDL_RenderCopy(r_, src, &op.src, &dst);
+            // A small see-through picture is kept where its pixels can be read, so that it is
+            // blended onto the screen here (see blendOntoScreen).
+            bool readable = false;
+            if (!op.tex->opaque() && long(op.dst.w) * op.dst.h <= kReadableScaledPixels) {
+                SDL_Texture* kept = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                      op.dst.w, op.dst.h);
+                void* px = nullptr;
+                int pitch = 0;
+                if (kept && SDL_LockTexture(kept, nullptr, &px, &pitch) == 0) {
+                    readable = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px, pitch) == 0;
+                    SDL_UnlockTexture(kept);
+                }
+                if (readable) std::swap(t, kept);
+                if (kept) SDL_DestroyTexture(kept);
+            }
             SDL_SetRenderTarget(r_, nullptr);
             clipKnown_ = false;
-            Scaled s{t, op.tex, frames_, size_t(op.dst.w) * size_t(op.dst.h) * 4};
+            Scaled s{t, op.tex, frames_, size_t(op.dst.w) * size_t(op.dst.h) * 4, readable};
             scaledBytes_ += s.bytes;
             it = scaled_.emplace(key, std::move(s)).first;
         }
         it->second.used = frames_;
         op.scaled = it->second.tex;
+        op.scaledReadable = it->second.readable;
         op.scaledUsed = &it->second.used;
     }
     madeScaled_ = made;
@@ -656,6 +679,10 @@ void Renderer::drawOp(const DrawOp& op, const SDL_Rect* limit) {
         return;
     }
     if (software_ && op.axis && op.scaled) {
+        const SDL_Color& c = op.color;
+        if (blendOnScreen_ && op.scaledReadable && op.blend == SDL_BLENDMODE_BLEND && (c.r & c.g & c.b & c.a) == 255 &&
+            blendOntoScreen(op, use))
+            return;
         SDL_SetTextureBlendMode(op.scaled, op.blend);
         SDL_SetTextureColorMod(op.scaled, op.color.r, op.color.g, op.color.b);
         SDL_SetTextureAlphaMod(op.scaled, op.color.a);
@@ -679,6 +706,30 @@ void Renderer::drawOp(const DrawOp& op, const SDL_Rect* limit) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     SDL_RenderGeometry(r_, t, p.verts.data() + op.v0, int(op.vn), p.idx.data() + op.i0, int(op.in));
+}
+
+// A see-through picture, at its size, onto the screen within `clip` (null: anywhere): the
+// renderer's own blending done here, four pixels at a time (see Blend.h). False when its
+// pixels cannot be read; the renderer then draws it.
+bool Renderer::blendOntoScreen(const DrawOp& op, const SDL_Rect* clip) {
+    const SDL_Rect screen{0, 0, screen_->w, screen_->h};
+    SDL_Rect area, cut;
+    if (!SDL_IntersectRect(&op.dst, &screen, &area)) return true;
+    if (clip) {
+        if (!SDL_IntersectRect(&area, clip, &cut)) return true;
+        area = cut;
+    }
+    void* px = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(op.scaled, nullptr, &px, &pitch) != 0) return false;
+    SDL_RenderFlush(r_);  // what the renderer was asked to draw before lies under it
+    const auto* src = static_cast<const uint8_t*>(px);
+    auto* dst = static_cast<uint8_t*>(screen_->pixels);
+    for (int y = area.y; y < area.y + area.h; ++y)
+        blendRow(reinterpret_cast<const uint32_t*>(src + size_t(y - op.dst.y) * size_t(pitch)) + (area.x - op.dst.x),
+                 reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(screen_->pitch)) + area.x, area.w);
+    SDL_UnlockTexture(op.scaled);
+    return true;
 }
 
 void Renderer::drawRange(size_t from, size_t to) {
@@ -1150,6 +1201,7 @@ void Renderer::drawKept() {
         if (SDL_SetRenderTarget(r_, onScreen ? nullptr : frame_) != 0) {
             frameValid_ = false;
         } else {
+            blendOnScreen_ = onScreen && !SDL_MUSTLOCK(screen_) && blendsLikeTheRenderer(*screen_->format);
             clipKnown_ = false;
             if (full) rects.assign(1, screen);
             for (const SDL_Rect& r : rects) {
@@ -1163,6 +1215,7 @@ void Renderer::drawKept() {
                     drawUnder(n, limit);
                 }
             }
+            blendOnScreen_ = false;
             if (full) redrawn = area(screen);
             SDL_SetRenderTarget(r_, nullptr);
             clipKnown_ = false;

@@ -29,7 +29,8 @@ struct PictureGate;
 // runs of one picture in one call. The software renderer copies axis-aligned pictures instead of
 // rasterising triangles (a scaled or mirrored picture is scaled once and kept), and keeps the
 // last frame: only the rectangles where an operation appeared, went, moved or changed its place
-// in the order are drawn again, clipped to them, straight onto a screen that keeps its pixels.
+// in the order are drawn again, clipped to them, straight onto a screen that keeps its pixels
+// (small see-through pictures blended there by the renderer itself, as SDL would blend them).
 // Every copy is then pixel for pixel, so the picture is the same as drawing every operation again.
 class Renderer {
   public:
@@ -86,11 +87,13 @@ class Renderer {
         std::weak_ptr<Texture> source;  // gone: the entry is stale, whatever now sits at the address
         int64_t used = 0;
         size_t bytes = 0;
+        bool readable = false;  // a streaming texture, whose pixels may be read
     };
     void collect(Group& root, PictureGate* gate);
     void prepareScaled();
     void drawRange(size_t from, size_t to);
     void drawOp(const DrawOp& op, const SDL_Rect* limit = nullptr);
+    bool blendOntoScreen(const DrawOp& op, const SDL_Rect* clip);
     void drawKept();
     int takeCover();
     bool mergeRects(std::vector<SDL_Rect>& rects) const;
@@ -126,6 +129,7 @@ class Renderer {
     bool frameValid_ = false;
     bool screenHoldsFrame_ = false;  // the screen shows the kept frame as it is
     bool keptOnScreen_ = false;      // the screen is the kept frame (frame_ is stale)
+    bool blendOnScreen_ = false;     // see-through pictures are blended onto the screen here
     const SDL_Surface* keptScreen_ = nullptr;
     uint32_t frameFormat_ = 0;
     std::vector<SDL_Rect> screenRects_;

@@ -1,0 +1,68 @@
+#include "engine/Blend.h"
+
+#include <SDL_pixels.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace ch {
+
+bool blendsLikeTheRenderer(const SDL_PixelFormat& screen) {
+    return screen.BytesPerPixel == 4 && screen.Rmask == 0x00FF0000u && screen.Gmask == 0x0000FF00u &&
+           screen.Bmask == 0x000000FFu && (screen.Amask == 0 || screen.Amask == 0xFF000000u);
+}
+
+namespace {
+
+uint32_t blendOne(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+        const uint32_t v = ((sc * (shift == 24 ? 255 : a)) >> 8) + ((dc * (255 - a)) >> 8);
+        out |= (v > 255 ? 255 : v) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+void blendRow(const uint32_t* src, uint32_t* dst, int width) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(0xFF);
+    const __m128i amask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, 0xFF, 0, 0, 0, 0xFF);
+    for (; x + 4 <= width; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i a = _mm_and_si128(s, amask);
+        const __m128i clear = _mm_cmpeq_epi32(a, zero), solid = _mm_cmpeq_epi32(a, amask);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(solid) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+        // Each pixel's alpha in its four 16-bit lanes.
+        const __m128i a32 = _mm_srli_epi32(s, 24);
+        const __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+        const __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
+        auto half = [&](__m128i sv, __m128i dv, __m128i av) {
+            const __m128i sm = _mm_srli_epi16(_mm_mullo_epi16(sv, _mm_or_si128(av, alphaLane)), 8);
+            const __m128i dm = _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_xor_si128(av, ff)), 8);
+            return _mm_add_epi16(sm, dm);
+        };
+        __m128i r = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), aLo),
+                                     half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), aHi));
+        r = _mm_or_si128(_mm_and_si128(solid, s), _mm_andnot_si128(solid, r));
+        r = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), r);
+    }
+#endif
+    for (; x < width; ++x) dst[x] = blendOne(src[x], dst[x]);
+}
+
+}  // namespace ch

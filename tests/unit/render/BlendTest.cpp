@@ -1,0 +1,84 @@
+// The screen's own blending of see-through pictures gives the renderer's pixels, byte for byte,
+// on both kinds of screen a frame is kept on.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "engine/Blend.h"
+
+namespace ch::test {
+namespace {
+
+constexpr int kSide = 64;
+
+uint32_t& at(SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x];
+}
+
+struct ScreenFormat {
+    const char* what;
+    uint32_t format;
+};
+
+struct BlendLikeTheRenderer : ::testing::TestWithParam<ScreenFormat> {};
+
+INSTANTIATE_TEST_SUITE_P(Screens, BlendLikeTheRenderer,
+                         ::testing::Values(ScreenFormat{"offscreen", SDL_PIXELFORMAT_ARGB8888},
+                                           ScreenFormat{"window", SDL_PIXELFORMAT_RGB888}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Every alpha against every kind of screen pixel, in rows of every width up to a few past the
+// four pixels done at once, so both the wide steps and the pixels after them are checked.
+TEST_P(BlendLikeTheRenderer, GivesTheRenderersPixels) {
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, GetParam().format);
+    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, GetParam().format);
+    ASSERT_TRUE(pic && theirs && ours);
+    ASSERT_TRUE(blendsLikeTheRenderer(*ours->format));
+    SDL_SetSurfaceBlendMode(pic, SDL_BLENDMODE_BLEND);
+    std::mt19937 rng(7);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                // Whole runs of clear and of solid pixels, and every alpha between.
+                const uint32_t a = round % 3 == 0 ? uint32_t((x * kSide + y) & 0xFF)
+                                   : round % 3 == 1 ? (rng() % 2 ? 0u : 255u)
+                                                    : (y % 2 ? 0u : rng() & 0xFF);
+                at(pic, x, y) = (a << 24) | (rng() & 0xFFFFFF);
+                at(theirs, x, y) = at(ours, x, y) = round % 4 == 3 ? 0xFFFFFFFFu : uint32_t(rng());
+            }
+        const int width = 1 + round % 11 + (round / 11) * 29;  // 1 to 11, 30 to 40, 59 and 60
+        SDL_Rect src{0, 0, std::min(width, kSide), kSide};
+        SDL_Rect dst = src;
+        ASSERT_EQ(SDL_BlitSurface(pic, &src, theirs, &dst), 0);
+        for (int y = 0; y < kSide; ++y) blendRow(&at(pic, 0, y), &at(ours, 0, y), src.w);
+        int differ = 0;
+        for (int y = 0; y < kSide; ++y) differ += std::memcmp(&at(theirs, 0, y), &at(ours, 0, y), kSide * 4) != 0;
+        EXPECT_EQ(differ, 0);
+    }
+    SDL_FreeSurface(pic);
+    SDL_FreeSurface(theirs);
+    SDL_FreeSurface(ours);
+}
+
+TEST(BlendLikeTheRendererFormats, OnlyScreensOfThePicturesOwnPlaces) {
+    struct Case {
+        uint32_t format;
+        bool takes;
+    };
+    for (const Case& c : {Case{SDL_PIXELFORMAT_ARGB8888, true}, Case{SDL_PIXELFORMAT_RGB888, true},
+                          Case{SDL_PIXELFORMAT_ABGR8888, false}, Case{SDL_PIXELFORMAT_BGR888, false},
+                          Case{SDL_PIXELFORMAT_RGBA8888, false}, Case{SDL_PIXELFORMAT_RGB565, false}}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(c.format));
+        SDL_PixelFormat* f = SDL_AllocFormat(c.format);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(blendsLikeTheRenderer(*f), c.takes);
+        SDL_FreeFormat(f);
+    }
+}
+
+}  // namespace
+}  // namespace ch::test
