@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string_view>
 
 #include "engine/Random.h"
+#include "game/rules/GridBits.h"
 
 namespace ch {
 
@@ -79,15 +81,11 @@ BattleOrder BattleAI::decide(const BattleView& view) {
     auto add = [&](size_t i) { p.grid.emplace_back(HexCell{int(i) / h + 1, int(i) % h + 1}, now[i]); };
     // Column by column, as the grid keeps its values; on the field the changed cells are found
     // first, so the list is made at its size.
-    std::array<unsigned char, 128> changed;
-    if (n <= changed.size()) {
-        size_t count = 0;
-        for (size_t i = 0; i < n; ++i) {
-            changed[count] = static_cast<unsigned char>(i);
-            count += was[i] != now[i];
-        }
-        p.grid.reserve(count);
-        for (size_t k = 0; k < count; ++k) add(changed[k]);
+    if (n <= 128) {
+        IndexBits changed = valuesDiffer(was, now, int(n));
+        p.grid.reserve(size_t(std::popcount(changed[0]) + std::popcount(changed[1])));
+        for (size_t w = 0; w < changed.size(); ++w)
+            for (; changed[w]; changed[w] &= changed[w] - 1) add(w * 64 + size_t(std::countr_zero(changed[w])));
     } else {
         for (size_t i = 0; i < n; ++i)
             if (now[i] != was[i]) add(i);

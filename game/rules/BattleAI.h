@@ -49,6 +49,7 @@ void playComputerTurn(BattleState& battle);
 // Hooks for a battle in which the computer decides for its stacks at once and nothing is shown:
 // tests, the arena and the benchmarks.
 struct ComputerHooks : BattleHooks {
+    bool presents() const override { return false; }
     void computerTurn(BattleState& battle) override { playComputerTurn(battle); }
 };
 

@@ -62,7 +62,7 @@ void BattleState::startAttack() {
     weaponInFlight_ = false;
     weapon_ = Weapon{};
     moving_ = false;
-    hooks_.playSound("hit_" + a.nick, 300);
+    if (hooks_.presents()) hooks_.playSound("hit_" + a.nick, 300);
 
     Anim action = Anim::Attack;
     auto listed = [&](const UnitPtr& u) {
@@ -301,9 +301,11 @@ void BattleState::killUnit(ItemUnit& p) {
 }
 
 void BattleState::showFloatingNumber(ItemUnit& p, double amount, int creatures, char sign, Tint colour) {
-    std::string text = std::string(1, sign) + whole(amount);
-    if (creatures > 0) text += " (" + std::to_string(creatures) + ")";
-    hooks_.showFloatingNumber(p, text, sign == '+' ? HEAL_COLOUR : colour);
+    if (hooks_.presents()) {
+        std::string text = std::string(1, sign) + whole(amount);
+        if (creatures > 0) text += " (" + std::to_string(creatures) + ")";
+        hooks_.showFloatingNumber(p, text, sign == '+' ? HEAL_COLOUR : colour);
+    }
     if (sign == '-' && !(isNetwork() && p.act() == Anim::Attack)) p.setAct(Anim::Damage);
 }
 

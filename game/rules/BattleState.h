@@ -234,6 +234,8 @@ class BattleState : public UnitScene {
     bool tryHeal(double amount, ItemUnit& unit);
     void killUnit(ItemUnit& unit);
     void restoreStats(ItemUnit& unit);
+    // The first record of the armies with this nick, or null for a stack of neither army.
+    const UnitRecord* baseOf(const std::string& nick) const;
     void restoreAllStats();
     void prepareGrid() { prepareGrid(costGridMut()); }
     void blockOccupiedCells() { blockOccupiedCells(costGridMut()); }
@@ -361,6 +363,7 @@ class BattleState : public UnitScene {
         int lost;
         std::string fallen;
     };
+    mutable std::vector<std::pair<std::string, const UnitRecord*>> bases_;  // baseOf's answers
     mutable std::vector<LogLine> logPending_;
     mutable std::vector<std::string> battleLog_;
     int numDesc_ = 0;

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/rules/BattleState.h"
+#include "game/rules/GridBits.h"
 
 namespace ch {
 
@@ -386,8 +387,15 @@ const UnitRecord* baseEntry(const BattleSetup& setup, const std::string& nick) {
 
 }  // namespace
 
+const UnitRecord* BattleState::baseOf(const std::string& nick) const {
+    // The armies stay as the battle was set up with them: each nick is looked up once.
+    for (const auto& [known, base] : bases_)
+        if (known == nick) return base;
+    return bases_.emplace_back(nick, baseEntry(setup_, nick)).second;
+}
+
 void BattleState::restoreStats(ItemUnit& u) {
-    const UnitRecord* base = baseEntry(setup_, u.nick);
+    const UnitRecord* base = baseOf(u.nick);
     if (!base) return;
     u.blind = false;
     u.plague = false;
@@ -406,7 +414,7 @@ void BattleState::restoreStats(ItemUnit& u) {
 void BattleState::restoreAllStats() {
     for (auto& u : turnList_) {
         if (u->magicRound >= 1) continue;
-        if (!baseEntry(setup_, u->nick)) {
+        if (!baseOf(u->nick)) {
             // A summoned unit of neither army keeps its numbers, but a spell on it still runs
             // out: blind or plagued for ever would skip or hurt it for the rest of the battle.
             u->blind = false;
@@ -449,10 +457,7 @@ void BattleState::prepareGrid(CostGrid& grid) const {
             // The same walk in index order over the taken cells only: a cell taken on the way
             // is visited when the walk gets there, as the walk over every cell would find it.
             static_assert(FIELD_CELLS <= 128);
-            std::array<uint64_t, 2> taken{};
-            const int* values = grid.cells().data();
-            for (int i = 0; i < FIELD_CELLS; ++i)
-                taken[size_t(i >> 6)] |= uint64_t(values[i] == CELL_BUSY) << (i & 63);
+            IndexBits taken = valuesEqual(grid.cells().data(), FIELD_CELLS, CELL_BUSY);
             for (size_t w = 0; w < taken.size(); ++w) {
                 while (taken[w]) {
                     const int i = int(w * 64) + std::countr_zero(taken[w]);

@@ -165,6 +165,9 @@ struct BattleOrder;
 class BattleHooks {
   public:
     virtual ~BattleHooks() = default;
+    // False when nothing shows or plays what the hooks are told (a battle without a window): the
+    // rules then make no texts for floating numbers and blows' sounds.
+    virtual bool presents() const { return true; }
     virtual std::string text(const std::string& key) { return key; }  // get_txt
     virtual void playSound(const std::string& /*name*/, int /*delayMs*/) {}
     virtual void showEffect(const std::string& /*name*/, ItemUnit& /*on*/) {}
