@@ -143,6 +143,7 @@ std::shared_ptr<Texture> Engine::loadTexture(const std::string& path, bool* miss
     if (it != textures_.end()) {
         if (missing) *missing = false;
         it->second.usedFrame = frame_;
+        it->second.keep = true;
         return it->second.tex;
     }
     const std::string full = files.resPath(path);
@@ -453,6 +454,11 @@ void Engine::stepOnly() {
         if (auto s = w.lock()) s->update(now);
 }
 
+void Engine::keepNoPicturesHeldNow() {
+    for (auto& [path, t] : textures_)
+        if (t.tex.use_count() > 1) t.keep = false;
+}
+
 void Engine::trimTextures() {
     // A picture no one holds is kept a few seconds: the next scene, or a return to the last one,
     // finds it decoded. After that its memory goes back, and sooner when those kept pictures
@@ -466,7 +472,8 @@ void Engine::trimTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.tex.use_count() > 1) it->second.usedFrame = frame_;
         it->second.tex->dropBlock(blocksBefore);
-        if (frame_ - it->second.usedFrame > (cfg_.keepUnusedPictures ? kKeepUnusedFrames : 0)) {
+        const bool keep = cfg_.keepUnusedPictures && it->second.keep;
+        if (frame_ - it->second.usedFrame > (keep ? kKeepUnusedFrames : 0)) {
             it = textures_.erase(it);
             continue;
         }

@@ -103,6 +103,9 @@ class Engine {
     // Whole picture; cached by path. Missing: one log line and a visible placeholder.
     std::shared_ptr<Texture> loadTexture(const std::string& path, bool* missing = nullptr);
     void forgetTexture(const std::string& path) { textures_.erase(path); }
+    // The pictures held now go as soon as no one holds them, instead of staying for a return
+    // (a scene no one comes back to is going); one asked for again before that stays as any.
+    void keepNoPicturesHeldNow();
     // Bytes of the pictures the engine holds (cached files), for the debug overlay.
     size_t textureBytes() const;
 
@@ -165,6 +168,7 @@ class Engine {
     struct CachedTexture {
         std::shared_ptr<Texture> tex;
         int64_t usedFrame = 0;
+        bool keep = true;  // kept a while once no one holds it
     };
     void trimTextures();
     std::unordered_map<std::string, CachedTexture> textures_;

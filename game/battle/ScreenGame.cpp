@@ -240,8 +240,10 @@ ScreenGame::~ScreenGame() {
     removeSpellListeners();
     if (options_) options_->removeAllListener();
     // The creatures' sheets are the biggest pictures of a battle: out of it they are the
-    // engine's to keep a while or let go, like any other scene's pictures.
+    // engine's to let go, like the rest of the battle's. No one comes back to a battle, so they
+    // go at once, but for those the next scene shows too.
     if (main_.game_art) main_.game_art->releasePictures();
+    main_.engine.keepNoPicturesHeldNow();
 }
 
 void ScreenGame::removeAllListeners() {
