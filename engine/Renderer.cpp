@@ -981,7 +981,9 @@ size_t Renderer::keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t 
     };
     auto target = [this] {
         if (!base_) {
-            base_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+            // In the kept frame's format, so the layer goes to a screen that holds the frame as
+            // it lies (see drawKept).
+            base_ = SDL_CreateTexture(r_, frameFormat_, SDL_TEXTUREACCESS_TARGET, width_, height_);
             if (base_) SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
         }
         if (!base_ || SDL_SetRenderTarget(r_, base_) != 0) return false;
@@ -1051,6 +1053,7 @@ void Renderer::drawKept() {
     const uint32_t format = direct ? screen_->format->format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
     if (!frame_ || frameW_ != width_ || frameH_ != height_ || frameFormat_ != format) {
         if (frame_) SDL_DestroyTexture(frame_);
+        if (frameFormat_ != format) releaseBase();
         frame_ = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
         frameW_ = width_;
         frameH_ = height_;
@@ -1204,11 +1207,27 @@ void Renderer::drawKept() {
             blendOnScreen_ = onScreen && !SDL_MUSTLOCK(screen_) && blendsLikeTheRenderer(*screen_->format);
             clipKnown_ = false;
             if (full) rects.assign(1, screen);
+            // On the screen the layer's pixels are read out into it as they lie, each rectangle's
+            // before anything is drawn over it (the rectangles do not overlap): a plain copy,
+            // which leaves them in the caches for what is drawn over them, where the renderer's
+            // own copy writes past the caches.
+            bool layerRead = false;
+            if (onScreen && under > 0 && !SDL_MUSTLOCK(screen_) && SDL_SetRenderTarget(r_, base_) == 0) {
+                layerRead = true;
+                for (const SDL_Rect& r : rects) {
+                    if (firstShown(n, r) >= under) continue;
+                    void* at = static_cast<uint8_t*>(screen_->pixels) + size_t(r.y) * size_t(screen_->pitch) +
+                               size_t(r.x) * 4;
+                    if (SDL_RenderReadPixels(r_, &r, frameFormat_, at, screen_->pitch) != 0) layerRead = false;
+                }
+                SDL_SetRenderTarget(r_, nullptr);
+                clipKnown_ = false;
+            }
             for (const SDL_Rect& r : rects) {
                 const SDL_Rect* limit = full ? nullptr : &r;
                 if (under > 0 && firstShown(n, r) < under) {
                     setClip(limit);
-                    SDL_RenderCopy(r_, base_, &r, &r);
+                    if (!layerRead) SDL_RenderCopy(r_, base_, &r, &r);
                     for (size_t i = under; i < n; ++i)
                         if (full || SDL_HasIntersection(&ops_[i].bounds, &r)) drawOp(ops_[i], limit);
                 } else {

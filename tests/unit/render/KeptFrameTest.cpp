@@ -204,7 +204,7 @@ TEST_P(KeptFrameOn, ShortcutsDrawWhatAFreshDrawDraws) {
 // The layer of what keeps still: made once the first operations stay for a few frames,
 // mended where they change, grown when more keep still, gone with its last operation; every
 // frame shows what a fresh draw shows.
-TEST_F(KeptFrame, TheLayerOfWhatKeepsStillDrawsWhatAFreshDrawDraws) {
+TEST_P(KeptFrameOn, TheLayerOfWhatKeepsStillDrawsWhatAFreshDrawDraws) {
     auto back = picture(kW, kH, false, kW / 2.0, kH / 2.0);
     std::vector<std::shared_ptr<Image>> cells;
     root.insert(back);
@@ -242,7 +242,7 @@ TEST_F(KeptFrame, TheLayerOfWhatKeepsStillDrawsWhatAFreshDrawDraws) {
              mover->isVisible = false;
          }, false, 7},
     };
-    Screen kept(fonts, true);
+    Screen kept(fonts, true, GetParam().format, GetParam().known);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
