@@ -1,4 +1,5 @@
 #pragma once
+#include <SDL_pixels.h>
 #include <SDL_rect.h>
 
 #include <chrono>
@@ -94,6 +95,7 @@ class Renderer {
     void drawRange(size_t from, size_t to);
     void drawOp(const DrawOp& op, const SDL_Rect* limit = nullptr);
     bool blendOntoScreen(const DrawOp& op, const SDL_Rect* clip);
+    bool fillBlended(const SDL_Rect& dst, const SDL_Rect* clip, SDL_Color c);
     void drawKept();
     int takeCover();
     bool mergeRects(std::vector<SDL_Rect>& rects) const;
@@ -122,6 +124,7 @@ class Renderer {
     bool clipKnown_ = false, clipOn_ = false;
     SDL_Rect clipRect_{0, 0, 0, 0};
     std::vector<DrawOp> ops_;
+    std::vector<uint32_t> band_;  // a band of a texture's pixels, blended by hand
 
     // The kept frame and what it was drawn from.
     SDL_Texture* frame_ = nullptr;

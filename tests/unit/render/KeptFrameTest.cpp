@@ -15,66 +15,20 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
+#include "tests/unit/render/RenderKit.h"
 
 namespace ch::test {
 namespace {
 
 constexpr int kW = 160, kH = 120;
 
-// A screen and a renderer on it; the renderer is told of the screen's pixels when `known`.
-struct Screen {
-    SDL_Surface* surface;
-    SDL_Renderer* sdl;
-    std::unique_ptr<Renderer> r;
+// A screen of the tests' size.
+struct Screen : kit::Screen {
     Screen(Fonts& fonts, bool keep, uint32_t format = SDL_PIXELFORMAT_ARGB8888, bool known = true)
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format)),
-          sdl(SDL_CreateSoftwareRenderer(surface)),
-          r(std::make_unique<Renderer>(sdl, fonts)) {
-        r->setKeepLayers(keep);
-        if (known) r->setScreen(surface);
-    }
-    ~Screen() {
-        r.reset();
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(surface);
-    }
-    std::vector<uint32_t> pixels() {
-        SDL_RenderFlush(sdl);
-        std::vector<uint32_t> px(size_t(kW) * kH);
-        for (int y = 0; y < kH; ++y)
-            std::memcpy(&px[size_t(y) * kW], static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
-                        size_t(kW) * 4);
-        return px;
-    }
+        : kit::Screen(fonts, kW, kH, keep, format, known) {}
 };
-
-// A picture with a pattern, some of it see-through when `holes`.
-std::shared_ptr<Image> picture(int w, int h, bool holes, double x, double y) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            const uint32_t a = holes && (i + j) % 5 == 0 ? 0x40u : 0xFFu;
-            static_cast<uint32_t*>(s->pixels)[j * s->pitch / 4 + i] =
-                (a << 24) | (uint32_t(i * 7 % 256) << 16) | (uint32_t(j * 13 % 256) << 8) | uint32_t((i ^ j) & 0xFF);
-        }
-    auto im = std::make_shared<Image>();
-    im->texture = std::make_shared<Texture>(s);
-    im->srcW = im->w = im->frameW = w;
-    im->srcH = im->h = im->frameH = h;
-    im->x = x;
-    im->y = y;
-    return im;
-}
-
-std::shared_ptr<Rect> rect(double x, double y, double w, double h, double r, double g, double b, double a) {
-    auto q = std::make_shared<Rect>();
-    q->x = x;
-    q->y = y;
-    q->w = w;
-    q->h = h;
-    q->setFillColor(r, g, b, a);
-    return q;
-}
+using kit::picture;
+using kit::rect;
 
 // Draws the tree on the kept screen and on a fresh one: the pixels whose colours differ (a
 // screen shows no alpha, and the darkened copy keeps the frame's own).
