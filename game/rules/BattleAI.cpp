@@ -288,7 +288,13 @@ bool BattleAI::chooseTarget(Turn& t, PathResult& path, HexCell& aim) {
             v.prepareGrid(t.grid);
             t.grid.set(t.from, CELL_EMPTY);
         }
-        std::stable_sort(list, list + count, [](const Candidate& a, const Candidate& b) { return a.steps < b.steps; });
+        // Nearest first, in list order among equals: a handful of enemies, sorted in place.
+        for (size_t i = 1; i < count; ++i) {
+            const Candidate c = list[i];
+            size_t j = i;
+            for (; j > 0 && c.steps < list[j - 1].steps; --j) list[j] = list[j - 1];
+            list[j] = c;
+        }
         size_t best = LONGEST_PATH;
         size_t bestOrder = 0;
         for (size_t i = 0; i < count; ++i) {
@@ -334,6 +340,9 @@ std::optional<PathResult> BattleAI::hopBeside(Turn& t, HexCell aim) {
     for (const HexCell& n : hexNeighbors(aim, MAP_W, MAP_H)) {
         const int frame = t.frame(n);
         if (frame != HEX_EMPTY && frame != HEX_MOVE) continue;
+        // No path is shorter than the steps between the cells: one that can't be short enough
+        // needs no search.
+        if (static_cast<double>(hexDistance(t.from, n) + 1) >= t.speed) continue;
         PathResult q = search(t, n);
         if (q.found() && static_cast<double>(q.path.size()) < t.speed)
             return t.self.type == UnitType::Teleport ? t.view.teleportPath(q, false) : std::move(q);
@@ -408,7 +417,7 @@ std::optional<BattleOrder> BattleAI::walkEnd(Turn& t, BattleOrder walk) {
 }
 
 HexCell standingCell(const ItemUnit& u) {
-    const HexCell at = HexaGrid::getCellByCoords(u.x, u.y);
+    const HexCell at = BattleState::pictureCell(u);
     return at ? at : BattleState::cellOf(u);
 }
 

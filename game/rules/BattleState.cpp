@@ -84,6 +84,10 @@ bool BattleState::playerCommands(const ItemUnit& unit) const {
 int BattleState::cellFrame(HexCell c) const {
     if (!c.onField()) return 0;
     if (const int set = frameSet_[size_t(c.x)][size_t(c.y)]) return set;
+    if (floodUnread_) {
+        frameReach_ = floodMoveArea(floodUnread_->from, floodUnread_->radius, floodUnread_->blocked);
+        floodUnread_.reset();
+    }
     if (busyUnread_) {
         frameBusy_ = cellsHolding(framesGrid_.data(), CELL_BUSY);
         busyUnread_ = false;
@@ -97,6 +101,7 @@ bool BattleState::actingHere() const {
 
 void BattleState::resetFrames() {
     frameBusy_ = frameReach_ = FieldBits{};
+    floodUnread_.reset();
     for (auto& col : frameSet_) col.fill(0);
     framesSet_ = framesRead_ = busyUnread_ = false;
 }

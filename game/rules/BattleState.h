@@ -128,6 +128,16 @@ class BattleState : public UnitScene {
     // The stack standing on a cell, the last of the turn list (a dying one too), or null.
     UnitPtr unitAt(HexCell cell, bool livingOnly = false) const;
     static HexCell cellOf(const ItemUnit& unit) { return HexCell{unit.xPos, unit.yPos}; }
+    // The cell under the stack's picture (none off the field). A stack standing on its own
+    // cell's centre is on that cell, without working it out from the point.
+    static HexCell pictureCell(const ItemUnit& unit) {
+        const HexCell c = cellOf(unit);
+        if (c.onField()) {
+            const FieldPoint p = HexaGrid::getCellCenter(c);
+            if (p.x == unit.x && p.y == unit.y) return c;
+        }
+        return HexaGrid::getCellByCoords(unit.x, unit.y);
+    }
 
     bool moving() const { return moving_; }
     bool attacking() const { return attacking_; }
@@ -375,7 +385,14 @@ class BattleState : public UnitScene {
     // them, unless a frame was set on a cell since.
     mutable FieldBits frameBusy_;
     mutable bool busyUnread_ = false;  // frameBusy_ is still to be read off framesGrid_
-    FieldBits frameReach_;
+    mutable FieldBits frameReach_;
+    // The move area's flood as the last refresh asked for it, until a frame is read.
+    struct Flood {
+        HexCell from;
+        int radius = 0;
+        FieldBits blocked;
+    };
+    mutable std::optional<Flood> floodUnread_;
     std::array<std::array<int, MAP_H + 1>, MAP_W + 1> frameSet_{};  // 0: none set
     bool framesSet_ = false;
     std::array<int, MAP_W * MAP_H> framesGrid_{};  // the grid frameBusy_ was read from

@@ -82,10 +82,10 @@ void BattleState::selectedUnit(int index, UnitPtr stack) {
 void BattleState::selectOnce(int index, UnitPtr stack) {
     CostGrid& grid = costGridMut();
     int playerLiving = 0;
-    for (auto& u : turnList_) grid.set(HexaGrid::getCellByCoords(u->x, u->y), CELL_BUSY);
+    for (auto& u : turnList_) grid.set(pictureCell(*u), CELL_BUSY);
     for (auto& u : turnList_) {
         if (u->dead)
-            grid.set(HexaGrid::getCellByCoords(u->x, u->y), CELL_EMPTY);
+            grid.set(pictureCell(*u), CELL_EMPTY);
         else if (u->ally)
             ++playerLiving;
     }
@@ -222,7 +222,7 @@ void BattleState::refreshMoveArea() {
     blocked_.clear();
     ItemUnit* u = current_.get();
     FieldBits blockedBits;
-    FieldBits reach;
+    std::optional<Flood> flood;
     if (u && !u->went) {
         if (!passesOver(u->type)) {
             for (auto& s : turnList_) {
@@ -234,9 +234,11 @@ void BattleState::refreshMoveArea() {
                 blockedBits.set(o.cell);
             }
         }
-        reach = floodMoveArea(cellOf(*u), static_cast<int>(u->speed), blockedBits);
+        flood = Flood{cellOf(*u), static_cast<int>(u->speed), blockedBits};
     }
-    paintFrames(reach);
+    // The area in reach is flooded when a frame is first asked for (the computer seldom asks).
+    paintFrames(FieldBits{});
+    floodUnread_ = flood;
     if (!u) return;
     if (u->went) {
         // Nothing left to do: no shots and no enemy to strike.
@@ -268,6 +270,7 @@ void BattleState::paintFrames(FieldBits reach) {
         frameBusy_ = busy;
     }
     frameReach_ = reach;
+    floodUnread_.reset();
     if (framesSet_) {
         for (auto& col : frameSet_) col.fill(0);
         framesSet_ = false;

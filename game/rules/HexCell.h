@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstring>
 #include <cstddef>
 #include <string>
 
@@ -133,7 +134,7 @@ class CellMarks {
     void set(HexCell c, int value) {
         if (covers(c)) marks_[size_t(c.x)][size_t(c.y)] = value;
     }
-    void clear() { marks_ = {}; }
+    void clear() { std::memset(marks_.data(), 0, sizeof marks_); }
 
   private:
     std::array<std::array<int, MAP_H + 2>, MAP_W + 2> marks_{};

@@ -185,8 +185,10 @@ inline void AnimPlayer::advance(int64_t ms) {
         }
     } else if (seq.time > 0 && elapsed_ >= seq.time) {
         // Keeps the counter small over a long battle; most frames don't wrap, and a division
-        // on every stack every frame is the headless battle's biggest cost.
-        elapsed_ %= seq.time;
+        // on every stack every frame is the headless battle's biggest cost. Most wraps are by
+        // less than one more round: a subtraction.
+        elapsed_ -= seq.time;
+        if (elapsed_ >= seq.time) elapsed_ %= seq.time;
     }
 }
 

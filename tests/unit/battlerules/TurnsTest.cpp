@@ -374,6 +374,34 @@ TEST(Walking, FourPixelsAFrameWhateverTheSpeed) {
     }
 }
 
+TEST(Walking, TheCellUnderAStackIsTheCellItsPointLiesIn) {
+    // On a cell's centre the stack's own cell is taken without working it out from the point:
+    // it must be the cell the point lies in, everywhere on the field; off a centre, or with a
+    // cell that isn't the point's, the point decides.
+    BattleFixture f;
+    f.start(BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 1)}}, {{1, stackOf("r2_4", 1)}}));
+    ItemUnit& u = *f.battle->current();
+    for (int x = 1; x <= MAP_W; ++x) {
+        for (int y = 1; y <= MAP_H; ++y) {
+            const FieldPoint centre = HexaGrid::getCellCenter(HexCell{x, y});
+            u.xPos = x;
+            u.yPos = y;
+            u.x = centre.x;
+            u.y = centre.y;
+            EXPECT_EQ(BattleState::pictureCell(u), HexaGrid::getCellByCoords(centre.x, centre.y)) << x << "_" << y;
+            EXPECT_EQ(BattleState::pictureCell(u), (HexCell{x, y}));
+            u.x = centre.x + 30;  // most of the way to the next cell
+            EXPECT_EQ(BattleState::pictureCell(u), HexaGrid::getCellByCoords(u.x, u.y)) << x << "_" << y;
+            u.x = centre.x;
+            u.xPos = x % MAP_W + 1;  // its own cell elsewhere
+            EXPECT_EQ(BattleState::pictureCell(u), (HexCell{x, y}));
+        }
+    }
+    u.xPos = 0;  // beside the field
+    u.x = -40;
+    EXPECT_FALSE(BattleState::pictureCell(u));
+}
+
 TEST(Walking, ACrystalOnTheWayGoesToTheWalker) {
     BattleFixture f;
     f.start(
