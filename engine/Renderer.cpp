@@ -1012,7 +1012,8 @@ void Renderer::drawUnder(size_t to, const SDL_Rect* r) {
 // operations a frame so no frame pays for all of it at once, but at once on a frame that draws
 // everything anyway, up to its first change (`whole`); it goes when its last operation does.
 // Returns how many operations it holds (0: none).
-size_t Renderer::keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t still, size_t whole) {
+size_t Renderer::keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t still, size_t whole,
+                          bool onScreen) {
     if (!baseValid_) releaseBase();
     const SDL_Rect screen{0, 0, width_, height_};
     // Drawing the next operations over the whole screen, as far as a frame's share allows (and
@@ -1045,11 +1046,29 @@ size_t Renderer::keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t 
     if (baseValid_) {
         const size_t grown = still > end ? reach(end) : end;
         if (!mend.empty() || grown > end) {
+            // On a screen that holds the kept frame the changed rectangles are drawn on the
+            // screen, where the frame is drawn again over them, and go to the layer from there
+            // as they lie: the screen blends see-through pictures the quicker.
+            bool mended = false;
+            if (onScreen && !mend.empty() && !SDL_MUSTLOCK(screen_) && SDL_SetRenderTarget(r_, nullptr) == 0) {
+                clipKnown_ = false;
+                mended = true;
+                blendOnScreen_ = blendsLikeTheRenderer(*screen_->format);
+                for (const SDL_Rect& r : mend) {
+                    drawUnder(end, &r);
+                    SDL_RenderFlush(r_);
+                    const void* at = static_cast<const uint8_t*>(screen_->pixels) +
+                                     size_t(r.y) * size_t(screen_->pitch) + size_t(r.x) * 4;
+                    if (SDL_UpdateTexture(base_, &r, at, screen_->pitch) != 0) mended = false;
+                }
+                blendOnScreen_ = false;
+            }
             if (!target()) {
                 releaseBase();
                 return 0;
             }
-            for (const SDL_Rect& r : mend) drawUnder(end, &r);
+            if (!mended)
+                for (const SDL_Rect& r : mend) drawUnder(end, &r);
             // More of the frame kept still: it goes onto the layer as it is.
             setClip(nullptr);
             drawRange(end, grown);
@@ -1246,10 +1265,10 @@ void Renderer::drawKept() {
         for (size_t v : stillFrom_) still = std::min(still, v);
     }
     if (!baseKept) baseValid_ = false;
-    const size_t under = keepBase(baseEnd, mend, still, full ? firstChange : 0);
-    baseEnd_ = under;
     // The frame is drawn on the screen while the screen holds it and no black hides it all.
     const bool onScreen = direct && cover < 255 && (keptOnScreen_ || full);
+    const size_t under = keepBase(baseEnd, mend, still, full ? firstChange : 0, onScreen);
+    baseEnd_ = under;
     if (!onScreen && keptOnScreen_ && !full) keepFrameOffScreen();
     keptOnScreen_ = false;
     if (full || !rects.empty()) {

@@ -100,7 +100,7 @@ class Renderer {
     int takeCover();
     bool mergeRects(std::vector<SDL_Rect>& rects) const;
     void drawUnder(size_t to, const SDL_Rect* r);
-    size_t keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t still, size_t whole);
+    size_t keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t still, size_t whole, bool onScreen);
     void releaseBase();
     void keepFrameOffScreen();
     bool opaqueOp(const DrawOp& op) const;
