@@ -227,6 +227,7 @@ NetVerdict BattleNet::onObstacle(const std::string& msg, const BattleMessage& m)
     if (battle_.obstacles().size() >= 40) return reject(msg, "too many obstacles");
     battle_.obstacles_.push_back(Obstacle{cell, *frame});
     battle_.costGridMut().set(cell, CELL_BUSY_DECOR);
+    battle_.markBlocked();
     battle_.blocked_.set(cell, CELL_BUSY_DECOR);
     return NetVerdict::Applied;
 }

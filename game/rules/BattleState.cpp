@@ -85,8 +85,8 @@ int BattleState::cellFrame(HexCell c) const {
     if (!c.onField()) return 0;
     if (const int set = frameSet_[size_t(c.x)][size_t(c.y)]) return set;
     if (floodUnread_) {
-        frameReach_ = floodMoveArea(floodUnread_->from, floodUnread_->radius, floodUnread_->blocked);
-        floodUnread_.reset();
+        frameReach_ = floodMoveArea(flood_.from, flood_.radius, flood_.blocked);
+        floodUnread_ = false;
     }
     if (busyUnread_) {
         frameBusy_ = cellsHolding(framesGrid_.data(), CELL_BUSY);
@@ -101,7 +101,7 @@ bool BattleState::actingHere() const {
 
 void BattleState::resetFrames() {
     frameBusy_ = frameReach_ = FieldBits{};
-    floodUnread_.reset();
+    floodUnread_ = false;
     for (auto& col : frameSet_) col.fill(0);
     framesSet_ = framesRead_ = busyUnread_ = false;
 }
@@ -310,6 +310,7 @@ void BattleState::addObstacle(int index, int column, int row) {
     }
     obstacles_.push_back(Obstacle{cell, frame});
     costGridMut().set(cell, CELL_BUSY_DECOR);
+    markBlocked();
     blocked_.set(cell, CELL_BUSY_DECOR);
 }
 

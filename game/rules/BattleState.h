@@ -166,7 +166,10 @@ class BattleState : public UnitScene {
     const std::vector<Obstacle>& obstacles() const { return obstacles_; }
     const std::vector<Crystal>& crystals() const { return crystals_; }
     const std::vector<BorderDecor>& borderDecor() const { return borderDecor_; }
-    const CellMarks& blockedCells() const { return blocked_; }
+    const CellMarks& blockedCells() const {
+        markBlocked();
+        return blocked_;
+    }
     const ArmyTally& startTally(bool ally) const { return ally ? startAlly_ : startEnemy_; }
     const std::optional<BattleResult>& result() const { return result_; }
     // The frame a cell's sprite shows (its curType).
@@ -380,7 +383,11 @@ class BattleState : public UnitScene {
     std::vector<Obstacle> obstacles_;
     std::vector<Crystal> crystals_;
     std::vector<BorderDecor> borderDecor_;
-    CellMarks blocked_;
+    // The walker's blocked cells of the last refresh, marked on blocked_ when first read.
+    mutable CellMarks blocked_;
+    std::vector<HexCell> blockedKept_;
+    mutable bool blockedUnmarked_ = false;
+    void markBlocked() const;
     // The cells' frames: taken (the grid's busy cells) or in reach as the last refresh found
     // them, unless a frame was set on a cell since.
     mutable FieldBits frameBusy_;
@@ -392,7 +399,8 @@ class BattleState : public UnitScene {
         int radius = 0;
         FieldBits blocked;
     };
-    mutable std::optional<Flood> floodUnread_;
+    Flood flood_;
+    mutable bool floodUnread_ = false;
     std::array<std::array<int, MAP_H + 1>, MAP_W + 1> frameSet_{};  // 0: none set
     bool framesSet_ = false;
     std::array<int, MAP_W * MAP_H> framesGrid_{};  // the grid frameBusy_ was read from

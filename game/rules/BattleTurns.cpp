@@ -218,27 +218,35 @@ FieldBits BattleState::cellsHolding(const int* values, int value) {
     return bits;
 }
 
-void BattleState::refreshMoveArea() {
+void BattleState::markBlocked() const {
+    if (!blockedUnmarked_) return;
     blocked_.clear();
+    for (const HexCell& c : blockedKept_) blocked_.set(c, CELL_BUSY);
+    blockedUnmarked_ = false;
+}
+
+void BattleState::refreshMoveArea() {
+    // The blocked cells are marked, and the area in reach flooded, when someone first asks for
+    // them (the computer seldom does): from the cells and the flood's start kept here.
+    blockedKept_.clear();
+    blockedUnmarked_ = true;
     ItemUnit* u = current_.get();
     FieldBits blockedBits;
-    std::optional<Flood> flood;
-    if (u && !u->went) {
-        if (!passesOver(u->type)) {
-            for (auto& s : turnList_) {
-                blocked_.set(cellOf(*s), CELL_BUSY);
-                blockedBits.set(cellOf(*s));
-            }
-            for (auto& o : obstacles_) {
-                blocked_.set(o.cell, CELL_BUSY);
-                blockedBits.set(o.cell);
-            }
+    if (u && !u->went && !passesOver(u->type)) {
+        for (auto& s : turnList_) {
+            blockedKept_.push_back(cellOf(*s));
+            blockedBits.set(cellOf(*s));
         }
-        flood = Flood{cellOf(*u), static_cast<int>(u->speed), blockedBits};
+        for (auto& o : obstacles_) {
+            blockedKept_.push_back(o.cell);
+            blockedBits.set(o.cell);
+        }
     }
-    // The area in reach is flooded when a frame is first asked for (the computer seldom asks).
     paintFrames(FieldBits{});
-    floodUnread_ = flood;
+    if (u && !u->went) {
+        flood_ = Flood{cellOf(*u), static_cast<int>(u->speed), blockedBits};
+        floodUnread_ = true;
+    }
     if (!u) return;
     if (u->went) {
         // Nothing left to do: no shots and no enemy to strike.
@@ -270,7 +278,7 @@ void BattleState::paintFrames(FieldBits reach) {
         frameBusy_ = busy;
     }
     frameReach_ = reach;
-    floodUnread_.reset();
+    floodUnread_ = false;
     if (framesSet_) {
         for (auto& col : frameSet_) col.fill(0);
         framesSet_ = false;
