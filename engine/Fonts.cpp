@@ -184,6 +184,14 @@ const std::string& Fonts::key(const Text& t) {
     return k;
 }
 
+std::shared_ptr<Texture> Fonts::rendered(const Text& t) {
+    if (t.text.empty()) return nullptr;
+    auto it = cache_.find(key(t));
+    if (it == cache_.end()) return nullptr;
+    lru_.splice(lru_.end(), lru_, it->second.lru);
+    return it->second.tex;
+}
+
 std::shared_ptr<Texture> Fonts::render(const Text& t) {
     if (t.text.empty()) return nullptr;
     const std::string& k = key(t);

@@ -30,6 +30,8 @@ public:
 
     std::pair<double, double> measure(const Text& t);
     std::shared_ptr<Texture> render(const Text& t);
+    // The text's picture when it is rendered already, else null (nothing is rendered).
+    std::shared_ptr<Texture> rendered(const Text& t);
     // The file a family resolves to (for tests and the log).
     std::string fileFor(const std::string& family);
     bool available() const { return ttfReady_; }

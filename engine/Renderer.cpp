@@ -70,7 +70,11 @@ struct PictureGate {
     Clock::time_point deadline;
     bool overrun = false;  // the first picture is taken even past the deadline
     std::unordered_set<const Texture*> late;
+    int lateTexts = 0;
     int taken = 0;
+
+    // Whether the frame may still begin a new picture whose cost is not known beforehand.
+    bool mayBegin() const { return overrun || Clock::now() < deadline; }
 
     bool take(Texture& t) {
         if (t.heldBy(r)) return true;
@@ -414,7 +418,18 @@ struct Collector {
             }
             case Kind::Text: {
                 auto& t = static_cast<const Text&>(o);
-                auto tex = fonts.render(t);
+                if (t.text.empty()) break;
+                std::shared_ptr<Texture> tex = gate ? fonts.rendered(t) : nullptr;
+                if (!tex && gate) {
+                    // A text not rendered yet is a new picture too: it waits for a frame with
+                    // time for it.
+                    if (!gate->mayBegin()) {
+                        ++gate->lateTexts;
+                        break;
+                    }
+                    ++gate->taken;
+                }
+                if (!tex) tex = fonts.render(t);
                 if (!tex) break;
                 // A text's size is its picture's: measuring it again would look the picture up twice more.
                 const int w = tex->width(), h = tex->height();
@@ -1395,7 +1410,7 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
     } else {
         PictureGate gate{r_, life_, frameStart_ + std::chrono::milliseconds(kNewPicturesMs), overrun_, {}, 0};
         collect(root, &gate);
-        lastLate_ = int(gate.late.size());
+        lastLate_ = int(gate.late.size()) + gate.lateTexts;
         newPictures_ = gate.taken;
     }
     lastOps_ = int(ops_.size());

@@ -1,11 +1,12 @@
-// The window loop's frames begin no new picture past their time, yet pictures still come: a
-// run of frames that could begin none lets the next begin one, and what they show is what a
-// frame that waits for every picture shows.
+// The window loop's frames begin no new picture (a text to render is one) past their time, yet
+// pictures still come: a run of frames that could begin none lets the next begin one, and what
+// they show is what a frame that waits for every picture shows.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -39,17 +40,43 @@ std::shared_ptr<Image> picture(int w, int h, double drawnW, double drawnH) {
     return im;
 }
 
-std::vector<uint32_t> pixels(SDL_Renderer* sdl, SDL_Surface* s) {
-    SDL_RenderFlush(sdl);
+// Draws a tree made by `make` on a screen of its own, at once waiting for every picture or as
+// window loop frames that have used up their time before they draw, until nothing is left for
+// later: the pixels, and what each frame left for later.
+std::pair<std::vector<uint32_t>, std::vector<int>> drawn(Fonts& fonts, const std::function<void(Group&)>& make,
+                                                         bool late) {
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
     std::vector<uint32_t> px(size_t(kW) * kH);
-    for (int y = 0; y < kH; ++y)
-        std::memcpy(&px[size_t(y) * kW], static_cast<uint8_t*>(s->pixels) + y * s->pitch, size_t(kW) * 4);
-    return px;
+    std::vector<int> left;
+    {
+        Renderer r(sdl, fonts);
+        r.setScreen(screen);
+        Group root;
+        make(root);
+        if (!late) {
+            r.draw(root, kW, kH, true);
+        } else {
+            do {
+                r.startFrame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(6));
+                r.draw(root, kW, kH, false);
+                left.push_back(r.lastLate());
+            } while ((left.back() > 0 || left.size() < 2) && left.size() < 200);
+        }
+        SDL_RenderFlush(sdl);
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(&px[size_t(y) * kW], static_cast<uint8_t*>(screen->pixels) + y * screen->pitch, size_t(kW) * 4);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(screen);
+    return {px, left};
 }
 
 TEST(PictureGate, FramesPastTheirTimeStillGetTheirPictures) {
     usePictureMemory();
     Log log;
+    log.setEcho(false);
     Fonts fonts(log);
     struct Case {
         const char* name;
@@ -62,38 +89,33 @@ TEST(PictureGate, FramesPastTheirTimeStillGetTheirPictures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto draw = [&](bool late) {
-            SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-            SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
-            std::vector<uint32_t> px;
-            int frames = 0;
-            {
-                Renderer r(sdl, fonts);
-                r.setScreen(screen);
-                Group root;
-                root.insert(picture(c.w, c.h, c.drawnW, c.drawnH));
-                if (!late) {
-                    r.draw(root, kW, kH, true);
-                } else {
-                    // Every frame has used up its time for new pictures before it draws.
-                    do {
-                        r.startFrame();
-                        std::this_thread::sleep_for(std::chrono::milliseconds(6));
-                        r.draw(root, kW, kH, false);
-                        ++frames;
-                    } while ((r.lastLate() > 0 || frames < 2) && frames < 200);
-                }
-                px = pixels(sdl, screen);
-            }
-            SDL_DestroyRenderer(sdl);
-            SDL_FreeSurface(screen);
-            return std::make_pair(px, frames);
-        };
-        const auto [waited, none] = draw(false);
-        const auto [late, frames] = draw(true);
-        EXPECT_LT(frames, 20);
+        auto make = [&](Group& root) { root.insert(picture(c.w, c.h, c.drawnW, c.drawnH)); };
+        const auto [waited, none] = drawn(fonts, make, false);
+        const auto [late, left] = drawn(fonts, make, true);
+        EXPECT_LT(left.size(), 20u);
         EXPECT_TRUE(waited == late);
     }
+}
+
+TEST(PictureGate, ATextIsRenderedInAFrameWithTimeForIt) {
+    Log log;
+    log.setEcho(false);
+    Fonts fonts(log);
+    auto make = [&](Group& root) {
+        auto t = std::make_shared<Text>(&fonts);
+        t->text = "Late frames, one text";
+        t->fontSize = 31;
+        t->x = 200;
+        t->y = 150;
+        root.insert(t);
+    };
+    // The late frames first: after the waiting draw the text would be rendered already.
+    const auto [late, left] = drawn(fonts, make, true);
+    const auto [waited, none] = drawn(fonts, make, false);
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(left.front(), 1);  // the first frame had no time left for it
+    EXPECT_LT(left.size(), 20u);
+    EXPECT_TRUE(waited == late);
 }
 
 }  // namespace
