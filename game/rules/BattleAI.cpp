@@ -50,6 +50,12 @@ struct BattleAI::Turn {
         o.plan->path = path.path;
         return o;
     }
+    // The same with a path no longer needed: its steps are moved into the order.
+    BattleOrder order(OrderKind kind, HexCell cell, PathResult&& path) const {
+        BattleOrder o = order(kind, cell);
+        o.plan->path = std::move(path.path);
+        return o;
+    }
 };
 
 PathResult BattleAI::search(const Turn& t, HexCell to) {
@@ -118,7 +124,7 @@ std::optional<BattleOrder> BattleAI::decideOnce(Turn& t) {
         }
         path.path.resize(std::min(path.path.size(), cellsOf(t.speed) + 1));
         const HexCell end = path.path.back();
-        return walkEnd(t, t.order(OrderKind::Move, end, path));
+        return walkEnd(t, t.order(OrderKind::Move, end, std::move(path)));
     }
     // ---- in reach
     if (c.type == UnitType::Teleport) return teleporter(t, std::move(path), aim);
@@ -215,7 +221,7 @@ std::optional<BattleOrder> BattleAI::placeToShootFrom(Turn& t) {
     t.grid.set(end, CELL_BUSY);
     t.marked = end;
     if (!result) return std::nullopt;
-    BattleOrder o = t.order(OrderKind::Move, end, *result);
+    BattleOrder o = t.order(OrderKind::Move, end, std::move(*result));
     o.plan->run = false;
     return o;
 }
@@ -332,7 +338,7 @@ bool BattleAI::chooseTarget(Turn& t, PathResult& path, HexCell& aim) {
 std::optional<BattleOrder> BattleAI::walker(Turn& t, PathResult path, HexCell aim) {
     // It stops on the cell before its target; a neighbour gives a walk of no steps.
     path.path.pop_back();
-    return walkEnd(t, t.order(OrderKind::Act, aim, path));
+    return walkEnd(t, t.order(OrderKind::Act, aim, std::move(path)));
 }
 
 std::optional<PathResult> BattleAI::hopBeside(Turn& t, HexCell aim) {

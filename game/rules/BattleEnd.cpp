@@ -33,6 +33,20 @@ const std::optional<UnitRecord>& BattleState::record(const std::string& id) cons
     return it->second;
 }
 
+ArmyTally BattleState::tallyArmy(bool ally) const {
+    // joinArmy(saveArmy(ally)) without copying the records: an entry has the id and nick of the
+    // first record of its id and the counts of its stacks.
+    ArmyTally tally;
+    for (auto& u : turnList_) {
+        if (u->ally != ally) continue;
+        const std::optional<UnitRecord>& rec = record(u->id);
+        const std::string& id = rec ? rec->id : u->id;
+        auto [it, fresh] = tally.try_emplace(id, TallyEntry{id, rec ? rec->nick : u->nick, 0});
+        it->second.count += u->count;
+    }
+    return tally;
+}
+
 std::vector<UnitRecord> BattleState::saveArmy(bool ally) const {
     std::vector<UnitRecord> out;
     for (auto& u : turnList_) {
@@ -61,8 +75,8 @@ void BattleState::endBattle(bool win, const std::string& reason) {
         if (rec.count > 0) r.survivors.push_back(std::move(rec));
     timeGame_ = services_.clock.now() - startTime_;
     r.timeGame = timeGame_;
-    r.ownLosses = getArmy(startAlly_, joinArmy(saveArmy(true)));
-    r.enemyLosses = getArmy(startEnemy_, joinArmy(saveArmy(false)));
+    r.ownLosses = getArmy(startAlly_, tallyArmy(true));
+    r.enemyLosses = getArmy(startEnemy_, tallyArmy(false));
     result_ = r;
     // The match server rates the result: the winner of a duel reports it, a game against the
     // computer reports either way.

@@ -344,8 +344,8 @@ NetVerdict BattleNet::onOrder(const std::string& msg, const BattleMessage& m) {
 
 void BattleNet::beginPlay() {
     BattleState& b = battle_;
-    b.startAlly_ = joinArmy(b.saveArmy(true));
-    b.startEnemy_ = joinArmy(b.saveArmy(false));
+    b.startAlly_ = b.tallyArmy(true);
+    b.startEnemy_ = b.tallyArmy(false);
     b.armiesComplete_ = true;
     b.selectedUnit(1);
 }

@@ -160,8 +160,8 @@ bool BattleState::startBattle() {
         ++round_;
         hooks_.roundBanner(round_);
     }
-    startAlly_ = joinArmy(saveArmy(true));
-    startEnemy_ = joinArmy(saveArmy(false));
+    startAlly_ = tallyArmy(true);
+    startEnemy_ = tallyArmy(false);
     showTutorials();
     return true;
 }
@@ -188,10 +188,13 @@ void BattleState::standOn(ItemUnit& unit, HexCell cell) {
     unit.yPos = cell.y;
 }
 
-DamageRange BattleState::damageOf(const UnitRecord& r) const {
+DamageRange BattleState::damageOf(const UnitRecord& r, bool* kept) const {
     // Every round restores every stack's damage from its record: a text read once is kept.
-    for (const auto& [text, range] : damages_)
-        if (text == r.damage) return range;
+    for (const auto& [text, range] : damages_) {
+        if (text != r.damage) continue;
+        if (kept) *kept = true;
+        return range;
+    }
     bool clean = true;
     auto whole = [&](size_t i, int fallback) {
         if (i >= r.damage.size()) return fallback;
@@ -208,6 +211,7 @@ DamageRange BattleState::damageOf(const UnitRecord& r) const {
     const DamageRange range{lo, whole(1, lo)};
     // A text that needed mending is logged whenever it is read, as before.
     if (clean) damages_.emplace_back(r.damage, range);
+    if (kept) *kept = clean;
     return range;
 }
 

@@ -95,6 +95,8 @@ class BattleState : public UnitScene {
     HexCell markedCell() const { return markedCell_; }
     PathResult teleportPath(const PathResult& path, bool attack) const;
     std::vector<UnitRecord> saveArmy(bool ally) const;
+    // joinArmy(saveArmy(ally)), made without copying the records.
+    ArmyTally tallyArmy(bool ally) const;
     const Crystal* crystalAt(HexCell cell) const;
 
 
@@ -265,7 +267,10 @@ class BattleState : public UnitScene {
     const std::optional<UnitRecord>& record(const std::string& id) const;
     // A record's damage ("2", "4") as whole numbers; text that is no whole number is logged and
     // rounded (none at all counts 0).
-    DamageRange damageOf(const UnitRecord& r) const;
+    // kept: set to whether the text was clean, so the range is kept and needs no mending.
+    DamageRange damageOf(const UnitRecord& r, bool* kept = nullptr) const;
+    // A base record's damage, read once a battle when its text is clean.
+    DamageRange baseDamage(const UnitRecord& base) const;
     UnitPtr makeStack(const UnitRecord& record, HexCell cell, bool ally);
     void placeArmies();
     void placeOwnArmy();
@@ -377,6 +382,7 @@ class BattleState : public UnitScene {
         std::string fallen;
     };
     mutable std::vector<std::pair<std::string, const UnitRecord*>> bases_;  // baseOf's answers
+    mutable std::vector<std::pair<const UnitRecord*, DamageRange>> baseDamages_;
     mutable std::vector<LogLine> logPending_;
     mutable std::vector<std::string> battleLog_;
     int numDesc_ = 0;

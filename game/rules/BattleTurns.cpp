@@ -405,13 +405,22 @@ const UnitRecord* BattleState::baseOf(const std::string& nick) const {
     return bases_.emplace_back(nick, baseEntry(setup_, nick)).second;
 }
 
+DamageRange BattleState::baseDamage(const UnitRecord& base) const {
+    for (const auto& [record, range] : baseDamages_)
+        if (record == &base) return range;
+    bool kept = false;
+    const DamageRange range = damageOf(base, &kept);
+    if (kept) baseDamages_.emplace_back(&base, range);
+    return range;
+}
+
 void BattleState::restoreStats(ItemUnit& u) {
     const UnitRecord* base = baseOf(u.nick);
     if (!base) return;
     u.blind = false;
     u.plague = false;
     u.speed = base->speed;
-    u.damage = damageOf(*base);
+    u.damage = baseDamage(*base);
     u.attack = base->attack + u.crAttack;
     u.defense = base->defense + u.crDefense;
     u.maxCounterAttack = static_cast<int>(base->countCounterAttack);
