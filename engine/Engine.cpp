@@ -105,7 +105,7 @@ Engine::Engine(const EngineConfig& cfg)
     }
     if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, fonts);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    decoder_ = std::make_unique<Decoder>(int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
+    decoder_ = std::make_shared<Decoder>(int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
 }
 
 Engine::~Engine() {
@@ -128,7 +128,7 @@ Engine::~Engine() {
 
 size_t Engine::textureBytes() const {
     size_t n = 0;
-    for (auto& [k, t] : textures_) n += size_t(t.tex->width()) * t.tex->height() * 4;
+    for (auto& [k, t] : textures_) n += t.tex->bytes();
     return n;
 }
 
@@ -153,6 +153,7 @@ std::shared_ptr<Texture> Engine::loadTexture(const std::string& path, bool* miss
         // when first drawn, so a scene's pictures are decoded side by side.
         auto tex = std::make_shared<Texture>(w, h, decoder_->decode(full));
         tex->setReloadPath(full);
+        tex->setDecoder(decoder_);
         textures_[path] = CachedTexture{tex, frame_};
         if (missing) *missing = false;
         return tex;
@@ -167,6 +168,7 @@ std::shared_ptr<Texture> Engine::loadTexture(const std::string& path, bool* miss
     auto tex = std::make_shared<Texture>(s);
     if (!miss) {
         tex->setReloadPath(full);
+        tex->setDecoder(decoder_);
         textures_[path] = CachedTexture{tex, frame_};
     }
     if (missing) *missing = miss;
@@ -478,7 +480,7 @@ void Engine::trimTextures() {
             continue;
         }
         if (it->second.usedFrame != frame_) {
-            const size_t bytes = size_t(it->second.tex->width()) * size_t(it->second.tex->height()) * 4;
+            const size_t bytes = it->second.tex->bytes();
             unused.emplace_back(it->second.usedFrame, bytes);
             unusedBytes += bytes;
         }

@@ -178,7 +178,7 @@ class Engine {
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
     std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<Decoder> decoder_;  // picture files decoded on worker threads
+    std::shared_ptr<Decoder> decoder_;  // picture files decoded on worker threads (pictures see it weakly)
     bool quit_ = false;
     bool touchDown_ = false;
     double touchStartX_ = 0, touchStartY_ = 0;

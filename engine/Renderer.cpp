@@ -77,7 +77,8 @@ struct PictureGate {
     bool mayBegin() const { return overrun || Clock::now() < deadline; }
 
     bool take(Texture& t) {
-        if (t.heldBy(r)) return true;
+        // One drawn through the copy standing for it is the copies' business (see prepareScaled).
+        if (t.heldBy(r) || t.standsAsCopy()) return true;
         const long pixels = long(t.width()) * t.height();
         if (late.count(&t)) return false;
         if (pixels < kSmallPixels) {
@@ -485,8 +486,10 @@ void Renderer::releaseKept() {
     frame_ = nullptr;
     frameW_ = frameH_ = 0;
     frameValid_ = false;
-    for (auto& [k, s] : scaled_)
+    for (auto& [k, s] : scaled_) {
         if (s.tex) SDL_DestroyTexture(s.tex);
+        if (auto source = s.source.lock()) source->copyGone();
+    }
     scaled_.clear();
     scaledBlocks_.clear();
     ++scaledGen_;
@@ -528,6 +531,14 @@ void Renderer::setClip(const SDL_Rect* clip) {
 // is then a plain copy, which clips pixel for pixel.
 void Renderer::prepareScaled() {
     int made = 0, postponed = 0;
+    // A picture whose copy stood for it and that is now drawn another way is decoded again off
+    // this thread; till then a frame of the window loop leaves it for later, as a new picture.
+    const bool waiting = scaledDeadline_ == PictureGate::Clock::time_point::max();
+    auto notBack = [&](DrawOp& op) {
+        if (waiting || !op.tex->standsAsCopy() || op.tex->decodedBy(PictureGate::Clock::now())) return false;
+        op.late = true;
+        return true;
+    };
     // An operation where the last frame had the same one finds its copy there, while no copy
     // has gone since (the last frame's operations hold their pictures, so none is stale).
     for (size_t i = 0; i < ops_.size(); ++i) {
@@ -535,8 +546,12 @@ void Renderer::prepareScaled() {
         op.scaled = nullptr;
         op.scaledReadable = false;
         op.scaledUsed = nullptr;
-        if (!op.tex || !op.axis || op.dst.w <= 0 || op.dst.h <= 0 || op.src.w <= 0 || op.src.h <= 0) continue;
-        if (op.dst.w == op.src.w && op.dst.h == op.src.h && !op.flip) continue;
+        if (!op.tex) continue;
+        if (!op.axis || op.dst.w <= 0 || op.dst.h <= 0 || op.src.w <= 0 || op.src.h <= 0 ||
+            (op.dst.w == op.src.w && op.dst.h == op.src.h && !op.flip)) {
+            if (notBack(op)) ++postponed;
+            continue;
+        }
         if (scaledGen_ == prevScaledGen_ && i < prevOps_.size()) {
             const DrawOp& was = prevOps_[i];
             if (was.scaled && was.tex == op.tex && SDL_RectEquals(&was.src, &op.src) && was.dst.w == op.dst.w &&
@@ -563,6 +578,10 @@ void Renderer::prepareScaled() {
             // the first one too unless the frames before could make none.
             if ((made > 0 || !overrun_) && PictureGate::Clock::now() > scaledDeadline_) {
                 op.late = true;
+                ++postponed;
+                continue;
+            }
+            if (notBack(op)) {
                 ++postponed;
                 continue;
             }
@@ -626,7 +645,7 @@ void Renderer::prepareScaled() {
             }
             SDL_SetRenderTarget(r_, nullptr);
             clipKnown_ = false;
-            Scaled s{t, op.tex, frames_, size_t(op.dst.w) * size_t(op.dst.h) * 4, readable};
+            Scaled s{t, op.tex, frames_, size_t(op.dst.w) * size_t(op.dst.h) * 4, readable, frames_};
             scaledBytes_ += s.bytes;
             it = scaled_.emplace(key, std::move(s)).first;
         }
@@ -644,11 +663,16 @@ void Renderer::prepareScaled() {
 }
 
 void Renderer::trimScaled() {
-    // Scaled copies are quick to make again: they stay while drawn, and a second after.
+    // Scaled copies are quick to make again: they stay while drawn, and a second after. One
+    // standing for its picture stays as long as the picture (the engine's kept pictures count it).
     constexpr int64_t kUnusedFrames = 60;
     std::erase_if(scaledBlocks_, [&](const auto& kv) { return frames_ - kv.second.asked > kUnusedFrames; });
+    auto standing = [](const Scaled& s) {
+        const auto source = s.source.lock();
+        return source && source->standsAsCopy();
+    };
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (frames_ - it->second.used > kUnusedFrames || it->second.source.expired()) {
+        if ((frames_ - it->second.used > kUnusedFrames && !standing(it->second)) || it->second.source.expired()) {
             scaledBytes_ -= it->second.bytes;
             SDL_DestroyTexture(it->second.tex);
             it = scaled_.erase(it);
@@ -658,15 +682,40 @@ void Renderer::trimScaled() {
         }
     }
     while (scaledBytes_ > kMaxScaledBytes && !scaled_.empty()) {
-        auto oldest = scaled_.begin();
+        auto oldest = scaled_.end();
         for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
-            if (it->second.used < oldest->second.used) oldest = it;
-        if (oldest->second.used == frames_)
-            break;  // every one of them is on screen  // all in this frame's use
+            if ((oldest == scaled_.end() || it->second.used < oldest->second.used) && !standing(it->second))
+                oldest = it;
+        if (oldest == scaled_.end() || oldest->second.used == frames_)
+            break;  // every one of them is on screen, or stands for its picture
         scaledBytes_ -= oldest->second.bytes;
         SDL_DestroyTexture(oldest->second.tex);
         scaled_.erase(oldest);
         ++scaledGen_;
+    }
+    letCopiesStand();
+}
+
+// A big picture drawn a while through one copy of all of it, and no other way, lets its own
+// texture go: a background or a window drawn at another size than its file's is then in memory
+// once, at its size on screen.
+void Renderer::letCopiesStand() {
+    constexpr int64_t kSteadyFrames = 5;
+    auto& others = standScratch_;  // pictures with another copy, or drawn as they are
+    others.clear();
+    for (const auto& [k, s] : scaled_) others.push_back(k.tex);
+    for (const DrawOp& op : prevOps_)
+        if (op.tex && !op.scaled) others.push_back(op.tex.get());
+    std::sort(others.begin(), others.end());
+    for (auto& [k, s] : scaled_) {
+        if (s.used != frames_ || frames_ - s.made < kSteadyFrames || k.sx != 0 || k.sy != 0 ||
+            long(k.sw) * k.sh < PictureGate::kSmallPixels)
+            continue;
+        const auto [from, to] = std::equal_range(others.begin(), others.end(), k.tex);
+        if (to - from != 1) continue;
+        const auto source = s.source.lock();
+        if (!source || k.sw != source->width() || k.sh != source->height() || !source->heldBy(r_)) continue;
+        source->letGoUpload(s.bytes);
     }
 }
 

@@ -89,6 +89,7 @@ class Renderer {
         int64_t used = 0;
         size_t bytes = 0;
         bool readable = false;  // a streaming texture, whose pixels may be read
+        int64_t made = 0;
     };
     void collect(Group& root, PictureGate* gate);
     void prepareScaled();
@@ -108,6 +109,7 @@ class Renderer {
     size_t firstShown(size_t n, const SDL_Rect& r) const;
     void setClip(const SDL_Rect* clip);
     void trimScaled();
+    void letCopiesStand();
     void releaseKept();
 
     SDL_Renderer* r_;
@@ -155,6 +157,7 @@ class Renderer {
     std::vector<int> lisTails_, lisTailIdx_, lisPrev_;
     std::vector<char> prevUsed_, curInOrder_, inOrder_;
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
+    std::vector<const Texture*> standScratch_;  // letCopiesStand's list, kept so a frame allocates none
     // Blocks being laid out for scaled copies the window loop is about to make.
     struct AskedBlock {
         std::shared_future<std::shared_ptr<PixelBlock>> block;

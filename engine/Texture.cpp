@@ -24,6 +24,7 @@ Texture::Texture(SDL_Surface* surface) : surface_(surface) {
         w_ = surface_->w;
         h_ = surface_->h;
         opaque_ = allOpaque(surface_);
+        opaqueKnown_ = true;
     }
 }
 
@@ -49,10 +50,13 @@ void Texture::settle() const {
             }
     }
     surface_ = s;
-    opaque_ = allOpaque(surface_);
+    if (!opaqueKnown_) opaque_ = allOpaque(surface_);
+    opaqueKnown_ = true;
 }
 
 bool Texture::decodedBy(std::chrono::steady_clock::time_point until) const {
+    if (copyBytes_ > 0 && !tex_ && !surface_ && !pending_.valid())
+        if (auto d = decoder_.lock()) pending_ = d->decode(reload_);
     if (pending_.valid() && pending_.wait_until(until) != std::future_status::ready) return false;
     settle();
     return true;
@@ -77,13 +81,21 @@ void Texture::dropBlock(std::chrono::steady_clock::time_point before) {
     }
 }
 
+void Texture::letGoUpload(size_t copyBytes) {
+    if (!tex_ || surface_ || reload_.empty() || copyBytes == 0) return;
+    if (!life_.expired()) SDL_DestroyTexture(tex_);
+    tex_ = nullptr;
+    texRenderer_ = nullptr;
+    copyBytes_ = copyBytes;
+}
+
 SDL_Surface* Texture::surface() const {
     settle();
     return surface_;
 }
 
 bool Texture::opaque() const {
-    settle();
+    if (!opaqueKnown_) settle();
     return opaque_;
 }
 
@@ -121,6 +133,7 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer, const std::shared_ptr<i
     block_ = {};  // taken or not, its moment has passed
     blockAsked_ = {};
     texRenderer_ = tex_ ? renderer : nullptr;
+    if (tex_) copyBytes_ = 0;
     life_ = life;
     if (tex_ && !reload_.empty()) {
         SDL_FreeSurface(surface_);

@@ -13,6 +13,7 @@ struct SDL_Renderer;
 namespace ch {
 
 class PixelBlock;
+class Decoder;
 
 // Pixels in memory; the GPU (or software) texture is made on first draw by the renderer that
 // draws it, so pictures can be made and measured with no renderer at all.
@@ -50,6 +51,16 @@ class Texture {
     // hidden holds no second copy.
     void dropBlock(std::chrono::steady_clock::time_point before);
 
+    // A big picture the software renderer draws through one copy at its size on screen alone
+    // lets its own texture go, and the copy, of copyBytes, stands for it. Drawn any other way it
+    // is decoded again from its file, on the decoder's threads (see setDecoder).
+    void letGoUpload(size_t copyBytes);
+    bool standsAsCopy() const { return copyBytes_ > 0; }
+    void copyGone() { copyBytes_ = 0; }
+    // The bytes it keeps in memory: its pixels, or the copy standing for them.
+    size_t bytes() const { return copyBytes_ ? copyBytes_ : size_t(w_) * size_t(h_) * 4; }
+    void setDecoder(std::weak_ptr<Decoder> decoder) { decoder_ = std::move(decoder); }
+
   private:
     void settle() const;
     mutable SDL_Surface* surface_ = nullptr;
@@ -58,7 +69,10 @@ class Texture {
     std::chrono::steady_clock::time_point blockAsked_{};
     int w_ = 0, h_ = 0;
     mutable bool opaque_ = false;
+    mutable bool opaqueKnown_ = false;  // a picture decoded again is the same file
     std::string reload_;
+    std::weak_ptr<Decoder> decoder_;
+    size_t copyBytes_ = 0;
     SDL_Texture* tex_ = nullptr;
     SDL_Renderer* texRenderer_ = nullptr;
     std::weak_ptr<int> life_;

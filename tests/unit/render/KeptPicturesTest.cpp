@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -56,6 +57,74 @@ TEST(KeptPictures, APictureLetGoStaysUnlessItsSceneIsNotComeBackTo) {
         for (int i = 0; i < 3; ++i) e.step();
         EXPECT_EQ(!pic.expired(), c.kept);
     }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// A big picture drawn at another size than its file's is kept once, as its copy at that size;
+// drawn at yet another size it comes back from its file, and every frame shows what a fresh
+// game shows.
+TEST(KeptPictures, AScaledCopyStandsForItsPictureUntilAnotherSizeIsDrawn) {
+    const fs::path dir = fs::temp_directory_path() / ("crownhex-stand-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "res" / "image");
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(px, nullptr);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x)
+            static_cast<uint32_t*>(px->pixels)[y * px->pitch / 4 + x] = 0xFF000000u | uint32_t(x * 0x10203 + y * 0x30201);
+    ASSERT_EQ(IMG_SavePNG(px, (dir / "res" / "image" / "big.png").string().c_str()), 0);
+    SDL_FreeSurface(px);
+
+    auto engineConfig = [&] {
+        EngineConfig ec;
+        ec.width = 320;
+        ec.height = 240;
+        ec.echoLog = false;
+        ec.resDir = (dir / "res").string();
+        ec.docsDir = (dir / "docs").string();
+        return ec;
+    };
+    // The screenshot of the picture at `side` pixels a side, as a fresh game draws it.
+    auto freshShot = [&](int side, const std::string& name) {
+        Engine e(engineConfig());
+        auto im = e.newImage("image/big.png", e.stage.get(), side, side);
+        im->x = 160;
+        im->y = 120;
+        const std::string shot = (dir / name).string();
+        EXPECT_TRUE(e.screenshot(shot));
+        return shot;
+    };
+    auto samePixels = [](const std::string& a, const std::string& b) {
+        SDL_Surface* sa = IMG_Load(a.c_str());
+        SDL_Surface* sb = IMG_Load(b.c_str());
+        bool same = sa && sb && sa->w == sb->w && sa->h == sb->h && sa->pitch == sb->pitch &&
+                    sa->format->format == sb->format->format &&
+                    std::memcmp(sa->pixels, sb->pixels, size_t(sa->pitch) * size_t(sa->h)) == 0;
+        if (sa) SDL_FreeSurface(sa);
+        if (sb) SDL_FreeSurface(sb);
+        return same;
+    };
+
+    Engine e(engineConfig());
+    auto im = e.newImage("image/big.png", e.stage.get(), 150, 150);
+    im->x = 160;
+    im->y = 120;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            e.step();
+            e.draw();
+        }
+    };
+    frames(20);
+    EXPECT_EQ(e.textureBytes(), size_t(150 * 150 * 4));  // the copy alone
+    ASSERT_TRUE(e.screenshot((dir / "small.png").string()));
+    EXPECT_TRUE(samePixels((dir / "small.png").string(), freshShot(150, "fresh150.png")));
+
+    im->w = im->h = 200;
+    frames(1);
+    EXPECT_EQ(e.textureBytes(), size_t(300 * 300 * 4));
+    ASSERT_TRUE(e.screenshot((dir / "bigger.png").string()));
+    EXPECT_TRUE(samePixels((dir / "bigger.png").string(), freshShot(200, "fresh200.png")));
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
