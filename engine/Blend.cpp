@@ -28,7 +28,50 @@ uint32_t blendOne(uint32_t s, uint32_t d) {
     return out;
 }
 
+uint32_t tintOne(uint32_t s, uint32_t d, const uint32_t m[4], uint32_t keep) {
+    const uint32_t sa = ((s >> 24) * m[3]) / 255;
+    uint32_t out = 0;
+    for (int k = 0, shift = 0; k < 3; ++k, shift += 8) {
+        const uint32_t sc = ((((s >> shift) & 0xFF) * m[k]) / 255) * sa / 255;
+        out |= (sc + (255 - sa) * ((d >> shift) & 0xFF) / 255) << shift;
+    }
+    out |= (sa + (255 - sa) * (d >> 24) / 255) << 24;
+    return out & keep;
+}
+
 }  // namespace
+
+void blendRowTinted(const uint32_t* src, uint32_t* dst, int width, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                    bool screenAlpha) {
+    const uint32_t keep = screenAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), ff = _mm_set1_epi16(0xFF);
+    const __m128i tint = _mm_setr_epi16(b, g, r, a, b, g, r, a);
+    const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, 0xFF, 0, 0, 0, 0xFF);
+    const __m128i kept = _mm_set1_epi32(int(keep));
+    // v / 255 for every v up to 255 * 255, in 16-bit lanes.
+    auto div255 = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+    auto half = [&](__m128i s, __m128i d) {
+        s = div255(_mm_mullo_epi16(s, tint));
+        __m128i sa = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+        sa = _mm_shufflehi_epi16(sa, _MM_SHUFFLE(3, 3, 3, 3));
+        // The colour by its alpha; the alpha lane by 255, which keeps it.
+        s = div255(_mm_mullo_epi16(s, _mm_or_si128(_mm_and_si128(sa, colourLanes), alphaLane)));
+        return _mm_add_epi16(s, div255(_mm_mullo_epi16(_mm_sub_epi16(ff, sa), d)));
+    };
+    for (; x + 4 <= width; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+        const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                             half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_and_si128(out, kept));
+    }
+#endif
+    const uint32_t m[4] = {b, g, r, a};
+    for (; x < width; ++x) dst[x] = tintOne(src[x], dst[x], m, keep);
+}
 
 void blendRow(const uint32_t* src, uint32_t* dst, int width) {
     int x = 0;

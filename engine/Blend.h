@@ -13,5 +13,10 @@ namespace ch {
 // Whether a screen of this format takes it: the pictures are ARGB8888.
 bool blendsLikeTheRenderer(const SDL_PixelFormat& screen);
 void blendRow(const uint32_t* src, uint32_t* dst, int width);
+// The same for a picture drawn with a tint or a fade (r, g, b, a not all 255), as the renderer's
+// modulating blitter does it: s = s*m/255, then colour s = s*sa/255, then d = s + (255-sa)*d/255
+// in every lane; a screen without alpha gets 0 there.
+void blendRowTinted(const uint32_t* src, uint32_t* dst, int width, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                    bool screenAlpha);
 
 }  // namespace ch

@@ -795,9 +795,7 @@ void Renderer::drawOp(const DrawOp& op, const SDL_Rect* limit) {
         return;
     }
     if (software_ && op.axis && op.scaled) {
-        const SDL_Color& c = op.color;
-        if (blendOnScreen_ && op.scaledReadable && op.blend == SDL_BLENDMODE_BLEND && (c.r & c.g & c.b & c.a) == 255 &&
-            blendOntoScreen(op, use))
+        if (blendOnScreen_ && op.scaledReadable && op.blend == SDL_BLENDMODE_BLEND && blendOntoScreen(op, use))
             return;
         SDL_SetTextureBlendMode(op.scaled, op.blend);
         SDL_SetTextureColorMod(op.scaled, op.color.r, op.color.g, op.color.b);
@@ -841,9 +839,17 @@ bool Renderer::blendOntoScreen(const DrawOp& op, const SDL_Rect* clip) {
     SDL_RenderFlush(r_);  // what the renderer was asked to draw before lies under it
     const auto* src = static_cast<const uint8_t*>(px);
     auto* dst = static_cast<uint8_t*>(screen_->pixels);
-    for (int y = area.y; y < area.y + area.h; ++y)
-        blendRow(reinterpret_cast<const uint32_t*>(src + size_t(y - op.dst.y) * size_t(pitch)) + (area.x - op.dst.x),
-                 reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(screen_->pitch)) + area.x, area.w);
+    const SDL_Color& c = op.color;
+    const bool tinted = (c.r & c.g & c.b & c.a) != 255, screenAlpha = screen_->format->Amask != 0;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const auto* from =
+            reinterpret_cast<const uint32_t*>(src + size_t(y - op.dst.y) * size_t(pitch)) + (area.x - op.dst.x);
+        auto* to = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(screen_->pitch)) + area.x;
+        if (tinted)
+            blendRowTinted(from, to, area.w, c.r, c.g, c.b, c.a, screenAlpha);
+        else
+            blendRow(from, to, area.w);
+    }
     SDL_UnlockTexture(op.scaled);
     return true;
 }

@@ -1,5 +1,5 @@
-// The screen's own blending of see-through pictures gives the renderer's pixels, byte for byte,
-// on both kinds of screen a frame is kept on.
+// The screen's own blending of see-through pictures, plain or tinted, gives the renderer's
+// pixels, byte for byte, on both kinds of screen a frame is kept on.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -29,8 +29,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, BlendLikeTheRenderer,
                                            ScreenFormat{"window", SDL_PIXELFORMAT_RGB888}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// Every alpha against every kind of screen pixel, in rows of every width up to a few past the
-// four pixels done at once, so both the wide steps and the pixels after them are checked.
+// Plain, tinted, faded, both, and tinted in one colour only: every alpha against every kind of
+// screen pixel, in rows of every width up to a few past the four pixels done at once, so both
+// the wide steps and the pixels after them are checked.
 TEST_P(BlendLikeTheRenderer, GivesTheRenderersPixels) {
     SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, GetParam().format);
@@ -38,26 +39,41 @@ TEST_P(BlendLikeTheRenderer, GivesTheRenderersPixels) {
     ASSERT_TRUE(pic && theirs && ours);
     ASSERT_TRUE(blendsLikeTheRenderer(*ours->format));
     SDL_SetSurfaceBlendMode(pic, SDL_BLENDMODE_BLEND);
+    const bool screenAlpha = ours->format->Amask != 0;
     std::mt19937 rng(7);
-    for (int round = 0; round < 24; ++round) {
-        SCOPED_TRACE(round);
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) {
-                // Whole runs of clear and of solid pixels, and every alpha between.
-                const uint32_t a = round % 3 == 0 ? uint32_t((x * kSide + y) & 0xFF)
-                                   : round % 3 == 1 ? (rng() % 2 ? 0u : 255u)
-                                                    : (y % 2 ? 0u : rng() & 0xFF);
-                at(pic, x, y) = (a << 24) | (rng() & 0xFFFFFF);
-                at(theirs, x, y) = at(ours, x, y) = round % 4 == 3 ? 0xFFFFFFFFu : uint32_t(rng());
+    const SDL_Color tints[] = {
+        {255, 255, 255, 255}, {255, 255, 204, 255}, {255, 255, 255, 127}, {192, 123, 46, 90}, {255, 0, 255, 255}};
+    for (const SDL_Color& t : tints) {
+        const bool plain = (t.r & t.g & t.b & t.a) == 255;
+        SDL_SetSurfaceColorMod(pic, t.r, t.g, t.b);
+        SDL_SetSurfaceAlphaMod(pic, t.a);
+        for (int round = 0; round < 24; ++round) {
+            SCOPED_TRACE(testing::Message() << "tint " << int(t.r) << "," << int(t.g) << "," << int(t.b) << ","
+                                            << int(t.a) << " round " << round);
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x) {
+                    // Whole runs of clear and of solid pixels, and every alpha between.
+                    const uint32_t a = round % 3 == 0 ? uint32_t((x * kSide + y) & 0xFF)
+                                       : round % 3 == 1 ? (rng() % 2 ? 0u : 255u)
+                                                        : (y % 2 ? 0u : rng() & 0xFF);
+                    at(pic, x, y) = (a << 24) | (rng() & 0xFFFFFF);
+                    at(theirs, x, y) = at(ours, x, y) = round % 4 == 3 ? 0xFFFFFFFFu : uint32_t(rng());
+                }
+            const int width = 1 + round % 11 + (round / 11) * 29;  // 1 to 11, 30 to 40, 59 and 60
+            SDL_Rect src{0, 0, std::min(width, kSide), kSide};
+            SDL_Rect dst = src;
+            ASSERT_EQ(SDL_BlitSurface(pic, &src, theirs, &dst), 0);
+            for (int y = 0; y < kSide; ++y) {
+                if (plain)
+                    blendRow(&at(pic, 0, y), &at(ours, 0, y), src.w);
+                else
+                    blendRowTinted(&at(pic, 0, y), &at(ours, 0, y), src.w, t.r, t.g, t.b, t.a, screenAlpha);
             }
-        const int width = 1 + round % 11 + (round / 11) * 29;  // 1 to 11, 30 to 40, 59 and 60
-        SDL_Rect src{0, 0, std::min(width, kSide), kSide};
-        SDL_Rect dst = src;
-        ASSERT_EQ(SDL_BlitSurface(pic, &src, theirs, &dst), 0);
-        for (int y = 0; y < kSide; ++y) blendRow(&at(pic, 0, y), &at(ours, 0, y), src.w);
-        int differ = 0;
-        for (int y = 0; y < kSide; ++y) differ += std::memcmp(&at(theirs, 0, y), &at(ours, 0, y), kSide * 4) != 0;
-        EXPECT_EQ(differ, 0);
+            int differ = 0;
+            for (int y = 0; y < kSide; ++y)
+                differ += std::memcmp(&at(theirs, 0, y), &at(ours, 0, y), kSide * 4) != 0;
+            EXPECT_EQ(differ, 0);
+        }
     }
     SDL_FreeSurface(pic);
     SDL_FreeSurface(theirs);

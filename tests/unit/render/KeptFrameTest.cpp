@@ -72,6 +72,7 @@ TEST_P(KeptFrameOn, ShortcutsDrawWhatAFreshDrawDraws) {
     cover->isVisible = false;
     auto big = picture(14, 9, true, 100, 70);
     auto twin = picture(30, 20, true, 0, 0);
+    auto tinted = picture(16, 10, true, 60, 50);
     root.insert(back);
     root.insert(sprite);
     root.insert(cover);
@@ -141,6 +142,18 @@ TEST_P(KeptFrameOn, ShortcutsDrawWhatAFreshDrawDraws) {
              root.insert(twin);
          }},
         {"the lower of the two goes", [&] { sprite->isVisible = false; }},
+        {"a tinted, faded picture drawn larger comes over it all", [&] {
+             tinted->xScale = 2;
+             tinted->yScale = 1.5;
+             tinted->color = Color::f(1, 0.8, 0.5, 1);
+             tinted->alpha = 0.7;
+             root.insert(tinted);
+         }},
+        {"it moves", [&] { tinted->x += 5; }},
+        {"it is only tinted", [&] {
+             tinted->alpha = 1;
+             tinted->y -= 4;
+         }},
         {"a grey cover is no black cover", [&] {
              cover->toFront();
              cover->isVisible = true;
