@@ -16,6 +16,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A headless game of the pictures under dir/res.
+EngineConfig configFor(const fs::path& dir) {
+    EngineConfig ec;
+    ec.width = 320;
+    ec.height = 240;
+    ec.echoLog = false;
+    ec.resDir = (dir / "res").string();
+    ec.docsDir = (dir / "docs").string();
+    return ec;
+}
+
 TEST(KeptPictures, APictureLetGoStaysUnlessItsSceneIsNotComeBackTo) {
     const fs::path dir = fs::temp_directory_path() / ("crownhex-kept-" + std::to_string(::getpid()));
     fs::create_directories(dir / "res" / "image");
@@ -38,13 +49,7 @@ TEST(KeptPictures, APictureLetGoStaysUnlessItsSceneIsNotComeBackTo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EngineConfig ec;
-        ec.width = 320;
-        ec.height = 180;
-        ec.echoLog = false;
-        ec.resDir = (dir / "res").string();
-        ec.docsDir = (dir / "docs").string();
-        Engine e(ec);
+        Engine e(configFor(dir));
         auto im = e.newImage("image/pic.png", e.stage.get());
         std::weak_ptr<Texture> pic = im->texture;
         e.step();
@@ -75,18 +80,9 @@ TEST(KeptPictures, AScaledCopyStandsForItsPictureUntilAnotherSizeIsDrawn) {
     ASSERT_EQ(IMG_SavePNG(px, (dir / "res" / "image" / "big.png").string().c_str()), 0);
     SDL_FreeSurface(px);
 
-    auto engineConfig = [&] {
-        EngineConfig ec;
-        ec.width = 320;
-        ec.height = 240;
-        ec.echoLog = false;
-        ec.resDir = (dir / "res").string();
-        ec.docsDir = (dir / "docs").string();
-        return ec;
-    };
     // The screenshot of the picture at `side` pixels a side, as a fresh game draws it.
     auto freshShot = [&](int side, const std::string& name) {
-        Engine e(engineConfig());
+        Engine e(configFor(dir));
         auto im = e.newImage("image/big.png", e.stage.get(), side, side);
         im->x = 160;
         im->y = 120;
@@ -105,7 +101,7 @@ TEST(KeptPictures, AScaledCopyStandsForItsPictureUntilAnotherSizeIsDrawn) {
         return same;
     };
 
-    Engine e(engineConfig());
+    Engine e(configFor(dir));
     auto im = e.newImage("image/big.png", e.stage.get(), 150, 150);
     im->x = 160;
     im->y = 120;
