@@ -492,6 +492,7 @@ void Renderer::releaseKept() {
     }
     scaled_.clear();
     scaledBlocks_.clear();
+    baseBlock_ = {};
     ++scaledGen_;
     scaledBytes_ = 0;
 }
@@ -667,6 +668,7 @@ void Renderer::trimScaled() {
     // standing for its picture stays as long as the picture (the engine's kept pictures count it).
     constexpr int64_t kUnusedFrames = 60;
     std::erase_if(scaledBlocks_, [&](const auto& kv) { return frames_ - kv.second.asked > kUnusedFrames; });
+    if (baseBlock_.valid() && frames_ - baseBlockAsked_ > kUnusedFrames) baseBlock_ = {};
     auto standing = [](const Scaled& s) {
         const auto source = s.source.lock();
         return source && source->standsAsCopy();
@@ -1104,8 +1106,24 @@ size_t Renderer::keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t 
     };
     auto target = [this] {
         if (!base_) {
+            // In the window loop its pixels are laid out beside the frame first, so making it
+            // meets no page faults: it comes a frame or so after it is first wanted.
+            const size_t bytes = size_t(width_) * size_t(height_) * 4;
+            std::shared_ptr<PixelBlock> block;
+            if (scaledDeadline_ != PictureGate::Clock::time_point::max()) {
+                if (!baseBlock_.valid()) {
+                    baseBlock_ = PixelBlock::prepare(bytes + PixelBlock::kSlack);
+                    baseBlockAsked_ = frames_;
+                }
+                if (baseBlock_.valid()) {
+                    if (baseBlock_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+                    block = baseBlock_.get();
+                    baseBlock_ = {};
+                }
+            }
             // In the kept frame's format, so the layer goes to a screen that holds the frame as
             // it lies (see drawKept).
+            PixelBlock::Use use(block.get(), bytes);
             base_ = SDL_CreateTexture(r_, frameFormat_, SDL_TEXTUREACCESS_TARGET, width_, height_);
             if (base_) SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
         }

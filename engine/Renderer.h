@@ -164,6 +164,8 @@ class Renderer {
         int64_t asked = 0;
     };
     std::unordered_map<ScaledKey, AskedBlock, ScaledHash> scaledBlocks_;
+    std::shared_future<std::shared_ptr<PixelBlock>> baseBlock_;  // for the next layer
+    int64_t baseBlockAsked_ = 0;
     size_t scaledBytes_ = 0;
     // Counts the scaled copies that went: pointers into scaled_ stay good while it stands still.
     uint64_t scaledGen_ = 0, prevScaledGen_ = ~uint64_t(0);
