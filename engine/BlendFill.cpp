@@ -1,5 +1,9 @@
 #include "engine/BlendFill.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -39,6 +43,53 @@ void blendFill(uint32_t* pixels, size_t pitchPixels, int w, int h, SDL_Color c) 
             row[x] = (al << 24) | (r << 16) | (g << 8) | b;
         }
     }
+}
+
+bool fillBlended(SDL_Renderer* r, SDL_Surface* screen, int width, int height, const SDL_Rect& dst,
+                 const SDL_Rect* clip, SDL_Color c, std::vector<uint32_t>& band) {
+    SDL_Texture* target = SDL_GetRenderTarget(r);
+    uint32_t format = 0;
+    int tw = 0, th = 0;
+    if (target) {
+        int access = 0;
+        if (SDL_QueryTexture(target, &format, &access, &tw, &th) != 0) return false;
+    } else {
+        if (!screen || !screen->format || screen->w != width || screen->h != height) return false;
+        format = screen->format->format;
+        tw = screen->w;
+        th = screen->h;
+    }
+    if (format != SDL_PIXELFORMAT_ARGB8888) return false;
+    const SDL_Rect bounds{0, 0, tw, th};
+    SDL_Rect at;
+    if (!SDL_IntersectRect(&dst, &bounds, &at) || (clip && !SDL_IntersectRect(&at, clip, &at))) return true;
+    if (!target) {
+        SDL_RenderFlush(r);
+        if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+        const size_t pitch = size_t(screen->pitch) / 4;
+        blendFill(static_cast<uint32_t*>(screen->pixels) + size_t(at.y) * pitch + size_t(at.x), pitch, at.w, at.h, c);
+        if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+        return true;
+    }
+    constexpr size_t kBandPixels = size_t(64) << 10;
+    const int rows = std::max(1, int(kBandPixels / size_t(at.w)));
+    band.resize(size_t(at.w) * size_t(std::min(rows, at.h)));
+    for (int y = at.y; y < at.y + at.h; y += rows) {
+        const SDL_Rect b{at.x, y, at.w, std::min(rows, at.y + at.h - y)};
+        if (SDL_RenderReadPixels(r, &b, SDL_PIXELFORMAT_ARGB8888, band.data(), at.w * 4) != 0) {
+            if (y == at.y) return false;
+            // What is left goes to SDL after all, and the clip back as it was.
+            const SDL_Rect rest{at.x, y, at.w, at.y + at.h - y};
+            SDL_RenderSetClipRect(r, &rest);
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(r, &dst);
+            SDL_RenderSetClipRect(r, clip);
+            return true;
+        }
+        blendFill(band.data(), size_t(at.w), b.w, b.h, c);
+        SDL_UpdateTexture(target, &b, band.data(), at.w * 4);
+    }
+    return true;
 }
 
 }  // namespace ch

@@ -721,56 +721,6 @@ void Renderer::letCopiesStand() {
     }
 }
 
-// A blended fill (a window's dimmer, a see-through panel) drawn by hand where the target's
-// pixels can be had: on the screen in place, on a texture a band at a time. The pixels are
-// those SDL's fill gives; false leaves the fill to SDL.
-bool Renderer::fillBlended(const SDL_Rect& dst, const SDL_Rect* clip, SDL_Color c) {
-    if (scaleX_ != 1 || scaleY_ != 1) return false;
-    SDL_Texture* target = SDL_GetRenderTarget(r_);
-    uint32_t format = 0;
-    int tw = 0, th = 0;
-    if (target) {
-        int access = 0;
-        if (SDL_QueryTexture(target, &format, &access, &tw, &th) != 0) return false;
-    } else {
-        if (!screen_ || !screen_->format || screen_->w != width_ || screen_->h != height_) return false;
-        format = screen_->format->format;
-        tw = screen_->w;
-        th = screen_->h;
-    }
-    if (format != SDL_PIXELFORMAT_ARGB8888) return false;
-    const SDL_Rect bounds{0, 0, tw, th};
-    SDL_Rect r;
-    if (!SDL_IntersectRect(&dst, &bounds, &r) || (clip && !SDL_IntersectRect(&r, clip, &r))) return true;
-    if (!target) {
-        SDL_RenderFlush(r_);
-        if (SDL_MUSTLOCK(screen_) && SDL_LockSurface(screen_) != 0) return false;
-        const size_t pitch = size_t(screen_->pitch) / 4;
-        blendFill(static_cast<uint32_t*>(screen_->pixels) + size_t(r.y) * pitch + size_t(r.x), pitch, r.w, r.h, c);
-        if (SDL_MUSTLOCK(screen_)) SDL_UnlockSurface(screen_);
-        return true;
-    }
-    constexpr size_t kBandPixels = size_t(64) << 10;
-    const int rows = std::max(1, int(kBandPixels / size_t(r.w)));
-    band_.resize(size_t(r.w) * size_t(std::min(rows, r.h)));
-    for (int y = r.y; y < r.y + r.h; y += rows) {
-        const SDL_Rect b{r.x, y, r.w, std::min(rows, r.y + r.h - y)};
-        if (SDL_RenderReadPixels(r_, &b, SDL_PIXELFORMAT_ARGB8888, band_.data(), r.w * 4) != 0) {
-            if (y == r.y) return false;
-            // What is left goes to SDL after all.
-            const SDL_Rect rest{r.x, y, r.w, r.y + r.h - y};
-            setClip(&rest);
-            SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(r_, &dst);
-            setClip(clip);
-            return true;
-        }
-        blendFill(band_.data(), size_t(r.w), b.w, b.h, c);
-        SDL_UpdateTexture(target, &b, band_.data(), r.w * 4);
-    }
-    return true;
-}
-
 void Renderer::drawOp(const DrawOp& op, const SDL_Rect* limit) {
     SDL_Rect clip;
     const SDL_Rect* use = nullptr;
@@ -788,7 +738,9 @@ void Renderer::drawOp(const DrawOp& op, const SDL_Rect* limit) {
         SDL_SetRenderDrawBlendMode(r_, op.blend);
         if (software_ && op.axis) {
             if (op.dst.w <= 0 || op.dst.h <= 0) return;
-            if (op.blend == SDL_BLENDMODE_BLEND && fillBlended(op.dst, use, op.color)) return;
+            if (op.blend == SDL_BLENDMODE_BLEND && scaleX_ == 1 && scaleY_ == 1 &&
+                fillBlended(r_, screen_, width_, height_, op.dst, use, op.color, band_))
+                return;
             SDL_SetRenderDrawColor(r_, op.color.r, op.color.g, op.color.b, op.color.a);
             SDL_RenderFillRect(r_, &op.dst);
             return;

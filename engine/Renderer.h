@@ -96,7 +96,6 @@ class Renderer {
     void drawRange(size_t from, size_t to);
     void drawOp(const DrawOp& op, const SDL_Rect* limit = nullptr);
     bool blendOntoScreen(const DrawOp& op, const SDL_Rect* clip);
-    bool fillBlended(const SDL_Rect& dst, const SDL_Rect* clip, SDL_Color c);
     void drawKept();
     int takeCover();
     bool mergeRects(std::vector<SDL_Rect>& rects) const;
