@@ -30,7 +30,7 @@ struct BattleAI::Turn {
     const BattleView& view;
     const ItemUnit& self;
     HexCell from;     // where the stack stands, by its picture
-    CostGrid grid;    // the searches' copy of the field's cost grid
+    CostGrid& grid;   // the searches' copy of the field's cost grid
     Random random;    // a copy of the battle's source, drawn ahead
     double speed;     // lowered by each walk given up
     bool findPlace;   // a blocked shooter still looks for a place to shoot from
@@ -65,7 +65,8 @@ PathResult BattleAI::search(const Turn& t, HexCell to) {
 BattleOrder BattleAI::decide(const BattleView& view) {
     if (!view.current()) return BattleOrder::planned(OrderKind::EndTurn, HexCell::none(), {});
     const ItemUnit& c = *view.current();
-    Turn t{view, c, standingCell(c), view.costGrid(), view.randomSource(), c.speed, c.findArcher, view.markedCell(), {}};
+    grid_ = view.costGrid();
+    Turn t{view, c, standingCell(c), grid_, view.randomSource(), c.speed, c.findArcher, view.markedCell(), {}};
     if (c.count == 0 || !view.computerControls(c)) return t.order(OrderKind::EndTurn);
     // A walk that ends on a friend lowers speed and decides again; speed stops at 2, so this ends.
     std::optional<BattleOrder> o;
@@ -429,7 +430,7 @@ HexCell standingCell(const ItemUnit& u) {
 
 void playComputerTurn(BattleState& battle) {
     if (!battle.current() || battle.battleOver()) return;
-    BattleAI ai(battle.pathSearch());
+    BattleAI ai(battle.pathSearch(), battle.computerGrid());
     if (apply(ai.decide(battle), battle)) apply(BattleOrder::planned(OrderKind::Defend, HexCell::none(), {}), battle);
 }
 

@@ -12,8 +12,12 @@ namespace ch {
 // the random source, and the order's plan carries what they left behind.
 class BattleAI {
   public:
-    // The search it searches with; only its working sets change.
-    explicit BattleAI(HexaPath& search) : search_(search) {}
+    // The search it searches with; only its working sets change. The grid its searches change is
+    // its own, or one kept by the caller so its room is reused turn after turn.
+    explicit BattleAI(HexaPath& search) : search_(search), grid_(ownGrid_) {}
+    BattleAI(HexaPath& search, CostGrid& grid) : search_(search), grid_(grid) {}
+    BattleAI(const BattleAI&) = delete;
+    BattleAI& operator=(const BattleAI&) = delete;
     BattleOrder decide(const BattleView& view);
 
   private:
@@ -36,6 +40,8 @@ class BattleAI {
     PathResult search(const Turn& t, HexCell to);
 
     HexaPath& search_;
+    CostGrid ownGrid_;
+    CostGrid& grid_;
 };
 
 // The cell a stack's picture stands on (its cell while it is off the field): where the computer's
