@@ -249,9 +249,11 @@ void BattleState::applyDamage(ItemUnit& p, double amount, bool critical) {
 
     // A spell's damage names the spell, a blow its striker.
     const UnitPtr& by = attacker_ ? attacker_ : current_;
-    const std::string byKey = !logDealer_.empty() ? logDealer_ : by ? by->nick : std::string();
-    // Written out when the log is read: most battles without a window never read it.
-    logPending_.push_back(LogLine{static_cast<long long>(amount), byKey, lost, lost > 0 ? p.nick : std::string()});
+    std::string byKey = !logDealer_.empty() ? logDealer_ : by ? by->nick : std::string();
+    // Written out when the log is read: most battles without a window never read it. A battle
+    // has dozens of blows, so the list starts with room for them.
+    if (logPending_.capacity() == 0) logPending_.reserve(64);
+    logPending_.push_back(LogLine{static_cast<long long>(amount), std::move(byKey), lost, lost > 0 ? p.nick : std::string()});
     numDesc_ = static_cast<int>(battleLog_.size() + logPending_.size());
 
     if (p.ally && !isNetwork() && !isHotseat()) hooks_.addCounter("dmg_ally", amount);
