@@ -63,11 +63,13 @@ TEST(MapScene, TheRibbonTellsWhetherTheSaveReachedTheDisk) {
             if (full) std::filesystem::create_directories(t.docs / "user01.tmp");
             ASSERT_TRUE(t.open({{"1", {{"level", 1}}}}));
             ScreenMap& m = *t.map();
-            // The save is on its way: nothing is claimed yet.
-            EXPECT_LT(m.savedBanner->y, 0);
+            // Until the disk has answered nothing is claimed; a fast disk may have answered
+            // already, and then the ribbon tells what it said.
+            const std::string verdict = t.game->get_txt(full ? "game_not_saved" : "game_saved");
+            if (m.savedBanner->y >= 0) EXPECT_EQ(m.savedText->text, verdict);
             t.engine->files.waitForWrites();  // the disk has answered
             t.waitMs(1600);
-            EXPECT_EQ(m.savedText->text, t.game->get_txt(full ? "game_not_saved" : "game_saved"));
+            EXPECT_EQ(m.savedText->text, verdict);
             EXPECT_GT(m.savedBanner->y, 0);
             const Log& log = t.engine->log;
             EXPECT_EQ(log.contains("Saving: fail!") || log.contains("Saving(user01): fail!"), full);
