@@ -85,17 +85,27 @@ BattleOrder BattleAI::decide(const BattleView& view) {
     const int* was = before.data();
     const int* now = after.data();
     const size_t n = std::min(after.size(), before.size());
-    auto add = [&](size_t i) { p.grid.emplace_back(HexCell{int(i) / h + 1, int(i) % h + 1}, now[i]); };
     // Column by column, as the grid keeps its values; on the field the changed cells are found
-    // first, so the list is made at its size.
+    // first, so the list is made at its size, and the cells come in order, so each one's column
+    // is counted on from the last one's instead of divided out.
     if (n <= 128) {
         IndexBits changed = valuesDiffer(was, now, int(n));
         p.grid.reserve(size_t(std::popcount(changed[0]) + std::popcount(changed[1])));
-        for (size_t w = 0; w < changed.size(); ++w)
-            for (; changed[w]; changed[w] &= changed[w] - 1) add(w * 64 + size_t(std::countr_zero(changed[w])));
+        int x = 1;
+        int columnStart = 0;
+        for (size_t w = 0; w < changed.size(); ++w) {
+            for (; changed[w]; changed[w] &= changed[w] - 1) {
+                const int i = int(w * 64) + std::countr_zero(changed[w]);
+                while (i >= columnStart + h) {
+                    columnStart += h;
+                    ++x;
+                }
+                p.grid.emplace_back(HexCell{x, i - columnStart + 1}, now[i]);
+            }
+        }
     } else {
         for (size_t i = 0; i < n; ++i)
-            if (now[i] != was[i]) add(i);
+            if (now[i] != was[i]) p.grid.emplace_back(HexCell{int(i) / h + 1, int(i) % h + 1}, now[i]);
     }
     return std::move(*o);
 }

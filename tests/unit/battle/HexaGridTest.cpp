@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Random.h"
+#include "game/rules/GridBits.h"
 #include "game/rules/Helpers.h"
 #include "game/rules/HexaGrid.h"
 #include "tests/unit/battle/BattlePrint.h"
@@ -258,6 +259,40 @@ TEST(CostGrid, PassableRowsFollowEveryWrite) {
     EXPECT_EQ(CostGrid(65, 3, 1).rowBits(), nullptr);
     EXPECT_EQ(CostGrid(3, 17, 1).rowBits(), nullptr);
     EXPECT_EQ(CostGrid(std::vector<std::vector<int>>{{1, 1}, {1}}).rowBits(), nullptr);
+}
+
+// The grid's values compared many at a time must give what a plain loop gives: for every length
+// up to the most (the block sizes, their remainders and the word boundary at 64), with the
+// differences at the first and last place, on both sides of a block's edge and everywhere.
+TEST(GridBits, ComparisonsAgreeWithAPlainLoop) {
+    auto plain = [](const int* a, const int* b, int bStep, int n, bool same) {
+        IndexBits bits{};
+        for (int i = 0; i < n; ++i)
+            if ((a[i] == b[i * bStep]) == same) bits[size_t(i / 64)] |= uint64_t(1) << (i % 64);
+        return bits;
+    };
+    Random rnd(11);
+    std::vector<int> a(128), b(128);
+    for (int n = 0; n <= 128; ++n) {
+        for (int pattern = 0; pattern < 6; ++pattern) {
+            for (int i = 0; i < 128; ++i) a[size_t(i)] = b[size_t(i)] = rnd.oneTo(3) == 1 ? MAX_AVAILABLE + 1 : 1;
+            const std::vector<int> marks = pattern == 0   ? std::vector<int>{}
+                                           : pattern == 1 ? std::vector<int>{0, n - 1}
+                                           : pattern == 2 ? std::vector<int>{15, 16, 63, 64, 95, 96}
+                                           : pattern == 3 ? std::vector<int>{3, 4, 11, 12, 111, 112}
+                                                          : std::vector<int>{};
+            for (int m : marks)
+                if (m >= 0 && m < n) b[size_t(m)] = -b[size_t(m)];
+            if (pattern >= 4)  // half the places or every place
+                for (int i = 0; i < n; ++i)
+                    if (pattern == 5 || rnd.oneTo(2) == 1) b[size_t(i)] += 1;
+            const std::string where = "length " + std::to_string(n) + " pattern " + std::to_string(pattern);
+            EXPECT_EQ(valuesDiffer(a.data(), b.data(), n), plain(a.data(), b.data(), 1, n, false)) << where;
+            for (const int value : {MAX_AVAILABLE + 1, 1, -(MAX_AVAILABLE + 1)})
+                EXPECT_EQ(valuesEqual(b.data(), n, value), plain(b.data(), &value, 0, n, true))
+                    << where << " value " << value;
+        }
+    }
 }
 
 }  // namespace ch
