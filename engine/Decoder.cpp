@@ -65,9 +65,69 @@ std::vector<std::string> Decoder::takeErrors() {
     return std::exchange(errors_, {});
 }
 
+namespace {
+
+// The file's pixels turned into ARGB in the block they were decoded into, so a picture is never
+// in memory twice while it is converted: RGBA swaps two bytes a pixel, RGB grows its block by a
+// third (the picture memory moves the pages, nothing is copied) and spreads its pixels from the
+// last one back. Null when the surface is not one of those plain layouts.
+SDL_Surface* argbInPlace(SDL_Surface* s) {
+    const uint32_t from = s->format->format;
+    const bool rgba = from == SDL_PIXELFORMAT_ABGR8888;
+    const bool rgb = from == SDL_PIXELFORMAT_RGB24;
+    // Only pixels SDL owns, in one aligned block, with nothing a conversion would also apply.
+    if ((!rgba && !rgb) || s->w < 1 || s->h < 1 || (s->flags & SDL_PREALLOC) || !(s->flags & SDL_SIMD_ALIGNED) ||
+        SDL_MUSTLOCK(s) || SDL_HasColorKey(s))
+        return nullptr;
+    const size_t w = size_t(s->w), h = size_t(s->h), pitch = size_t(s->pitch);
+    if (pitch < w * (rgba ? 4 : 3) || pitch > w * 4) return nullptr;
+    // The new header first: past this point the old one's pixels are no longer what it says.
+    SDL_Surface* t = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, s->w, s->h, 32, int(w * 4), SDL_PIXELFORMAT_ARGB8888);
+    if (!t) return nullptr;
+    auto* px = static_cast<uint8_t*>(s->pixels);
+    if (rgba) {
+        for (size_t y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(px + y * pitch);
+            for (size_t x = 0; x < w; ++x) {
+                const uint32_t v = row[x];  // bytes R G B A
+                row[x] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+            }
+        }
+    } else {
+        auto* grown = static_cast<uint8_t*>(SDL_SIMDRealloc(px, w * h * 4));
+        if (!grown) {
+            SDL_FreeSurface(t);
+            return nullptr;
+        }
+        s->pixels = px = grown;
+        // Pixel i's source ends before pixel i+1's place, so going back reads nothing written.
+        auto* out = reinterpret_cast<uint32_t*>(px);
+        for (size_t y = h; y-- > 0;) {
+            const uint8_t* row = px + y * pitch;
+            for (size_t x = w; x-- > 0;) {
+                const uint8_t* p = row + x * 3;
+                out[y * w + x] = 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+            }
+        }
+    }
+    // The block changes hands: the new header frees it as SDL's own aligned block, the old none.
+    t->pixels = px;
+    t->flags = (t->flags & ~Uint32(SDL_PREALLOC)) | SDL_SIMD_ALIGNED;
+    s->flags |= SDL_PREALLOC;
+    s->pixels = nullptr;
+    SDL_FreeSurface(s);
+    return t;
+}
+
+}  // namespace
+
 SDL_Surface* Decoder::load(const std::string& fullPath) {
-    SDL_Surface* s = IMG_Load(fullPath.c_str());
+    return toArgb(IMG_Load(fullPath.c_str()));
+}
+
+SDL_Surface* Decoder::toArgb(SDL_Surface* s) {
     if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    if (SDL_Surface* t = argbInPlace(s)) return t;
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     return conv;

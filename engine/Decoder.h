@@ -30,6 +30,9 @@ class Decoder {
     static bool peekSize(const std::string& fullPath, int& w, int& h);
     // Reads and converts on the calling thread; null (IMG_GetError() says why) on failure.
     static SDL_Surface* load(const std::string& fullPath);
+    // Takes s and gives its pixels as ARGB (null when they can't be had): turned in s's own
+    // block when SDL owns it and its layout allows, so the picture is not in memory twice.
+    static SDL_Surface* toArgb(SDL_Surface* s);
     // Whether no pixel of s is see-through. The answer is looked up once and kept with the
     // pixels, so a surface decoded on a worker comes with it.
     static bool opaque(SDL_Surface* s);

@@ -137,6 +137,17 @@ void* pmRealloc(void* p, size_t size) {
     Head* h = headOf(p);
     if (!h) return baseRealloc(p, size);
     if (size <= capacity(h) && size >= kBigBlock) return p;
+#ifdef MREMAP_MAYMOVE
+    if (size >= kBigBlock && size <= std::numeric_limits<size_t>::max() / 2) {
+        // A block that grows takes its pages along: no copy, and never both sizes at once.
+        const size_t mapped = (size + kHead + pageSize() - 1) / pageSize() * pageSize();
+        void* raw = mremap(h, h->mapped, mapped, MREMAP_MAYMOVE);
+        if (raw != MAP_FAILED) {
+            static_cast<Head*>(raw)->mapped = mapped;
+            return static_cast<char*>(raw) + kHead;
+        }
+    }
+#endif
     void* q = pmMalloc(size);
     if (!q) return nullptr;  // the old block stays, as realloc promises
     std::memcpy(q, p, std::min(size, capacity(h)));
