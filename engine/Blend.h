@@ -2,6 +2,7 @@
 #include <cstdint>
 
 struct SDL_PixelFormat;
+struct SDL_Surface;
 
 namespace ch {
 
@@ -18,5 +19,14 @@ void blendRow(const uint32_t* src, uint32_t* dst, int width);
 // in every lane; a screen without alpha gets 0 there.
 void blendRowTinted(const uint32_t* src, uint32_t* dst, int width, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
                     bool screenAlpha);
+
+
+// Screens of four bytes a pixel, eight bits a colour and the alpha (or nothing) on top, w x h,
+// are darkened in place; others get the renderer's colour-modulated copy.
+bool darkenable(const SDL_Surface* s, int w, int h);
+// Each colour c of the screen becomes c * k / 255 rounded down, as a black fill of alpha
+// 255 - k blends it or a copy modulated by k gives it; alpha kept. Four pixels at a time where
+// the processor has the lanes for it: a cover's frame darkens the whole screen.
+void darken(SDL_Surface* s, uint8_t k);
 
 }  // namespace ch

@@ -9,10 +9,6 @@
 #include <unordered_set>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "engine/Blend.h"
 #include "engine/BlendFill.h"
 #include "engine/Display.h"
@@ -882,58 +878,6 @@ void increasingKeep(const std::vector<int>& seq, std::vector<char>& keep, std::v
     keep.assign(seq.size(), 0);
     for (int k = tailIdx.empty() ? -1 : tailIdx.back(); k >= 0; k = prevIdx[size_t(k)])
         keep[size_t(k)] = 1;
-}
-
-}  // namespace
-
-namespace {
-
-// Screens of four bytes a pixel, eight bits a colour and the alpha (or nothing) on top, are
-// darkened in place; others get the renderer's colour-modulated copy.
-bool darkenable(const SDL_Surface* s, int w, int h) {
-    if (!s || !s->format || s->format->BytesPerPixel != 4 || s->w != w || s->h != h) return false;
-    const SDL_PixelFormat& f = *s->format;
-    const bool rgb = (f.Rmask | f.Gmask | f.Bmask) == 0x00FFFFFFu && f.Gmask == 0x0000FF00u;
-    return rgb && (f.Amask == 0 || f.Amask == 0xFF000000u);
-}
-
-// Each colour c of the screen becomes c * k / 255 rounded down, as a black fill of alpha
-// 255 - k blends it or a copy modulated by k gives it; alpha kept. Four pixels at a time where
-// the processor has the lanes for it: a cover's frame darkens the whole screen.
-void darken(SDL_Surface* s, uint8_t k) {
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-    const uint32_t m = k;
-#ifdef __SSE2__
-    // The alpha lane is multiplied by 255, which gives it back unchanged.
-    const __m128i mul = _mm_setr_epi16(short(m), short(m), short(m), 255, short(m), short(m), short(m), 255);
-    const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
-    auto div255 = [&](__m128i v) {
-        // v / 255 = (v + 1 + (v >> 8)) >> 8 for every v up to 255 * 255: no lane overflows.
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
-    };
-#endif
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
-        int x = 0;
-#ifdef __SSE2__
-        for (; x + 4 <= s->w; x += 4) {
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-            const __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), mul));
-            const __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), mul));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
-        }
-#endif
-        for (; x < s->w; ++x) {
-            const uint32_t p = row[x];
-            uint32_t rb = (p & 0x00FF00FFu) * m;
-            uint32_t g = ((p >> 8) & 0xFFu) * m;
-            // The same division, lane by lane in one word.
-            rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-            g = ((g + 1 + (g >> 8)) >> 8) & 0xFFu;
-            row[x] = (p & 0xFF000000u) | rb | (g << 8);
-        }
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
 }  // namespace
