@@ -14,6 +14,7 @@
 #include "engine/Display.h"
 #include "engine/Fonts.h"
 #include "engine/PictureMemory.h"
+#include "engine/ScaledCopy.h"
 #include "engine/Texture.h"
 
 namespace ch {
@@ -72,14 +73,15 @@ struct PictureGate {
     // Whether the frame may still begin a new picture whose cost is not known beforehand.
     bool mayBegin() const { return overrun || Clock::now() < deadline; }
 
-    bool take(Texture& t) {
+    // `throughCopy`: it is drawn through a copy at its size on screen, made from its pixels.
+    bool take(Texture& t, bool throughCopy) {
         // One drawn through the copy standing for it is the copies' business (see prepareScaled).
         if (t.heldBy(r) || t.standsAsCopy()) return true;
         const long pixels = long(t.width()) * t.height();
         if (late.count(&t)) return false;
-        if (pixels < kSmallPixels) {
-            // Small ones cost no upload time worth counting, but one still being decoded waits
-            // for a later frame like a big one.
+        if (pixels < kSmallPixels || throughCopy) {
+            // Small ones cost no upload time worth counting, and one copied from its pixels is
+            // not uploaded at all; but one still being decoded waits for a later frame.
             if (t.decodedBy(Clock::now())) return true;
             late.insert(&t);
             return false;
@@ -148,6 +150,7 @@ struct Collector {
     FramePools& pools;
     PictureGate* gate = nullptr;
     bool axisWithoutVerts = false;
+    bool copiesFromPixels = false;  // the software renderer at the content's scale (see prepareScaled)
     SDL_Rect clip{0, 0, 0, 0};
     bool clipped = false;
 
@@ -270,12 +273,23 @@ struct Collector {
         }
     }
 
+    // Whether the picture lands on screen at another size than its rectangle's, or mirrored,
+    // as quad and finish work it out: drawn through a scaled copy.
+    bool throughCopy(const Affine& m, double x0, double y0, double w, double h, int sw, int sh) const {
+        if (!copiesFromPixels || m.b != 0 || m.c != 0 || sw <= 0 || sh <= 0) return false;
+        const float ax = float(m.a * x0 + m.tx), bx = float(m.a * (x0 + w) + m.tx);
+        const float ay = float(m.d * y0 + m.ty), by = float(m.d * (y0 + h) + m.ty);
+        const int dw = snap(std::max(ax, bx)) - snap(std::min(ax, bx));
+        const int dh = snap(std::max(ay, by)) - snap(std::min(ay, by));
+        return dw > 0 && dh > 0 && (dw != sw || dh != sh || ax > bx || ay > by);
+    }
+
     void texture(const Affine& m, std::shared_ptr<Texture> t, double x0, double y0, double w, double h,
                  int sx, int sy, int sw, int sh, SDL_Color c, bool additive) {
         if (!t) return;
         const float tw = float(t->width()), th = float(t->height());
         if (tw <= 0 || th <= 0) return;
-        if (gate && !gate->take(*t)) return;
+        if (gate && !gate->take(*t, throughCopy(m, x0, y0, w, h, sw, sh))) return;
         // Opaque pictures need no blending: the same pixels, without reading what is under them.
         const SDL_BlendMode blend = additive                      ? SDL_BLENDMODE_ADD
                                     : (c.a == 255 && t->opaque()) ? SDL_BLENDMODE_NONE
@@ -477,6 +491,7 @@ size_t Renderer::ScaledHash::operator()(const ScaledKey& k) const {
 }
 
 void Renderer::releaseKept() {
+    takeCopies(true);
     releaseBase();
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
@@ -511,7 +526,7 @@ void Renderer::collect(Group& root, PictureGate* gate) {
     ops_.clear();
     pools_->verts.clear();
     pools_->idx.clear();
-    Collector c{fonts_, ops_, *pools_, gate, software_};
+    Collector c{fonts_, ops_, *pools_, gate, software_, software_ && scaleX_ == 1 && scaleY_ == 1};
     c.node(root, Affine{}, 1.0);
 }
 
@@ -531,6 +546,7 @@ void Renderer::prepareScaled() {
     // A picture whose copy stood for it and that is now drawn another way is decoded again off
     // this thread; till then a frame of the window loop leaves it for later, as a new picture.
     const bool waiting = scaledDeadline_ == PictureGate::Clock::time_point::max();
+    takeCopies(waiting);
     auto notBack = [&](DrawOp& op) {
         if (waiting || !op.tex->standsAsCopy() || op.tex->decodedBy(PictureGate::Clock::now())) return false;
         op.late = true;
@@ -570,6 +586,13 @@ void Renderer::prepareScaled() {
             ++scaledGen_;
             it = scaled_.end();
         }
+        if (it == scaled_.end() && pendingCopies_.count(key)) {
+            op.late = true;  // still being made
+            ++postponed;
+            continue;
+        }
+        const size_t bytes = size_t(op.dst.w) * size_t(op.dst.h) * 4;
+        std::shared_ptr<PixelBlock> block;
         if (it == scaled_.end()) {
             // A frame that has had its time for new pictures leaves this one for a later frame;
             // the first one too unless the frames before could make none.
@@ -583,8 +606,6 @@ void Renderer::prepareScaled() {
                 continue;
             }
             // In the window loop a big copy waits for its block, laid out beside the frame.
-            const size_t bytes = size_t(op.dst.w) * size_t(op.dst.h) * 4;
-            std::shared_ptr<PixelBlock> block;
             if (scaledDeadline_ != PictureGate::Clock::time_point::max()) {
                 auto b = scaledBlocks_.find(key);
                 if (b == scaledBlocks_.end()) {
@@ -602,6 +623,20 @@ void Renderer::prepareScaled() {
                 }
             }
             ++made;
+            // A picture whose pixels are in memory is copied from them, a big one beside the
+            // frames; any other through its texture.
+            bool pending = false;
+            if (SDL_Texture* t = copyFromPixels(key, op.tex, block.get(), waiting, pending)) {
+                Scaled s{t, op.tex, frames_, bytes, true, frames_};
+                scaledBytes_ += s.bytes;
+                it = scaled_.emplace(key, std::move(s)).first;
+            } else if (pending) {
+                op.late = true;
+                ++postponed;
+                continue;
+            }
+        }
+        if (it == scaled_.end()) {
             SDL_Texture* src = op.tex->textureFor(r_, life_);
             if (!src) continue;
             SDL_Texture* t = nullptr;
@@ -642,7 +677,7 @@ void Renderer::prepareScaled() {
             }
             SDL_SetRenderTarget(r_, nullptr);
             clipKnown_ = false;
-            Scaled s{t, op.tex, frames_, size_t(op.dst.w) * size_t(op.dst.h) * 4, readable, frames_};
+            Scaled s{t, op.tex, frames_, bytes, readable, frames_};
             scaledBytes_ += s.bytes;
             it = scaled_.emplace(key, std::move(s)).first;
         }
@@ -712,7 +747,10 @@ void Renderer::letCopiesStand() {
         const auto [from, to] = std::equal_range(others.begin(), others.end(), k.tex);
         if (to - from != 1) continue;
         const auto source = s.source.lock();
-        if (!source || k.sw != source->width() || k.sh != source->height() || !source->heldBy(r_)) continue;
+        // Its pixels go whether uploaded or only decoded (a copy made from them).
+        if (!source || k.sw != source->width() || k.sh != source->height() || source->standsAsCopy() ||
+            !(source->heldBy(r_) || source->surface()))
+            continue;
         source->letGoUpload(s.bytes);
     }
 }

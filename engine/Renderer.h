@@ -15,6 +15,7 @@ struct SDL_Texture;
 
 namespace ch {
 
+class CopyWorker;
 class Group;
 class Fonts;
 class PixelBlock;
@@ -93,6 +94,9 @@ class Renderer {
     };
     void collect(Group& root, PictureGate* gate);
     void prepareScaled();
+    SDL_Texture* copyFromPixels(const ScaledKey& key, const std::shared_ptr<Texture>& source, PixelBlock* block,
+                                bool atOnce, bool& pending);
+    void takeCopies(bool wait);
     void drawRange(size_t from, size_t to);
     void drawOp(const DrawOp& op, const SDL_Rect* limit = nullptr);
     bool blendOntoScreen(const DrawOp& op, const SDL_Rect* clip);
@@ -165,6 +169,15 @@ class Renderer {
     std::unordered_map<ScaledKey, AskedBlock, ScaledHash> scaledBlocks_;
     std::shared_future<std::shared_ptr<PixelBlock>> baseBlock_;  // for the next layer
     int64_t baseBlockAsked_ = 0;
+    // Copies being made beside the frames from their pictures' pixels (see copyFromPixels).
+    struct PendingCopy {
+        SDL_Texture* tex = nullptr;     // locked while the copy is written into it
+        SDL_Surface* pixels = nullptr;  // the picture's, one reference held till then
+        std::shared_ptr<Texture> source;
+        std::shared_future<void> done;
+    };
+    std::unordered_map<ScaledKey, PendingCopy, ScaledHash> pendingCopies_;
+    std::unique_ptr<CopyWorker> copier_;
     size_t scaledBytes_ = 0;
     // Counts the scaled copies that went: pointers into scaled_ stay good while it stands still.
     uint64_t scaledGen_ = 0, prevScaledGen_ = ~uint64_t(0);

@@ -82,10 +82,14 @@ void Texture::dropBlock(std::chrono::steady_clock::time_point before) {
 }
 
 void Texture::letGoUpload(size_t copyBytes) {
-    if (!tex_ || surface_ || reload_.empty() || copyBytes == 0) return;
-    if (!life_.expired()) SDL_DestroyTexture(tex_);
+    // Uploaded, the pixels are the texture's; a picture the copy was made from before any
+    // upload still has them decoded.
+    if ((!tex_ && !surface_) || reload_.empty() || copyBytes == 0 || pending_.valid()) return;
+    if (tex_ && !life_.expired()) SDL_DestroyTexture(tex_);
     tex_ = nullptr;
     texRenderer_ = nullptr;
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
     copyBytes_ = copyBytes;
 }
 

@@ -52,7 +52,7 @@ class Texture {
     void dropBlock(std::chrono::steady_clock::time_point before);
 
     // A big picture the software renderer draws through one copy at its size on screen alone
-    // lets its own texture go, and the copy, of copyBytes, stands for it. Drawn any other way it
+    // lets its own texture (or its decoded pixels) go, and the copy, of copyBytes, stands for it. Drawn any other way it
     // is decoded again from its file, on the decoder's threads (see setDecoder).
     void letGoUpload(size_t copyBytes);
     bool standsAsCopy() const { return copyBytes_ > 0; }

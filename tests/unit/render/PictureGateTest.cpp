@@ -23,12 +23,14 @@ namespace {
 
 constexpr int kW = 800, kH = 600;
 
-std::shared_ptr<Image> picture(int w, int h, double drawnW, double drawnH) {
+// Some pixels of a picture with `holes` are see-through.
+std::shared_ptr<Image> picture(int w, int h, double drawnW, double drawnH, bool holes = false) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
             static_cast<uint32_t*>(s->pixels)[j * s->pitch / 4 + i] =
-                0xFF000000u | (uint32_t(i * 7 % 256) << 16) | (uint32_t(j * 13 % 256) << 8) | uint32_t((i ^ j) & 0xFF);
+                (holes && (i + j) % 5 == 0 ? 0x40000000u : 0xFF000000u) | (uint32_t(i * 7 % 256) << 16) |
+                (uint32_t(j * 13 % 256) << 8) | uint32_t((i ^ j) & 0xFF);
     auto im = std::make_shared<Image>();
     im->texture = std::make_shared<Texture>(s);
     im->srcW = im->frameW = w;
@@ -82,14 +84,29 @@ TEST(PictureGate, FramesPastTheirTimeStillGetTheirPictures) {
         const char* name;
         int w, h;
         double drawnW, drawnH;
+        bool holes = false, mirrored = false;
     };
+    // A big scaled copy is made beside the frames; a see-through one is then blended by hand.
     const Case cases[] = {
         {"a big picture at its size", 640, 480, 640, 480},
         {"a big picture scaled", 400, 300, 800, 600},
+        {"a big see-through picture scaled", 400, 300, 790, 590, true},
+        {"a big picture shrunk and mirrored", 1000, 700, 700, 500, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto make = [&](Group& root) { root.insert(picture(c.w, c.h, c.drawnW, c.drawnH)); };
+        auto make = [&](Group& root) {
+            auto under = std::make_shared<Rect>();
+            under->x = kW / 2.0;
+            under->y = kH / 2.0;
+            under->w = kW;
+            under->h = kH;
+            under->setFillColor(0.2, 0.5, 0.7);
+            root.insert(under);
+            auto im = picture(c.w, c.h, c.drawnW, c.drawnH, c.holes);
+            if (c.mirrored) im->xScale = -1;
+            root.insert(im);
+        };
         const auto [waited, none] = drawn(fonts, make, false);
         const auto [late, left] = drawn(fonts, make, true);
         EXPECT_LT(left.size(), 20u);

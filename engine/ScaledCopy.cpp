@@ -1,0 +1,132 @@
+#include "engine/ScaledCopy.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/PictureMemory.h"
+#include "engine/Renderer.h"
+#include "engine/Texture.h"
+
+namespace ch {
+
+void scaleNearest(const uint32_t* src, int srcPitch, int sw, int sh, uint32_t* dst, int dstPitch, int dw, int dh,
+                  int flip) {
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+    const uint64_t incx = (uint64_t(sw) << 16) / uint64_t(dw), incy = (uint64_t(sh) << 16) / uint64_t(dh);
+    // Every row picks the same columns: worked out once, in the order they are written.
+    std::vector<int> columns(static_cast<size_t>(dw));
+    uint64_t pos = incx / 2;
+    for (int x = 0; x < dw; ++x, pos += incx) columns[size_t(flip & 1 ? dw - 1 - x : x)] = int(pos >> 16);
+    pos = incy / 2;
+    for (int y = 0; y < dh; ++y, pos += incy) {
+        const auto* from = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) +
+                                                             size_t(pos >> 16) * size_t(srcPitch));
+        auto* to =
+            reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + size_t(flip & 2 ? dh - 1 - y : y) * size_t(dstPitch));
+        for (int x = 0; x < dw; ++x) to[x] = from[columns[size_t(x)]];
+    }
+}
+
+CopyWorker::~CopyWorker() {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        stop_ = true;
+    }
+    cv_.notify_one();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::shared_future<void> CopyWorker::run(std::function<void()> job) {
+    std::packaged_task<void()> task(std::move(job));
+    std::shared_future<void> done = task.get_future().share();
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        jobs_.push_back(std::move(task));
+        if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
+    }
+    cv_.notify_one();
+    return done;
+}
+
+void CopyWorker::work() {
+    for (;;) {
+        std::packaged_task<void()> task;
+        {
+            std::unique_lock<std::mutex> lock(m_);
+            cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;  // stopping, with every job done
+            task = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        task();
+    }
+}
+
+// A scaled copy from the picture's pixels, when they are in memory as the renderer's own copy
+// would take them: a streaming texture, so its pixels can be read for blending. Small ones, and
+// any when `atOnce`, are made here; a big one is written on the copy thread and comes out of
+// takeCopies (`pending`). Null otherwise: the copy is then made through the picture's texture.
+SDL_Texture* Renderer::copyFromPixels(const ScaledKey& key, const std::shared_ptr<Texture>& source, PixelBlock* block,
+                                      bool atOnce, bool& pending) {
+    constexpr long kAtOncePixels = 256 * 256;
+    pending = false;
+    SDL_Surface* px = source->surface();
+    if (!px || !px->pixels || px->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(px) ||
+        SDL_HasColorKey(px) || key.sx < 0 || key.sy < 0 || key.sx + key.sw > px->w || key.sy + key.sh > px->h)
+        return nullptr;
+    SDL_Texture* t = nullptr;
+    {
+        PixelBlock::Use use(block, size_t(key.w) * size_t(key.h) * 4);
+        t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, key.w, key.h);
+    }
+    void* out = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &out, &pitch) != 0) {
+        if (t) SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    const int srcPitch = px->pitch;
+    const auto* from =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(px->pixels) + size_t(key.sy) * size_t(srcPitch)) +
+        key.sx;
+    auto* to = static_cast<uint32_t*>(out);
+    if (atOnce || long(key.w) * key.h <= kAtOncePixels) {
+        scaleNearest(from, srcPitch, key.sw, key.sh, to, pitch, key.w, key.h, key.flip);
+        SDL_UnlockTexture(t);
+        return t;
+    }
+    // The pixels stay while the copy reads them, whatever the picture does meanwhile.
+    ++px->refcount;
+    if (!copier_) copier_ = std::make_unique<CopyWorker>();
+    auto done = copier_->run(
+        [from, srcPitch, to, pitch, key] { scaleNearest(from, srcPitch, key.sw, key.sh, to, pitch, key.w, key.h, key.flip); });
+    pendingCopies_.emplace(key, PendingCopy{t, px, source, std::move(done)});
+    pending = true;
+    return nullptr;
+}
+
+// The copies made beside the frames that are done (all of them, when `wait`) join the others.
+void Renderer::takeCopies(bool wait) {
+    for (auto it = pendingCopies_.begin(); it != pendingCopies_.end();) {
+        PendingCopy& p = it->second;
+        if (!wait && p.done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        p.done.wait();
+        SDL_UnlockTexture(p.tex);
+        SDL_FreeSurface(p.pixels);  // the reference the copy held
+        const ScaledKey& key = it->first;
+        const size_t bytes = size_t(key.w) * size_t(key.h) * 4;
+        if (scaled_.count(key)) {
+            SDL_DestroyTexture(p.tex);
+        } else {
+            scaled_.emplace(key, Scaled{p.tex, p.source, frames_, bytes, true, frames_});
+            scaledBytes_ += bytes;
+        }
+        it = pendingCopies_.erase(it);
+    }
+}
+
+}  // namespace ch
