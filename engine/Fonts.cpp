@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -59,6 +63,27 @@ SDL_Surface* withOutline(TTF_Font* font, const std::string& text, SDL_Surface* f
     return rim;
 }
 
+// The file and face index fontconfig matches to pattern; an empty path when none.
+std::pair<std::string, int> matchFile(const std::string& pattern) {
+    std::pair<std::string, int> out{"", 0};
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!pat) return out;
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    if (match) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            out.first = reinterpret_cast<const char*>(file);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.second = index;
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    return out;
+}
+
 bool isHangul(uint32_t cp) {
     return (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F);
 }
@@ -67,12 +92,37 @@ bool isHangul(uint32_t cp) {
 Fonts::Fonts(Log& log) : log_(log) {
     ttfReady_ = TTF_WasInit() || TTF_Init() == 0;
     if (!ttfReady_) log_.line(std::string("Fonts: cannot start the text renderer: ") + TTF_GetError());
+    // Fontconfig's first match reads its whole configuration: ~10 ms that would land on the
+    // first frame that shows a text.
+    lookups_ = std::thread([this] {
+        std::vector<std::string> patterns;
+        for (const auto& [family, pattern] : familyTable()) patterns.push_back(pattern);
+        for (const char* f : kFallbacks) patterns.push_back(f);
+        for (const auto& pattern : patterns) {
+            if (lookedUp_.count(pattern)) continue;
+            auto [path, index] = matchFile(pattern);
+            lookedUp_[pattern] = FaceFile{path, index};
+        }
+    });
 }
 
 Fonts::~Fonts() {
+    if (lookups_.joinable()) lookups_.join();
     cache_.clear();
     for (auto& [k, f] : open_)
         if (f) TTF_CloseFont(f);
+    for (auto& [path, m] : files_)
+        if (m.data) munmap(const_cast<void*>(m.data), m.size);
+}
+
+void Fonts::takeLookups() {
+    if (!lookups_.joinable()) return;
+    lookups_.join();
+    for (auto& [pattern, f] : lookedUp_) {
+        if (f.path.empty()) log_.line("Fonts: no font found for " + pattern);
+        resolved_.emplace(pattern, f);
+    }
+    lookedUp_.clear();
 }
 
 const std::map<std::string, std::string>& Fonts::familyTable() {
@@ -88,25 +138,11 @@ const std::map<std::string, std::string>& Fonts::familyTable() {
 }
 
 Fonts::FaceFile Fonts::resolve(const std::string& pattern) {
+    takeLookups();
     auto it = resolved_.find(pattern);
     if (it != resolved_.end()) return it->second;
-    FaceFile out;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (pat) {
-        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult res;
-        FcPattern* match = FcFontMatch(nullptr, pat, &res);
-        if (match) {
-            FcChar8* file = nullptr;
-            int index = 0;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-                out.path = reinterpret_cast<const char*>(file);
-            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pat);
-    }
+    auto [path, index] = matchFile(pattern);
+    FaceFile out{path, index};
     if (out.path.empty()) log_.line("Fonts: no font found for " + pattern);
     resolved_[pattern] = out;
     return out;
@@ -118,12 +154,30 @@ std::string Fonts::fileFor(const std::string& family) {
     return resolve(it == t.end() ? family : it->second).path;
 }
 
+// The file's bytes, mapped once for all its sizes: reading glyphs through a file stream costs a
+// seek and a read call per glyph. Null data when it cannot be mapped.
+const Fonts::MappedFile& Fonts::mapped(const std::string& path) {
+    auto it = files_.find(path);
+    if (it != files_.end()) return it->second;
+    MappedFile m;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) m = MappedFile{p, size_t(st.st_size)};
+    }
+    if (fd >= 0) ::close(fd);
+    return files_.emplace(path, m).first->second;
+}
+
 TTF_Font* Fonts::open(const FaceFile& f, int size) {
     if (!ttfReady_ || f.path.empty()) return nullptr;
     auto k = std::make_pair(f.path + "#" + std::to_string(f.index), size);
     auto it = open_.find(k);
     if (it != open_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(f.path.c_str(), size, f.index);
+    const MappedFile& m = mapped(f.path);
+    SDL_RWops* rw = m.data ? SDL_RWFromConstMem(m.data, int(m.size)) : nullptr;
+    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, f.index) : TTF_OpenFontIndex(f.path.c_str(), size, f.index);
     if (!font) log_.line("Fonts: cannot open " + f.path + ": " + TTF_GetError());
     open_[k] = font;
     return font;

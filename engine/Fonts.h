@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -18,6 +19,9 @@ class Texture;
 // Maps the family names the game asks for to installed fonts, opens them at each size, and
 // renders texts (white, tinted when drawn). A text holding glyphs the face lacks (Chinese,
 // Korean) is rendered with the first fallback face that has them all.
+// The font library's start and the family table's files are looked up on a thread of their
+// own from construction on, so the first text of a run does not wait for them; a face file is
+// mapped into memory once and every size of it reads its glyphs from there.
 class Fonts {
 public:
     explicit Fonts(Log& log);
@@ -43,7 +47,13 @@ private:
         std::string path;
         int index = 0;
     };
+    struct MappedFile {
+        const void* data = nullptr;
+        size_t size = 0;
+    };
     FaceFile resolve(const std::string& pattern);
+    void takeLookups();
+    const MappedFile& mapped(const std::string& path);
     TTF_Font* open(const FaceFile& f, int size);
     TTF_Font* pick(const std::string& family, int size, const std::string& utf8);
     const std::string& key(const Text& t);
@@ -51,6 +61,10 @@ private:
     Log& log_;
     bool ttfReady_ = false;
     std::unordered_map<std::string, FaceFile> resolved_;
+    // The family table's lookups, made by lookups_ until the first resolve takes them.
+    std::thread lookups_;
+    std::unordered_map<std::string, FaceFile> lookedUp_;
+    std::unordered_map<std::string, MappedFile> files_;
     std::map<std::pair<std::string, int>, TTF_Font*> open_;
     // Rendered texts, least recently used first out.
     struct Entry {

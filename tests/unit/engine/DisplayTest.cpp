@@ -1,9 +1,14 @@
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "engine/Engine.h"
+#include "engine/Texture.h"
 
 namespace ch {
 
@@ -214,6 +219,55 @@ TEST(Fonts, ChineseAndKoreanHaveGlyphs) {
         EXPECT_TRUE(e.fonts.hasAllGlyphs("Franklin Gothic Heavy", 20, s)) << s;
         auto t = e.newText(s, 0, 0, "Franklin Gothic Heavy", 20);
         EXPECT_GT(t->width(), 20) << s;
+    }
+}
+
+// Faces read from their mapped files draw what the same faces opened from their paths draw:
+// the families the game names, and Chinese, drawn by a later face of a collection file.
+TEST(Fonts, MappedFacesDrawWhatTheirFilesDraw) {
+    Engine e(quietConfig());
+    struct Case {
+        const char* family;
+        const char* pattern;  // what the text's face is matched by
+        int size;
+        const char* text;
+    };
+    for (const Case c : {Case{"Franklin Gothic Heavy", "Lato:style=Black", 16, "Level 12"},
+                         Case{"Franklin Gothic Heavy", "Lato:style=Black", 37, "World Map"},
+                         Case{"BankGothic Md BT", "URW Gothic:style=Demi", 24, "30/30"},
+                         Case{"", "DejaVu Sans:style=Book", 40, "Loading: 28%"},
+                         Case{"Franklin Gothic Heavy", "Noto Sans CJK TC:style=Bold", 20, "開始遊戲"}}) {
+        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(c.pattern));
+        ASSERT_NE(pat, nullptr);
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult res;
+        FcPattern* match = FcFontMatch(nullptr, pat, &res);
+        FcPatternDestroy(pat);
+        ASSERT_NE(match, nullptr) << c.pattern;
+        FcChar8* file = nullptr;
+        int index = 0;
+        FcPatternGetString(match, FC_FILE, 0, &file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        TTF_Font* direct = file ? TTF_OpenFontIndex(reinterpret_cast<const char*>(file), c.size, index) : nullptr;
+        FcPatternDestroy(match);
+        ASSERT_NE(direct, nullptr) << c.pattern;
+        SDL_Surface* want = TTF_RenderUTF8_Blended(direct, c.text, SDL_Color{255, 255, 255, 255});
+        TTF_CloseFont(direct);
+        ASSERT_NE(want, nullptr);
+
+        auto t = e.newText(c.text, 0, 0, c.family, c.size);
+        auto tex = e.fonts.render(*t);
+        ASSERT_TRUE(tex && tex->surface()) << c.text;
+        SDL_Surface* got = tex->surface();
+        EXPECT_EQ(got->w, want->w) << c.text;
+        EXPECT_EQ(got->h, want->h) << c.text;
+        bool same = got->w == want->w && got->h == want->h && got->format->format == want->format->format;
+        for (int y = 0; same && y < got->h; ++y)
+            same = std::memcmp(static_cast<const uint8_t*>(got->pixels) + y * got->pitch,
+                               static_cast<const uint8_t*>(want->pixels) + y * want->pitch, size_t(got->w) * 4) == 0;
+        EXPECT_TRUE(same) << c.text;
+        SDL_FreeSurface(want);
     }
 }
 
