@@ -20,6 +20,7 @@ void BattleState::removeUnit(ItemUnit& unit) {
     ++removals_;
     targetList_.erase(std::remove(targetList_.begin(), targetList_.end(), self), targetList_.end());
     unit.setParent(nullptr);
+    unit.sprite.anim.setClock(nullptr);
     hooks_.stackRemoved(unit);
 
     int allies = 0, enemies = 0;

@@ -53,7 +53,10 @@ BattleState::BattleState(BattleServices services, BattleSetup setup, BattleHooks
 
 BattleState::~BattleState() {
     // Stacks may outlive the battle in someone's hands; they must not call back into it.
-    for (auto& u : turnList_) u->setParent(nullptr);
+    for (auto& u : turnList_) {
+        u->setParent(nullptr);
+        u->sprite.anim.setClock(nullptr);
+    }
 }
 
 bool BattleState::isNetwork() const {
@@ -128,7 +131,11 @@ bool BattleState::startBattle() {
     numDesc_ = 0;
     round_ = 0;
     roundCast_ = 0;
-    startTime_ = oldTime_ = spriteTime_ = services_.clock.now();
+    startTime_ = oldTime_ = services_.clock.now();
+    // The sprites' clock is set, not run on: a sprite already on it doesn't play the difference.
+    for (auto& u : turnList_) u->sprite.anim.setClock(nullptr);
+    *spriteClock_ = startTime_;
+    for (auto& u : turnList_) u->sprite.anim.setClock(spriteClock_);
     resetFrames();
 
     // A field the search already holds from the battle before, that nobody else holds, is
@@ -219,6 +226,7 @@ UnitPtr BattleState::makeStack(const UnitRecord& r, HexCell cell, bool ally) {
     UnitPtr u = ItemUnit::create(r.nick, services_.art, services_.log);
     if (!u) return nullptr;
     u->setParent(this);
+    u->sprite.anim.setClock(spriteClock_);
     standOn(*u, cell);
     u->id = r.id;
     const std::optional<UnitType> type = unitTypeFromName(r.type);
@@ -400,9 +408,7 @@ void BattleState::closeTutorial() {
 void BattleState::step() {
     const int64_t now = services_.clock.now();
     // Sprites run on the clock whatever the loop does; a paused one doesn't advance.
-    const int64_t ms = now - spriteTime_;
-    for (const UnitPtr& u : turnList_) u->animate(ms);
-    spriteTime_ = now;
+    *spriteClock_ = now;
     if (battleOver_) return;
     // A fireball's blow is a one-shot delay on the clock: it lands whatever the loop does.
     stepFireballs(now);
@@ -575,7 +581,7 @@ int BattleState::quietFrames(int frameMs, int most) const {
     };
     if (pendingEnd_) frames = std::min(frames, within(maxTurn_ - timeTurn_, now - oldTime_));
     // The sprites share one clock: the soonest end bounds them all, with one division.
-    const int64_t behind = now - spriteTime_;
+    const int64_t behind = now - *spriteClock_;
     int64_t soonest = INT64_MAX;
     for (const UnitPtr& u : turnList_) {
         if (frames <= 0 || (soonest != INT64_MAX && soonest - behind <= frameMs)) return 0;
@@ -668,12 +674,9 @@ int BattleState::quietFrames(int frameMs, int most) const {
 
 void BattleState::passQuiet(int frames) {
     const int64_t now = services_.clock.now();
-    const int64_t ms = now - spriteTime_;
-    for (const UnitPtr& u : turnList_) {
-        u->animate(ms);
+    *spriteClock_ = now;
+    for (const UnitPtr& u : turnList_)
         if (u->throwFrames > 0) u->throwFrames = std::max(0, u->throwFrames - frames);
-    }
-    spriteTime_ = now;
     if (path_ && path_->status == PathResult::STATUS_OK && current_) {
         moving_ = true;
         if (current_->type != UnitType::Teleport) {

@@ -346,7 +346,8 @@ class BattleState : public UnitScene {
     int roundCast_ = 0;
     int64_t startTime_ = 0;
     int64_t oldTime_ = 0;
-    int64_t spriteTime_ = 0;
+    // The stacks' sprites play on this clock: the frame loop moves it, not each sprite.
+    std::shared_ptr<int64_t> spriteClock_ = std::make_shared<int64_t>(0);
     int64_t timeGame_ = 0;
     int64_t timeTurnUnit_ = TIME_TURN_UNIT;
     // The opponent's device says when its stacks' minutes run out ("e"): this device's timer

@@ -212,6 +212,7 @@ bool AnimPlayer::select(size_t index) {
     playing_ = false;
     ended_ = false;
     elapsed_ = 0;
+    if (clock_) mark_ = *clock_;
     return true;
 }
 
@@ -242,6 +243,7 @@ bool AnimPlayer::showStill(Anim kind) {
 }
 
 void AnimPlayer::play() {
+    settle();
     if (!current_ || ended_ || current_->count <= 0) return;
     playing_ = true;
 }
@@ -253,9 +255,13 @@ const std::string& AnimPlayer::sequence() const {
 
 int AnimPlayer::frameInSequence() const {
     if (!current_ || current_->count <= 0) return 0;
-    if (ended_) return current_->count;
+    // Where the clock has played it to by now.
+    int64_t elapsed = elapsed_;
+    bool playing = playing_, ended = ended_;
+    if (clock_) run(*current_, *clock_ - mark_, elapsed, playing, ended);
+    if (ended) return current_->count;
     const int64_t perFrame = current_->time > 0 ? current_->time / current_->count : ANIM_FRAME_MS;
-    const int64_t step = perFrame > 0 ? elapsed_ / perFrame : 0;
+    const int64_t step = perFrame > 0 ? elapsed / perFrame : 0;
     return static_cast<int>(step % current_->count) + 1;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -126,8 +127,13 @@ class ItemAnima {
     std::vector<AnimSet*> list_;
 };
 
+// The battle's clock for its stacks' sprites, in ms: the battle moves it on once a frame and
+// every sprite on it plays on by itself, without a call per stack.
+using SpriteClock = std::shared_ptr<const int64_t>;
+
 // Plays sequences of one set on the battle clock, the way the engine's sprite does, so the rules
-// can tell when a once-only animation has ended without any display.
+// can tell when a once-only animation has ended without any display. Off a sprite clock it plays
+// on by advance(); on one, by the clock.
 class AnimPlayer {
   public:
     AnimPlayer() = default;
@@ -144,10 +150,22 @@ class AnimPlayer {
     bool showStill(Anim kind);
     // Starts or resumes; an ended once-only sequence stays ended on its last frame.
     void play();
-    void pause() { playing_ = false; }
+    void pause() {
+        settle();
+        playing_ = false;
+    }
     // False while paused, after a once-only sequence ended, and with nothing selected.
-    bool isPlaying() const { return playing_; }
-    void advance(int64_t ms);  // on every frame for every stack: inline below
+    bool isPlaying() const { return playing_ && !(clock_ && endsBy(*clock_)); }
+    void advance(int64_t ms) {
+        settle();
+        run(ms);
+    }
+    // Plays on this clock from its time now (null: by advance() again), as far as it had played.
+    void setClock(SpriteClock clock) {
+        settle();
+        clock_ = std::move(clock);
+        if (clock_) mark_ = *clock_;
+    }
 
     const AnimSequence* current() const { return current_; }
     const std::string& sequence() const;
@@ -155,40 +173,59 @@ class AnimPlayer {
     Anim kind() const { return current_ ? track_->kinds[size_t(currentIndex_)] : Anim::None; }
     int frameInSequence() const;  // 1..count, 0 with nothing selected
     int frame() const;            // 1-based frame of the sheet shown, 0 with nothing selected
-    bool ended() const { return ended_; }
+    bool ended() const { return ended_ || (playing_ && clock_ && endsBy(*clock_)); }
     // ms of play left before a once-only sequence ends; -1 for one that repeats for ever.
     int64_t untilEnd() const {
-        return current_ && current_->loopCount > 0 ? int64_t(current_->time) * current_->loopCount - elapsed_ : -1;
+        if (!current_ || current_->loopCount <= 0) return -1;
+        const int64_t total = int64_t(current_->time) * current_->loopCount;
+        const int64_t played = playing_ && clock_ ? elapsed_ + (*clock_ - mark_) : elapsed_;
+        return total - std::min(total, played);
     }
 
   private:
     bool select(size_t index);
+    // Plays ms on from elapsed (nothing while stopped).
+    static void run(const AnimSequence& seq, int64_t ms, int64_t& elapsed, bool& playing, bool& ended);
+    void run(int64_t ms) {
+        if (playing_) run(*current_, ms, elapsed_, playing_, ended_);
+    }
+    // Takes what the clock played since mark_ into elapsed_, as advance() would have.
+    void settle() {
+        if (!clock_) return;
+        run(*clock_ - mark_);
+        mark_ = *clock_;
+    }
+    // A once-only sequence playing since mark_ has reached its end by the clock's time now.
+    bool endsBy(int64_t now) const {
+        return current_->loopCount > 0 && now > mark_ &&
+               elapsed_ + (now - mark_) >= int64_t(current_->time) * current_->loopCount;
+    }
     std::shared_ptr<const AnimTrack> track_;
     const AnimSequence* current_ = nullptr;  // in track_, null with nothing selected
     int currentIndex_ = -1;
     bool playing_ = false;
     bool ended_ = false;
-    int64_t elapsed_ = 0;
+    int64_t elapsed_ = 0;  // played as of mark_ on the clock (off a clock: as of now)
+    SpriteClock clock_;
+    int64_t mark_ = 0;
 };
 
-inline void AnimPlayer::advance(int64_t ms) {
-    if (!playing_ || ms <= 0) return;
-    elapsed_ += ms;
-    const AnimSequence& seq = *current_;
+inline void AnimPlayer::run(const AnimSequence& seq, int64_t ms, int64_t& elapsed, bool& playing, bool& ended) {
+    if (!playing || ms <= 0) return;
+    elapsed += ms;
     if (seq.loopCount > 0) {
         const int64_t total = static_cast<int64_t>(seq.time) * seq.loopCount;
-        if (elapsed_ >= total) {
+        if (elapsed >= total) {
             // Stops on its last frame and from then on reports that it is not playing.
-            elapsed_ = total;
-            ended_ = true;
-            playing_ = false;
+            elapsed = total;
+            ended = true;
+            playing = false;
         }
-    } else if (seq.time > 0 && elapsed_ >= seq.time) {
-        // Keeps the counter small over a long battle; most frames don't wrap, and a division
-        // on every stack every frame is the headless battle's biggest cost. Most wraps are by
-        // less than one more round: a subtraction.
-        elapsed_ -= seq.time;
-        if (elapsed_ >= seq.time) elapsed_ %= seq.time;
+    } else if (seq.time > 0 && elapsed >= seq.time) {
+        // Keeps the counter small over a long battle. Most wraps are by less than one more
+        // round: a subtraction.
+        elapsed -= seq.time;
+        if (elapsed >= seq.time) elapsed %= seq.time;
     }
 }
 

@@ -231,7 +231,8 @@ class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
     void setCount(int value);
     // Text as the network carries it; text that is not a whole number is logged and ignored.
     void setCount(const std::string& value);
-    // Runs the sprite's clock; the frame loop calls it with the frame's ms before update().
+    // Plays the sprite on by ms. A battle's stacks play on its sprite clock instead (the battle
+    // puts them on it when it makes them), so its frame loop walks no stack to move sprites.
     void animate(int64_t ms) { sprite.anim.advance(ms); }
     // The per-frame step: the thrown weapon's countdown and the end of one-shot animations.
     void update();

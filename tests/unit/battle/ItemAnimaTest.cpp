@@ -251,6 +251,80 @@ TEST(AnimPlayer, MissingSequenceChangesNothing) {
     EXPECT_EQ(p.sequence(), "STAY");
 }
 
+// A player on a sprite clock shows, after every step of a script, what a player moved on by
+// advance() shows: ends, wraps, pauses and changes of sequence fall on the same ms either way.
+TEST(AnimPlayer, OnASpriteClockItPlaysAsAdvanceWould) {
+    enum class Op { Tick, Select, Still, Play, Pause, Off, On };
+    struct Step {
+        Op op;
+        int64_t ms = 0;
+        const char* name = "";
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const std::vector<AnimSequence> sequences = {
+        {"STAY", 1, 4, 120, 0}, {"ATTACK", 5, 4, 120, 1}, {"TWICE", 9, 3, 90, 2}, {"FLASH", 12, 1, 0, 1},
+        {"STILL", 13, 1, 0, 0}};
+    const std::vector<Case> cases = {
+        {"a loop wraps by one round and by many",
+         {{Op::Select, 0, "STAY"}, {Op::Play}, {Op::Tick, 119}, {Op::Tick, 1}, {Op::Tick, 1000}, {Op::Tick, 0}}},
+        {"a once-only sequence ends on its last ms and stays ended",
+         {{Op::Select, 0, "ATTACK"}, {Op::Play}, {Op::Tick, 119}, {Op::Tick, 1}, {Op::Play}, {Op::Tick, 500}}},
+        {"two passes end after both",
+         {{Op::Select, 0, "TWICE"}, {Op::Play}, {Op::Tick, 90}, {Op::Tick, 89}, {Op::Tick, 1}}},
+        {"a sequence of no time ends on the first frame that takes time, not before",
+         {{Op::Select, 0, "FLASH"}, {Op::Play}, {Op::Tick, 0}, {Op::Tick, 1}}},
+        {"a loop of no time never wraps", {{Op::Select, 0, "STILL"}, {Op::Play}, {Op::Tick, 40}, {Op::Tick, 40}}},
+        {"a pause holds the frame and a resume plays on from it",
+         {{Op::Select, 0, "ATTACK"}, {Op::Play}, {Op::Tick, 60}, {Op::Pause}, {Op::Tick, 1000}, {Op::Play},
+          {Op::Tick, 59}, {Op::Tick, 1}}},
+        {"selected but not started it stands still",
+         {{Op::Select, 0, "STAY"}, {Op::Tick, 70}, {Op::Play}, {Op::Tick, 40}}},
+        {"a sequence chosen while another plays starts from its first frame",
+         {{Op::Select, 0, "STAY"}, {Op::Play}, {Op::Tick, 50}, {Op::Select, 0, "ATTACK"}, {Op::Tick, 50},
+          {Op::Play}, {Op::Tick, 119}, {Op::Still, 0, "STAY"}, {Op::Tick, 30}}},
+        {"off the clock it is moved by advance, and back on it plays from the clock's time then",
+         {{Op::Select, 0, "ATTACK"}, {Op::Play}, {Op::Tick, 30}, {Op::Off}, {Op::Tick, 30}, {Op::On},
+          {Op::Tick, 59}, {Op::Tick, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimPlayer byHand(sequences), onClock(sequences);
+        auto clock = std::make_shared<int64_t>(5000);
+        onClock.setClock(clock);
+        bool attached = true;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& s = c.steps[i];
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            for (AnimPlayer* p : {&byHand, &onClock}) {
+                switch (s.op) {
+                    case Op::Tick:
+                        if (p == &byHand || !attached) p->advance(s.ms);
+                        break;
+                    case Op::Select: ASSERT_TRUE(p->setSequence(s.name)); break;
+                    case Op::Still: ASSERT_TRUE(p->showStill(s.name)); break;
+                    case Op::Play: p->play(); break;
+                    case Op::Pause: p->pause(); break;
+                    case Op::Off:
+                        if (p == &onClock) p->setClock(nullptr), attached = false;
+                        break;
+                    case Op::On:
+                        if (p == &onClock) p->setClock(clock), attached = true;
+                        break;
+                }
+            }
+            // The clock runs whether the player is on it or not; off it, that time is not played.
+            if (s.op == Op::Tick) *clock += s.ms;
+            EXPECT_EQ(onClock.isPlaying(), byHand.isPlaying());
+            EXPECT_EQ(onClock.ended(), byHand.ended());
+            EXPECT_EQ(onClock.frame(), byHand.frame());
+            EXPECT_EQ(onClock.untilEnd(), byHand.untilEnd());
+        }
+    }
+}
+
 // Over the sheets the art tool draws into the build's resource folder, when they are there.
 TEST(ItemAnima, RealSheetsHoldWhatTheBattlePlays) {
     const std::string res = CROWNHEX_RES_DIR;
