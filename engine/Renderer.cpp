@@ -151,6 +151,7 @@ struct Collector {
     PictureGate* gate = nullptr;
     bool axisWithoutVerts = false;
     bool copiesFromPixels = false;  // the software renderer at the content's scale (see prepareScaled)
+    bool wholeAsCopies = false;     // big pictures drawn whole at their size too (under a cover)
     SDL_Rect clip{0, 0, 0, 0};
     bool clipped = false;
 
@@ -274,14 +275,19 @@ struct Collector {
     }
 
     // Whether the picture lands on screen at another size than its rectangle's, or mirrored,
-    // as quad and finish work it out: drawn through a scaled copy.
-    bool throughCopy(const Affine& m, double x0, double y0, double w, double h, int sw, int sh) const {
+    // as quad and finish work it out (or is a big one drawn whole, when those are copied too):
+    // drawn through a copy made from its pixels (see prepareScaled).
+    bool throughCopy(const Affine& m, const Texture& t, double x0, double y0, double w, double h, int sx, int sy,
+                     int sw, int sh) const {
         if (!copiesFromPixels || m.b != 0 || m.c != 0 || sw <= 0 || sh <= 0) return false;
         const float ax = float(m.a * x0 + m.tx), bx = float(m.a * (x0 + w) + m.tx);
         const float ay = float(m.d * y0 + m.ty), by = float(m.d * (y0 + h) + m.ty);
         const int dw = snap(std::max(ax, bx)) - snap(std::min(ax, bx));
         const int dh = snap(std::max(ay, by)) - snap(std::min(ay, by));
-        return dw > 0 && dh > 0 && (dw != sw || dh != sh || ax > bx || ay > by);
+        if (dw <= 0 || dh <= 0) return false;
+        if (dw != sw || dh != sh || ax > bx || ay > by) return true;
+        return wholeAsCopies && sx == 0 && sy == 0 && sw == t.width() && sh == t.height() &&
+               long(sw) * sh >= PictureGate::kSmallPixels;
     }
 
     void texture(const Affine& m, std::shared_ptr<Texture> t, double x0, double y0, double w, double h,
@@ -289,7 +295,7 @@ struct Collector {
         if (!t) return;
         const float tw = float(t->width()), th = float(t->height());
         if (tw <= 0 || th <= 0) return;
-        if (gate && !gate->take(*t, throughCopy(m, x0, y0, w, h, sw, sh))) return;
+        if (gate && !gate->take(*t, throughCopy(m, *t, x0, y0, w, h, sx, sy, sw, sh))) return;
         // Opaque pictures need no blending: the same pixels, without reading what is under them.
         const SDL_BlendMode blend = additive                      ? SDL_BLENDMODE_ADD
                                     : (c.a == 255 && t->opaque()) ? SDL_BLENDMODE_NONE
@@ -526,7 +532,8 @@ void Renderer::collect(Group& root, PictureGate* gate) {
     ops_.clear();
     pools_->verts.clear();
     pools_->idx.clear();
-    Collector c{fonts_, ops_, *pools_, gate, software_, software_ && scaleX_ == 1 && scaleY_ == 1};
+    const bool copies = software_ && scaleX_ == 1 && scaleY_ == 1;
+    Collector c{fonts_, ops_, *pools_, gate, software_, copies, copies && coverLast_};
     c.node(root, Affine{}, 1.0);
 }
 
@@ -541,7 +548,7 @@ void Renderer::setClip(const SDL_Rect* clip) {
 
 // Scaled and mirrored pictures of the frame, made once at their size on screen: drawing them
 // is then a plain copy, which clips pixel for pixel.
-void Renderer::prepareScaled() {
+void Renderer::prepareScaled(bool beside) {
     int made = 0, postponed = 0;
     // A picture whose copy stood for it and that is now drawn another way is decoded again off
     // this thread; till then a frame of the window loop leaves it for later, as a new picture.
@@ -560,8 +567,13 @@ void Renderer::prepareScaled() {
         op.scaledReadable = false;
         op.scaledUsed = nullptr;
         if (!op.tex) continue;
+        // Beside the window loop's frames a big picture drawn whole at its size is copied from
+        // its pixels too, instead of uploaded; one whose copy stands for it is drawn through that.
+        const bool asItIs = op.dst.w == op.src.w && op.dst.h == op.src.h && !op.flip;
+        const bool whole = op.src.x == 0 && op.src.y == 0 && op.src.w == op.tex->width() &&
+                           op.src.h == op.tex->height() && long(op.src.w) * op.src.h >= PictureGate::kSmallPixels;
         if (!op.axis || op.dst.w <= 0 || op.dst.h <= 0 || op.src.w <= 0 || op.src.h <= 0 ||
-            (op.dst.w == op.src.w && op.dst.h == op.src.h && !op.flip)) {
+            (asItIs && !(whole && (op.tex->standsAsCopy() || (beside && !waiting && !op.tex->heldBy(r_)))))) {
             if (notBack(op)) ++postponed;
             continue;
         }
@@ -626,7 +638,7 @@ void Renderer::prepareScaled() {
             // A picture whose pixels are in memory is copied from them, a big one beside the
             // frames; any other through its texture.
             bool pending = false;
-            if (SDL_Texture* t = copyFromPixels(key, op.tex, block.get(), waiting, pending)) {
+            if (SDL_Texture* t = copyFromPixels(key, op.tex, block.get(), waiting || !beside, pending)) {
                 Scaled s{t, op.tex, frames_, bytes, true, frames_};
                 scaledBytes_ += s.bytes;
                 it = scaled_.emplace(key, std::move(s)).first;
@@ -636,6 +648,7 @@ void Renderer::prepareScaled() {
                 continue;
             }
         }
+        if (it == scaled_.end() && asItIs) continue;  // drawn through its own texture after all
         if (it == scaled_.end()) {
             SDL_Texture* src = op.tex->textureFor(r_, life_);
             if (!src) continue;
@@ -1155,7 +1168,9 @@ void Renderer::drawKept() {
         screenHoldsFrame_ = keptOnScreen_;
     }
     const int cover = frame_ ? takeCover() : -1;
-    prepareScaled();  // may leave operations for a later frame
+    coverLast_ = cover >= 0;
+    // Under the scene change's cover, or while it fades, big copies are made beside the frames.
+    prepareScaled(coverLast_);  // may leave operations for a later frame
     const size_t n = ops_.size();
     opaqueOps_.clear();
     for (size_t i = 0; i < n; ++i)
@@ -1426,6 +1441,7 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
     if (keptScreen()) {
         drawKept();
     } else {
+        coverLast_ = false;
         if (software_ && scaleX_ == 1 && scaleY_ == 1) prepareScaled();
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);

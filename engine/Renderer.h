@@ -93,7 +93,7 @@ class Renderer {
         int64_t made = 0;
     };
     void collect(Group& root, PictureGate* gate);
-    void prepareScaled();
+    void prepareScaled(bool beside = false);
     SDL_Texture* copyFromPixels(const ScaledKey& key, const std::shared_ptr<Texture>& source, PixelBlock* block,
                                 bool atOnce, bool& pending);
     void takeCopies(bool wait);
@@ -124,6 +124,7 @@ class Renderer {
     int width_ = 0, height_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
     int64_t frames_ = 0;
+    bool coverLast_ = false;  // the last frame had the scene change's cover over it
 
     std::unique_ptr<FramePools> pools_;
     bool clipKnown_ = false, clipOn_ = false;

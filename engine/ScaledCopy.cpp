@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/PictureMemory.h"
@@ -24,7 +25,10 @@ void scaleNearest(const uint32_t* src, int srcPitch, int sw, int sh, uint32_t* d
                                                              size_t(pos >> 16) * size_t(srcPitch));
         auto* to =
             reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + size_t(flip & 2 ? dh - 1 - y : y) * size_t(dstPitch));
-        for (int x = 0; x < dw; ++x) to[x] = from[columns[size_t(x)]];
+        if (dw == sw && !(flip & 1))
+            std::memcpy(to, from, size_t(dw) * 4);
+        else
+            for (int x = 0; x < dw; ++x) to[x] = from[columns[size_t(x)]];
     }
 }
 

@@ -42,6 +42,17 @@ std::shared_ptr<Image> picture(int w, int h, double drawnW, double drawnH, bool 
     return im;
 }
 
+std::shared_ptr<Rect> wholeScreen(double r, double g, double b, double alpha) {
+    auto rect = std::make_shared<Rect>();
+    rect->x = kW / 2.0;
+    rect->y = kH / 2.0;
+    rect->w = kW;
+    rect->h = kH;
+    rect->setFillColor(r, g, b);
+    rect->alpha = alpha;
+    return rect;
+}
+
 // Draws a tree made by `make` on a screen of its own, at once waiting for every picture or as
 // window loop frames that have used up their time before they draw, until nothing is left for
 // later: the pixels, and what each frame left for later.
@@ -85,27 +96,27 @@ TEST(PictureGate, FramesPastTheirTimeStillGetTheirPictures) {
         int w, h;
         double drawnW, drawnH;
         bool holes = false, mirrored = false;
+        double cover = 0;  // a scene change's black cover over it, of this alpha
     };
     // A big scaled copy is made beside the frames; a see-through one is then blended by hand.
+    // Under a cover, so is a copy of a big picture at its size.
     const Case cases[] = {
         {"a big picture at its size", 640, 480, 640, 480},
         {"a big picture scaled", 400, 300, 800, 600},
         {"a big see-through picture scaled", 400, 300, 790, 590, true},
         {"a big picture shrunk and mirrored", 1000, 700, 700, 500, false, true},
+        {"a big picture at its size under a fading cover", 640, 480, 640, 480, false, false, 0.6},
+        {"a big see-through picture at its size under a fading cover", 640, 480, 640, 480, true, false, 0.3},
+        {"a big picture scaled under a fading cover", 400, 300, 800, 600, false, false, 0.6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto make = [&](Group& root) {
-            auto under = std::make_shared<Rect>();
-            under->x = kW / 2.0;
-            under->y = kH / 2.0;
-            under->w = kW;
-            under->h = kH;
-            under->setFillColor(0.2, 0.5, 0.7);
-            root.insert(under);
+            root.insert(wholeScreen(0.2, 0.5, 0.7, 1));
             auto im = picture(c.w, c.h, c.drawnW, c.drawnH, c.holes);
             if (c.mirrored) im->xScale = -1;
             root.insert(im);
+            if (c.cover > 0) root.insert(wholeScreen(0, 0, 0, c.cover));
         };
         const auto [waited, none] = drawn(fonts, make, false);
         const auto [late, left] = drawn(fonts, make, true);
