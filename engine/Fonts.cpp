@@ -276,6 +276,7 @@ std::shared_ptr<Texture> Fonts::render(const Text& t) {
         lru_.pop_front();
     }
     lru_.push_back(k);
+    measured_.erase(k);
     cache_[k] = Entry{tex, tex->width(), tex->height(), std::prev(lru_.end())};
     return tex;
 }
@@ -286,6 +287,20 @@ std::pair<double, double> Fonts::measure(const Text& t) {
         const int size = std::max(1, int(std::lround(t.fontSize)));
         TTF_Font* font = pick(t.font, size, "A");
         return {0, font ? double(TTF_FontHeight(font)) : t.fontSize};
+    }
+    const bool wrapped = t.wrapWidth > 0 || t.text.find('\n') != std::string::npos;
+    if (!wrapped && outlinePx(t) == 0) {
+        // Drawing a line lays it out exactly so first: the glyphs' rasters can wait.
+        const std::string& k = key(t);
+        if (auto it = cache_.find(k); it != cache_.end()) return {double(it->second.w), double(it->second.h)};
+        if (auto it = measured_.find(k); it != measured_.end()) return {double(it->second.first), double(it->second.second)};
+        const int size = std::max(1, int(std::lround(t.fontSize)));
+        int w = 0, h = 0;
+        if (TTF_Font* font = pick(t.font, size, t.text); font && TTF_SizeUTF8(font, t.text.c_str(), &w, &h) == 0 && w > 0) {
+            if (measured_.size() >= kMaxCachedTexts) measured_.clear();
+            measured_.emplace(k, std::make_pair(w, h));
+            return {double(w), double(h)};
+        }
     }
     auto tex = render(t);
     if (!tex) return {t.fontSize * 0.5 * t.text.size(), t.fontSize};

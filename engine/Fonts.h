@@ -32,6 +32,8 @@ public:
     // The one table of family names: what the game says -> a fontconfig pattern.
     static const std::map<std::string, std::string>& familyTable();
 
+    // A one-line text is measured without drawing its picture (that waits for its first
+    // frame): the size is the picture's.
     std::pair<double, double> measure(const Text& t);
     std::shared_ptr<Texture> render(const Text& t);
     // The text's picture when it is rendered already, else null (nothing is rendered).
@@ -73,6 +75,8 @@ private:
         std::list<std::string>::iterator lru;
     };
     std::unordered_map<std::string, Entry> cache_;
+    // Sizes of texts measured and not rendered yet.
+    std::unordered_map<std::string, std::pair<int, int>> measured_;
     std::list<std::string> lru_;
     std::string keyBuf_;
     std::unordered_map<std::string, bool> warned_;

@@ -271,6 +271,38 @@ TEST(Fonts, MappedFacesDrawWhatTheirFilesDraw) {
     }
 }
 
+// A text measured before its picture is drawn has the picture's size, measured again after it
+// the same: one-line texts are measured without drawing them, the rest by drawing.
+TEST(Fonts, MeasuredBeforeDrawingIsThePicturesSize) {
+    Engine e(quietConfig());
+    struct Case {
+        const char* text;
+        const char* family;
+        double size, wrap, outline;
+    };
+    for (const Case c : {Case{"World Map", "Franklin Gothic Heavy", 37, 0, 0}, Case{"World Map", "Franklin Gothic Heavy", 36.6, 0, 0},
+                         Case{"1", "BankGothic Md BT", 24, 0, 0}, Case{"開始遊戲 x", "Franklin Gothic Heavy", 20, 0, 0},
+                         Case{"Loading: 28%", "no such family", 40, 0, 0},
+                         Case{"Lightning strikes an enemy stack", "Franklin Gothic Heavy", 16, 90, 0},
+                         Case{"two\nlines", "Franklin Gothic Heavy", 16, 0, 0},
+                         Case{"-25 (2)", "Franklin Gothic Heavy", 28, 0, 3}}) {
+        auto t = e.newText(c.text, 0, 0, c.family, c.size);
+        t->wrapWidth = c.wrap;
+        t->outline = c.outline;
+        const double w = t->width(), h = t->height();
+        auto tex = e.fonts.render(*t);
+        ASSERT_TRUE(tex) << c.text;
+        EXPECT_EQ(w, tex->width()) << c.text;
+        EXPECT_EQ(h, tex->height()) << c.text;
+        EXPECT_EQ(t->width(), tex->width()) << c.text;
+        EXPECT_EQ(t->height(), tex->height()) << c.text;
+    }
+    // Text of no width at all has no picture: its measure stays the estimate it always was.
+    auto blank = e.newText("\u200B", 0, 0, "Franklin Gothic Heavy", 20);
+    EXPECT_EQ(e.fonts.render(*blank), nullptr);
+    EXPECT_EQ(blank->width(), 20 * 0.5 * 3);  // half its size a byte
+}
+
 TEST(Engine, ScreenshotHasRequestedSize) {
     Engine e(quietConfig());
     auto r = e.newRect(160, 120, 100, 50, e.stage.get());
