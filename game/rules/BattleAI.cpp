@@ -23,6 +23,67 @@ size_t cellsOf(double speed) {
     return speed > 0 ? static_cast<size_t>(speed) : 0;
 }
 
+// An enemy the computer may go for, and the fewest cells a path to it can have.
+struct Candidate {
+    const ItemUnit* unit;
+    size_t order;  // place among the enemies looked at
+    int steps;     // no path is shorter than steps + 1 cells
+};
+
+// The enemies looked at, in list order: a handful, kept without allocating.
+class Candidates {
+  public:
+    void add(const Candidate& c) {
+        if (count_ < few_.size()) {
+            few_[count_] = c;
+        } else {
+            if (many_.empty()) many_.assign(few_.begin(), few_.end());
+            many_.push_back(c);
+        }
+        ++count_;
+    }
+    size_t size() const { return count_; }
+    Candidate* list() { return many_.empty() ? few_.data() : many_.data(); }
+
+  private:
+    std::array<Candidate, 64> few_;
+    std::vector<Candidate> many_;
+    size_t count_ = 0;
+};
+
+// The enemy with the shortest path, the earlier in the list on a tie, and that path; null when
+// none is reached. The enemies are searched nearest first (sorting them in place), so the search
+// stops once none left can be nearer.
+template <class Search>
+const ItemUnit* nearestReached(Candidates& enemies, std::optional<PathResult>& plan, Search&& search) {
+    Candidate* list = enemies.list();
+    const size_t count = enemies.size();
+    for (size_t i = 1; i < count; ++i) {
+        const Candidate c = list[i];
+        size_t j = i;
+        for (; j > 0 && c.steps < list[j - 1].steps; --j) list[j] = list[j - 1];
+        list[j] = c;
+    }
+    const ItemUnit* target = nullptr;
+    size_t best = LONGEST_PATH;
+    size_t bestOrder = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Candidate& c = list[i];
+        const size_t least = size_t(c.steps) + 1;
+        if (least > best || (least == best && c.order > bestOrder)) break;  // sorted: none after beats it
+        PathResult p = search(c);
+        if (!p.found()) continue;
+        const size_t n = p.path.size();
+        const bool better = n < best || (target && n == best && c.order < bestOrder);
+        if (!better) continue;
+        best = n;
+        bestOrder = c.order;
+        plan = std::move(p);
+        target = c.unit;
+    }
+    return target;
+}
+
 }  // namespace
 
 // The decision under way: the view, and the copies its searches and draws change.
@@ -253,85 +314,66 @@ bool BattleAI::chooseTarget(Turn& t, PathResult& path, HexCell& aim) {
     const ItemUnit* target = nullptr;
     const ItemUnit* looked = nullptr;
     std::optional<PathResult> plan;
+    Candidates enemies;
     if (passesOver(t.self.type)) {
-        // A flier's or teleporter's preparation of the grid depends on what the last one left.
+        // A flier's or teleporter's preparation of the grid depends on what the last one left:
+        // the grid each enemy is searched on is kept, and the enemies searched in an order that
+        // makes most searches needless.
         const bool teleporter = t.self.type == UnitType::Teleport;
-        size_t best = LONGEST_PATH;
         for (const UnitPtr& e : v.turnList()) {
             if (e->dead || !BattleState::hostile(*e, t.self) || e->count <= 0) continue;
             looked = e.get();
+            const HexCell cell = BattleState::cellOf(*e);
             v.prepareGrid(t.grid);
             t.grid.set(t.from, CELL_EMPTY);
-            t.grid.set(BattleState::cellOf(*e), CELL_EMPTY);
-            // No path is shorter than the steps between the cells: one that can't beat the best
-            // needs no search.
-            if (!teleporter && size_t(hexDistance(t.from, BattleState::cellOf(*e))) + 1 >= best) continue;
-            PathResult p = search(t, BattleState::cellOf(*e));
-            if (!p.found() || p.path.size() >= best) continue;
-            plan = std::move(p);
-            target = e.get();
-            if (teleporter) {
-                if (e->arrow > 0) break;
-            } else {
-                best = plan->path.size();
+            t.grid.set(cell, CELL_EMPTY);
+            if (teleporter && e->arrow > 0) {
+                // The first one with shots it can reach is its target, whatever came before.
+                PathResult p = search(t, cell);
+                if (!p.found() || p.path.size() >= LONGEST_PATH) continue;
+                plan = std::move(p);
+                target = e.get();
+                break;
             }
+            if (grids_.size() <= enemies.size()) grids_.emplace_back();
+            grids_[enemies.size()] = t.grid;
+            enemies.add(Candidate{e.get(), enemies.size(), hexDistance(t.from, cell)});
+        }
+        if (teleporter) {
+            // Without one with shots: the last it can reach.
+            for (size_t i = enemies.size(); !target && i-- > 0;) {
+                const ItemUnit& e = *enemies.list()[i].unit;
+                PathResult p = search_.createPath(grids_[i], t.from, BattleState::cellOf(e));
+                if (!p.found() || p.path.size() >= LONGEST_PATH) continue;
+                plan = std::move(p);
+                target = &e;
+            }
+        } else {
+            target = nearestReached(enemies, plan, [&](const Candidate& c) {
+                return search_.createPath(grids_[c.order], t.from, BattleState::cellOf(*c.unit));
+            });
         }
     } else {
         // A walker's grid is the same prepared grid for every enemy, with its own cell and the
         // enemy's freed: the enemies may be searched nearest first, which makes most searches
         // needless, and the grid left as the enemy last in the list leaves it.
-        struct Candidate {
-            const ItemUnit* unit;
-            size_t order;  // place in the list
-            int steps;     // no path is shorter than steps + 1 cells
-        };
-        std::array<Candidate, 64> few;
-        std::vector<Candidate> many;
-        size_t count = 0;
         for (const UnitPtr& e : v.turnList()) {
             if (e->dead || !BattleState::hostile(*e, t.self) || e->count <= 0) continue;
-            const Candidate c{e.get(), count, hexDistance(t.from, BattleState::cellOf(*e))};
-            if (count < few.size()) {
-                few[count] = c;
-            } else {
-                if (many.empty()) many.assign(few.begin(), few.end());
-                many.push_back(c);
-            }
-            ++count;
+            enemies.add(Candidate{e.get(), enemies.size(), hexDistance(t.from, BattleState::cellOf(*e))});
             looked = e.get();
         }
-        Candidate* list = many.empty() ? few.data() : many.data();
         if (looked) {
             v.prepareGrid(t.grid);
             t.grid.set(t.from, CELL_EMPTY);
         }
-        // Nearest first, in list order among equals: a handful of enemies, sorted in place.
-        for (size_t i = 1; i < count; ++i) {
-            const Candidate c = list[i];
-            size_t j = i;
-            for (; j > 0 && c.steps < list[j - 1].steps; --j) list[j] = list[j - 1];
-            list[j] = c;
-        }
-        size_t best = LONGEST_PATH;
-        size_t bestOrder = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const Candidate& c = list[i];
-            const size_t least = size_t(c.steps) + 1;
-            if (least > best || (least == best && c.order > bestOrder)) break;  // sorted: none after beats it
+        target = nearestReached(enemies, plan, [&](const Candidate& c) {
             const HexCell cell = BattleState::cellOf(*c.unit);
             const int kept = t.grid.get(cell);
             t.grid.set(cell, CELL_EMPTY);
             PathResult p = search(t, cell);
             t.grid.set(cell, kept);
-            if (!p.found()) continue;
-            const size_t n = p.path.size();
-            const bool better = n < best || (target && n == best && c.order < bestOrder);
-            if (!better) continue;
-            best = n;
-            bestOrder = c.order;
-            plan = std::move(p);
-            target = c.unit;
-        }
+            return p;
+        });
         if (looked) t.grid.set(BattleState::cellOf(*looked), CELL_EMPTY);
     }
     t.marked = HexCell::none();
@@ -440,7 +482,7 @@ HexCell standingCell(const ItemUnit& u) {
 
 void playComputerTurn(BattleState& battle) {
     if (!battle.current() || battle.battleOver()) return;
-    BattleAI ai(battle.pathSearch(), battle.computerGrid());
+    BattleAI ai(battle.pathSearch(), battle.computerGrid(), battle.computerGrids());
     if (apply(ai.decide(battle), battle)) apply(BattleOrder::planned(OrderKind::Defend, HexCell::none(), {}), battle);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "game/rules/BattleOrder.h"
 #include "game/rules/BattleState.h"
@@ -12,10 +13,12 @@ namespace ch {
 // the random source, and the order's plan carries what they left behind.
 class BattleAI {
   public:
-    // The search it searches with; only its working sets change. The grid its searches change is
-    // its own, or one kept by the caller so its room is reused turn after turn.
-    explicit BattleAI(HexaPath& search) : search_(search), grid_(ownGrid_) {}
-    BattleAI(HexaPath& search, CostGrid& grid) : search_(search), grid_(grid) {}
+    // The search it searches with; only its working sets change. The grid its searches change
+    // and the grids a flier or teleporter keeps, one for each enemy, are its own or kept by the
+    // caller so their room is reused turn after turn.
+    explicit BattleAI(HexaPath& search) : search_(search), grid_(ownGrid_), grids_(ownGrids_) {}
+    BattleAI(HexaPath& search, CostGrid& grid, std::vector<CostGrid>& grids)
+        : search_(search), grid_(grid), grids_(grids) {}
     BattleAI(const BattleAI&) = delete;
     BattleAI& operator=(const BattleAI&) = delete;
     BattleOrder decide(const BattleView& view);
@@ -42,6 +45,8 @@ class BattleAI {
     HexaPath& search_;
     CostGrid ownGrid_;
     CostGrid& grid_;
+    std::vector<CostGrid> ownGrids_;
+    std::vector<CostGrid>& grids_;  // the grid each enemy is searched on, in list order
 };
 
 // The cell a stack's picture stands on (its cell while it is off the field): where the computer's

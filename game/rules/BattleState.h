@@ -181,8 +181,10 @@ class BattleState : public UnitScene {
     const Random& randomSource() const { return services_.random; }
     // The battle's path search, for the computer to search with (its working sets are scratch).
     HexaPath& pathSearch() { return services_.paths; }
-    // Where the computer copies the cost grid each turn, so the copy keeps its room between turns.
+    // Where the computer copies the cost grid each turn (and a flier or teleporter the grid of
+    // each enemy), so the copies keep their room between turns.
     CostGrid& computerGrid() { return computerGrid_; }
+    std::vector<CostGrid>& computerGrids() { return computerGrids_; }
     bool enemyNextTo(const ItemUnit& unit, bool livingOnly) const;
     bool obstacleAt(HexCell cell) const;
     BattleHero& leftHero() { return leftHero_; }
@@ -315,6 +317,7 @@ class BattleState : public UnitScene {
     BattleServices services_;
     BattleSetup setup_;
     CostGrid computerGrid_;
+    std::vector<CostGrid> computerGrids_;
     // Race 2, the magician: his damage spells and the plague hit a quarter harder.
     bool magicianRace_ = false;
     BattleHooks& hooks_;

@@ -228,6 +228,46 @@ TEST(ComputerFlier, FliesOverTheFieldBesideItsTarget) {
     EXPECT_TRUE(beside) << bat->cellID();
 }
 
+// Whom a flier or a teleporter goes for among several foes. The foes run lion, treant, turtle
+// in the list (fastest first); a flier takes the shortest path, the earlier on a tie; a
+// teleporter the first with shots, else the last it can reach.
+TEST(ComputerTargets, FliersAndTeleportersPickAmongSeveralFoes) {
+    struct Foe {
+        HexCell cell;
+        int arrow = 0;
+    };
+    struct Case {
+        const char* name;
+        const char* mover;  // the computer's stack
+        Foe lion, treant, turtle;
+        HexCell want;
+    };
+    const Case cases[] = {
+        {"teleporter: none with shots, the last", "r1_4", {{8, 3}}, {{8, 5}}, {{8, 7}}, {8, 7}},
+        {"teleporter: the one with shots", "r1_4", {{8, 3}}, {{8, 5}, 6}, {{8, 7}}, {8, 5}},
+        {"teleporter: the first of two with shots", "r1_4", {{8, 3}, 6}, {{8, 5}}, {{8, 7}, 6}, {8, 3}},
+        {"teleporter: a far one last in the list", "r1_4", {{8, 3}}, {{8, 5}}, {{5, 5}}, {5, 5}},
+        {"flier: the nearest, later in the list", "r2_3", {{4, 5}}, {{6, 5}}, {{8, 5}}, {8, 5}},
+        {"flier: of two as near, the earlier", "r2_3", {{4, 5}}, {{8, 3}}, {{8, 7}}, {8, 3}},
+        {"flier: the nearest, first in the list", "r2_3", {{8, 4}}, {{5, 5}}, {{4, 5}}, {8, 4}},
+    };
+    for (const Case& c : cases) {
+        auto foe = [](const char* id, const Foe& f, double speed) {
+            return asType(stackOf(id, 5), f.arrow > 0 ? "archer" : "warrior", f.arrow, speed);
+        };
+        ComputerFixture f({{1, foe("r1_1", c.lion, 5)}, {2, foe("r1_6", c.treant, 4)}, {3, foe("r2_4", c.turtle, 3)}},
+                          {{1, stackOf(c.mover, 5)}});
+        UnitPtr mover = f.find(c.mover[1] == '1' ? "elephant" : "bat", false);
+        ASSERT_TRUE(mover) << c.name;
+        f.put(mover, HexCell{11, 5});
+        f.put(f.find("lion", true), c.lion.cell);
+        f.put(f.find("treant", true), c.treant.cell);
+        f.put(f.find("turtle", true), c.turtle.cell);
+        f.decide(mover);
+        EXPECT_EQ(f.battle->targetCell(), c.want) << c.name;
+    }
+}
+
 // A path search that always leads its walk onto the cell of the mover's friend (once it is set).
 struct OntoAFriend : HexaPath {
     using HexaPath::HexaPath;
