@@ -553,6 +553,9 @@ bool walkFrame(double& x, double& y, FieldPoint t) {
     return std::fabs(mathRound(x) - t.x) < ARRIVE_PIXELS && std::fabs(mathRound(y) - t.y) < ARRIVE_PIXELS;
 }
 
+// Flights a battle keeps worked out.
+constexpr size_t MAX_FLIGHTS = 32;
+
 }  // namespace
 
 int BattleState::quietFrames(int frameMs, int most) const {
@@ -609,20 +612,36 @@ int BattleState::quietFrames(int frameMs, int most) const {
         // Frames of flight before the one it lands on. A flight follows the same points however
         // its frames are passed, so it is flown ahead once and looked up after.
         const FlightPoint at{weapon_.x, weapon_.y, weapon_.rotation};
-        auto known = flight_.end();
-        if (flightTargetX_ == weapon_.targetX && flightTargetY_ == weapon_.targetY)
-            known = std::find(flight_.begin(), flight_.end(), at);
-        if (known == flight_.end()) {
-            flight_.clear();
-            Weapon w = weapon_;
-            flight_.push_back(at);
-            while (flyWeapon(w) && flight_.size() <= size_t(MAP_W * HEX_CELL_WIDTH)) flight_.push_back({w.x, w.y, w.rotation});
-            flightLanding_ = {w.x, w.y, w.rotation};
-            flightTargetX_ = weapon_.targetX;
-            flightTargetY_ = weapon_.targetY;
-            known = flight_.begin();
+        auto toTarget = [&](const Flight& f) { return f.targetX == weapon_.targetX && f.targetY == weapon_.targetY; };
+        const std::vector<FlightPoint>* points = nullptr;
+        auto known = std::vector<FlightPoint>::const_iterator();
+        // Further along the flight looked up last, or at the start of one flown before.
+        if (flightAt_ < flights_.size() && toTarget(flights_[flightAt_])) {
+            points = &flights_[flightAt_].points;
+            known = std::find(points->begin(), points->end(), at);
+            if (known == points->end()) points = nullptr;
         }
-        const int64_t left = int64_t(flight_.end() - known) - 1;  // frames before the landing one
+        for (size_t i = 0; !points && i < flights_.size(); ++i) {
+            if (toTarget(flights_[i]) && flights_[i].points.front() == at) {
+                flightAt_ = i;
+                points = &flights_[i].points;
+                known = points->begin();
+            }
+        }
+        if (!points) {
+            // A battle of many shots from many places forgets the flights it had.
+            if (flights_.size() >= MAX_FLIGHTS) flights_.clear();
+            Flight& f = flights_.emplace_back();
+            f.targetX = weapon_.targetX;
+            f.targetY = weapon_.targetY;
+            Weapon w = weapon_;
+            f.points.push_back(at);
+            while (flyWeapon(w) && f.points.size() <= size_t(MAP_W * HEX_CELL_WIDTH)) f.points.push_back({w.x, w.y, w.rotation});
+            flightAt_ = flights_.size() - 1;
+            points = &f.points;
+            known = points->begin();
+        }
+        const int64_t left = int64_t(points->end() - known) - 1;  // frames before the landing one
         const int64_t flying = std::min(frames, left);
         frames = flying;
         ahead_.weaponFrames = flying;

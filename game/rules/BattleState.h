@@ -443,10 +443,14 @@ class BattleState : public UnitScene {
     };
     mutable Lookahead ahead_;
     // A weapon's flight worked out once from where it was: the points before the frame it lands
-    // on (the first is where it started), and that frame's.
-    mutable std::vector<FlightPoint> flight_;
-    mutable FlightPoint flightLanding_{};
-    mutable double flightTargetX_ = 0, flightTargetY_ = 0;
+    // on (the first is where it started). A shooter that stays put throws at a target that
+    // stays put along the same points again, so a battle keeps the flights it worked out.
+    struct Flight {
+        double targetX = 0, targetY = 0;
+        std::vector<FlightPoint> points;
+    };
+    mutable std::vector<Flight> flights_;
+    mutable size_t flightAt_ = 0;  // the flight looked up last
     // The frames a walk takes from an offset to its cell's centre short of arriving, and where
     // they leave it (from the offset's start).
     struct WalkAhead {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "game/rules/BattleAI.h"
+#include "game/rules/BattleState.h"
 #include "game/rules/GameData.h"
 #include "tools/arena/Arena.h"
 
@@ -67,6 +69,76 @@ TEST_F(ArenaFixture, QuietFramesPassAsTheirStepsWould) {
             EXPECT_EQ(passed, stepped) << c.name << " seed " << seed << "\n"
                                        << passed.digest << "\n" << stepped.digest;
             EXPECT_GT(stepped.frames, 0) << c.name;
+        }
+    }
+}
+
+// What a window draws of a battle between two frames: every stack's place, picture and frame,
+// and the thrown weapon.
+struct Picture {
+    bool weapon = false;
+    double weaponX = 0, weaponY = 0, weaponTurn = 0;
+    std::vector<std::array<double, 7>> stacks;
+    friend bool operator==(const Picture&, const Picture&) = default;
+};
+
+Picture pictureOf(const BattleState& b) {
+    Picture p;
+    p.weapon = b.weapon().visible;
+    if (p.weapon) {
+        p.weaponX = b.weapon().x;
+        p.weaponY = b.weapon().y;
+        p.weaponTurn = b.weapon().rotation;
+    }
+    for (const UnitPtr& u : b.turnList())
+        p.stacks.push_back({u->x, u->y, double(u->sprite.anim.frame()), u->sprite.x, u->sprite.y,
+                            u->sprite.xScale, double(u->count)});
+    return p;
+}
+
+// The pictures between the frames a battle is stepped or passed in, from its first decision on.
+std::vector<Picture> picturesOf(const arena::World& world, uint64_t seed) {
+    struct Watcher : ComputerHooks {
+        BattleState* battle = nullptr;
+        void computerTurn(BattleState& b) override {
+            battle = &b;
+            ComputerHooks::computerTurn(b);
+        }
+    } hooks;
+    std::vector<Picture> out;
+    arena::playWith(world, seed, nullptr, hooks, [&] {
+        if (hooks.battle) out.push_back(pictureOf(*hooks.battle));
+        return false;
+    });
+    return out;
+}
+
+// Where quiet frames were passed at once, the window's frame after them shows what the frame
+// stepped to there shows: sprites' frames, walkers and a weapon in flight included.
+TEST_F(ArenaFixture, QuietFramesShowWhatTheirStepsShow) {
+    const char* cases[] = {
+        arena::DEFAULT_ARMIES,
+        // Throws from one column at targets in other rows: flights that start alike.
+        "r1_2,10; r1_2,10; r1_5,4; r1_2,10; r1_2,10|r2_2,10; r2_2,10; r3_2,10; r2_2,10; r2_2,10",
+        "r3_1,1; r3_2,10|r1_1,20; r1_4,6",
+    };
+    for (const char* armies : cases) {
+        std::string error;
+        auto pair = arena::armiesFrom(*world.data, armies, &error);
+        ASSERT_TRUE(pair) << armies << ": " << error;
+        world.armies = *pair;
+        for (uint64_t seed = 1; seed <= 3; ++seed) {
+            world.everyFrame = true;
+            const std::vector<Picture> stepped = picturesOf(world, seed);
+            world.everyFrame = false;
+            const std::vector<Picture> passed = picturesOf(world, seed);
+            ASSERT_LT(passed.size(), stepped.size()) << armies << " seed " << seed;
+            size_t at = 0;
+            for (size_t i = 0; i < passed.size(); ++i) {
+                while (at < stepped.size() && !(stepped[at] == passed[i])) ++at;
+                ASSERT_LT(at, stepped.size()) << armies << " seed " << seed << ": picture " << i << " of "
+                                              << passed.size() << " was never stepped to";
+            }
         }
     }
 }
