@@ -105,7 +105,10 @@ Engine::Engine(const EngineConfig& cfg)
     }
     if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, fonts);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    decoder_ = std::make_shared<Decoder>(int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
+    // Two decode side by side: the frames take new pictures only as fast as their time for them
+    // allows (the renderer's picture gate), so more threads only heap up decoded pictures waiting
+    // their turn, each as big as it, while a new scene's textures are being made.
+    decoder_ = std::make_shared<Decoder>(int(std::clamp(std::thread::hardware_concurrency(), 1u, 2u)));
 }
 
 Engine::~Engine() {
