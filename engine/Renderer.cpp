@@ -1032,7 +1032,8 @@ void Renderer::drawUnder(size_t to, const SDL_Rect* r) {
 // everything anyway, up to its first change (`whole`); it goes when its last operation does.
 // Returns how many operations it holds (0: none).
 size_t Renderer::keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t still, size_t whole,
-                          bool onScreen) {
+                          bool onScreen, bool allOnScreen) {
+    layerOnScreen_ = false;
     if (!baseValid_) releaseBase();
     const SDL_Rect screen{0, 0, width_, height_};
     // Drawing the next operations over the whole screen, as far as a frame's share allows (and
@@ -1117,8 +1118,23 @@ size_t Renderer::keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t 
     const size_t from = firstShown(still, screen);
     const size_t to = reach(from);
     if (to < kMinBaseOps || to <= from || !target()) return 0;
-    drawUnder(to, nullptr);
-    SDL_SetRenderTarget(r_, nullptr);
+    if (allOnScreen && !SDL_MUSTLOCK(screen_) && SDL_SetRenderTarget(r_, nullptr) == 0) {
+        // A frame drawn whole on the screen draws its new layer there first, where see-through
+        // pictures blend the quicker, and the layer takes it as it lies.
+        clipKnown_ = false;
+        blendOnScreen_ = blendsLikeTheRenderer(*screen_->format);
+        drawUnder(to, nullptr);
+        blendOnScreen_ = false;
+        SDL_RenderFlush(r_);
+        if (SDL_UpdateTexture(base_, nullptr, screen_->pixels, screen_->pitch) != 0) {
+            releaseBase();
+            return 0;
+        }
+        layerOnScreen_ = true;
+    } else {
+        drawUnder(to, nullptr);
+        SDL_SetRenderTarget(r_, nullptr);
+    }
     clipKnown_ = false;
     baseValid_ = true;
     return to;
@@ -1302,9 +1318,11 @@ void Renderer::drawKept() {
         for (size_t v : stillFrom_) still = std::min(still, v);
     }
     if (!baseKept) baseValid_ = false;
-    // The frame is drawn on the screen while the screen holds it and no black hides it all.
-    const bool onScreen = direct && cover < 255 && (keptOnScreen_ || full);
-    const size_t under = keepBase(baseEnd, mend, still, full ? firstChange : 0, onScreen);
+    // The frame is drawn on the screen while the screen holds it and no black hides it all, and
+    // when it is drawn whole: the screen blends see-through pictures the quicker, and under the
+    // black the frame goes to the kept texture from there.
+    const bool onScreen = direct && (full || (cover < 255 && keptOnScreen_));
+    const size_t under = keepBase(baseEnd, mend, still, full ? firstChange : 0, onScreen, onScreen && full);
     baseEnd_ = under;
     if (!onScreen && keptOnScreen_ && !full) keepFrameOffScreen();
     keptOnScreen_ = false;
@@ -1319,8 +1337,8 @@ void Renderer::drawKept() {
             // before anything is drawn over it (the rectangles do not overlap): a plain copy,
             // which leaves them in the caches for what is drawn over them, where the renderer's
             // own copy writes past the caches.
-            bool layerRead = false;
-            if (onScreen && under > 0 && !SDL_MUSTLOCK(screen_) && SDL_SetRenderTarget(r_, base_) == 0) {
+            bool layerRead = layerOnScreen_;
+            if (!layerRead && onScreen && under > 0 && !SDL_MUSTLOCK(screen_) && SDL_SetRenderTarget(r_, base_) == 0) {
                 layerRead = true;
                 for (const SDL_Rect& r : rects) {
                     if (firstShown(n, r) >= under) continue;
@@ -1353,6 +1371,11 @@ void Renderer::drawKept() {
     // go to it; under a cover the whole frame goes, darkened, or the screen is plain black.
     setClip(nullptr);
     if (cover >= 255) {
+        if (onScreen) {
+            keptScreen_ = screen_;
+            keptOnScreen_ = frameValid_;
+            keepFrameOffScreen();
+        }
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
         SDL_RenderFillRect(r_, &screen);

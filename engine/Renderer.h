@@ -104,7 +104,8 @@ class Renderer {
     int takeCover();
     bool mergeRects(std::vector<SDL_Rect>& rects) const;
     void drawUnder(size_t to, const SDL_Rect* r);
-    size_t keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t still, size_t whole, bool onScreen);
+    size_t keepBase(size_t end, const std::vector<SDL_Rect>& mend, size_t still, size_t whole, bool onScreen,
+                    bool allOnScreen);
     void releaseBase();
     void keepFrameOffScreen();
     bool opaqueOp(const DrawOp& op) const;
@@ -148,6 +149,7 @@ class Renderer {
     SDL_Texture* base_ = nullptr;
     bool baseValid_ = false;
     size_t baseEnd_ = 0;                // how many operations of the last frame it holds
+    bool layerOnScreen_ = false;        // this frame's new layer was drawn on the screen, which holds it
     std::vector<size_t> stillFrom_;     // the first changed operation of the last few frames
     std::vector<SDL_Rect> damage_, baseDamage_;
     std::vector<size_t> opaqueOps_;  // this frame's operations that hide what lies under them
