@@ -648,44 +648,61 @@ int BattleState::quietFrames(int frameMs, int most) const {
         ahead_.weapon = *(known + flying);
     }
     if (onPath && current_->type != UnitType::Teleport) {
-        // The frames of the walk before the one it arrives on its next cell in.
+        // The walk on, cell by cell. The frame it arrives on a cell in is quiet too, unless a
+        // crystal lies there; after arriving on its last cell the next frame ends the walk.
         const ItemUnit& u = *current_;
-        const FieldPoint t = HexaGrid::getCellCenter(path_->path[1]);
+        const std::vector<HexCell>& cells = path_->path;
         // A walk from the same offset to its cell's centre takes the same steps (positions are
         // whole pixels, as walks keep them): each offset is walked ahead once a battle.
-        const double dx = t.x - u.x, dy = t.y - u.y;
-        const bool whole = u.x == std::floor(u.x) && u.y == std::floor(u.y);
-        auto known = walks_.end();
-        if (whole) {
-            known = std::find_if(walks_.begin(), walks_.end(),
-                                 [&](const WalkAhead& w) { return w.dx == dx && w.dy == dy; });
+        auto aheadOf = [&](double x, double y, FieldPoint t) -> const WalkAhead* {
+            if (x != std::floor(x) || y != std::floor(y)) return nullptr;
+            const double dx = t.x - x, dy = t.y - y;
+            auto known = std::find_if(walks_.begin(), walks_.end(),
+                                      [&](const WalkAhead& w) { return w.dx == dx && w.dy == dy; });
             if (known == walks_.end()) {
                 WalkAhead w{dx, dy, 0, 0, 0};
-                double x = u.x, y = u.y;
-                while (!walkFrame(x, y, t) && w.steps < MAP_W * HEX_CELL_WIDTH) {
+                double wx = x, wy = y;
+                while (!walkFrame(wx, wy, t) && w.steps < MAP_W * HEX_CELL_WIDTH) {
                     ++w.steps;
-                    w.ex = x - u.x;
-                    w.ey = y - u.y;
+                    w.ex = wx - x;
+                    w.ey = wy - y;
                 }
                 known = walks_.insert(walks_.end(), w);
             }
-        }
-        if (known != walks_.end() && known->steps <= frames) {
-            frames = known->steps;
-            ahead_.x = u.x + known->ex;
-            ahead_.y = u.y + known->ey;
-        } else {
-            // Cut short by the rest, or off whole pixels: step by step, short of arriving.
-            double x = u.x, y = u.y;
-            int64_t steps = 0;
-            for (double nx = x, ny = y; steps < frames && !walkFrame(nx, ny, t); ++steps) {
-                x = nx;
-                y = ny;
+            return &*known;
+        };
+        double x = u.x, y = u.y;
+        int64_t used = 0;
+        size_t next = 1;
+        while (true) {
+            const FieldPoint t = HexaGrid::getCellCenter(cells[next]);
+            const WalkAhead* w = aheadOf(x, y, t);
+            const int64_t left = frames - used;
+            if (w && w->steps < left && !crystalAt(cells[next])) {
+                used += w->steps + 1;
+                x = t.x;
+                y = t.y;
+                if (++next == cells.size()) break;
+            } else if (w && w->steps <= left) {
+                used += w->steps;
+                x += w->ex;
+                y += w->ey;
+                break;
+            } else {
+                // Cut short by the rest, or off whole pixels: step by step, short of arriving.
+                int64_t steps = 0;
+                for (double nx = x, ny = y; steps < left && !walkFrame(nx, ny, t); ++steps) {
+                    x = nx;
+                    y = ny;
+                }
+                used += steps;
+                break;
             }
-            frames = std::min(frames, steps);
-            ahead_.x = x;
-            ahead_.y = y;
         }
+        frames = used;
+        ahead_.x = x;
+        ahead_.y = y;
+        ahead_.arrivals = int(next - 1);
         ahead_.walkFrames = frames;
     }
     return int(std::max<int64_t>(0, frames));
@@ -699,12 +716,25 @@ void BattleState::passQuiet(int frames) {
     if (path_ && path_->status == PathResult::STATUS_OK && current_) {
         moving_ = true;
         if (current_->type != UnitType::Teleport) {
+            ItemUnit& u = *current_;
             if (ahead_.walkFrames == frames) {
-                current_->x = ahead_.x;
-                current_->y = ahead_.y;
+                std::vector<HexCell>& cells = path_->path;
+                for (int i = 0; i < ahead_.arrivals; ++i) {
+                    const int dx = cells[1].x - cells[0].x;
+                    if (dx != 0) u.setDir(dx);
+                    cells.erase(cells.begin());
+                }
+                if (ahead_.arrivals > 0) {
+                    // The stacks are drawn in the order they had on its last arrival.
+                    const FieldPoint c = HexaGrid::getCellCenter(cells.front());
+                    u.x = c.x;
+                    u.y = c.y;
+                    sortDepth();
+                }
+                u.x = ahead_.x;
+                u.y = ahead_.y;
             } else {
-                const FieldPoint t = HexaGrid::getCellCenter(path_->path[1]);
-                for (int i = 0; i < frames; ++i) walkFrame(current_->x, current_->y, t);
+                for (int i = 0; i < frames && path_->path.size() > 1; ++i) walkOn(u);
             }
         }
     }
@@ -754,6 +784,11 @@ void BattleState::stepMovement() {
         }
         return;
     }
+    walkOn(u);
+}
+
+void BattleState::walkOn(ItemUnit& u) {
+    auto& pts = path_->path;
     const HexCell next = pts[1];
     const FieldPoint t = HexaGrid::getCellCenter(next);
     if (walkFrame(u.x, u.y, t)) {

@@ -293,6 +293,9 @@ class BattleState : public UnitScene {
     // Which side goes first among equal speeds, drawn once a round from the rules' source.
     void drawFirstSide();
     void stepMovement();
+    // One frame of a walk toward its next cell: arrived there, it takes a crystal lying there,
+    // turns and stands on the cell's centre.
+    void walkOn(ItemUnit& unit);
     void arrive(ItemUnit& unit);
     void pickUpCrystal(HexCell cell);
     void finishAction();
@@ -428,8 +431,8 @@ class BattleState : public UnitScene {
         std::vector<UnitPtr> targets;
     };
     std::vector<PendingFireball> fireballs_;
-    // What quietFrames worked out ahead for passQuiet: the walker's place and the weapon after
-    // that many frames (-1: nothing kept).
+    // What quietFrames worked out ahead for passQuiet: the walker's place and cells and the
+    // weapon after that many frames (-1: nothing kept).
     // Where a thrown weapon is after a frame of its flight.
     struct FlightPoint {
         double x, y, rotation;
@@ -438,6 +441,7 @@ class BattleState : public UnitScene {
     struct Lookahead {
         int64_t walkFrames = -1;
         double x = 0, y = 0;
+        int arrivals = 0;  // cells the walk arrives on in those frames
         int64_t weaponFrames = -1;
         FlightPoint weapon{};
     };

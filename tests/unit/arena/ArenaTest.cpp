@@ -49,18 +49,22 @@ TEST_F(ArenaFixture, QuietFramesPassAsTheirStepsWould) {
     struct Case {
         const char* name;
         const char* armies;
+        int mission = 1;
     };
     const Case cases[] = {
         {"the default armies", arena::DEFAULT_ARMIES},
         {"fliers and shooters", "r1_3,12; r1_2,10; r1_5,6|r2_3,12; r2_2,10; r2_5,6"},
         {"the overlord's minions", "r3_1,1; r3_2,10|r1_1,20; r1_4,6"},
         {"the pumpkin's wave against throwers", "r2_6,4; r2_4,10|r1_6,10; r1_2,12; r2_2,10"},
+        // Past the first mission crystals lie on the field: walkers take them on the way.
+        {"walkers on a field with crystals", "r1_1,20; r1_6,8; r1_1,20|r2_1,20; r2_4,10; r2_1,20", 4},
     };
     for (const Case& c : cases) {
         std::string error;
         auto pair = arena::armiesFrom(*world.data, c.armies, &error);
         ASSERT_TRUE(pair) << c.name << ": " << error;
         world.armies = *pair;
+        world.missionNumber = c.mission;
         for (uint64_t seed = 1; seed <= 6; ++seed) {
             world.everyFrame = true;
             const arena::Outcome stepped = arena::play(world, seed);
@@ -73,12 +77,12 @@ TEST_F(ArenaFixture, QuietFramesPassAsTheirStepsWould) {
     }
 }
 
-// What a window draws of a battle between two frames: every stack's place, picture and frame,
-// and the thrown weapon.
+// What a window draws of a battle between two frames: every stack's place, picture, frame and
+// drawing order, and the thrown weapon.
 struct Picture {
     bool weapon = false;
     double weaponX = 0, weaponY = 0, weaponTurn = 0;
-    std::vector<std::array<double, 7>> stacks;
+    std::vector<std::array<double, 8>> stacks;
     friend bool operator==(const Picture&, const Picture&) = default;
 };
 
@@ -92,7 +96,7 @@ Picture pictureOf(const BattleState& b) {
     }
     for (const UnitPtr& u : b.turnList())
         p.stacks.push_back({u->x, u->y, double(u->sprite.anim.frame()), u->sprite.x, u->sprite.y,
-                            u->sprite.xScale, double(u->count)});
+                            u->sprite.xScale, double(u->count), u->depth});
     return p;
 }
 
