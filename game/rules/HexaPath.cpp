@@ -94,7 +94,7 @@ bool HexaPath::setMap(std::shared_ptr<const CostGrid> grid) {
     width_ = grid_->width();
     height_ = grid_->height();
     const size_t n = size_t(width_) * size_t(height_);
-    steps_.assign(n, Step{0, 0, -1});
+    steps_.assign(n, Step{0, -1});
     h_.assign(n, 0);
     // Every mark below a search's own reads as unseen; the edge past the last cell is closed for
     // good.
@@ -200,7 +200,7 @@ PathResult HexaPath::createPath(const CostGrid& grid, HexCell start, HexCell goa
     }
     Step* steps = steps_.data();
     const int* neighbors = neighbors_;
-    steps[from] = Step{toGoal[from], 0, -1};
+    steps[from] = Step{0, -1};
     visit[from] = openMark;
     open[openCount++] = OpenStep{toGoal[from], from};
 
@@ -242,14 +242,15 @@ PathResult HexaPath::createPath(const CostGrid& grid, HexCell start, HexCell goa
             if (seen == openMark) {
                 // Only a strictly cheaper way in changes an open step's parent; it keeps its place.
                 if (s.g > g) {
-                    s = Step{g + toGoal[n], g, cur};
+                    s = Step{g, cur};
+                    const double f = g + toGoal[n];
                     for (size_t i = 0; i < openCount; ++i)
-                        if (open[i].cell == n) open[i].f = s.f;
+                        if (open[i].cell == n) open[i].f = f;
                 }
             } else {
-                s = Step{g + toGoal[n], g, cur};
+                s = Step{g, cur};
                 visit[n] = openMark;
-                open[openCount++] = OpenStep{s.f, n};
+                open[openCount++] = OpenStep{g + toGoal[n], n};
             }
         }
     }

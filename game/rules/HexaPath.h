@@ -63,7 +63,6 @@ class HexaPath {
     int height_ = 0;
     // The search's working sets by cell index, made by setMap and refilled by each search.
     struct Step {
-        double f;
         int g;
         int parent;
     };
