@@ -202,6 +202,15 @@ struct FieldNeighbors {
 };
 constexpr FieldNeighbors FIELD_NEIGHBORS;
 
+// Each cell's neighbours as bits by index, to tell at once whether any of them is in a set.
+constexpr std::array<IndexBits, FIELD_CELLS> FIELD_AROUND = [] {
+    std::array<IndexBits, FIELD_CELLS> around{};
+    for (int i = 0; i < FIELD_CELLS; ++i)
+        for (const signed char n : FIELD_NEIGHBORS.of[size_t(i)])
+            if (n >= 0) around[size_t(i)][size_t(n >> 6)] |= uint64_t(1) << (n & 63);
+    return around;
+}();
+
 }  // namespace
 
 FieldBits BattleState::cellsHolding(const int* values, int value) {
@@ -470,22 +479,29 @@ void BattleState::prepareGrid(CostGrid& grid) const {
     if (passesOver(current_->type)) {
         // A foe's cell beside a taken cell stays blocked: the first such neighbour of each, as
         // hasNoAdjacentEnemy finds it.
-        std::array<bool, FIELD_CELLS> foeOn{};
-        for (const UnitPtr& u : turnList_)
-            if (hostile(*u, *current_) && cellOf(*u).onField()) foeOn[size_t(fieldIndex(cellOf(*u)))] = true;
+        static_assert(FIELD_CELLS <= 128);
+        IndexBits foes{};
+        for (const UnitPtr& u : turnList_) {
+            if (!hostile(*u, *current_) || !cellOf(*u).onField()) continue;
+            const int i = fieldIndex(cellOf(*u));
+            foes[size_t(i >> 6)] |= uint64_t(1) << (i & 63);
+        }
+        auto foeOn = [&foes](int i) { return (foes[size_t(i >> 6)] >> (i & 63) & 1) != 0; };
         if (grid.width() == MAP_W && grid.height() == MAP_H && !grid.ragged()) {
             // The same walk in index order over the taken cells only: a cell taken on the way
             // is visited when the walk gets there, as the walk over every cell would find it.
-            static_assert(FIELD_CELLS <= 128);
             IndexBits taken = valuesEqual(grid.cells().data(), FIELD_CELLS, CELL_BUSY);
             for (size_t w = 0; w < taken.size(); ++w) {
                 while (taken[w]) {
                     const int i = int(w * 64) + std::countr_zero(taken[w]);
                     taken[w] &= taken[w] - 1;
                     grid.set(FIELD_CELL_AT[size_t(i)], CELL_EMPTY);
+                    // Most taken cells have no foe beside them.
+                    const IndexBits& around = FIELD_AROUND[size_t(i)];
+                    if (((around[0] & foes[0]) | (around[1] & foes[1])) == 0) continue;
                     for (const signed char n : FIELD_NEIGHBORS.of[size_t(i)]) {
                         if (n < 0) break;
-                        if (foeOn[size_t(n)]) {
+                        if (foeOn(n)) {
                             grid.set(FIELD_CELL_AT[size_t(n)], CELL_BUSY);
                             if (n > i) taken[size_t(n >> 6)] |= uint64_t(1) << (n & 63);
                             break;
@@ -501,7 +517,7 @@ void BattleState::prepareGrid(CostGrid& grid) const {
                 grid.set(x, y, CELL_EMPTY);
                 for (const signed char n : FIELD_NEIGHBORS.of[size_t(i)]) {
                     if (n < 0) break;
-                    if (foeOn[size_t(n)]) {
+                    if (foeOn(n)) {
                         grid.set(FIELD_CELL_AT[size_t(n)], CELL_BUSY);
                         break;
                     }
