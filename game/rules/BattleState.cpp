@@ -603,6 +603,9 @@ int BattleState::quietFrames(int frameMs, int most) const {
                 return 0;
             continue;
         }
+        // A hurt or newly born stack stands again when that animation ends, and nothing else
+        // happens then: the quiet frames stand it up on the frame a step would have.
+        if (standsUp(*u)) continue;
         if (const int64_t left = a.untilEnd(); left >= 0) soonest = std::min(soonest, left);
     }
     if (soonest != INT64_MAX) frames = std::min(frames, within(soonest, behind));
@@ -708,11 +711,29 @@ int BattleState::quietFrames(int frameMs, int most) const {
     return int(std::max<int64_t>(0, frames));
 }
 
+bool BattleState::standsUp(const ItemUnit& u) {
+    return (u.act() == Anim::Damage || u.act() == Anim::Born) && u.parent() && u.sprite.anim.isPlaying();
+}
+
 void BattleState::passQuiet(int frames) {
     const int64_t now = services_.clock.now();
-    *spriteClock_ = now;
-    for (const UnitPtr& u : turnList_)
+    const int64_t from = *spriteClock_;
+    const int64_t frameMs = frames > 0 ? (now - from) / frames : 0;
+    // The stacks standing up in these frames, with the ms from the frame they stand up in to now.
+    standing_.clear();
+    for (const UnitPtr& u : turnList_) {
+        if (frameMs > 0 && standsUp(*u)) {
+            const int64_t left = u->sprite.anim.untilEnd();
+            const int64_t frame = std::max<int64_t>(1, (left + frameMs - 1) / frameMs);
+            if (frame <= frames) standing_.emplace_back(u.get(), now - (from + frame * frameMs));
+        }
         if (u->throwFrames > 0) u->throwFrames = std::max(0, u->throwFrames - frames);
+    }
+    *spriteClock_ = now;
+    for (const auto& [u, since] : standing_) {
+        u->setAct(Anim::Stay);
+        u->animate(since);
+    }
     if (path_ && path_->status == PathResult::STATUS_OK && current_) {
         moving_ = true;
         if (current_->type != UnitType::Teleport) {

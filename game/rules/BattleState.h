@@ -293,6 +293,8 @@ class BattleState : public UnitScene {
     // Which side goes first among equal speeds, drawn once a round from the rules' source.
     void drawFirstSide();
     void stepMovement();
+    // A hurt or newly born stack whose animation still plays: it stands when it ends.
+    static bool standsUp(const ItemUnit& unit);
     // One frame of a walk toward its next cell: arrived there, it takes a crystal lying there,
     // turns and stands on the cell's centre.
     void walkOn(ItemUnit& unit);
@@ -446,6 +448,8 @@ class BattleState : public UnitScene {
         FlightPoint weapon{};
     };
     mutable Lookahead ahead_;
+    // passQuiet's stacks that stand up, and the ms they have stood by the end of its frames.
+    std::vector<std::pair<ItemUnit*, int64_t>> standing_;
     // A weapon's flight worked out once from where it was: the points before the frame it lands
     // on (the first is where it started). A shooter that stays put throws at a target that
     // stays put along the same points again, so a battle keeps the flights it worked out.
