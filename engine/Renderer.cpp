@@ -804,6 +804,9 @@ void Renderer::drawOp(const DrawOp& op, const SDL_Rect* limit) {
         SDL_RenderCopy(r_, op.scaled, nullptr, &op.dst);
         return;
     }
+    if (software_ && op.axis && blendOnScreen_ && op.blend == SDL_BLENDMODE_BLEND && op.dst.w == op.src.w &&
+        op.dst.h == op.src.h && !op.flip && blendOntoScreen(op, use))
+        return;
     SDL_Texture* t = op.tex->textureFor(r_, life_);
     if (!t) return;
     SDL_SetTextureBlendMode(t, op.blend);
@@ -827,6 +830,16 @@ void Renderer::drawOp(const DrawOp& op, const SDL_Rect* limit) {
 // renderer's own blending done here, four pixels at a time (see Blend.h). False when its
 // pixels cannot be read; the renderer then draws it.
 bool Renderer::blendOntoScreen(const DrawOp& op, const SDL_Rect* clip) {
+    // Without a scaled copy, the picture's own pixels where they are in memory as its texture
+    // has them (a text's): drawn at its size.
+    const SDL_Surface* own = nullptr;
+    if (!op.scaled) {
+        own = op.tex->surface();
+        if (!own || !own->pixels || own->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(own) ||
+            SDL_HasColorKey(const_cast<SDL_Surface*>(own)) || op.src.x < 0 || op.src.y < 0 ||
+            op.src.x + op.src.w > own->w || op.src.y + op.src.h > own->h)
+            return false;
+    }
     const SDL_Rect screen{0, 0, screen_->w, screen_->h};
     SDL_Rect area, cut;
     if (!SDL_IntersectRect(&op.dst, &screen, &area)) return true;
@@ -836,7 +849,12 @@ bool Renderer::blendOntoScreen(const DrawOp& op, const SDL_Rect* clip) {
     }
     void* px = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(op.scaled, nullptr, &px, &pitch) != 0) return false;
+    if (own) {
+        px = static_cast<uint8_t*>(own->pixels) + size_t(op.src.y) * size_t(own->pitch) + size_t(op.src.x) * 4;
+        pitch = own->pitch;
+    } else if (SDL_LockTexture(op.scaled, nullptr, &px, &pitch) != 0) {
+        return false;
+    }
     SDL_RenderFlush(r_);  // what the renderer was asked to draw before lies under it
     const auto* src = static_cast<const uint8_t*>(px);
     auto* dst = static_cast<uint8_t*>(screen_->pixels);
@@ -851,7 +869,7 @@ bool Renderer::blendOntoScreen(const DrawOp& op, const SDL_Rect* clip) {
         else
             blendRow(from, to, area.w);
     }
-    SDL_UnlockTexture(op.scaled);
+    if (!own) SDL_UnlockTexture(op.scaled);
     return true;
 }
 
