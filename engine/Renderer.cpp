@@ -510,6 +510,7 @@ void Renderer::releaseKept() {
     scaled_.clear();
     scaledBlocks_.clear();
     baseBlock_ = {};
+    frameBlock_ = {};
     ++scaledGen_;
     scaledBytes_ = 0;
 }
@@ -1193,11 +1194,31 @@ void Renderer::drawKept() {
     const uint32_t format = direct ? screen_->format->format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
     if (!frame_ || frameW_ != width_ || frameH_ != height_ || frameFormat_ != format) {
         if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
         if (frameFormat_ != format) releaseBase();
-        frame_ = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
         frameW_ = width_;
         frameH_ = height_;
         frameFormat_ = format;
+        // In the window loop its pixels are laid out beside the frames first, so making it meets
+        // no page faults (a run's first frame paid milliseconds for them): till then the frames
+        // are drawn whole, straight onto the screen.
+        const size_t bytes = size_t(width_) * size_t(height_) * 4;
+        std::shared_ptr<PixelBlock> block;
+        bool later = false;
+        if (scaledDeadline_ != PictureGate::Clock::time_point::max() && !keptOnScreen_) {
+            if (!frameBlock_.valid()) frameBlock_ = PixelBlock::prepare(bytes + PixelBlock::kSlack);
+            if (frameBlock_.valid()) {
+                later = frameBlock_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+                if (!later) {
+                    block = frameBlock_.get();
+                    frameBlock_ = {};
+                }
+            }
+        }
+        if (!later) {
+            PixelBlock::Use use(block.get(), bytes);
+            frame_ = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        }
         if (!keptOnScreen_) frameValid_ = false;
         screenHoldsFrame_ = keptOnScreen_;
     }

@@ -170,7 +170,8 @@ class Renderer {
         int64_t asked = 0;
     };
     std::unordered_map<ScaledKey, AskedBlock, ScaledHash> scaledBlocks_;
-    std::shared_future<std::shared_ptr<PixelBlock>> baseBlock_;  // for the next layer
+    std::shared_future<std::shared_ptr<PixelBlock>> baseBlock_;   // for the next layer
+    std::shared_future<std::shared_ptr<PixelBlock>> frameBlock_;  // for the next kept frame
     int64_t baseBlockAsked_ = 0;
     // Copies being made beside the frames from their pictures' pixels (see copyFromPixels).
     struct PendingCopy {
