@@ -151,7 +151,8 @@ BattleOrder BattleAI::decide(const BattleView& view) {
     // is counted on from the last one's instead of divided out.
     if (n <= 128) {
         IndexBits changed = valuesDiffer(was, now, int(n));
-        p.grid.reserve(size_t(std::popcount(changed[0]) + std::popcount(changed[1])));
+        p.grid.resize(size_t(std::popcount(changed[0]) + std::popcount(changed[1])));
+        auto* out = p.grid.data();
         int x = 1;
         int columnStart = 0;
         for (size_t w = 0; w < changed.size(); ++w) {
@@ -161,7 +162,7 @@ BattleOrder BattleAI::decide(const BattleView& view) {
                     columnStart += h;
                     ++x;
                 }
-                p.grid.emplace_back(HexCell{x, i - columnStart + 1}, now[i]);
+                *out++ = {HexCell{x, i - columnStart + 1}, now[i]};
             }
         }
     } else {
@@ -348,10 +349,6 @@ bool BattleAI::chooseTarget(Turn& t, PathResult& path, HexCell& aim) {
                 plan = std::move(p);
                 target = &e;
             }
-        } else {
-            target = nearestReached(enemies, plan, [&](const Candidate& c) {
-                return search_.createPath(grids_[c.order], t.from, BattleState::cellOf(*c.unit));
-            });
         }
     } else {
         // A walker's grid is the same prepared grid for every enemy, with its own cell and the
@@ -366,15 +363,20 @@ bool BattleAI::chooseTarget(Turn& t, PathResult& path, HexCell& aim) {
             v.prepareGrid(t.grid);
             t.grid.set(t.from, CELL_EMPTY);
         }
+    }
+    if (t.self.type != UnitType::Teleport) {
+        // Walkers and fliers share one search, which keeps the turn's code small.
+        const bool flier = passesOver(t.self.type);
         target = nearestReached(enemies, plan, [&](const Candidate& c) {
             const HexCell cell = BattleState::cellOf(*c.unit);
+            if (flier) return search_.createPath(grids_[c.order], t.from, cell);
             const int kept = t.grid.get(cell);
             t.grid.set(cell, CELL_EMPTY);
             PathResult p = search(t, cell);
             t.grid.set(cell, kept);
             return p;
         });
-        if (looked) t.grid.set(BattleState::cellOf(*looked), CELL_EMPTY);
+        if (!flier && looked) t.grid.set(BattleState::cellOf(*looked), CELL_EMPTY);
     }
     t.marked = HexCell::none();
     if (t.self.type != UnitType::Teleport && target)
