@@ -226,8 +226,9 @@ void ScreenMap::buildHud() {
                           std::max((kr ? 18 : 26) * s, 11.0), savedBanner.get());
     savedText->name = "savedText";
     savedText->color = kHud;
-    fitSavedRibbon();
-    savedBanner->y = -saved->contentHeight();  // above the top edge until a save
+    // Above the top edge until a save, which fits the ribbon to what it has to say: measuring
+    // the text now would only slow the scene's first frame.
+    savedBanner->y = -saved->contentHeight();
 }
 
 // The ribbon is as wide as its text needs.
