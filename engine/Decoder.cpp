@@ -30,7 +30,7 @@ void Decoder::work() {
             cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
             // Queued work is done even when stopping: every promise is kept.
             if (jobs_.empty()) return;
-            job = std::move(jobs_.front());
+            job = std::move(jobs_.front().run);
             jobs_.pop_front();
         }
         job();
@@ -46,7 +46,7 @@ std::shared_future<SDL_Surface*> Decoder::decode(const std::string& fullPath) {
     }
     {
         std::lock_guard<std::mutex> lock(m_);
-        jobs_.push_back([this, promise, fullPath] {
+        jobs_.push_back(Job{fullPath, false, [this, promise, fullPath] {
             SDL_Surface* s = load(fullPath);
             if (s) opaque(s);  // here, not on the thread that first draws it
             if (!s) {
@@ -54,10 +54,22 @@ std::shared_future<SDL_Surface*> Decoder::decode(const std::string& fullPath) {
                 errors_.push_back(fullPath + " (" + IMG_GetError() + ")");
             }
             promise->set_value(s);
-        });
+        }});
     }
     cv_.notify_one();
     return f;
+}
+
+void Decoder::hurry(const std::string& fullPath) {
+    std::lock_guard<std::mutex> lock(m_);
+    auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.path == fullPath; });
+    if (it == jobs_.end() || it->urgent) return;
+    Job job = std::move(*it);
+    jobs_.erase(it);
+    job.urgent = true;
+    // Behind the ones hurried before it: the frame's own order among them stays.
+    auto at = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return !j.urgent; });
+    jobs_.insert(at, std::move(job));
 }
 
 std::vector<std::string> Decoder::takeErrors() {

@@ -23,6 +23,9 @@ class Decoder {
 
     // The pixels (owned by whoever collects them; null when the file cannot be decoded).
     std::shared_future<SDL_Surface*> decode(const std::string& fullPath);
+    // A queued decoding of the file goes before the others not hurried yet: a frame that waits
+    // for a picture gets it before the pictures nothing draws yet (a hidden window's).
+    void hurry(const std::string& fullPath);
     // The reasons of failed decodings since the last call, for the log.
     std::vector<std::string> takeErrors();
 
@@ -39,9 +42,14 @@ class Decoder {
 
   private:
     void work();
+    struct Job {
+        std::string path;
+        bool urgent = false;
+        std::function<void()> run;
+    };
     std::mutex m_;
     std::condition_variable cv_;
-    std::deque<std::function<void()>> jobs_;
+    std::deque<Job> jobs_;
     std::vector<std::string> errors_;
     bool stop_ = false;
     std::vector<std::thread> threads_;

@@ -91,7 +91,8 @@ struct PictureGate {
         // has time left (or when the frames before could take none), so the pictures come.
         const auto now = Clock::now();
         const bool fits = taken > 0 ? now + cost <= deadline : overrun || now < deadline;
-        if (!fits || !t.decodedBy(now) || !t.blockReady()) {
+        // Asked whether decoded first, so a picture past the frame's time is still hurried.
+        if (!t.decodedBy(now) || !fits || !t.blockReady()) {
             late.insert(&t);
             return false;
         }

@@ -57,7 +57,11 @@ void Texture::settle() const {
 bool Texture::decodedBy(std::chrono::steady_clock::time_point until) const {
     if (copyBytes_ > 0 && !tex_ && !surface_ && !pending_.valid())
         if (auto d = decoder_.lock()) pending_ = d->decode(reload_);
-    if (pending_.valid() && pending_.wait_until(until) != std::future_status::ready) return false;
+    if (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        // Wanted now: it goes before the pictures no one has asked for yet.
+        if (auto d = decoder_.lock()) d->hurry(reload_);
+        if (pending_.wait_until(until) != std::future_status::ready) return false;
+    }
     settle();
     return true;
 }
