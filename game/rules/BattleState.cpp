@@ -567,7 +567,7 @@ int BattleState::quietFrames(int frameMs, int most) const {
         (!current_->went || (playerCommands(*current_) && !current_->actAttack)))
         return 0;
     int64_t frames = most;
-    ahead_.walkFrames = ahead_.weaponFrames = -1;
+    ahead_.walkFrames = -1;
     const bool onPath = path_ && path_->status == PathResult::STATUS_OK;
     if (onPath) {
         if (!current_) return 0;
@@ -586,14 +586,23 @@ int BattleState::quietFrames(int frameMs, int most) const {
     // The sprites share one clock: the soonest end bounds them all, with one division.
     const int64_t behind = now - *spriteClock_;
     int64_t soonest = INT64_MAX;
+    bool launching = false;  // a weapon leaves the hand in these frames
     for (const UnitPtr& u : turnList_) {
         if (frames <= 0 || (soonest != INT64_MAX && soonest - behind <= frameMs)) return 0;
         // One with none left is killed by the next step; one killed already just plays its fall.
         if (u->count < 1 && !u->dead) return 0;
         if (u->throwFrames != 0) {
-            // Counted down a frame at a time; the frame it reaches 1 the weapon leaves the hand.
-            if (!u->parent() || u->throwFrames == 2) return 0;
-            frames = std::min<int64_t>(frames, u->throwFrames == 1 ? 1 : u->throwFrames - 2);
+            // Counted down a frame at a time; the frame it reaches 1 a thrower's weapon leaves
+            // the hand. The weapon only shows, so one weapon flies inside the quiet frames.
+            if (!u->parent()) return 0;
+            if (u->throwFrames >= 2 && throws(*u)) {
+                if (launching || weaponInFlight_) {
+                    if (u->throwFrames == 2) return 0;
+                    frames = std::min<int64_t>(frames, u->throwFrames - 2);
+                } else {
+                    launching = true;
+                }
+            }
         }
         const AnimPlayer& a = u->sprite.anim;
         if (!a.isPlaying()) {
@@ -609,47 +618,8 @@ int BattleState::quietFrames(int frameMs, int most) const {
         if (const int64_t left = a.untilEnd(); left >= 0) soonest = std::min(soonest, left);
     }
     if (soonest != INT64_MAX) frames = std::min(frames, within(soonest, behind));
-    // The walk and the weapon are stepped ahead last, and only as far as the rest allows.
+    // The walk is stepped ahead last, and only as far as the rest allows.
     if (frames <= 0) return 0;
-    if (weaponInFlight_) {
-        // Frames of flight before the one it lands on. A flight follows the same points however
-        // its frames are passed, so it is flown ahead once and looked up after.
-        const FlightPoint at{weapon_.x, weapon_.y, weapon_.rotation};
-        auto toTarget = [&](const Flight& f) { return f.targetX == weapon_.targetX && f.targetY == weapon_.targetY; };
-        const std::vector<FlightPoint>* points = nullptr;
-        auto known = std::vector<FlightPoint>::const_iterator();
-        // Further along the flight looked up last, or at the start of one flown before.
-        if (flightAt_ < flights_.size() && toTarget(flights_[flightAt_])) {
-            points = &flights_[flightAt_].points;
-            known = std::find(points->begin(), points->end(), at);
-            if (known == points->end()) points = nullptr;
-        }
-        for (size_t i = 0; !points && i < flights_.size(); ++i) {
-            if (toTarget(flights_[i]) && flights_[i].points.front() == at) {
-                flightAt_ = i;
-                points = &flights_[i].points;
-                known = points->begin();
-            }
-        }
-        if (!points) {
-            // A battle of many shots from many places forgets the flights it had.
-            if (flights_.size() >= MAX_FLIGHTS) flights_.clear();
-            Flight& f = flights_.emplace_back();
-            f.targetX = weapon_.targetX;
-            f.targetY = weapon_.targetY;
-            Weapon w = weapon_;
-            f.points.push_back(at);
-            while (flyWeapon(w) && f.points.size() <= size_t(MAP_W * HEX_CELL_WIDTH)) f.points.push_back({w.x, w.y, w.rotation});
-            flightAt_ = flights_.size() - 1;
-            points = &f.points;
-            known = points->begin();
-        }
-        const int64_t left = int64_t(points->end() - known) - 1;  // frames before the landing one
-        const int64_t flying = std::min(frames, left);
-        frames = flying;
-        ahead_.weaponFrames = flying;
-        ahead_.weapon = *(known + flying);
-    }
     if (onPath && current_->type != UnitType::Teleport) {
         // The walk on, cell by cell. The frame it arrives on a cell in is quiet too, unless a
         // crystal lies there; after arriving on its last cell the next frame ends the walk.
@@ -711,6 +681,63 @@ int BattleState::quietFrames(int frameMs, int most) const {
     return int(std::max<int64_t>(0, frames));
 }
 
+bool BattleState::throws(const ItemUnit& u) {
+    return u.act() == Anim::Attack && (u.type == UnitType::Archer || u.type == UnitType::Priest);
+}
+
+std::pair<const BattleState::Flight*, size_t> BattleState::flightOf(const Weapon& w) const {
+    const FlightPoint at{w.x, w.y, w.rotation};
+    auto toTarget = [&](const Flight& f) { return f.targetX == w.targetX && f.targetY == w.targetY; };
+    // Further along the flight looked up last, or at the start of one flown before.
+    if (flightAt_ < flights_.size() && toTarget(flights_[flightAt_])) {
+        const std::vector<FlightPoint>& points = flights_[flightAt_].points;
+        const auto known = std::find(points.begin(), points.end(), at);
+        if (known != points.end()) return {&flights_[flightAt_], size_t(known - points.begin())};
+    }
+    for (size_t i = 0; i < flights_.size(); ++i) {
+        if (toTarget(flights_[i]) && flights_[i].points.front() == at) {
+            flightAt_ = i;
+            return {&flights_[i], 0};
+        }
+    }
+    // A battle of many shots from many places forgets the flights it had.
+    if (flights_.size() >= MAX_FLIGHTS) flights_.clear();
+    Flight& f = flights_.emplace_back();
+    f.targetX = w.targetX;
+    f.targetY = w.targetY;
+    Weapon on = w;
+    f.points.push_back(at);
+    while (f.points.size() <= size_t(MAP_W * HEX_CELL_WIDTH)) {
+        if (!flyWeapon(on)) {
+            f.landing = {on.x, on.y, on.rotation};
+            f.lands = true;
+            break;
+        }
+        f.points.push_back({on.x, on.y, on.rotation});
+    }
+    flightAt_ = flights_.size() - 1;
+    return {&f, 0};
+}
+
+void BattleState::flyOn(int64_t frames) {
+    if (!weaponInFlight_ || frames <= 0) return;
+    const auto [flight, at] = flightOf(weapon_);
+    const size_t to = at + size_t(frames);
+    const FlightPoint* p = to < flight->points.size() ? &flight->points[to] : flight->lands ? &flight->landing : nullptr;
+    if (!p) {
+        // Further than it was flown ahead: frame by frame.
+        for (int64_t i = 0; i < frames && weaponInFlight_; ++i) moveWeapon();
+        return;
+    }
+    weapon_.x = p->x;
+    weapon_.y = p->y;
+    weapon_.rotation = p->rotation;
+    if (p == &flight->landing) {
+        weaponInFlight_ = false;
+        weapon_.visible = false;
+    }
+}
+
 bool BattleState::standsUp(const ItemUnit& u) {
     return (u.act() == Anim::Damage || u.act() == Anim::Born) && u.parent() && u.sprite.anim.isPlaying();
 }
@@ -721,13 +748,18 @@ void BattleState::passQuiet(int frames) {
     const int64_t frameMs = frames > 0 ? (now - from) / frames : 0;
     // The stacks standing up in these frames, with the ms from the frame they stand up in to now.
     standing_.clear();
+    int launch = 0;  // the frame a weapon leaves the hand in
     for (const UnitPtr& u : turnList_) {
         if (frameMs > 0 && standsUp(*u)) {
             const int64_t left = u->sprite.anim.untilEnd();
             const int64_t frame = std::max<int64_t>(1, (left + frameMs - 1) / frameMs);
             if (frame <= frames) standing_.emplace_back(u.get(), now - (from + frame * frameMs));
         }
-        if (u->throwFrames > 0) u->throwFrames = std::max(0, u->throwFrames - frames);
+        if (u->throwFrames > 0) {
+            if (u->throwFrames >= 2 && u->throwFrames - 1 <= frames && u->parent() && throws(*u))
+                launch = u->throwFrames - 1;
+            u->throwFrames = std::max(0, u->throwFrames - frames);
+        }
     }
     *spriteClock_ = now;
     for (const auto& [u, since] : standing_) {
@@ -759,16 +791,15 @@ void BattleState::passQuiet(int frames) {
             }
         }
     }
-    if (weaponInFlight_) {
-        if (ahead_.weaponFrames == frames) {
-            weapon_.x = ahead_.weapon.x;
-            weapon_.y = ahead_.weapon.y;
-            weapon_.rotation = ahead_.weapon.rotation;
-        } else {
-            for (int i = 0; i < frames; ++i) flyWeapon(weapon_);
-        }
+    // The weapon flies a frame after each frame it was in the air at the frame's start.
+    if (launch > 0) {
+        flyOn(launch);
+        createWeaponArcher();
+        flyOn(frames - launch);
+    } else {
+        flyOn(frames);
     }
-    ahead_.walkFrames = ahead_.weaponFrames = -1;
+    ahead_.walkFrames = -1;
     const int64_t dt = now - oldTime_;
     timeEnableDefense_ += dt;
     if (pendingEnd_) timeTurn_ += dt;

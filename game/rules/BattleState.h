@@ -433,8 +433,8 @@ class BattleState : public UnitScene {
         std::vector<UnitPtr> targets;
     };
     std::vector<PendingFireball> fireballs_;
-    // What quietFrames worked out ahead for passQuiet: the walker's place and cells and the
-    // weapon after that many frames (-1: nothing kept).
+    // What quietFrames worked out ahead for passQuiet: the walker's place and cells after that
+    // many frames (-1: nothing kept).
     // Where a thrown weapon is after a frame of its flight.
     struct FlightPoint {
         double x, y, rotation;
@@ -444,8 +444,6 @@ class BattleState : public UnitScene {
         int64_t walkFrames = -1;
         double x = 0, y = 0;
         int arrivals = 0;  // cells the walk arrives on in those frames
-        int64_t weaponFrames = -1;
-        FlightPoint weapon{};
     };
     mutable Lookahead ahead_;
     // passQuiet's stacks that stand up, and the ms they have stood by the end of its frames.
@@ -456,7 +454,15 @@ class BattleState : public UnitScene {
     struct Flight {
         double targetX = 0, targetY = 0;
         std::vector<FlightPoint> points;
+        FlightPoint landing{};  // where the frame it lands on leaves it
+        bool lands = false;     // within the points kept
     };
+    // The flight a weapon is on, and how many frames along it.
+    std::pair<const Flight*, size_t> flightOf(const Weapon& weapon) const;
+    // Frames of the weapon's flight, as moveWeapon flies them one a frame.
+    void flyOn(int64_t frames);
+    // The stack's weapon leaves its hand when its countdown reaches 1.
+    static bool throws(const ItemUnit& unit);
     mutable std::vector<Flight> flights_;
     mutable size_t flightAt_ = 0;  // the flight looked up last
     // The frames a walk takes from an offset to its cell's centre short of arriving, and where
