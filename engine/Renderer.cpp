@@ -116,6 +116,12 @@ constexpr int kNewPicturesMs = 4;
 constexpr int kHungryFrames = 3;
 // A frame under a whole cover that has taken this long already draws only the black.
 constexpr int kBusyUnderCoverMs = 3;
+// A frame with time to spare for a trim of the scaled copies has taken less than this; frames a
+// trim may wait for one; the bytes of copies a frame of the window loop lets go at most (about
+// a screen's).
+constexpr int kTrimWithinMs = 2;
+constexpr int64_t kTrimPatienceFrames = 30;
+constexpr size_t kTrimBytesPerFrame = size_t(12) << 20;
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -709,7 +715,7 @@ void Renderer::prepareScaled(bool beside) {
     }
 }
 
-void Renderer::trimScaled() {
+bool Renderer::trimScaled(bool bounded) {
     // Scaled copies are quick to make again: they stay while drawn, and a second after. One
     // standing for its picture stays as long as the picture (the engine's kept pictures count it).
     constexpr int64_t kUnusedFrames = 60;
@@ -719,8 +725,11 @@ void Renderer::trimScaled() {
         const auto source = s.source.lock();
         return source && source->standsAsCopy();
     };
+    size_t let = 0;
     for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (bounded && let >= kTrimBytesPerFrame) return false;  // the rest in a later frame
         if ((frames_ - it->second.used > kUnusedFrames && !standing(it->second)) || it->second.source.expired()) {
+            let += it->second.bytes;
             scaledBytes_ -= it->second.bytes;
             SDL_DestroyTexture(it->second.tex);
             it = scaled_.erase(it);
@@ -742,6 +751,7 @@ void Renderer::trimScaled() {
         ++scaledGen_;
     }
     letCopiesStand();
+    return true;
 }
 
 // A big picture drawn a while through one copy of all of it, and no other way, lets its own
@@ -1521,7 +1531,14 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
         hungry_ = lastLate_ > 0 && newPictures_ + madeScaled_ == 0 ? hungry_ + 1 : 0;
         overrun_ = hungry_ >= kHungryFrames;
     }
-    if (frames_ % 5 == 0 || scaledBytes_ > kMaxScaledBytes) trimScaled();
+    // Letting copies go unmaps their pixels, milliseconds for a big one: in the window loop a
+    // busy frame leaves it to one with time to spare, for a while.
+    if (frames_ % 5 == 0 && trimDueSince_ < 0) trimDueSince_ = frames_;
+    const bool spare = waitForPictures ||
+                       PictureGate::Clock::now() < frameStart_ + std::chrono::milliseconds(kTrimWithinMs) ||
+                       frames_ - trimDueSince_ >= kTrimPatienceFrames;
+    if (scaledBytes_ > kMaxScaledBytes || (trimDueSince_ >= 0 && spare))
+        trimDueSince_ = trimScaled(!waitForPictures) ? -1 : trimDueSince_;
     SDL_RenderSetClipRect(r_, nullptr);
 }
 

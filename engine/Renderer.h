@@ -112,7 +112,8 @@ class Renderer {
     bool hides(const DrawOp& op, const SDL_Rect& r) const;
     size_t firstShown(size_t n, const SDL_Rect& r) const;
     void setClip(const SDL_Rect* clip);
-    void trimScaled();
+    // False when a bounded trim left some of it for later.
+    bool trimScaled(bool bounded = false);
     void letCopiesStand();
     void releaseKept();
 
@@ -125,6 +126,7 @@ class Renderer {
     int width_ = 0, height_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
     int64_t frames_ = 0;
+    int64_t trimDueSince_ = -1;  // the frame a trim of the scaled copies fell due, or -1
     bool coverLast_ = false;  // the last frame had the scene change's cover over it
 
     std::unique_ptr<FramePools> pools_;
