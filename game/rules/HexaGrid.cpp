@@ -16,6 +16,7 @@ CostGrid::CostGrid(const std::vector<std::vector<int>>& columns)
         std::copy(columns[x].begin(), columns[x].end(), cells_.begin() + std::ptrdiff_t(x * size_t(stride_)));
         if (!even) heights_.push_back(int(columns[x].size()));
     }
+    ragged_ = !heights_.empty();
     keepsRows_ = even && width_ <= ROW_BITS_WIDTH && height_ <= ROW_BITS_HEIGHT;
     if (keepsRows_) {
         for (int x = 1; x <= width_; ++x)

@@ -47,14 +47,16 @@ class CostGrid {
     int width() const { return width_; }
     // Length of the first column (0 without columns).
     int height() const { return height_; }
-    bool ragged() const { return !heights_.empty(); }
+    bool ragged() const { return ragged_; }
     // The values column by column, as raw data gives them.
     std::vector<std::vector<int>> columns() const;
     // Every value, column by column (a ragged grid pads its short columns).
     const std::vector<int>& cells() const { return cells_; }
 
     bool has(int x, int y) const {
-        return x >= 1 && x <= width_ && y >= 1 && y <= (heights_.empty() ? height_ : heights_[size_t(x - 1)]);
+        // Unsigned, a cell left of or above the grid wraps round past its size.
+        if (unsigned(x) - 1u >= unsigned(width_)) return false;
+        return unsigned(y) - 1u < unsigned(ragged_ ? heights_[size_t(x - 1)] : height_);
     }
     bool has(HexCell c) const { return has(c.x, c.y); }
     // Outside the grid reads as impassable and ignores writes, so a stray cell can't corrupt it.
@@ -91,6 +93,7 @@ class CostGrid {
     int stride_ = 0;
     std::vector<int> cells_;
     std::vector<int> heights_;  // a ragged grid's column lengths; empty otherwise
+    bool ragged_ = false;       // heights_ not empty, kept apart for the checks of every write
     bool keepsRows_ = false;
     std::array<uint64_t, ROW_BITS_HEIGHT> passRows_{};  // see rowBits()
 };

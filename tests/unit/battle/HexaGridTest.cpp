@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/Random.h"
@@ -259,6 +260,37 @@ TEST(CostGrid, PassableRowsFollowEveryWrite) {
     EXPECT_EQ(CostGrid(65, 3, 1).rowBits(), nullptr);
     EXPECT_EQ(CostGrid(3, 17, 1).rowBits(), nullptr);
     EXPECT_EQ(CostGrid(std::vector<std::vector<int>>{{1, 1}, {1}}).rowBits(), nullptr);
+}
+
+// A cell off the grid, however far, reads as impassable and takes no write; a ragged grid's
+// short column ends where its data ends.
+TEST(CostGrid, CellsOffTheGridReadBlockedAndTakeNoWrites) {
+    constexpr int far = std::numeric_limits<int>::max(), farNeg = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        CostGrid grid;
+        std::vector<HexCell> inside, outside;
+    };
+    const Case cases[] = {
+        {"11 x 9", CostGrid(MAP_W, MAP_H, 1), {{1, 1}, {11, 1}, {1, 9}, {11, 9}},
+         {{0, 1}, {1, 0}, {12, 1}, {1, 10}, {-1, -1}, {farNeg, 1}, {1, farNeg}, {far, 1}, {1, far}, {farNeg, farNeg}}},
+        {"ragged", CostGrid(std::vector<std::vector<int>>{{1, 1, 1}, {1}, {1, 1}}), {{1, 3}, {2, 1}, {3, 2}},
+         {{2, 2}, {2, 3}, {3, 3}, {4, 1}, {0, 1}, {1, 0}, {far, 1}, {2, farNeg}}},
+        {"empty", CostGrid(0, 0, 1), {}, {{1, 1}, {0, 0}, {far, far}}},
+    };
+    for (const Case& c : cases) {
+        CostGrid g = c.grid;
+        for (const HexCell cell : c.inside) {
+            EXPECT_TRUE(g.has(cell)) << c.name << " " << cell.x << "," << cell.y;
+            EXPECT_EQ(g.get(cell), 1) << c.name << " " << cell.x << "," << cell.y;
+        }
+        for (const HexCell cell : c.outside) {
+            EXPECT_FALSE(g.has(cell)) << c.name << " " << cell.x << "," << cell.y;
+            EXPECT_EQ(g.get(cell), MAX_AVAILABLE + 1) << c.name << " " << cell.x << "," << cell.y;
+            g.set(cell, 7);
+        }
+        EXPECT_EQ(g, c.grid) << c.name << ": a write off the grid changed it";
+    }
 }
 
 // The grid's values compared many at a time must give what a plain loop gives: for every length
