@@ -19,6 +19,11 @@ BattleState::BattleState(BattleServices services, BattleSetup setup, BattleHooks
     : services_(services), setup_(std::move(setup)), hooks_(hooks) {
     if (setup_.kind == BattleKind::NetworkComputer) maxTurn_ = MAX_TURN_COMPUTER_DUEL;
     magicianRace_ = setup_.race == "2"sv;
+    // Room from the start for what every battle fills: its stacks, the cells they and the
+    // obstacles block, and the walks it works out ahead.
+    turnList_.reserve(16);
+    blockedKept_.reserve(32);
+    walks_.reserve(16);
     for (const auto& [name, value] : setup_.spellValues)
         if (const std::optional<Spell> spell = spellFromName(name)) spellValue_[size_t(*spell)] = value;
     if (setup_.background < 1 || setup_.background > 6) {
@@ -57,10 +62,6 @@ BattleState::~BattleState() {
         u->setParent(nullptr);
         u->sprite.anim.setClock(nullptr);
     }
-}
-
-bool BattleState::isNetwork() const {
-    return setup_.kind == BattleKind::NetworkHuman || setup_.kind == BattleKind::NetworkComputer;
 }
 
 bool BattleState::computerControls(const ItemUnit& unit) const {
@@ -410,8 +411,9 @@ void BattleState::step() {
     // Sprites run on the clock whatever the loop does; a paused one doesn't advance.
     *spriteClock_ = now;
     if (battleOver_) return;
-    // A fireball's blow is a one-shot delay on the clock: it lands whatever the loop does.
-    stepFireballs(now);
+    // A fireball's blow is a one-shot delay on the clock: it lands whatever the loop does. (Most
+    // frames have neither a fireball nor a summoning overlord to stand up.)
+    if (!fireballs_.empty() || (current_ && current_->act() == Anim::Summoning)) stepFireballs(now);
     // A pause counts toward a pending end (the next whole frame takes its time), but the wait for
     // the opponent's army does not: the first stack's turn timer would lose it on the device that
     // waited, and the two devices would disagree about whose turn it is.
@@ -478,7 +480,7 @@ void BattleState::step() {
         --shooter->arrow;
     }
 
-    moveWeapon();
+    if (weaponInFlight_) moveWeapon();
 
     // The stacks as the frame found them. A call-back may take one off the field (it is then
     // skipped) or sort the list, but adds none; most frames make no call-back at all, so the

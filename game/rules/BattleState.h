@@ -110,7 +110,9 @@ class BattleState : public UnitScene {
     // ---- read-only queries
     const BattleSetup& setup() const { return setup_; }
     BattleKind kind() const { return setup_.kind; }
-    bool isNetwork() const;
+    bool isNetwork() const {
+        return setup_.kind == BattleKind::NetworkHuman || setup_.kind == BattleKind::NetworkComputer;
+    }
     bool isCampaign() const { return setup_.kind == BattleKind::Campaign; }
     bool isTutorial() const { return isCampaign() && setup_.missionNumber == 0; }
     bool isHotseat() const { return setup_.kind == BattleKind::Hotseat; }
