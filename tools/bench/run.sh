@@ -160,10 +160,24 @@ if quiet and copies:
 line("quiet battle frame p99 against a full-screen copy, 1280x720, software",
      pct(quiet, 99) / pct(copies, 50) if quiet and copies else None, "copies", 1.2)
 
+# The step of each round in which the resident memory reached its peak: bench_frame's
+# "rss STEP NOW PEAK" line after every step.
+def peakSteps(size):
+    steps = []
+    for f in sorted(glob.glob(os.path.join(out, "route%s.*" % size))):
+        seen, where = 0.0, "?"
+        for l in open(f):
+            p = l.split()
+            if len(p) == 4 and p[0] == "rss" and float(p[3]) > seen:
+                seen, where = float(p[3]), p[1]
+        steps.append("%s %.1f" % (where, seen))
+    return steps
+
 for size in ("1280x720", "1920x1080"):
     peaks = [p for _, _, p in route(size) if p is not None]
     if peaks:
-        detail("route %s: peak resident memory median %.1f MB" % (size, pct(peaks, 50)))
+        detail("route %s: peak resident memory median %.1f MB (by round, the step that reached it: %s)"
+               % (size, pct(peaks, 50), ", ".join(peakSteps(size))))
 peaks = [p for _, _, p in route("1280x720") if p is not None]
 line("peak resident memory of the route, 1280x720", pct(peaks, 50) if peaks else None, "MB", 90, "%.1f")
 
