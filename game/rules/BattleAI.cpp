@@ -321,11 +321,12 @@ bool BattleAI::chooseTarget(Turn& t, PathResult& path, HexCell& aim) {
         // the grid each enemy is searched on is kept, and the enemies searched in an order that
         // makes most searches needless.
         const bool teleporter = t.self.type == UnitType::Teleport;
+        const IndexBits foes = v.foeCells();
         for (const UnitPtr& e : v.turnList()) {
             if (e->dead || !BattleState::hostile(*e, t.self) || e->count <= 0) continue;
             looked = e.get();
             const HexCell cell = BattleState::cellOf(*e);
-            v.prepareGrid(t.grid);
+            v.prepareGridOver(t.grid, foes);
             t.grid.set(t.from, CELL_EMPTY);
             t.grid.set(cell, CELL_EMPTY);
             if (teleporter && e->arrow > 0) {

@@ -9,6 +9,7 @@
 
 #include "game/rules/BattleOrder.h"
 #include "game/rules/BattleTypes.h"
+#include "game/rules/GridBits.h"
 #include "game/rules/HexaGrid.h"
 #include "game/rules/HexaPath.h"
 #include "game/rules/ItemAnima.h"
@@ -89,6 +90,10 @@ class BattleState : public UnitScene {
     static bool isWounded(const ItemUnit* unit);
     // The same preparations on a grid of the caller's: the computer searches on a copy.
     void prepareGrid(CostGrid& grid) const;
+    // A flier's or teleporter's preparation with its foes' cells (foeCells) worked out once for
+    // several preparations in a row.
+    void prepareGridOver(CostGrid& grid, const IndexBits& foes) const;
+    IndexBits foeCells() const;  // the current stack's foes on the field, by field index
     void blockOccupiedCells(CostGrid& grid) const;
     bool hasNoAdjacentEnemy(HexCell cell, CostGrid& grid) const;
     // The cell the computer's last decision blocked again after its searches (none after a free).

@@ -474,58 +474,66 @@ bool BattleState::hasNoAdjacentEnemy(HexCell cell, CostGrid& grid) const {
     return true;
 }
 
+IndexBits BattleState::foeCells() const {
+    static_assert(FIELD_CELLS <= 128);
+    IndexBits foes{};
+    if (!current_) return foes;
+    for (const UnitPtr& u : turnList_) {
+        if (!hostile(*u, *current_) || !cellOf(*u).onField()) continue;
+        const int i = fieldIndex(cellOf(*u));
+        foes[size_t(i >> 6)] |= uint64_t(1) << (i & 63);
+    }
+    return foes;
+}
+
 void BattleState::prepareGrid(CostGrid& grid) const {
     if (!current_) return;
-    if (passesOver(current_->type)) {
-        // A foe's cell beside a taken cell stays blocked: the first such neighbour of each, as
-        // hasNoAdjacentEnemy finds it.
-        static_assert(FIELD_CELLS <= 128);
-        IndexBits foes{};
-        for (const UnitPtr& u : turnList_) {
-            if (!hostile(*u, *current_) || !cellOf(*u).onField()) continue;
-            const int i = fieldIndex(cellOf(*u));
-            foes[size_t(i >> 6)] |= uint64_t(1) << (i & 63);
-        }
-        auto foeOn = [&foes](int i) { return (foes[size_t(i >> 6)] >> (i & 63) & 1) != 0; };
-        if (grid.width() == MAP_W && grid.height() == MAP_H && !grid.ragged()) {
-            // The same walk in index order over the taken cells only: a cell taken on the way
-            // is visited when the walk gets there, as the walk over every cell would find it.
-            IndexBits taken = valuesEqual(grid.cells().data(), FIELD_CELLS, CELL_BUSY);
-            for (size_t w = 0; w < taken.size(); ++w) {
-                while (taken[w]) {
-                    const int i = int(w * 64) + std::countr_zero(taken[w]);
-                    taken[w] &= taken[w] - 1;
-                    grid.set(FIELD_CELL_AT[size_t(i)], CELL_EMPTY);
-                    // Most taken cells have no foe beside them.
-                    const IndexBits& around = FIELD_AROUND[size_t(i)];
-                    if (((around[0] & foes[0]) | (around[1] & foes[1])) == 0) continue;
-                    for (const signed char n : FIELD_NEIGHBORS.of[size_t(i)]) {
-                        if (n < 0) break;
-                        if (foeOn(n)) {
-                            grid.set(FIELD_CELL_AT[size_t(n)], CELL_BUSY);
-                            if (n > i) taken[size_t(n >> 6)] |= uint64_t(1) << (n & 63);
-                            break;
-                        }
-                    }
-                }
-            }
-            return;
-        }
-        for (int x = 1, i = 0; x <= MAP_W; ++x) {
-            for (int y = 1; y <= MAP_H; ++y, ++i) {
-                if (grid.get(x, y) != CELL_BUSY) continue;
-                grid.set(x, y, CELL_EMPTY);
+    if (passesOver(current_->type))
+        prepareGridOver(grid, foeCells());
+    else
+        blockOccupiedCells(grid);
+}
+
+void BattleState::prepareGridOver(CostGrid& grid, const IndexBits& foes) const {
+    // A foe's cell beside a taken cell stays blocked: the first such neighbour of each, as
+    // hasNoAdjacentEnemy finds it.
+    auto foeOn = [&foes](int i) { return (foes[size_t(i >> 6)] >> (i & 63) & 1) != 0; };
+    if (grid.width() == MAP_W && grid.height() == MAP_H && !grid.ragged()) {
+        // The same walk in index order over the taken cells only: a cell taken on the way
+        // is visited when the walk gets there, as the walk over every cell would find it.
+        IndexBits taken = valuesEqual(grid.cells().data(), FIELD_CELLS, CELL_BUSY);
+        for (size_t w = 0; w < taken.size(); ++w) {
+            while (taken[w]) {
+                const int i = int(w * 64) + std::countr_zero(taken[w]);
+                taken[w] &= taken[w] - 1;
+                grid.set(FIELD_CELL_AT[size_t(i)], CELL_EMPTY);
+                // Most taken cells have no foe beside them.
+                const IndexBits& around = FIELD_AROUND[size_t(i)];
+                if (((around[0] & foes[0]) | (around[1] & foes[1])) == 0) continue;
                 for (const signed char n : FIELD_NEIGHBORS.of[size_t(i)]) {
                     if (n < 0) break;
                     if (foeOn(n)) {
                         grid.set(FIELD_CELL_AT[size_t(n)], CELL_BUSY);
+                        if (n > i) taken[size_t(n >> 6)] |= uint64_t(1) << (n & 63);
                         break;
                     }
                 }
             }
         }
-    } else {
-        blockOccupiedCells(grid);
+        return;
+    }
+    for (int x = 1, i = 0; x <= MAP_W; ++x) {
+        for (int y = 1; y <= MAP_H; ++y, ++i) {
+            if (grid.get(x, y) != CELL_BUSY) continue;
+            grid.set(x, y, CELL_EMPTY);
+            for (const signed char n : FIELD_NEIGHBORS.of[size_t(i)]) {
+                if (n < 0) break;
+                if (foeOn(n)) {
+                    grid.set(FIELD_CELL_AT[size_t(n)], CELL_BUSY);
+                    break;
+                }
+            }
+        }
     }
 }
 
