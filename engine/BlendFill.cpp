@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include "engine/Blend.h"
+#include "engine/Renderer.h"
+#include "engine/RendererParts.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -89,6 +93,53 @@ bool fillBlended(SDL_Renderer* r, SDL_Surface* screen, int width, int height, co
         blendFill(band.data(), size_t(at.w), b.w, b.h, c);
         SDL_UpdateTexture(target, &b, band.data(), at.w * 4);
     }
+    return true;
+}
+
+// A see-through picture, at its size, onto the screen within `clip` (null: anywhere): the
+// renderer's own blending done here, four pixels at a time (see Blend.h). False when its
+// pixels cannot be read; the renderer then draws it.
+bool Renderer::blendOntoScreen(const DrawOp& op, const SDL_Rect* clip) {
+    // Without a scaled copy, the picture's own pixels where they are in memory as its texture
+    // has them (a text's): drawn at its size.
+    const SDL_Surface* own = nullptr;
+    if (!op.scaled) {
+        own = op.tex->surface();
+        if (!own || !own->pixels || own->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(own) ||
+            SDL_HasColorKey(const_cast<SDL_Surface*>(own)) || op.src.x < 0 || op.src.y < 0 ||
+            op.src.x + op.src.w > own->w || op.src.y + op.src.h > own->h)
+            return false;
+    }
+    const SDL_Rect screen{0, 0, screen_->w, screen_->h};
+    SDL_Rect area, cut;
+    if (!SDL_IntersectRect(&op.dst, &screen, &area)) return true;
+    if (clip) {
+        if (!SDL_IntersectRect(&area, clip, &cut)) return true;
+        area = cut;
+    }
+    void* px = nullptr;
+    int pitch = 0;
+    if (own) {
+        px = static_cast<uint8_t*>(own->pixels) + size_t(op.src.y) * size_t(own->pitch) + size_t(op.src.x) * 4;
+        pitch = own->pitch;
+    } else if (SDL_LockTexture(op.scaled, nullptr, &px, &pitch) != 0) {
+        return false;
+    }
+    SDL_RenderFlush(r_);  // what the renderer was asked to draw before lies under it
+    const auto* src = static_cast<const uint8_t*>(px);
+    auto* dst = static_cast<uint8_t*>(screen_->pixels);
+    const SDL_Color& c = op.color;
+    const bool tinted = (c.r & c.g & c.b & c.a) != 255, screenAlpha = screen_->format->Amask != 0;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const auto* from =
+            reinterpret_cast<const uint32_t*>(src + size_t(y - op.dst.y) * size_t(pitch)) + (area.x - op.dst.x);
+        auto* to = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(screen_->pitch)) + area.x;
+        if (tinted)
+            blendRowTinted(from, to, area.w, c.r, c.g, c.b, c.a, screenAlpha);
+        else
+            blendRow(from, to, area.w);
+    }
+    if (!own) SDL_UnlockTexture(op.scaled);
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/Blend.h"
@@ -14,97 +13,14 @@
 #include "engine/Display.h"
 #include "engine/Fonts.h"
 #include "engine/PictureMemory.h"
+#include "engine/RendererParts.h"
 #include "engine/ScaledCopy.h"
 #include "engine/Texture.h"
 
 namespace ch {
 
-// One drawing operation of a frame, in content coordinates.
-struct DrawOp {
-    std::shared_ptr<Texture> tex;  // null: plain coloured triangles
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    bool clipped = false;
-    SDL_Rect clip{0, 0, 0, 0};
-    // Axis-aligned on screen: a picture is a copy of the source rectangle to x0,y0 - x1,y1
-    // (x0 > x1 when mirrored), a plain quad a filled rectangle.
-    bool axis = false;
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    SDL_Rect src{0, 0, 0, 0};
-    SDL_Rect dst{0, 0, 0, 0};  // axis-aligned: the pixels it covers
-    int flip = SDL_FLIP_NONE;
-    SDL_Rect bounds{0, 0, 0, 0};    // every pixel it may touch
-    SDL_Texture* scaled = nullptr;  // its picture at its size on screen, for this frame
-    bool scaledReadable = false;    // whose pixels may be read (see blendOntoScreen)
-    int64_t* scaledUsed = nullptr;  // when that picture was last drawn
-    SDL_Color color{255, 255, 255, 255};
-    uint32_t v0 = 0, vn = 0, i0 = 0, in = 0;  // its vertices and indices in the frame's pools
-    uint64_t hash = 0;
-    bool late = false;  // its picture is left for a later frame
-};
-
-struct FramePools {
-    std::vector<SDL_Vertex> verts;
-    std::vector<int> idx;
-    std::vector<int> batch;  // rebased indices of a run sent in one call
-    // The cosines and sines of a circle's corners, by their count less the fewest, made once;
-    // and the points of the circle being collected.
-    std::vector<std::vector<std::pair<double, double>>> circles;
-    std::vector<std::pair<double, double>> points;
-};
-
-// Decides, in a frame that need not wait, which new pictures it takes: a picture is taken once
-// its pixels are decoded, and a big one once the block its texture takes is laid out (so making
-// it meets no page faults) and its upload fits the frame's time for new pictures; it is then
-// uploaded at once, so the cost falls inside that time. Waiting for one decoding would hold up
-// the frame and the pictures behind it that are ready, so nothing waits.
-struct PictureGate {
-    using Clock = std::chrono::steady_clock;
-    static constexpr long kSmallPixels = 256 * 256;
-    static constexpr double kNsPerPixel = 8;  // upload and a scaled copy, software renderer
-
-    SDL_Renderer* r;
-    const std::shared_ptr<int>& life;
-    Clock::time_point deadline;
-    bool overrun = false;  // the first picture is taken even past the deadline
-    std::unordered_set<const Texture*> late;
-    int lateTexts = 0;
-    int taken = 0;
-
-    // Whether the frame may still begin a new picture whose cost is not known beforehand.
-    bool mayBegin() const { return overrun || Clock::now() < deadline; }
-
-    // `throughCopy`: it is drawn through a copy at its size on screen, made from its pixels.
-    bool take(Texture& t, bool throughCopy) {
-        // One drawn through the copy standing for it is the copies' business (see prepareScaled).
-        if (t.heldBy(r) || t.standsAsCopy()) return true;
-        const long pixels = long(t.width()) * t.height();
-        if (late.count(&t)) return false;
-        if (pixels < kSmallPixels || throughCopy) {
-            // Small ones cost no upload time worth counting, and one copied from its pixels is
-            // not uploaded at all; but one still being decoded waits for a later frame.
-            if (t.decodedBy(Clock::now())) return true;
-            late.insert(&t);
-            return false;
-        }
-        const auto cost = std::chrono::nanoseconds(long(double(pixels) * kNsPerPixel));
-        // The first picture of a frame is taken even when it alone overruns, while the frame
-        // has time left (or when the frames before could take none), so the pictures come.
-        const auto now = Clock::now();
-        const bool fits = taken > 0 ? now + cost <= deadline : overrun || now < deadline;
-        // Asked whether decoded first, so a picture past the frame's time is still hurried.
-        if (!t.decodedBy(now) || !fits || !t.blockReady()) {
-            late.insert(&t);
-            return false;
-        }
-        t.textureFor(r, life);
-        ++taken;
-        return true;
-    }
-};
-
 namespace {
 
-constexpr size_t kMaxScaledBytes = size_t(24) << 20;  // scaled copies of pictures
 // The largest scaled copy of a see-through picture kept where its pixels can be read: making it
 // so costs a copy of it, once.
 constexpr long kReadableScaledPixels = 256 * 256;
@@ -117,11 +33,9 @@ constexpr int kHungryFrames = 3;
 // A frame under a whole cover that has taken this long already draws only the black.
 constexpr int kBusyUnderCoverMs = 3;
 // A frame with time to spare for a trim of the scaled copies has taken less than this; frames a
-// trim may wait for one; the bytes of copies a frame of the window loop lets go at most (about
-// a screen's).
+// trim may wait for one.
 constexpr int kTrimWithinMs = 2;
 constexpr int64_t kTrimPatienceFrames = 30;
-constexpr size_t kTrimBytesPerFrame = size_t(12) << 20;
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -715,71 +629,6 @@ void Renderer::prepareScaled(bool beside) {
     }
 }
 
-bool Renderer::trimScaled(bool bounded) {
-    // Scaled copies are quick to make again: they stay while drawn, and a second after. One
-    // standing for its picture stays as long as the picture (the engine's kept pictures count it).
-    constexpr int64_t kUnusedFrames = 60;
-    std::erase_if(scaledBlocks_, [&](const auto& kv) { return frames_ - kv.second.asked > kUnusedFrames; });
-    if (baseBlock_.valid() && frames_ - baseBlockAsked_ > kUnusedFrames) baseBlock_ = {};
-    auto standing = [](const Scaled& s) {
-        const auto source = s.source.lock();
-        return source && source->standsAsCopy();
-    };
-    size_t let = 0;
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (bounded && let >= kTrimBytesPerFrame) return false;  // the rest in a later frame
-        if ((frames_ - it->second.used > kUnusedFrames && !standing(it->second)) || it->second.source.expired()) {
-            let += it->second.bytes;
-            scaledBytes_ -= it->second.bytes;
-            SDL_DestroyTexture(it->second.tex);
-            it = scaled_.erase(it);
-            ++scaledGen_;
-        } else {
-            ++it;
-        }
-    }
-    while (scaledBytes_ > kMaxScaledBytes && !scaled_.empty()) {
-        auto oldest = scaled_.end();
-        for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
-            if ((oldest == scaled_.end() || it->second.used < oldest->second.used) && !standing(it->second))
-                oldest = it;
-        if (oldest == scaled_.end() || oldest->second.used == frames_)
-            break;  // every one of them is on screen, or stands for its picture
-        scaledBytes_ -= oldest->second.bytes;
-        SDL_DestroyTexture(oldest->second.tex);
-        scaled_.erase(oldest);
-        ++scaledGen_;
-    }
-    letCopiesStand();
-    return true;
-}
-
-// A big picture drawn a while through one copy of all of it, and no other way, lets its own
-// texture go: a background or a window drawn at another size than its file's is then in memory
-// once, at its size on screen.
-void Renderer::letCopiesStand() {
-    constexpr int64_t kSteadyFrames = 5;
-    auto& others = standScratch_;  // pictures with another copy, or drawn as they are
-    others.clear();
-    for (const auto& [k, s] : scaled_) others.push_back(k.tex);
-    for (const DrawOp& op : prevOps_)
-        if (op.tex && !op.scaled) others.push_back(op.tex.get());
-    std::sort(others.begin(), others.end());
-    for (auto& [k, s] : scaled_) {
-        if (s.used != frames_ || frames_ - s.made < kSteadyFrames || k.sx != 0 || k.sy != 0 ||
-            long(k.sw) * k.sh < PictureGate::kSmallPixels)
-            continue;
-        const auto [from, to] = std::equal_range(others.begin(), others.end(), k.tex);
-        if (to - from != 1) continue;
-        const auto source = s.source.lock();
-        // Its pixels go whether uploaded or only decoded (a copy made from them).
-        if (!source || k.sw != source->width() || k.sh != source->height() || source->standsAsCopy() ||
-            !(source->heldBy(r_) || source->surface()))
-            continue;
-        source->letGoUpload(s.bytes);
-    }
-}
-
 void Renderer::drawOp(const DrawOp& op, const SDL_Rect* limit) {
     SDL_Rect clip;
     const SDL_Rect* use = nullptr;
@@ -836,53 +685,6 @@ void Renderer::drawOp(const DrawOp& op, const SDL_Rect* limit) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     SDL_RenderGeometry(r_, t, p.verts.data() + op.v0, int(op.vn), p.idx.data() + op.i0, int(op.in));
-}
-
-// A see-through picture, at its size, onto the screen within `clip` (null: anywhere): the
-// renderer's own blending done here, four pixels at a time (see Blend.h). False when its
-// pixels cannot be read; the renderer then draws it.
-bool Renderer::blendOntoScreen(const DrawOp& op, const SDL_Rect* clip) {
-    // Without a scaled copy, the picture's own pixels where they are in memory as its texture
-    // has them (a text's): drawn at its size.
-    const SDL_Surface* own = nullptr;
-    if (!op.scaled) {
-        own = op.tex->surface();
-        if (!own || !own->pixels || own->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(own) ||
-            SDL_HasColorKey(const_cast<SDL_Surface*>(own)) || op.src.x < 0 || op.src.y < 0 ||
-            op.src.x + op.src.w > own->w || op.src.y + op.src.h > own->h)
-            return false;
-    }
-    const SDL_Rect screen{0, 0, screen_->w, screen_->h};
-    SDL_Rect area, cut;
-    if (!SDL_IntersectRect(&op.dst, &screen, &area)) return true;
-    if (clip) {
-        if (!SDL_IntersectRect(&area, clip, &cut)) return true;
-        area = cut;
-    }
-    void* px = nullptr;
-    int pitch = 0;
-    if (own) {
-        px = static_cast<uint8_t*>(own->pixels) + size_t(op.src.y) * size_t(own->pitch) + size_t(op.src.x) * 4;
-        pitch = own->pitch;
-    } else if (SDL_LockTexture(op.scaled, nullptr, &px, &pitch) != 0) {
-        return false;
-    }
-    SDL_RenderFlush(r_);  // what the renderer was asked to draw before lies under it
-    const auto* src = static_cast<const uint8_t*>(px);
-    auto* dst = static_cast<uint8_t*>(screen_->pixels);
-    const SDL_Color& c = op.color;
-    const bool tinted = (c.r & c.g & c.b & c.a) != 255, screenAlpha = screen_->format->Amask != 0;
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        const auto* from =
-            reinterpret_cast<const uint32_t*>(src + size_t(y - op.dst.y) * size_t(pitch)) + (area.x - op.dst.x);
-        auto* to = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(screen_->pitch)) + area.x;
-        if (tinted)
-            blendRowTinted(from, to, area.w, c.r, c.g, c.b, c.a, screenAlpha);
-        else
-            blendRow(from, to, area.w);
-    }
-    if (!own) SDL_UnlockTexture(op.scaled);
-    return true;
 }
 
 void Renderer::drawRange(size_t from, size_t to) {

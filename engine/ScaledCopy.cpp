@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "engine/PictureMemory.h"
 #include "engine/Renderer.h"
+#include "engine/RendererParts.h"
 #include "engine/Texture.h"
 
 namespace ch {
@@ -130,6 +132,76 @@ void Renderer::takeCopies(bool wait) {
             scaledBytes_ += bytes;
         }
         it = pendingCopies_.erase(it);
+    }
+}
+
+namespace {
+// The bytes of copies a frame of the window loop lets go at most (about a screen's).
+constexpr size_t kTrimBytesPerFrame = size_t(12) << 20;
+}  // namespace
+
+bool Renderer::trimScaled(bool bounded) {
+    // Scaled copies are quick to make again: they stay while drawn, and a second after. One
+    // standing for its picture stays as long as the picture (the engine's kept pictures count it).
+    constexpr int64_t kUnusedFrames = 60;
+    std::erase_if(scaledBlocks_, [&](const auto& kv) { return frames_ - kv.second.asked > kUnusedFrames; });
+    if (baseBlock_.valid() && frames_ - baseBlockAsked_ > kUnusedFrames) baseBlock_ = {};
+    auto standing = [](const Scaled& s) {
+        const auto source = s.source.lock();
+        return source && source->standsAsCopy();
+    };
+    size_t let = 0;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (bounded && let >= kTrimBytesPerFrame) return false;  // the rest in a later frame
+        if ((frames_ - it->second.used > kUnusedFrames && !standing(it->second)) || it->second.source.expired()) {
+            let += it->second.bytes;
+            scaledBytes_ -= it->second.bytes;
+            SDL_DestroyTexture(it->second.tex);
+            it = scaled_.erase(it);
+            ++scaledGen_;
+        } else {
+            ++it;
+        }
+    }
+    while (scaledBytes_ > kMaxScaledBytes && !scaled_.empty()) {
+        auto oldest = scaled_.end();
+        for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
+            if ((oldest == scaled_.end() || it->second.used < oldest->second.used) && !standing(it->second))
+                oldest = it;
+        if (oldest == scaled_.end() || oldest->second.used == frames_)
+            break;  // every one of them is on screen, or stands for its picture
+        scaledBytes_ -= oldest->second.bytes;
+        SDL_DestroyTexture(oldest->second.tex);
+        scaled_.erase(oldest);
+        ++scaledGen_;
+    }
+    letCopiesStand();
+    return true;
+}
+
+// A big picture drawn a while through one copy of all of it, and no other way, lets its own
+// texture go: a background or a window drawn at another size than its file's is then in memory
+// once, at its size on screen.
+void Renderer::letCopiesStand() {
+    constexpr int64_t kSteadyFrames = 5;
+    auto& others = standScratch_;  // pictures with another copy, or drawn as they are
+    others.clear();
+    for (const auto& [k, s] : scaled_) others.push_back(k.tex);
+    for (const DrawOp& op : prevOps_)
+        if (op.tex && !op.scaled) others.push_back(op.tex.get());
+    std::sort(others.begin(), others.end());
+    for (auto& [k, s] : scaled_) {
+        if (s.used != frames_ || frames_ - s.made < kSteadyFrames || k.sx != 0 || k.sy != 0 ||
+            long(k.sw) * k.sh < PictureGate::kSmallPixels)
+            continue;
+        const auto [from, to] = std::equal_range(others.begin(), others.end(), k.tex);
+        if (to - from != 1) continue;
+        const auto source = s.source.lock();
+        // Its pixels go whether uploaded or only decoded (a copy made from them).
+        if (!source || k.sw != source->width() || k.sh != source->height() || source->standsAsCopy() ||
+            !(source->heldBy(r_) || source->surface()))
+            continue;
+        source->letGoUpload(s.bytes);
     }
 }
 
