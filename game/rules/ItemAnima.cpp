@@ -212,6 +212,7 @@ bool AnimPlayer::select(size_t index) {
     playing_ = false;
     ended_ = false;
     elapsed_ = 0;
+    total_ = current_->loopCount > 0 ? int64_t(current_->time) * current_->loopCount : -1;
     if (clock_) mark_ = *clock_;
     return true;
 }

@@ -176,10 +176,9 @@ class AnimPlayer {
     bool ended() const { return ended_ || (playing_ && clock_ && endsBy(*clock_)); }
     // ms of play left before a once-only sequence ends; -1 for one that repeats for ever.
     int64_t untilEnd() const {
-        if (!current_ || current_->loopCount <= 0) return -1;
-        const int64_t total = int64_t(current_->time) * current_->loopCount;
+        if (total_ < 0) return -1;
         const int64_t played = playing_ && clock_ ? elapsed_ + (*clock_ - mark_) : elapsed_;
-        return total - std::min(total, played);
+        return total_ - std::min(total_, played);
     }
 
   private:
@@ -196,16 +195,16 @@ class AnimPlayer {
         mark_ = *clock_;
     }
     // A once-only sequence playing since mark_ has reached its end by the clock's time now.
-    bool endsBy(int64_t now) const {
-        return current_->loopCount > 0 && now > mark_ &&
-               elapsed_ + (now - mark_) >= int64_t(current_->time) * current_->loopCount;
-    }
+    bool endsBy(int64_t now) const { return total_ >= 0 && now > mark_ && elapsed_ + (now - mark_) >= total_; }
     std::shared_ptr<const AnimTrack> track_;
     const AnimSequence* current_ = nullptr;  // in track_, null with nothing selected
     int currentIndex_ = -1;
     bool playing_ = false;
     bool ended_ = false;
     int64_t elapsed_ = 0;  // played as of mark_ on the clock (off a clock: as of now)
+    // A once-only sequence's ms of play, kept beside the clock's fields so the frame loop's
+    // questions need not look into the sequence; -1 for one that repeats (or none).
+    int64_t total_ = -1;
     SpriteClock clock_;
     int64_t mark_ = 0;
 };

@@ -181,7 +181,6 @@ class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
     double depth = 0;     // drawing order, smallest first
     std::variant<std::monostate, int, std::string> multID;  // online: own slot number, or the peer's text
     int idTurn = 0;
-    int count = 0;
     int countMax = 0;
     int health = 0;
     int healthMax = 0;
@@ -197,13 +196,16 @@ class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
     bool shoot = false;
     bool findArcher = false;
     MoveArea arPath;  // the move area: cells it can reach this turn, its own included
-    bool dead = false;
     int magicRound = 0;
     bool blind = false;
     bool plague = false;
     double crAttack = 0;
     double crDefense = 0;
     int countSummoning = 3;
+    // What the frame loop reads of every stack every frame, kept beside its sprite and the
+    // call-back fields below so a frame touches few of each stack's cache lines.
+    int count = 0;
+    bool dead = false;
     int throwFrames = 0;  // frames until the thrown weapon flies
     UnitSprite sprite;
     int icoCount = BADGE_PLAIN;
@@ -246,11 +248,11 @@ class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
   private:
     ItemUnit(const UnitArt& art, AnimSet* set, Log& log);
 
+    UnitScene* parent_ = nullptr;
+    Anim act_ = Anim::None;
     const UnitArt* art_;
     AnimSet* unitData_;
     Log& log_;
-    UnitScene* parent_ = nullptr;
-    Anim act_ = Anim::None;
     std::string countGiven_;  // set only by a count from a message
 };
 
