@@ -97,6 +97,14 @@ struct BattleAI::Turn {
     bool findPlace;   // a blocked shooter still looks for a place to shoot from
     HexCell marked;   // BattleState::markedCell as the searches leave it
     ComputerPlan plan;
+    bool gridCopied = false;
+
+    // The field's grid is copied once a chooser needs it: a shot or a heal changes no cell.
+    void copyGrid() {
+        if (gridCopied) return;
+        grid = view.costGrid();
+        gridCopied = true;
+    }
 
     int frame(HexCell c) const {
         // A walk called off left the move mark on the stack's cell.
@@ -106,12 +114,7 @@ struct BattleAI::Turn {
     BattleOrder order(OrderKind kind, HexCell cell = HexCell::none()) const {
         return BattleOrder::planned(kind, cell, plan);
     }
-    BattleOrder order(OrderKind kind, HexCell cell, const PathResult& path) const {
-        BattleOrder o = order(kind, cell);
-        o.plan->path = path.path;
-        return o;
-    }
-    // The same with a path no longer needed: its steps are moved into the order.
+    // The same with a walk: its steps are moved into the order.
     BattleOrder order(OrderKind kind, HexCell cell, PathResult&& path) const {
         BattleOrder o = order(kind, cell);
         o.plan->path = std::move(path.path);
@@ -126,7 +129,6 @@ PathResult BattleAI::search(const Turn& t, HexCell to) {
 BattleOrder BattleAI::decide(const BattleView& view) {
     if (!view.current()) return BattleOrder::planned(OrderKind::EndTurn, HexCell::none(), {});
     const ItemUnit& c = *view.current();
-    grid_ = view.costGrid();
     Turn t{view, c, standingCell(c), grid_, view.randomSource(), c.speed, c.findArcher, view.markedCell(), {}};
     if (c.count == 0 || !view.computerControls(c)) return t.order(OrderKind::EndTurn);
     // A walk that ends on a friend lowers speed and decides again; speed stops at 2, so this ends.
@@ -140,6 +142,7 @@ BattleOrder BattleAI::decide(const BattleView& view) {
     p.rolls = t.plan.rolls;
     p.noPlace = t.plan.noPlace;
     p.marked = t.marked;
+    if (!t.gridCopied) return std::move(*o);
     const std::vector<int>& before = view.costGrid().cells();
     const std::vector<int>& after = t.grid.cells();
     const int h = t.grid.height();
@@ -178,10 +181,11 @@ std::optional<BattleOrder> BattleAI::decideOnce(Turn& t) {
         if (auto o = pumpkin(t)) return o;
         if (auto o = priest(t)) return o;
         if (auto o = shooter(t)) return o;
-        // With an enemy beside it, it first looks for a place to shoot from.
-        if (t.findPlace)
-            if (auto o = placeToShootFrom(t)) return o;
     }
+    t.copyGrid();
+    // A shooter with an enemy beside it first looks for a place to shoot from.
+    if (c.arrow > 0 && t.findPlace)
+        if (auto o = placeToShootFrom(t)) return o;
     if (auto o = overlord(t)) return o;
 
     PathResult path;
@@ -425,7 +429,7 @@ BattleOrder BattleAI::flier(Turn& t, PathResult path, HexCell aim) {
         path.path.pop_back();
         hop = std::move(path);
     }
-    return strikeAfterHop(t, hop, aim, false);
+    return strikeAfterHop(t, std::move(hop), aim, false);
 }
 
 BattleOrder BattleAI::teleporter(Turn& t, PathResult path, HexCell aim) {
@@ -440,11 +444,11 @@ BattleOrder BattleAI::teleporter(Turn& t, PathResult path, HexCell aim) {
         else
             feint = true;  // it turns and raises its weapon, but with nowhere to go it defends
     }
-    return strikeAfterHop(t, hop, aim, feint);
+    return strikeAfterHop(t, std::move(hop), aim, feint);
 }
 
-BattleOrder BattleAI::strikeAfterHop(Turn& t, const std::optional<PathResult>& hop, HexCell aim, bool feint) {
-    if (hop && hop->path.size() > 1) return t.order(OrderKind::Act, aim, *hop);
+BattleOrder BattleAI::strikeAfterHop(Turn& t, std::optional<PathResult> hop, HexCell aim, bool feint) {
+    if (hop && hop->path.size() > 1) return t.order(OrderKind::Act, aim, std::move(*hop));
     if (hop && hop->path.size() == 1) return t.order(OrderKind::Act, aim);
     if (feint) {
         // The marked cell is freed after the raised weapon, as apply does it.

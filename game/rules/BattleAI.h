@@ -38,7 +38,7 @@ class BattleAI {
     BattleOrder flier(Turn& t, PathResult path, HexCell aim);
     BattleOrder teleporter(Turn& t, PathResult path, HexCell aim);
     std::optional<PathResult> hopBeside(Turn& t, HexCell aim);
-    BattleOrder strikeAfterHop(Turn& t, const std::optional<PathResult>& hop, HexCell aim, bool feint);
+    BattleOrder strikeAfterHop(Turn& t, std::optional<PathResult> hop, HexCell aim, bool feint);
     std::optional<BattleOrder> walkEnd(Turn& t, BattleOrder walk);
     PathResult search(const Turn& t, HexCell to);
 
