@@ -1341,6 +1341,7 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
                        frames_ - trimDueSince_ >= kTrimPatienceFrames;
     if (scaledBytes_ > kMaxScaledBytes || (trimDueSince_ >= 0 && spare))
         trimDueSince_ = trimScaled(!waitForPictures) ? -1 : trimDueSince_;
+    letCopiesStand(!waitForPictures);
     SDL_RenderSetClipRect(r_, nullptr);
 }
 

@@ -114,7 +114,7 @@ class Renderer {
     void setClip(const SDL_Rect* clip);
     // False when a bounded trim left some of it for later.
     bool trimScaled(bool bounded = false);
-    void letCopiesStand();
+    void letCopiesStand(bool bounded);
     void releaseKept();
 
     SDL_Renderer* r_;

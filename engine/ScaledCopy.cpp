@@ -175,25 +175,37 @@ bool Renderer::trimScaled(bool bounded) {
         scaled_.erase(oldest);
         ++scaledGen_;
     }
-    letCopiesStand();
     return true;
 }
 
 // A big picture drawn a while through one copy of all of it, and no other way, lets its own
 // texture go: a background or a window drawn at another size than its file's is then in memory
-// once, at its size on screen.
-void Renderer::letCopiesStand() {
+// once, at its size on screen. Looked at every frame: a new scene's pictures arrive with their
+// copies, and each picture held beside its copy would stack on the next one's. A frame of the
+// window loop (`bounded`) lets at most a trim's share go; the rest goes in the next frames.
+void Renderer::letCopiesStand(bool bounded) {
     constexpr int64_t kSteadyFrames = 5;
+    auto candidate = [&](const ScaledKey& k, const Scaled& s) {
+        if (s.used != frames_ || frames_ - s.made < kSteadyFrames || k.sx != 0 || k.sy != 0 ||
+            long(k.sw) * k.sh < PictureGate::kSmallPixels)
+            return false;
+        const auto source = s.source.lock();
+        return source && !source->standsAsCopy();
+    };
+    // Most frames have none: the list of the other ways pictures are drawn is made only then.
+    bool any = false;
+    for (const auto& [k, s] : scaled_) any = any || candidate(k, s);
+    if (!any) return;
     auto& others = standScratch_;  // pictures with another copy, or drawn as they are
     others.clear();
     for (const auto& [k, s] : scaled_) others.push_back(k.tex);
     for (const DrawOp& op : prevOps_)
         if (op.tex && !op.scaled) others.push_back(op.tex.get());
     std::sort(others.begin(), others.end());
+    size_t let = 0;
     for (auto& [k, s] : scaled_) {
-        if (s.used != frames_ || frames_ - s.made < kSteadyFrames || k.sx != 0 || k.sy != 0 ||
-            long(k.sw) * k.sh < PictureGate::kSmallPixels)
-            continue;
+        if (bounded && let >= kTrimBytesPerFrame) return;
+        if (!candidate(k, s)) continue;
         const auto [from, to] = std::equal_range(others.begin(), others.end(), k.tex);
         if (to - from != 1) continue;
         const auto source = s.source.lock();
@@ -201,6 +213,7 @@ void Renderer::letCopiesStand() {
         if (!source || k.sw != source->width() || k.sh != source->height() || source->standsAsCopy() ||
             !(source->heldBy(r_) || source->surface()))
             continue;
+        let += size_t(source->width()) * size_t(source->height()) * 4;
         source->letGoUpload(s.bytes);
     }
 }
