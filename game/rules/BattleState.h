@@ -430,6 +430,10 @@ class BattleState : public UnitScene {
     bool framesSet_ = false;
     std::array<int, MAP_W * MAP_H> framesGrid_{};  // the grid frameBusy_ was read from
     bool framesRead_ = false;
+    // Which grid framesGrid_ was copied from, and its change count then: held weakly, so a new
+    // grid can't take the old one's place unnoticed.
+    std::weak_ptr<const CostGrid> framesFrom_;
+    uint64_t framesChanges_ = 0;
     ArmyTally startAlly_;
     ArmyTally startEnemy_;
     std::optional<BattleResult> result_;

@@ -268,13 +268,17 @@ void BattleState::refreshMoveArea() {
 
 void BattleState::paintFrames(FieldBits reach) {
     // Every cell's frame: taken, in reach, or free. The grid is kept as it is now when it changed
-    // since the last time; its taken cells are read off the copy when a frame is first asked for
+    // since the last time (by its change count, which is cheaper than comparing it); its taken cells are read off the copy when a frame is first asked for
     // (a battle without a window seldom asks).
-    const CostGrid& grid = costGrid();
+    const std::shared_ptr<CostGrid>& live = services_.grid.grid();
+    const CostGrid& grid = *live;
     if (grid.width() == MAP_W && grid.height() == MAP_H && !grid.ragged()) {
-        const int* values = grid.cells().data();
-        if (!framesRead_ || !std::equal(values, values + framesGrid_.size(), framesGrid_.begin())) {
+        const bool sameGrid = !framesFrom_.owner_before(live) && !live.owner_before(framesFrom_);
+        if (!framesRead_ || !sameGrid || grid.changes() != framesChanges_) {
+            const int* values = grid.cells().data();
             std::copy(values, values + framesGrid_.size(), framesGrid_.begin());
+            framesFrom_ = live;
+            framesChanges_ = grid.changes();
             framesRead_ = true;
             busyUnread_ = true;
         }

@@ -64,7 +64,10 @@ class CostGrid {
     int get(HexCell c) const { return get(c.x, c.y); }
     void set(int x, int y, int value) {
         if (!has(x, y)) return;
-        cells_[at(x, y)] = value;
+        int& cell = cells_[at(x, y)];
+        if (cell == value) return;
+        cell = value;
+        ++changes_.count;
         if (keepsRows_) {
             uint64_t& row = passRows_[size_t(y - 1)];
             row = (row & ~(uint64_t(1) << (x - 1))) | (uint64_t(value < MAX_AVAILABLE) << (x - 1));
@@ -74,7 +77,11 @@ class CostGrid {
     void fill(int value) {
         std::fill(cells_.begin(), cells_.end(), value);
         fillRows(value);
+        ++changes_.count;
     }
+    // Goes up with every write that changes a value, and with every assignment into the grid, so
+    // a reader that kept a copy can tell the grid is as it was without comparing it.
+    uint64_t changes() const { return changes_.count; }
     // The passable cells (value below MAX_AVAILABLE), a word a row (row y at y - 1, column x as
     // bit x - 1), kept with every write; null for a ragged grid or one past the row bits' size.
     // The path search floods these to find a walled-off goal without opening cells one by one.
@@ -82,6 +89,17 @@ class CostGrid {
     friend bool operator==(const CostGrid&, const CostGrid&) = default;
 
   private:
+    // Left out of equality; an assignment counts as a change whatever the other grid's count.
+    struct Changes {
+        uint64_t count = 0;
+        Changes() = default;
+        Changes(const Changes&) = default;
+        Changes& operator=(const Changes& other) {
+            count = std::max(count, other.count) + 1;
+            return *this;
+        }
+        friend bool operator==(const Changes&, const Changes&) { return true; }
+    };
     size_t at(int x, int y) const { return size_t(x - 1) * size_t(stride_) + size_t(y - 1); }
     void fillRows(int value) {
         if (!keepsRows_) return;
@@ -96,6 +114,7 @@ class CostGrid {
     bool ragged_ = false;       // heights_ not empty, kept apart for the checks of every write
     bool keepsRows_ = false;
     std::array<uint64_t, ROW_BITS_HEIGHT> passRows_{};  // see rowBits()
+    Changes changes_;
 };
 
 // The battlefield's geometry and its grid of step costs. init() makes a fresh grid; whoever holds

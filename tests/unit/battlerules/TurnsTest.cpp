@@ -309,6 +309,34 @@ TEST(MoveArea, CellsComeInTheFloodsOrder) {
     EXPECT_EQ(parrot->arPath[7], (HexCell{5, 3}));
 }
 
+TEST(MoveArea, FramesFollowEveryWriteToTheGrid) {
+    // A refresh keeps the frames it painted while the grid is unchanged: a write, or a whole
+    // grid put in its place, must still show on the next refresh.
+    BattleFixture f;
+    f.start(
+        BattleFixture::setupOf(BattleKind::Campaign, {{1, stackOf("r1_1", 1)}}, {{1, stackOf("r2_1", 1)}}));
+    BattleProbe probe(*f.battle);
+    const HexCell taken{6, 4};
+    const HexCell other{6, 6};
+    probe.refreshMoveArea();
+    ASSERT_NE(f.battle->cellFrame(taken), HEX_BUSY);
+    probe.costGridMut().set(taken, CELL_BUSY);
+    probe.refreshMoveArea();
+    EXPECT_EQ(f.battle->cellFrame(taken), HEX_BUSY);
+    probe.costGridMut().set(taken, CELL_EMPTY);
+    probe.refreshMoveArea();
+    EXPECT_NE(f.battle->cellFrame(taken), HEX_BUSY);
+    // A copy written as often as the live grid since, but elsewhere, then assigned back.
+    CostGrid copy = f.battle->costGrid();
+    copy.set(taken, CELL_BUSY);
+    probe.costGridMut().set(other, 2);
+    probe.refreshMoveArea();
+    probe.costGridMut() = copy;
+    probe.refreshMoveArea();
+    EXPECT_EQ(f.battle->cellFrame(taken), HEX_BUSY);
+    EXPECT_NE(f.battle->cellFrame(other), HEX_BUSY);
+}
+
 TEST(MoveArea, TheFloodsBitsGrowACellByItsNeighbours) {
     // Every cell, corners and both row parities, against the neighbour table.
     for (int x = 1; x <= MAP_W; ++x) {
