@@ -3,14 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <deque>
-#include <functional>
 #include <limits>
-#include <mutex>
-#include <thread>
+
+#include "engine/JobThread.h"
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -67,42 +64,14 @@ void* mapBlock(size_t size) {
     return static_cast<char*>(raw) + kHead;
 }
 
-// Blocks asked for are laid out on a thread of their own, which lives as long as the process.
-struct Helper {
-    std::mutex m;
-    std::condition_variable cv;
-    std::deque<std::function<void()>> jobs;
-
-    Helper() {
-        std::thread([this] {
-            for (;;) {
-                std::function<void()> job;
-                {
-                    std::unique_lock<std::mutex> lock(m);
-                    cv.wait(lock, [this] { return !jobs.empty(); });
-                    job = std::move(jobs.front());
-                    jobs.pop_front();
-                }
-                job();
-            }
-        }).detach();
-    }
-    void post(std::function<void()> job) {
-        {
-            std::lock_guard<std::mutex> lock(m);
-            jobs.push_back(std::move(job));
-        }
-        cv.notify_one();
-    }
-};
-
 // A block handed back goes at once: its memory is back before the next one is asked for.
 void release(Head* h) {
     h->mark = 0;
     munmap(h, h->mapped);
 }
 
-Helper* helper = nullptr;
+// Blocks asked for are laid out on a thread of their own, which lives as long as the process.
+JobThread* helper = nullptr;
 
 // The block the next fitting SDL block on this thread is (see PixelBlock::Use).
 thread_local void* offered = nullptr;
@@ -163,7 +132,7 @@ void usePictureMemory() {
         // The allocator before ours keeps every block it gave out, and every small one after.
         SDL_GetMemoryFunctions(&baseMalloc, &baseCalloc, &baseRealloc, &baseFree);
         if (!baseMalloc || !baseCalloc || !baseRealloc || !baseFree) return;
-        helper = new Helper;
+        helper = new JobThread;
         installed = SDL_SetMemoryFunctions(pmMalloc, pmCalloc, pmRealloc, pmFree) == 0;
     });
 }
@@ -182,7 +151,7 @@ std::shared_future<std::shared_ptr<PixelBlock>> PixelBlock::prepare(size_t bytes
     if (!installed || bytes < kBigBlock) return {};
     auto promise = std::make_shared<std::promise<std::shared_ptr<PixelBlock>>>();
     auto f = promise->get_future().share();
-    helper->post([promise, bytes] { promise->set_value(make(bytes)); });
+    helper->run([promise, bytes] { promise->set_value(make(bytes)); });
     return f;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/Fonts.h"
 #include "engine/PictureMemory.h"
 #include "engine/RendererParts.h"
+#include "engine/JobThread.h"
 #include "engine/ScaledCopy.h"
 #include "engine/Texture.h"
 

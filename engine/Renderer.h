@@ -15,7 +15,7 @@ struct SDL_Texture;
 
 namespace ch {
 
-class CopyWorker;
+class JobThread;
 class Group;
 class Fonts;
 class PixelBlock;
@@ -183,7 +183,7 @@ class Renderer {
         std::shared_future<void> done;
     };
     std::unordered_map<ScaledKey, PendingCopy, ScaledHash> pendingCopies_;
-    std::unique_ptr<CopyWorker> copier_;
+    std::unique_ptr<JobThread> copier_;  // the big scaled copies
     size_t scaledBytes_ = 0;
     // Counts the scaled copies that went: pointers into scaled_ stay good while it stands still.
     uint64_t scaledGen_ = 0, prevScaledGen_ = ~uint64_t(0);

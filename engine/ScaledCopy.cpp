@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/JobThread.h"
 #include "engine/PictureMemory.h"
 #include "engine/Renderer.h"
 #include "engine/RendererParts.h"
@@ -31,41 +32,6 @@ void scaleNearest(const uint32_t* src, int srcPitch, int sw, int sh, uint32_t* d
             std::memcpy(to, from, size_t(dw) * 4);
         else
             for (int x = 0; x < dw; ++x) to[x] = from[columns[size_t(x)]];
-    }
-}
-
-CopyWorker::~CopyWorker() {
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        stop_ = true;
-    }
-    cv_.notify_one();
-    if (thread_.joinable()) thread_.join();
-}
-
-std::shared_future<void> CopyWorker::run(std::function<void()> job) {
-    std::packaged_task<void()> task(std::move(job));
-    std::shared_future<void> done = task.get_future().share();
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        jobs_.push_back(std::move(task));
-        if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
-    }
-    cv_.notify_one();
-    return done;
-}
-
-void CopyWorker::work() {
-    for (;;) {
-        std::packaged_task<void()> task;
-        {
-            std::unique_lock<std::mutex> lock(m_);
-            cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;  // stopping, with every job done
-            task = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        task();
     }
 }
 
@@ -104,7 +70,7 @@ SDL_Texture* Renderer::copyFromPixels(const ScaledKey& key, const std::shared_pt
     }
     // The pixels stay while the copy reads them, whatever the picture does meanwhile.
     ++px->refcount;
-    if (!copier_) copier_ = std::make_unique<CopyWorker>();
+    if (!copier_) copier_ = std::make_unique<JobThread>();
     auto done = copier_->run(
         [from, srcPitch, to, pitch, key] { scaleNearest(from, srcPitch, key.sw, key.sh, to, pitch, key.w, key.h, key.flip); });
     pendingCopies_.emplace(key, PendingCopy{t, px, source, std::move(done)});
