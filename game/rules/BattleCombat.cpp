@@ -61,6 +61,7 @@ void BattleState::startAttack() {
     const HexCell t = targetCell_;
     weaponInFlight_ = false;
     weapon_ = Weapon{};
+    weaponOwed_ = 0;
     moving_ = false;
     if (hooks_.presents()) hooks_.playSound("hit_" + a.nick, 300);
 
@@ -106,16 +107,13 @@ void BattleState::startAttack() {
 }
 
 void BattleState::createWeaponArcher() {
+    settleWeapon();  // a weapon still flying goes on from where its frames left it
     weapon_.visible = true;
     weaponInFlight_ = true;
 }
 
 void BattleState::moveWeapon() {
-    if (!weaponInFlight_) return;
-    if (!flyWeapon(weapon_)) {
-        weaponInFlight_ = false;
-        weapon_.visible = false;
-    }
+    if (weaponInFlight_) ++weaponOwed_;
 }
 
 double BattleState::rollDamage(const ItemUnit& s) {

@@ -480,7 +480,7 @@ void BattleState::step() {
         --shooter->arrow;
     }
 
-    if (weaponInFlight_) moveWeapon();
+    moveWeapon();
 
     // The stacks as the frame found them. A call-back may take one off the field (it is then
     // skipped) or sort the list, but adds none; most frames make no call-back at all, so the
@@ -555,9 +555,6 @@ bool walkFrame(double& x, double& y, FieldPoint t) {
     return std::fabs(mathRound(x) - t.x) < ARRIVE_PIXELS && std::fabs(mathRound(y) - t.y) < ARRIVE_PIXELS;
 }
 
-// Flights a battle keeps worked out.
-constexpr size_t MAX_FLIGHTS = 32;
-
 }  // namespace
 
 int BattleState::quietFrames(int frameMs, int most) const {
@@ -598,7 +595,7 @@ int BattleState::quietFrames(int frameMs, int most) const {
             // the hand. The weapon only shows, so one weapon flies inside the quiet frames.
             if (!u->parent()) return 0;
             if (u->throwFrames >= 2 && throws(*u)) {
-                if (launching || weaponInFlight_) {
+                if (launching || weaponInFlight()) {
                     if (u->throwFrames == 2) return 0;
                     frames = std::min<int64_t>(frames, u->throwFrames - 2);
                 } else {
@@ -687,57 +684,18 @@ bool BattleState::throws(const ItemUnit& u) {
     return u.act() == Anim::Attack && (u.type == UnitType::Archer || u.type == UnitType::Priest);
 }
 
-std::pair<const BattleState::Flight*, size_t> BattleState::flightOf(const Weapon& w) const {
-    const FlightPoint at{w.x, w.y, w.rotation};
-    auto toTarget = [&](const Flight& f) { return f.targetX == w.targetX && f.targetY == w.targetY; };
-    // Further along the flight looked up last, or at the start of one flown before.
-    if (flightAt_ < flights_.size() && toTarget(flights_[flightAt_])) {
-        const std::vector<FlightPoint>& points = flights_[flightAt_].points;
-        const auto known = std::find(points.begin(), points.end(), at);
-        if (known != points.end()) return {&flights_[flightAt_], size_t(known - points.begin())};
-    }
-    for (size_t i = 0; i < flights_.size(); ++i) {
-        if (toTarget(flights_[i]) && flights_[i].points.front() == at) {
-            flightAt_ = i;
-            return {&flights_[i], 0};
-        }
-    }
-    // A battle of many shots from many places forgets the flights it had.
-    if (flights_.size() >= MAX_FLIGHTS) flights_.clear();
-    Flight& f = flights_.emplace_back();
-    f.targetX = w.targetX;
-    f.targetY = w.targetY;
-    Weapon on = w;
-    f.points.push_back(at);
-    while (f.points.size() <= size_t(MAP_W * HEX_CELL_WIDTH)) {
-        if (!flyWeapon(on)) {
-            f.landing = {on.x, on.y, on.rotation};
-            f.lands = true;
-            break;
-        }
-        f.points.push_back({on.x, on.y, on.rotation});
-    }
-    flightAt_ = flights_.size() - 1;
-    return {&f, 0};
+void BattleState::flyOn(int64_t frames) {
+    if (weaponInFlight_ && frames > 0) weaponOwed_ += frames;
 }
 
-void BattleState::flyOn(int64_t frames) {
-    if (!weaponInFlight_ || frames <= 0) return;
-    const auto [flight, at] = flightOf(weapon_);
-    const size_t to = at + size_t(frames);
-    const FlightPoint* p = to < flight->points.size() ? &flight->points[to] : flight->lands ? &flight->landing : nullptr;
-    if (!p) {
-        // Further than it was flown ahead: frame by frame.
-        for (int64_t i = 0; i < frames && weaponInFlight_; ++i) moveWeapon();
-        return;
+void BattleState::settleWeapon() const {
+    for (; weaponOwed_ > 0 && weaponInFlight_; --weaponOwed_) {
+        if (!flyWeapon(weapon_)) {
+            weaponInFlight_ = false;
+            weapon_.visible = false;
+        }
     }
-    weapon_.x = p->x;
-    weapon_.y = p->y;
-    weapon_.rotation = p->rotation;
-    if (p == &flight->landing) {
-        weaponInFlight_ = false;
-        weapon_.visible = false;
-    }
+    weaponOwed_ = 0;
 }
 
 bool BattleState::standsUp(const ItemUnit& u) {

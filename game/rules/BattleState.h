@@ -160,8 +160,14 @@ class BattleState : public UnitScene {
     // Hand-overs so far (each nextUnit); lets an observer compare devices turn by turn.
     int handovers() const { return handovers_; }
     bool paused() const { return pause_; }
-    bool weaponInFlight() const { return weaponInFlight_; }
-    const Weapon& weapon() const { return weapon_; }
+    bool weaponInFlight() const {
+        settleWeapon();
+        return weaponInFlight_;
+    }
+    const Weapon& weapon() const {
+        settleWeapon();
+        return weapon_;
+    }
     int pauseDelay() const { return pauseDelay_; }
     int round() const { return round_; }
     int roundCast() const { return roundCast_; }
@@ -253,6 +259,7 @@ class BattleState : public UnitScene {
     void resetFrames();
     void setCurrentCell(int value);
     void checkShot();
+    // A frame of the weapon's flight, flown when the weapon is next looked at.
     void moveWeapon();
     void waveDamage(ItemUnit& striker, double amount);
     void applyDamage(ItemUnit& unit, double amount, bool critical = false);
@@ -354,8 +361,12 @@ class BattleState : public UnitScene {
     std::optional<Spell> spellKind_;
     std::array<double, SPELL_COUNT> spellValue_{};  // each spell's value in the game data
     double costMana_ = 0;
-    bool weaponInFlight_ = false;
-    Weapon weapon_;
+    // The weapon only shows: its frames of flight are counted as they pass and flown when
+    // someone looks at it, so a battle nobody watches works out no flight.
+    mutable bool weaponInFlight_ = false;
+    mutable Weapon weapon_;
+    mutable int64_t weaponOwed_ = 0;  // frames flown since the weapon was last looked at
+    void settleWeapon() const;
     int pauseDelay_ = 0;
     int round_ = 0;
     int roundCast_ = 0;
@@ -446,11 +457,6 @@ class BattleState : public UnitScene {
     std::vector<PendingFireball> fireballs_;
     // What quietFrames worked out ahead for passQuiet: the walker's place and cells after that
     // many frames (-1: nothing kept).
-    // Where a thrown weapon is after a frame of its flight.
-    struct FlightPoint {
-        double x, y, rotation;
-        friend bool operator==(const FlightPoint&, const FlightPoint&) = default;
-    };
     struct Lookahead {
         int64_t walkFrames = -1;
         double x = 0, y = 0;
@@ -459,23 +465,10 @@ class BattleState : public UnitScene {
     mutable Lookahead ahead_;
     // passQuiet's stacks that stand up, and the ms they have stood by the end of its frames.
     std::vector<std::pair<ItemUnit*, int64_t>> standing_;
-    // A weapon's flight worked out once from where it was: the points before the frame it lands
-    // on (the first is where it started). A shooter that stays put throws at a target that
-    // stays put along the same points again, so a battle keeps the flights it worked out.
-    struct Flight {
-        double targetX = 0, targetY = 0;
-        std::vector<FlightPoint> points;
-        FlightPoint landing{};  // where the frame it lands on leaves it
-        bool lands = false;     // within the points kept
-    };
-    // The flight a weapon is on, and how many frames along it.
-    std::pair<const Flight*, size_t> flightOf(const Weapon& weapon) const;
-    // Frames of the weapon's flight, as moveWeapon flies them one a frame.
+    // Frames of the weapon's flight, as moveWeapon counts them one a frame.
     void flyOn(int64_t frames);
     // The stack's weapon leaves its hand when its countdown reaches 1.
     static bool throws(const ItemUnit& unit);
-    mutable std::vector<Flight> flights_;
-    mutable size_t flightAt_ = 0;  // the flight looked up last
     // The frames a walk takes from an offset to its cell's centre short of arriving, and where
     // they leave it (from the offset's start).
     struct WalkAhead {
