@@ -45,11 +45,6 @@ void HexaGrid::createGrid() {
     grid_ = std::make_shared<CostGrid>(width_, height_, 1);
 }
 
-FieldPoint HexaGrid::getCellCenter(int x, int y) {
-    const double shift = HexCell::evenRow(y) ? HEX_HALF_WIDTH : 0;
-    return FieldPoint{HEX_CELL_WIDTH * x + shift, HEX_ROW_STEP * y};
-}
-
 namespace {
 
 // mathRound(v / step), mostly without the division or a branch on where v lies in its cell: the

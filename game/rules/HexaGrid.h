@@ -135,9 +135,13 @@ class HexaGrid {
     HexNeighbors getNeighbors(int x, int y) const { return hexNeighbors(HexCell{x, y}, width_, height_); }
     HexNeighbors getNeighbors(HexCell c) const { return getNeighbors(c.x, c.y); }
 
-    // Defined for any cell, also off the field.
-    static FieldPoint getCellCenter(int x, int y);
-    static FieldPoint getCellCenter(HexCell c) { return getCellCenter(c.x, c.y); }
+    // Defined for any cell, also off the field. Inline and without a branch: every selection asks
+    // it for every stack.
+    static constexpr FieldPoint getCellCenter(int x, int y) {
+        const double shift = HEX_HALF_WIDTH * double(HexCell::evenRow(y));
+        return FieldPoint{HEX_CELL_WIDTH * x + shift, HEX_ROW_STEP * y};
+    }
+    static constexpr FieldPoint getCellCenter(HexCell c) { return getCellCenter(c.x, c.y); }
     // The field cell under a point, or HexCell::none() outside the 11 x 9 field.
     static HexCell getCellByCoords(double px, double py);
     static constexpr double getLength() { return HEX_SIDE; }

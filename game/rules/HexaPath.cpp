@@ -220,7 +220,8 @@ PathResult HexaPath::createPath(const CostGrid& grid, HexCell start, HexCell goa
             }
         }
         const int cur = open[pick].cell;
-        std::copy(open + pick + 1, open + openCount, open + pick);
+        // A handful of steps at most: moved down here rather than through a library call.
+        for (size_t i = pick + 1; i < openCount; ++i) open[i - 1] = open[i];
         --openCount;
         visit[cur] = closedMark;
         // The goal's way back runs through closed steps only, which opening around it would not
