@@ -22,7 +22,6 @@ BattleState::BattleState(BattleServices services, BattleSetup setup, BattleHooks
     // Room from the start for what every battle fills: its stacks, the cells they and the
     // obstacles block, and the walks it works out ahead.
     turnList_.reserve(16);
-    blockedKept_.reserve(32);
     walks_.reserve(16);
     for (const auto& [name, value] : setup_.spellValues)
         if (const std::optional<Spell> spell = spellFromName(name)) spellValue_[size_t(*spell)] = value;

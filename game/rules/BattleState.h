@@ -419,9 +419,11 @@ class BattleState : public UnitScene {
     std::vector<Obstacle> obstacles_;
     std::vector<Crystal> crystals_;
     std::vector<BorderDecor> borderDecor_;
-    // The walker's blocked cells of the last refresh, marked on blocked_ when first read.
+    // The walker's blocked cells of the last refresh, marked on blocked_ when first read: the
+    // field's as bits, any off it (none in a battle as laid out) as a list.
     mutable CellMarks blocked_;
-    std::vector<HexCell> blockedKept_;
+    FieldBits blockedKept_;
+    std::vector<HexCell> blockedOff_;
     mutable bool blockedUnmarked_ = false;
     void markBlocked() const;
     // The cells' frames: taken (the grid's busy cells) or in reach as the last refresh found

@@ -230,27 +230,41 @@ FieldBits BattleState::cellsHolding(const int* values, int value) {
 void BattleState::markBlocked() const {
     if (!blockedUnmarked_) return;
     blocked_.clear();
-    for (const HexCell& c : blockedKept_) blocked_.set(c, CELL_BUSY);
+    const std::array<uint64_t, 2> words{blockedKept_.lo, blockedKept_.hi};
+    for (size_t w = 0; w < words.size(); ++w) {
+        for (uint64_t bits = words[w]; bits; bits &= bits - 1) {
+            const int i = std::countr_zero(bits);
+            const int row = i / FieldBits::ROW + (w == 0 ? 0 : FieldBits::LOW_ROWS);
+            blocked_.set(HexCell{i % FieldBits::ROW + 1, row + 1}, CELL_BUSY);
+        }
+    }
+    for (const HexCell& c : blockedOff_) blocked_.set(c, CELL_BUSY);
     blockedUnmarked_ = false;
 }
 
 void BattleState::refreshMoveArea() {
     // The blocked cells are marked, and the area in reach flooded, when someone first asks for
     // them (the computer seldom does): from the cells and the flood's start kept here.
-    blockedKept_.clear();
+    blockedOff_.clear();
     blockedUnmarked_ = true;
     ItemUnit* u = current_.get();
     FieldBits blockedBits;
     if (u && !u->went && !passesOver(u->type)) {
         for (auto& s : turnList_) {
-            blockedKept_.push_back(cellOf(*s));
-            blockedBits.set(cellOf(*s));
+            const HexCell c = cellOf(*s);
+            if (c.onField())
+                blockedBits.set(c);
+            else
+                blockedOff_.push_back(c);
         }
         for (auto& o : obstacles_) {
-            blockedKept_.push_back(o.cell);
-            blockedBits.set(o.cell);
+            if (o.cell.onField())
+                blockedBits.set(o.cell);
+            else
+                blockedOff_.push_back(o.cell);
         }
     }
+    blockedKept_ = blockedBits;
     paintFrames(FieldBits{});
     if (u && !u->went) {
         flood_ = Flood{cellOf(*u), static_cast<int>(u->speed), blockedBits};
