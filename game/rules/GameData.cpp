@@ -9,6 +9,19 @@
 namespace ch {
 
 std::optional<double> toNumber(const std::string& text) {
+    // Most numbers in the data are a few plain digits: read at once, as strtod reads them.
+    if (!text.empty() && text.size() <= 9) {
+        int v = 0;
+        bool digits = true;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c - '0');
+        }
+        if (digits) return double(v);
+    }
     const char* s = text.c_str();
     while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r') ++s;
     if (!*s) return std::nullopt;

@@ -110,6 +110,11 @@ TEST_F(GameDataTest, BattleBackgroundFallsBackTo1) {
 
 TEST(GameDataNumbers, ToNumber) {
     EXPECT_EQ(toNumber("12"), 12);
+    EXPECT_EQ(toNumber("007"), 7);
+    EXPECT_EQ(toNumber("999999999"), 999999999);    // the longest read digit by digit
+    EXPECT_EQ(toNumber("9999999999"), 9999999999.0);  // past it
+    EXPECT_EQ(toNumber("12 "), 12);
+    EXPECT_FALSE(toNumber("1 2"));
     EXPECT_EQ(toNumber(" 2.5 "), 2.5);
     EXPECT_FALSE(toNumber(""));
     EXPECT_FALSE(toNumber("12a"));
