@@ -188,7 +188,12 @@ Anim animFromName(std::string_view name) {
 
 AnimTrack::AnimTrack(std::vector<AnimSequence> list) : sequences(std::move(list)) {
     kinds.reserve(sequences.size());
-    for (const AnimSequence& s : sequences) kinds.push_back(animFromName(s.name));
+    firstOf.fill(-1);
+    for (const AnimSequence& s : sequences) {
+        const Anim kind = animFromName(s.name);
+        if (firstOf[size_t(kind)] < 0) firstOf[size_t(kind)] = int(kinds.size());
+        kinds.push_back(kind);
+    }
 }
 
 std::shared_ptr<const AnimTrack> AnimSet::track() const {
@@ -225,10 +230,9 @@ bool AnimPlayer::setSequence(const std::string& name) {
 }
 
 bool AnimPlayer::setSequence(Anim kind) {
-    if (kind == Anim::None || !track_) return false;
-    for (size_t i = 0; i < track_->kinds.size(); ++i)
-        if (track_->kinds[i] == kind) return select(i);
-    return false;
+    if (kind == Anim::None || size_t(kind) >= ANIM_KINDS || !track_) return false;
+    const int first = track_->firstOf[size_t(kind)];
+    return first >= 0 && select(size_t(first));
 }
 
 bool AnimPlayer::showStill(const std::string& name) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -40,6 +41,7 @@ std::optional<FrameTable> readFrameTable(const std::string& text, std::string* e
 // The animations of a stack, read once from the names of a sheet's sequences ("STAY", "RUN",
 // ...); None for a name that is none of them.
 enum class Anim : uint8_t { None, Stay, Run, Attack, Die, Damage, Summoning, Heal, Born, Tp, Tp2 };
+inline constexpr size_t ANIM_KINDS = size_t(Anim::Tp2) + 1;
 // The sheet's name of an animation ("" for None).
 const char* animName(Anim anim);
 Anim animFromName(std::string_view name);
@@ -66,6 +68,9 @@ using SheetLoader = std::function<SheetImage(const std::string& picture, const F
 struct AnimTrack {
     std::vector<AnimSequence> sequences;
     std::vector<Anim> kinds;  // each sequence's animation, by the same index
+    // The first sequence of each animation (-1: none), so a stack's change of animation
+    // searches nothing.
+    std::array<int, ANIM_KINDS> firstOf;
     explicit AnimTrack(std::vector<AnimSequence> list);
 };
 
