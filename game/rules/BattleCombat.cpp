@@ -247,11 +247,17 @@ void BattleState::applyDamage(ItemUnit& p, double amount, bool critical) {
 
     // A spell's damage names the spell, a blow its striker.
     const UnitPtr& by = attacker_ ? attacker_ : current_;
-    std::string byKey = !logDealer_.empty() ? logDealer_ : by ? by->nick : std::string();
     // Written out when the log is read: most battles without a window never read it. A battle
     // has dozens of blows, so the list starts with room for them.
     if (logPending_.capacity() == 0) logPending_.reserve(64);
-    logPending_.push_back(LogLine{static_cast<long long>(amount), std::move(byKey), lost, lost > 0 ? p.nick : std::string()});
+    LogLine& line = logPending_.emplace_back();
+    line.amount = static_cast<long long>(amount);
+    if (!logDealer_.empty())
+        line.dealer = logDealer_;
+    else if (by)
+        line.byNick = by->art().nick;
+    line.lost = lost;
+    if (lost > 0) line.fallen = p.art().nick;
     numDesc_ = static_cast<int>(battleLog_.size() + logPending_.size());
 
     if (p.ally && !isNetwork() && !isHotseat()) hooks_.addCounter("dmg_ally", amount);
@@ -261,11 +267,11 @@ void BattleState::applyDamage(ItemUnit& p, double amount, bool critical) {
 const std::vector<std::string>& BattleState::battleLog() const {
     for (const LogLine& l : logPending_) {
         std::string line = replaceAll(replaceAll(hooks_.text("descript_damage"), "NUM", std::to_string(l.amount)),
-                                      "NICK", hooks_.text(l.by));
+                                      "NICK", hooks_.text(l.dealer.empty() ? std::string(l.byNick) : l.dealer));
         // A blow that kills nobody names no fallen.
         if (l.lost > 0)
             line += " " + replaceAll(replaceAll(hooks_.text("descript_perish"), "NUM", std::to_string(l.lost)),
-                                     "NICK", hooks_.text(l.fallen));
+                                     "NICK", hooks_.text(std::string(l.fallen)));
         battleLog_.push_back(std::move(line));
     }
     logPending_.clear();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/rules/BattleOrder.h"
@@ -267,8 +268,9 @@ class BattleState : public UnitScene {
     bool tryHeal(double amount, ItemUnit& unit);
     void killUnit(ItemUnit& unit);
     void restoreStats(ItemUnit& unit);
-    // The first record of the armies with this nick, or null for a stack of neither army.
-    const UnitRecord* baseOf(const std::string& nick) const;
+    void restoreStats(ItemUnit& unit, const UnitRecord& base);
+    // The first record of the armies with the stack's nick, or null for a stack of neither army.
+    const UnitRecord* baseOf(const ItemUnit& unit) const;
     void restoreAllStats();
     void prepareGrid() { prepareGrid(costGridMut()); }
     void blockOccupiedCells() { blockOccupiedCells(costGridMut()); }
@@ -407,11 +409,12 @@ class BattleState : public UnitScene {
     // A damage line of the log as it happened; the texts are looked up when the log is read.
     struct LogLine {
         long long amount;
-        std::string by;
+        std::string_view byNick;  // the striker's nick (its art's, which outlives the stack)
+        std::string dealer;       // or the spell's text key
         int lost;
-        std::string fallen;
+        std::string_view fallen;
     };
-    mutable std::vector<std::pair<std::string, const UnitRecord*>> bases_;  // baseOf's answers
+    mutable std::vector<std::pair<const UnitArt*, const UnitRecord*>> bases_;  // baseOf's answers
     mutable std::vector<std::pair<const UnitRecord*, DamageRange>> baseDamages_;
     mutable std::vector<LogLine> logPending_;
     mutable std::vector<std::string> battleLog_;

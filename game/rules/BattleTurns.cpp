@@ -425,11 +425,13 @@ const UnitRecord* baseEntry(const BattleSetup& setup, const std::string& nick) {
 
 }  // namespace
 
-const UnitRecord* BattleState::baseOf(const std::string& nick) const {
-    // The armies stay as the battle was set up with them: each nick is looked up once.
+const UnitRecord* BattleState::baseOf(const ItemUnit& u) const {
+    // The armies stay as the battle was set up with them: each nick is looked up once, known
+    // by its art (a stack's nick is its art's).
+    const UnitArt* art = &u.art();
     for (const auto& [known, base] : bases_)
-        if (known == nick) return base;
-    return bases_.emplace_back(nick, baseEntry(setup_, nick)).second;
+        if (known == art) return base;
+    return bases_.emplace_back(art, baseEntry(setup_, u.nick)).second;
 }
 
 DamageRange BattleState::baseDamage(const UnitRecord& base) const {
@@ -442,15 +444,17 @@ DamageRange BattleState::baseDamage(const UnitRecord& base) const {
 }
 
 void BattleState::restoreStats(ItemUnit& u) {
-    const UnitRecord* base = baseOf(u.nick);
-    if (!base) return;
+    if (const UnitRecord* base = baseOf(u)) restoreStats(u, *base);
+}
+
+void BattleState::restoreStats(ItemUnit& u, const UnitRecord& base) {
     u.blind = false;
     u.plague = false;
-    u.speed = base->speed;
-    u.damage = baseDamage(*base);
-    u.attack = base->attack + u.crAttack;
-    u.defense = base->defense + u.crDefense;
-    u.maxCounterAttack = static_cast<int>(base->countCounterAttack);
+    u.speed = base.speed;
+    u.damage = baseDamage(base);
+    u.attack = base.attack + u.crAttack;
+    u.defense = base.defense + u.crDefense;
+    u.maxCounterAttack = static_cast<int>(base.countCounterAttack);
     if (u.ally && isCampaign()) {
         u.attack += setup_.hero.skillAttack + setup_.hero.userAttack;
         u.defense += setup_.hero.skillArmor + setup_.hero.userDefense;
@@ -461,7 +465,8 @@ void BattleState::restoreStats(ItemUnit& u) {
 void BattleState::restoreAllStats() {
     for (auto& u : turnList_) {
         if (u->magicRound >= 1) continue;
-        if (!baseOf(u->nick)) {
+        const UnitRecord* base = baseOf(*u);
+        if (!base) {
             // A summoned unit of neither army keeps its numbers, but a spell on it still runs
             // out: blind or plagued for ever would skip or hurt it for the rest of the battle.
             u->blind = false;
@@ -469,7 +474,7 @@ void BattleState::restoreAllStats() {
             u->icoCount = BADGE_PLAIN;
             continue;
         }
-        restoreStats(*u);
+        restoreStats(*u, *base);
         u->findArcher = isShooter(u->type);
     }
 }
