@@ -27,11 +27,15 @@ namespace {
 constexpr long kReadableScaledPixels = 256 * 256;
 // How far into a frame new pictures may still be uploaded and scaled; past it, what is left
 // waits for a later frame (a frame with time left takes one at least, so the pictures come).
-// The rest of the frame is the scene's step and the drawing.
+// The rest of the frame is the scene's step and the drawing. Under the scene change's cover the
+// frame also darkens the screen or draws the kept frame in pieces: new pictures get less of it.
 constexpr int kNewPicturesMs = 4;
+constexpr int kNewPicturesUnderCoverMs = 2;
 // Frames in a row that could begin no new picture before the next begins one past its time.
 constexpr int kHungryFrames = 3;
-// A frame under a whole cover that has taken this long already draws only the black.
+// Under a whole cover the kept frame is drawn in pieces of at most this many rows while the
+// frame is younger than this: a frame that has taken that long already draws only the black.
+constexpr int kPieceRows = 64;
 constexpr int kBusyUnderCoverMs = 3;
 // A frame with time to spare for a trim of the scaled copies has taken less than this; frames a
 // trim may wait for one.
@@ -439,6 +443,8 @@ void Renderer::releaseKept() {
 
 void Renderer::invalidate() {
     releaseKept();
+    owed_.clear();
+    blackScreen_ = nullptr;
     stillFrom_.clear();
     screenHoldsFrame_ = false;
     keptOnScreen_ = false;
@@ -994,6 +1000,75 @@ void Renderer::releaseBase() {
     baseEnd_ = 0;
 }
 
+// Under a whole cover nothing of the frame shows, and what the kept frame has to take (a new
+// scene's first frame, its pictures as they arrive) is drawn into it in pieces, as many as the
+// frame has time for; the rest is owed to the next frames, and drawn before the cover lifts.
+// On a screen that keeps its pixels a piece is drawn there, where see-through pictures blend
+// the quicker, and goes to the kept frame from there; the screen is black again after it.
+void Renderer::drawInPieces(const std::vector<SDL_Rect>& rects, bool full, bool direct) {
+    const SDL_Rect screen{0, 0, width_, height_};
+    const bool waiting = scaledDeadline_ == PictureGate::Clock::time_point::max();
+    const size_t n = ops_.size();
+    // Nothing of the layer shows either; it is made again once the cover has gone.
+    releaseBase();
+    baseEnd_ = 0;
+    stillFrom_.clear();
+    if (keptOnScreen_ && !full) keepFrameOffScreen();
+    keptOnScreen_ = false;
+    const bool onScreen = direct && !SDL_MUSTLOCK(screen_);
+    const bool black = screen_ && blackScreen_ == screen_;
+    screenRects_.clear();
+    bool ok = true;
+    long drawn = 0;
+    for (const SDL_Rect& r : rects)
+        for (int y = r.y; y < r.y + r.h; y += kPieceRows) {
+            const SDL_Rect piece{r.x, y, r.w, std::min(kPieceRows, r.y + r.h - y)};
+            const auto age = PictureGate::Clock::now() - frameStart_;
+            if (!ok || (!waiting && age > std::chrono::milliseconds(kBusyUnderCoverMs))) {
+                owed_.push_back(piece);
+                continue;
+            }
+            if (SDL_SetRenderTarget(r_, onScreen ? nullptr : frame_) != 0) {
+                ok = false;
+                owed_.push_back(piece);
+                continue;
+            }
+            clipKnown_ = false;
+            blendOnScreen_ = onScreen && blendsLikeTheRenderer(*screen_->format);
+            drawUnder(n, &piece);
+            blendOnScreen_ = false;
+            drawn += area(piece);
+            if (!onScreen) continue;
+            SDL_RenderFlush(r_);
+            const void* at = static_cast<const uint8_t*>(screen_->pixels) + size_t(piece.y) * size_t(screen_->pitch) +
+                             size_t(piece.x) * 4;
+            if (SDL_UpdateTexture(frame_, &piece, at, screen_->pitch) != 0) {
+                ok = false;
+                owed_.push_back(piece);
+            }
+            if (black) {
+                setClip(nullptr);
+                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+                SDL_RenderFillRect(r_, &piece);
+            }
+        }
+    SDL_SetRenderTarget(r_, nullptr);
+    clipKnown_ = false;
+    setClip(nullptr);
+    if (!black) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderFillRect(r_, &screen);
+        screenRects_.assign(1, screen);
+    }
+    if (!ok) owed_.assign(1, screen);
+    frameValid_ = true;
+    screenHoldsFrame_ = false;
+    blackScreen_ = screen_;
+    lastRedrawn_ = drawn;
+}
+
 void Renderer::drawKept() {
     const SDL_Rect screen{0, 0, width_, height_};
     // A screen that keeps its pixels holds the kept frame itself: the frame is drawn on it, and
@@ -1038,6 +1113,7 @@ void Renderer::drawKept() {
     }
     const int cover = frame_ ? takeCover() : -1;
     coverLast_ = cover >= 0;
+    wholeCoverLast_ = cover >= 255;
     // Under the scene change's cover, or while it fades, big copies are made beside the frames.
     prepareScaled(coverLast_);  // may leave operations for a later frame
     const size_t n = ops_.size();
@@ -1048,6 +1124,7 @@ void Renderer::drawKept() {
     if (!frame_) {
         keptOnScreen_ = false;
         frameValid_ = false;
+        blackScreen_ = nullptr;
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
         setClip(nullptr);
@@ -1142,25 +1219,21 @@ void Renderer::drawKept() {
             if (baseKept && j < baseEnd_) mend.push_back(prev[j].bounds);
         }
     }
-    if (!full && !mergeRects(rects)) full = true;
+    // What earlier frames under a whole cover left undrawn is drawn with what changed.
+    if (!full) rects.insert(rects.end(), owed_.begin(), owed_.end());
+    owed_.clear();
+    const bool inPieces = cover >= 255;
+    // In pieces many rectangles are no reason to draw all of it: what is left of it is owed.
+    if (!full && !mergeRects(rects) && !inPieces) full = true;
     if (baseKept && !mergeRects(mend)) baseKept = false;  // as quick to make it again
     long redrawn = 0;
     for (const SDL_Rect& r : rects) redrawn += area(r);
 
-    // Under a whole cover nothing of the frame shows: a frame that is late already leaves its
-    // drawing to the next one, so the scene change's own frame draws no more than the black.
-    if (cover >= 255 && (full || !rects.empty()) &&
-        PictureGate::Clock::now() - frameStart_ > std::chrono::milliseconds(kBusyUnderCoverMs)) {
-        if (!full) keepFrameOffScreen();
-        keptOnScreen_ = false;
-        setClip(nullptr);
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-        SDL_RenderFillRect(r_, &screen);
-        screenRects_.assign(1, screen);
-        screenHoldsFrame_ = false;
-        lastRedrawn_ = 0;
-        return;  // the kept frame, its layer and what they were drawn from stay as they were
+    if (inPieces) {
+        drawInPieces(full ? std::vector<SDL_Rect>{screen} : rects, full, direct);
+        std::swap(ops_, prevOps_);
+        prevScaledGen_ = scaledGen_;
+        return;
     }
     // How many of the first operations kept still over the last few frames.
     stillFrom_.push_back(firstChange);
@@ -1171,11 +1244,15 @@ void Renderer::drawKept() {
         for (size_t v : stillFrom_) still = std::min(still, v);
     }
     if (!baseKept) baseValid_ = false;
+    // While a cover is up the layer is only mended: the frame darkens the screen already, and
+    // a new scene's layer is made once its pictures are in and the cover has gone.
+    if (cover >= 0) still = 0;
     // The frame is drawn on the screen while the screen holds it and no black hides it all, and
     // when it is drawn whole: the screen blends see-through pictures the quicker, and under the
     // black the frame goes to the kept texture from there.
-    const bool onScreen = direct && (full || (cover < 255 && keptOnScreen_));
-    const size_t under = keepBase(baseEnd, mend, still, full ? firstChange : 0, onScreen, onScreen && full);
+    const bool onScreen = direct && (full || keptOnScreen_);
+    const size_t under =
+        keepBase(baseEnd, mend, still, full && cover < 0 ? firstChange : 0, onScreen, onScreen && full);
     baseEnd_ = under;
     if (!onScreen && keptOnScreen_ && !full) keepFrameOffScreen();
     keptOnScreen_ = false;
@@ -1221,20 +1298,10 @@ void Renderer::drawKept() {
         }
     }
     // The screen: when it still holds the last frame as it was kept, only the changed rectangles
-    // go to it; under a cover the whole frame goes, darkened, or the screen is plain black.
+    // go to it; under a faint cover the whole frame goes, darkened.
     setClip(nullptr);
-    if (cover >= 255) {
-        if (onScreen) {
-            keptScreen_ = screen_;
-            keptOnScreen_ = frameValid_;
-            keepFrameOffScreen();
-        }
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-        SDL_RenderFillRect(r_, &screen);
-        screenRects_.push_back(screen);
-        screenHoldsFrame_ = false;
-    } else if (cover > 0) {
+    blackScreen_ = nullptr;
+    if (cover > 0) {
         const uint8_t k = uint8_t(255 - cover);
         SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
         if (onScreen) {
@@ -1300,13 +1367,13 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
     ++frames_;
     clipKnown_ = false;
     newPictures_ = madeScaled_ = 0;
-    scaledDeadline_ = waitForPictures ? PictureGate::Clock::time_point::max()
-                                      : frameStart_ + std::chrono::milliseconds(kNewPicturesMs);
+    const auto share = std::chrono::milliseconds(coverLast_ ? kNewPicturesUnderCoverMs : kNewPicturesMs);
+    scaledDeadline_ = waitForPictures ? PictureGate::Clock::time_point::max() : frameStart_ + share;
     if (waitForPictures) {
         collect(root, nullptr);
         lastLate_ = 0;
     } else {
-        PictureGate gate{r_, life_, frameStart_ + std::chrono::milliseconds(kNewPicturesMs), overrun_, {}, 0};
+        PictureGate gate{r_, life_, frameStart_ + share, overrun_, wholeCoverLast_, {}, 0};
         collect(root, &gate);
         lastLate_ = int(gate.late.size()) + gate.lateTexts;
         newPictures_ = gate.taken;
@@ -1317,7 +1384,8 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
     if (keptScreen()) {
         drawKept();
     } else {
-        coverLast_ = false;
+        coverLast_ = wholeCoverLast_ = false;
+        blackScreen_ = nullptr;
         if (software_ && scaleX_ == 1 && scaleY_ == 1) prepareScaled();
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
@@ -1328,6 +1396,7 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
         screenHoldsFrame_ = false;
         screenRects_.assign(1, SDL_Rect{0, 0, width, height});
     }
+    whole_ = lastLate_ == 0 && owed_.empty();
     if (!waitForPictures) {
         // Frames that leave new pictures for later and could begin none let the next one
         // begin one past its time.

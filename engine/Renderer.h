@@ -69,6 +69,9 @@ class Renderer {
     size_t layerOps() const { return baseValid_ ? baseEnd_ : 0; }
     // Pictures the last frame left for a later one.
     int lastLate() const { return lastLate_; }
+    // The last frame left nothing for later: every picture in, and under a whole cover the
+    // kept frame drawn all through (see drawInPieces).
+    bool frameWhole() const { return whole_; }
     // Whether frames keep the screen's pixels and write only what changed (the software
     // renderer drawing at the content's own scale).
     bool keptScreen() const { return software_ && keepLayers_ && scaleX_ == 1 && scaleY_ == 1; }
@@ -101,6 +104,7 @@ class Renderer {
     void drawOp(const DrawOp& op, const SDL_Rect* limit = nullptr);
     bool blendOntoScreen(const DrawOp& op, const SDL_Rect* clip);
     void drawKept();
+    void drawInPieces(const std::vector<SDL_Rect>& rects, bool full, bool direct);
     int takeCover();
     bool mergeRects(std::vector<SDL_Rect>& rects) const;
     void drawUnder(size_t to, const SDL_Rect* r);
@@ -128,6 +132,7 @@ class Renderer {
     int64_t frames_ = 0;
     int64_t trimDueSince_ = -1;  // the frame a trim of the scaled copies fell due, or -1
     bool coverLast_ = false;  // the last frame had the scene change's cover over it
+    bool wholeCoverLast_ = false;  // all black
 
     std::unique_ptr<FramePools> pools_;
     bool clipKnown_ = false, clipOn_ = false;
@@ -145,6 +150,9 @@ class Renderer {
     const SDL_Surface* keptScreen_ = nullptr;
     uint32_t frameFormat_ = 0;
     std::vector<SDL_Rect> screenRects_;
+    std::vector<SDL_Rect> owed_;  // what of the kept frame is still to draw (see drawInPieces)
+    const SDL_Surface* blackScreen_ = nullptr;  // the screen, left all black by the last frame
+    bool whole_ = true;
     // The layer of the frame's first operations, those that keep still (see keepBase).
     static constexpr size_t kStillFrames = 8, kMinBaseOps = 2;
     static constexpr long kLayerWorkScreens = 2;  // a frame's share of making it, in screens copied

@@ -4,10 +4,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Display.h"
@@ -222,6 +225,63 @@ TEST_P(KeptFrameOn, TheLayerOfWhatKeepsStillDrawsWhatAFreshDrawDraws) {
             ASSERT_EQ(drawnUnlikeAFreshDraw(fonts, kept, root), 0u);
         }
         EXPECT_EQ(kept.r->layerOps(), s.layer);
+    }
+}
+
+// Under a whole cover the window loop's frames draw the kept frame in pieces, none at all when
+// the frame has no time left; the screen stays black meanwhile, and when the cover lifts, once
+// the frame is whole or before, it shows what a fresh draw shows.
+TEST_P(KeptFrameOn, UnderAWholeCoverTheKeptFrameComesInPieces) {
+    struct Case {
+        const char* what;
+        int youngFrames;  // frames with time to draw, under the whole cover, before it lifts
+    };
+    const Case cases[] = {
+        {"the cover lifts once the frame is whole", 40},
+        {"the cover lifts with the frame still owed", 0},
+        {"the cover lifts after one piece", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Group scene;
+        auto back = picture(kW, kH, false, kW / 2.0, kH / 2.0);
+        auto sprite = picture(30, 20, true, 40, 40);
+        auto cover = rect(kW / 2.0, kH / 2.0, kW, kH, 0, 0, 0, 1);
+        cover->isVisible = false;
+        scene.insert(back);
+        scene.insert(sprite);
+        scene.insert(cover);
+        Screen kept(fonts, true, GetParam().format, GetParam().known);
+        auto frame = [&](bool late) {
+            kept.r->startFrame();
+            if (late) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            kept.r->draw(scene, kW, kH, false);
+        };
+        auto blackScreen = [&] {
+            const std::vector<uint32_t> px = kept.pixels();
+            return std::all_of(px.begin(), px.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0; });
+        };
+        frame(false);
+        frame(false);
+        cover->isVisible = true;
+        // The scene changes under the cover: a frame with no time left draws none of it.
+        back->isVisible = false;
+        scene.insertAt(1, rect(kW / 2.0, kH / 2.0, kW, kH, 0.2, 0.5, 0.3, 1));
+        sprite->x += 9;
+        frame(true);
+        EXPECT_FALSE(kept.r->frameWhole());
+        EXPECT_TRUE(blackScreen());
+        for (int f = 0; f < c.youngFrames && !kept.r->frameWhole(); ++f) {
+            frame(false);
+            EXPECT_TRUE(blackScreen());
+        }
+        if (c.youngFrames > 1) EXPECT_TRUE(kept.r->frameWhole());
+        cover->alpha = 0.3;
+        frame(false);
+        EXPECT_TRUE(kept.r->frameWhole());
+        EXPECT_EQ(drawnUnlikeAFreshDraw(fonts, kept, scene), 0u);
+        cover->isVisible = false;
+        EXPECT_EQ(drawnUnlikeAFreshDraw(fonts, kept, scene), 0u);
     }
 }
 
