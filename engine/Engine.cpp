@@ -427,6 +427,10 @@ void Engine::present() {
     SDL_RenderPresent(sdlRenderer_);
 }
 
+bool Engine::frameWhole() const {
+    return !renderer_ || renderer_->frameWhole();
+}
+
 std::string Engine::rendererName() const {
     SDL_RendererInfo info;
     if (!sdlRenderer_ || SDL_GetRendererInfo(sdlRenderer_, &info) != 0 || !info.name) return "";

@@ -136,6 +136,9 @@ class Engine {
     std::function<void(double stepMs, double drawMs)> onFrameTimed;
     // The frame drawer (null without one), for what its last frame drew.
     const Renderer* renderer() const { return renderer_.get(); }
+    // The last frame drawn left nothing for a later one: every picture in and drawn (true
+    // when nothing draws frames).
+    bool frameWhole() const;
 
     // ---- input, as the platform or a script delivers it (handled on the next step)
     void queueTouch(TouchEvent::Phase phase, double x, double y, int id = 0);

@@ -235,6 +235,14 @@ void Main::loaderClose() {
     loaderText_.reset();
 }
 
+namespace {
+// After the scene change the screen stays black this long; then the black lifts over this
+// long. The full black holds longer, by at most the last figure, while the frames drawn still
+// leave the new scene's pictures for later: a slow machine shows a longer black, not a scene
+// that builds up as it brightens.
+constexpr int64_t kFullBlackMs = 100, kFadeInMs = 300, kMostHeldMs = 400;
+}  // namespace
+
 void Main::show_fade_gfx(std::function<void()> fn) {
     // Above every layer, so the loader, banners, messages and hints fade too.
     auto first = engine.newRect(_W / 2, _H / 2, _W, _H, engine.stage.get());
@@ -244,15 +252,28 @@ void Main::show_fade_gfx(std::function<void()> fn) {
     scope_.tween(first, TweenProps{.alpha = 1},
                  TweenOptions{.time = 400, .ease = Ease::OutQuad, .onComplete = [this, first, fn] {
                                   if (fn) fn();
-                                  scope_.tween(first, TweenProps{.alpha = 1},
-                                               TweenOptions{.time = 100, .onComplete = [first] { first->removeSelf(); }});
                                   auto second = engine.newRect(_W / 2, _H / 2, _W, _H, engine.stage.get());
                                   second->setFillColor(0, 0, 0);
                                   second->name = "fade";
-                                  scope_.tween(second, TweenProps{.alpha = 0},
-                                               TweenOptions{.time = 300, .ease = Ease::InQuad,
-                                                            .onComplete = [second] { second->removeSelf(); }});
+                                  const int64_t changedAt = engine.getTimer();
+                                  scope_.after(double(kFullBlackMs), [this, first, second, changedAt] {
+                                      liftFadeWhenWhole(first, second, changedAt, true);
+                                  });
                               }});
+}
+
+void Main::liftFadeWhenWhole(const DisplayPtr& first, const DisplayPtr& second, int64_t changedAt, bool firstLook) {
+    const int64_t since = engine.getTimer() - changedAt;
+    if (!engine.frameWhole() && since < kFullBlackMs + kMostHeldMs) {
+        scope_.after(0, [this, first, second, changedAt] { liftFadeWhenWhole(first, second, changedAt, false); });
+        return;
+    }
+    // The black lifts as it would have from the scene change, later by the time it was held; a
+    // timer runs before the tweens, so the lifting takes its first step in this very frame.
+    first->removeSelf();
+    scope_.tween(second, TweenProps{.alpha = 0},
+                 TweenOptions{.time = double(kFadeInMs), .delay = -double(firstLook ? since : kFullBlackMs),
+                              .ease = Ease::InQuad, .onComplete = [second] { second->removeSelf(); }});
 }
 
 void Main::showScene(const std::string& name) {

@@ -187,6 +187,9 @@ public:
 private:
     void bootFrame(const FrameEvent& e);
     void onResize(const ResizeEvent& e);
+    // The scene change's full black goes once the frames have the new scene whole (or held long
+    // enough); `firstLook` at its usual end.
+    void liftFadeWhenWhole(const DisplayPtr& first, const DisplayPtr& second, int64_t changedAt, bool firstLook);
 
     BuildConfig cfg_;
     Scope scope_;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "tests/unit/shell/TestGame.h"
 
@@ -144,6 +147,55 @@ TEST(Director, FadeSwitchesWithOldSceneGoneFirst) {
     t.game->director.changeScene("ScreenNowhere");
     EXPECT_EQ(t.game->director.currentName(), "ScreenMap");
     EXPECT_TRUE(t.engine->log.contains("ScreenNowhere"));
+}
+
+// The scene change's full black lasts 100 ms and then lifts as it always has; frames drawn that
+// leave the new scene unfinished hold it longer, at most 400 ms more, and it then lifts the
+// same way. Without frames drawn (as in a script) nothing is held.
+TEST(Director, TheFullBlackHoldsWhileTheNewSceneIsUnfinished) {
+    struct Case {
+        const char* what;
+        bool drawn;
+        int sceneStepMs;  // how long each frame of the new scene's step takes
+        int64_t blackMs;  // how long the screen stays all black after the change
+    };
+    const Case cases[] = {
+        {"no frames drawn", false, 0, 100},
+        {"frames with no time left to draw the new scene", true, 5, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGame t("windows", 320, 200);
+        t.game->start();
+        t.frames(7);
+        t.waitMs(1200);
+        t.game->director.registerScene("ScreenSlow", [&](Main& m, const SceneParams&) {
+            auto s = std::make_shared<Scene>(m);
+            m.engine.newRect(160, 100, 300, 180, s->view.get())->setFillColor(0.3, 0.6, 0.2);
+            s->scope.onFrame([&c](const FrameEvent&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.sceneStepMs));
+            });
+            return s;
+        });
+        t.engine->drawEachStep = c.drawn;
+        t.game->showScene("ScreenSlow");
+        ASSERT_TRUE(t.until([&] { return t.game->director.currentName() == "ScreenSlow"; }, 60));
+        const int64_t changed = t.engine->getTimer();
+        // The covers over everything, named "fade": all black while one of them is.
+        auto coverAlpha = [&] {
+            double most = 0;
+            for (const auto& o : t.engine->stage->children())
+                if (o->name == "fade") most = std::max(most, o->alpha);
+            return most;
+        };
+        ASSERT_TRUE(t.until([&] { return coverAlpha() < 1; }, 60));
+        EXPECT_EQ(t.engine->getTimer() - changed, c.blackMs);
+        // The lifting black goes as it does 100 ms after a change: alpha 1 - (100/300)^2.
+        EXPECT_NEAR(coverAlpha(), 8.0 / 9, 1e-9);
+        t.waitMs(200);
+        EXPECT_EQ(coverAlpha(), 0);
+        t.engine->drawEachStep = false;
+    }
 }
 
 // A desktop resize rebuilds the menu from any scene, and the replaced scene's handlers stop.
