@@ -28,6 +28,7 @@ struct Candidate {
     const ItemUnit* unit;
     size_t order;  // place among the enemies looked at
     int steps;     // no path is shorter than steps + 1 cells
+    size_t grid;   // a flier's or teleporter's: the kept grid it is searched on
 };
 
 // The enemies looked at, in list order: a handful, kept without allocating.
@@ -326,6 +327,10 @@ bool BattleAI::chooseTarget(Turn& t, PathResult& path, HexCell& aim) {
         // makes most searches needless.
         const bool teleporter = t.self.type == UnitType::Teleport;
         const IndexBits foes = v.foeCells();
+        // Once the preparations clear nothing more, each enemy's grid is the one before: the grid
+        // tells by its change count, and the enemies share the copy.
+        size_t kept = 0;
+        uint64_t keptChanges = 0;
         for (const UnitPtr& e : v.turnList()) {
             if (e->dead || !BattleState::hostile(*e, t.self) || e->count <= 0) continue;
             looked = e.get();
@@ -341,18 +346,21 @@ bool BattleAI::chooseTarget(Turn& t, PathResult& path, HexCell& aim) {
                 target = e.get();
                 break;
             }
-            if (grids_.size() <= enemies.size()) grids_.emplace_back();
-            grids_[enemies.size()] = t.grid;
-            enemies.add(Candidate{e.get(), enemies.size(), hexDistance(t.from, cell)});
+            if (kept == 0 || t.grid.changes() != keptChanges) {
+                if (grids_.size() <= kept) grids_.emplace_back();
+                grids_[kept++] = t.grid;
+                keptChanges = t.grid.changes();
+            }
+            enemies.add(Candidate{e.get(), enemies.size(), hexDistance(t.from, cell), kept - 1});
         }
         if (teleporter) {
             // Without one with shots: the last it can reach.
             for (size_t i = enemies.size(); !target && i-- > 0;) {
-                const ItemUnit& e = *enemies.list()[i].unit;
-                PathResult p = search_.createPath(grids_[i], t.from, BattleState::cellOf(e));
+                const Candidate& c = enemies.list()[i];
+                PathResult p = search_.createPath(grids_[c.grid], t.from, BattleState::cellOf(*c.unit));
                 if (!p.found() || p.path.size() >= LONGEST_PATH) continue;
                 plan = std::move(p);
-                target = &e;
+                target = c.unit;
             }
         }
     } else {
@@ -361,7 +369,7 @@ bool BattleAI::chooseTarget(Turn& t, PathResult& path, HexCell& aim) {
         // needless, and the grid left as the enemy last in the list leaves it.
         for (const UnitPtr& e : v.turnList()) {
             if (e->dead || !BattleState::hostile(*e, t.self) || e->count <= 0) continue;
-            enemies.add(Candidate{e.get(), enemies.size(), hexDistance(t.from, BattleState::cellOf(*e))});
+            enemies.add(Candidate{e.get(), enemies.size(), hexDistance(t.from, BattleState::cellOf(*e)), 0});
             looked = e.get();
         }
         if (looked) {
@@ -374,7 +382,7 @@ bool BattleAI::chooseTarget(Turn& t, PathResult& path, HexCell& aim) {
         const bool flier = passesOver(t.self.type);
         target = nearestReached(enemies, plan, [&](const Candidate& c) {
             const HexCell cell = BattleState::cellOf(*c.unit);
-            if (flier) return search_.createPath(grids_[c.order], t.from, cell);
+            if (flier) return search_.createPath(grids_[c.grid], t.from, cell);
             const int kept = t.grid.get(cell);
             t.grid.set(cell, CELL_EMPTY);
             PathResult p = search(t, cell);

@@ -46,7 +46,7 @@ class BattleAI {
     CostGrid ownGrid_;
     CostGrid& grid_;
     std::vector<CostGrid> ownGrids_;
-    std::vector<CostGrid>& grids_;  // the grid each enemy is searched on, in list order
+    std::vector<CostGrid>& grids_;  // the grids the enemies are searched on, in list order
 };
 
 // The cell a stack's picture stands on (its cell while it is off the field): where the computer's

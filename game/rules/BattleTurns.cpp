@@ -565,9 +565,11 @@ bool BattleState::obstacleAt(HexCell cell) const {
 }
 
 bool BattleState::enemyNextTo(const ItemUnit& unit, bool livingOnly) const {
-    for (const HexCell& n : hexNeighbors(cellOf(unit), MAP_W, MAP_H))
-        for (auto& u : turnList_)
-            if (cellOf(*u) == n && hostile(*u, unit) && !(livingOnly && u->dead)) return true;
+    // One pass over the stacks, each asked whether it stands beside: the same answer as going
+    // round the six neighbours, each against every stack.
+    const HexCell at = cellOf(unit);
+    for (auto& u : turnList_)
+        if (hostile(*u, unit) && !(livingOnly && u->dead) && hexAdjacent(at, cellOf(*u))) return true;
     return false;
 }
 

@@ -85,9 +85,15 @@ constexpr HexCell hexStep(HexCell c, HexDir dir) {
 // b is one of the six field cells around a.
 constexpr bool hexAdjacent(HexCell a, HexCell b) {
     if (!b.onField()) return false;
-    for (const HexOffset& o : hexNeighborOffsets(a.y))
-        if (HexCell{a.x + o.dx, a.y + o.dy} == b) return true;
-    return false;
+    // The offsets' table as arithmetic: beside in the row, or a row up or down and, from an even
+    // row, the same column or the next; from an odd one, the same or the one before. Wide enough
+    // that a cell far off the field can't overflow.
+    const long long dx = static_cast<long long>(b.x) - a.x;
+    const long long dy = static_cast<long long>(b.y) - a.y;
+    if (dy == 0) return dx == 1 || dx == -1;
+    if (dy != 1 && dy != -1) return false;
+    const long long left = HexCell::evenRow(a.y) ? 0 : -1;
+    return dx == left || dx == left + 1;
 }
 
 // Steps between two cells over an open field (any whole numbers: the rows shift as on the

@@ -212,6 +212,20 @@ TEST(HexCell, DistanceIsTheStepsOverAnOpenField) {
     EXPECT_EQ(hexDistance(HexCell{0, -1}, HexCell{0, 1}), 2);
 }
 
+// From anywhere, also off the field and on rows below zero (whose parity is the plain one), a
+// field cell is adjacent exactly when one of the six steps reaches it.
+TEST(HexCell, AdjacentIsOneOfTheSixStepsFromAnywhere) {
+    for (int ax = -3; ax <= MAP_W + 3; ++ax)
+        for (int ay = -3; ay <= MAP_H + 3; ++ay)
+            for (int bx = 0; bx <= MAP_W + 1; ++bx)
+                for (int by = 0; by <= MAP_H + 1; ++by) {
+                    const HexCell a{ax, ay}, b{bx, by};
+                    bool stepped = false;
+                    for (int d = 0; d < HEX_DIRS; ++d) stepped = stepped || hexStep(a, static_cast<HexDir>(d)) == b;
+                    EXPECT_EQ(hexAdjacent(a, b), stepped && b.onField()) << a.id() << " to " << b.id();
+                }
+}
+
 TEST(HexCell, NamesAndValidity) {
     EXPECT_EQ((HexCell{3, 7}).id(), "3_7");
     EXPECT_EQ((HexCell{3, 7}).pathKey(), "3;7");
