@@ -249,6 +249,27 @@ double Text::height() const {
     return fonts_->measure(*this).second;
 }
 
+void shrinkToFit(Text& t, double room, double smallest) {
+    const double first = t.fontSize;
+    if (!(first > smallest)) return;
+    const double w = t.contentWidth();
+    if (w <= room) return;
+    // Steps down from the first size: the loop ends at the first size at or under smallest.
+    const int last = int(std::ceil(first - smallest));
+    auto fits = [&](int step) {
+        t.fontSize = first - step;
+        return t.contentWidth() <= room;
+    };
+    int step = w > 0 && room > 0 ? int(std::ceil(first * (1 - room / w))) : last;
+    step = std::clamp(step, 1, last);
+    if (fits(step)) {
+        while (step > 1 && fits(step - 1)) --step;
+    } else {
+        while (step < last && !fits(++step)) {}
+    }
+    t.fontSize = first - step;
+}
+
 // ---- Sprite
 
 const SpriteSequence* Sprite::current() const {

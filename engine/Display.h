@@ -202,6 +202,13 @@ private:
     Fonts* fonts_;
 };
 
+// Takes one off t's font size as often as it takes its width to come within room, or its size
+// to reach smallest: what such a loop gives when the line's width grows with its size (a line
+// of a few glyphs may be a pixel narrower at one size than at the size under it). A guess from
+// the width at the first size measures two or three sizes instead of every one between, each a
+// face to open at that size.
+void shrinkToFit(Text& t, double room, double smallest);
+
 // One named run of a sheet's frames.
 struct SpriteSequence {
     std::string name;

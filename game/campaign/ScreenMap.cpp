@@ -211,7 +211,7 @@ void ScreenMap::buildHud() {
     // A long name of the map keeps clear of the reward panel on its left and the buttons beside it.
     {
         const double room = 2 * (W / 2 - rewardPanel->contentBounds().xMax) - 16 * s;
-        while (title->fontSize > 11 && title->contentWidth() > room) title->fontSize -= 1;
+        shrinkToFit(*title, room, 11);
     }
 
     savedBanner = e.newGroup(view.get());

@@ -303,6 +303,27 @@ TEST(Fonts, MeasuredBeforeDrawingIsThePicturesSize) {
     EXPECT_EQ(blank->width(), 20 * 0.5 * 3);  // half its size a byte
 }
 
+// Shrinking a text to its room by a guess ends on the size that taking one off at a time does:
+// at once, where the guess is too small and too big, at the smallest size, from sizes between
+// whole ones, on a room no size fits, and from a size already under the smallest.
+TEST(Fonts, ShrinkToFitEndsWhereOneStepAtATimeDoes) {
+    Engine e(quietConfig());
+    struct Case {
+        const char* text;
+        double size, room;
+    };
+    for (const Case c : {Case{"World Map", 56, 400}, Case{"World Map", 56, 203}, Case{"World Map", 34.8, 131},
+                         Case{"Weltkarte", 38.5, 118}, Case{"World Map", 27.4, 79}, Case{"World Map", 23.7, 105},
+                         Case{"Mapa del mundo", 56, 150}, Case{"世界地圖", 40, 90}, Case{"World Map", 30, 10},
+                         Case{"World Map", 30, 0}, Case{"World Map", 10, 5}, Case{"", 30, 5}}) {
+        auto stepped = e.newText(c.text, 0, 0, "Franklin Gothic Heavy", c.size);
+        while (stepped->fontSize > 11 && stepped->contentWidth() > c.room) stepped->fontSize -= 1;
+        auto guessed = e.newText(c.text, 0, 0, "Franklin Gothic Heavy", c.size);
+        shrinkToFit(*guessed, c.room, 11);
+        EXPECT_EQ(guessed->fontSize, stepped->fontSize) << c.text << " at " << c.size << " in " << c.room;
+    }
+}
+
 TEST(Engine, ScreenshotHasRequestedSize) {
     Engine e(quietConfig());
     auto r = e.newRect(160, 120, 100, 50, e.stage.get());
