@@ -98,6 +98,15 @@ ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::Always) {
     battle_ = &rules_->state();
     buildNetHud();
     keepSafeBorder();
+    for (const Army* army : {&setup_.arLevels.front().ally, &setup_.arLevels.front().enemy})
+        for (const auto& [slot, rec] : *army)
+            if (const UnitArt* art = findUnitArt(rec.nick)) {
+                const std::string id(art->setId);
+                if (std::find(preloadSets_.begin(), preloadSets_.end(), id) == preloadSets_.end())
+                    preloadSets_.push_back(id);
+            }
+    builtFrame_ = m.engine.frameNumber();
+    builtMs_ = m.engine.getTimer();
     scope.onFrame([this](const FrameEvent&) { onFrame(); });
 }
 
@@ -630,16 +639,22 @@ void ScreenGame::fitField() {
 }
 
 void ScreenGame::preloadStep() {
-    // One animation set of the player's army a frame, so the cover stays responsive.
-    std::vector<std::string> ids;
-    for (const auto& [slot, rec] : setup_.arLevels.front().ally) ids.push_back(rec.id);
-    while (preloadIndex_ < ids.size()) {
-        AnimSet* set = main_.game_art->find(ids[preloadIndex_++]);
+    // The frame that built the scene has done its share. The armies' animation sets follow in
+    // the next frames, a part of them a frame, all within the first 50 ms: the battle starts
+    // in the frame after the last, under the scene change's black cover.
+    Engine& e = main_.engine;
+    if (e.frameNumber() == builtFrame_) return;
+    const double part = std::clamp(double(e.getTimer() - builtMs_) / 50.0, 0.0, 1.0);
+    const size_t due = size_t(std::ceil(part * double(preloadSets_.size())));
+    bool loaded = false;
+    while (preloadIndex_ < preloadSets_.size() && (preloadIndex_ < due || !loaded)) {
+        AnimSet* set = main_.game_art->find(preloadSets_[preloadIndex_++]);
         if (set && !set->loaded()) {
-            main_.game_art->ensureLoaded(ids[preloadIndex_ - 1]);
-            return;
+            main_.game_art->ensureLoaded(set->id);
+            loaded = true;
         }
     }
+    if (loaded) return;
     loading_ = false;
     cover_->removeSelf();
     startBattle();

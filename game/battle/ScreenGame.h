@@ -208,7 +208,11 @@ class ScreenGame : public Scene,
     double scGame_ = 1;
     double offsetX_ = 0, offsetY_ = 0;
     double pointerX_ = -1, pointerY_ = -1;
+    // The animation sets of both armies, loaded in the frames after the one that built the
+    // scene and before the battle starts.
+    std::vector<std::string> preloadSets_;
     size_t preloadIndex_ = 0;
+    int64_t builtFrame_ = 0, builtMs_ = 0;
     int logShown_ = 0;
     size_t logSeen_ = 0;
     HexCell hovered_;
