@@ -146,6 +146,7 @@ std::shared_ptr<Texture> Engine::loadTexture(const std::string& path, bool* miss
     if (it != textures_.end()) {
         if (missing) *missing = false;
         it->second.usedFrame = frame_;
+        it->second.askedFrame = frame_;
         it->second.keep = true;
         return it->second.tex;
     }
@@ -157,7 +158,7 @@ std::shared_ptr<Texture> Engine::loadTexture(const std::string& path, bool* miss
         auto tex = std::make_shared<Texture>(w, h, decoder_->decode(full));
         tex->setReloadPath(full);
         tex->setDecoder(decoder_);
-        textures_[path] = CachedTexture{tex, frame_};
+        textures_[path] = CachedTexture{tex, frame_, true, frame_};
         if (missing) *missing = false;
         return tex;
     }
@@ -172,7 +173,7 @@ std::shared_ptr<Texture> Engine::loadTexture(const std::string& path, bool* miss
     if (!miss) {
         tex->setReloadPath(full);
         tex->setDecoder(decoder_);
-        textures_[path] = CachedTexture{tex, frame_};
+        textures_[path] = CachedTexture{tex, frame_, true, frame_};
     }
     if (missing) *missing = miss;
     return tex;
@@ -463,9 +464,9 @@ void Engine::stepOnly() {
         if (auto s = w.lock()) s->update(now);
 }
 
-void Engine::keepNoPicturesHeldNow() {
+void Engine::keepNoPicturesHeldNow(int64_t askedSince) {
     for (auto& [path, t] : textures_)
-        if (t.tex.use_count() > 1) t.keep = false;
+        if (t.tex.use_count() > 1 || t.askedFrame >= askedSince) t.keep = false;
 }
 
 void Engine::trimTextures() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -103,9 +104,10 @@ class Engine {
     // Whole picture; cached by path. Missing: one log line and a visible placeholder.
     std::shared_ptr<Texture> loadTexture(const std::string& path, bool* missing = nullptr);
     void forgetTexture(const std::string& path) { textures_.erase(path); }
-    // The pictures held now go as soon as no one holds them, instead of staying for a return
-    // (a scene no one comes back to is going); one asked for again before that stays as any.
-    void keepNoPicturesHeldNow();
+    // The pictures held now, and those asked for from frame `askedSince` on (a going scene's own,
+    // some let go before its end), go as soon as no one holds them, instead of staying for a
+    // return (a scene no one comes back to is going); one asked for again before that stays as any.
+    void keepNoPicturesHeldNow(int64_t askedSince = std::numeric_limits<int64_t>::max());
     // Bytes of the pictures the engine holds (cached files), for the debug overlay.
     size_t textureBytes() const;
 
@@ -172,6 +174,7 @@ class Engine {
         std::shared_ptr<Texture> tex;
         int64_t usedFrame = 0;
         bool keep = true;  // kept a while once no one holds it
+        int64_t askedFrame = 0;
     };
     void trimTextures();
     std::unordered_map<std::string, CachedTexture> textures_;

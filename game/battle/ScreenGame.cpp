@@ -42,6 +42,7 @@ std::shared_ptr<ScreenGame> ScreenGame::create(Main& m) {
 }
 
 ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::Always) {
+    builtAt_ = m.engine.frameNumber();
     // No click of the button set: each of the battle's actions plays its own, once a press.
     buttons_.requireOpaque = true;
     setup_ = battleSetupFrom(m, m.multiplayer_obj.ai);
@@ -250,9 +251,10 @@ ScreenGame::~ScreenGame() {
     if (options_) options_->removeAllListener();
     // The creatures' sheets are the biggest pictures of a battle: out of it they are the
     // engine's to let go, like the rest of the battle's. No one comes back to a battle, so they
-    // go at once, but for those the next scene shows too.
+    // go at once, but for those the next scene shows too; so do the ones it let go before its
+    // end (the sheets of the fallen, a spell's).
     if (main_.game_art) main_.game_art->releasePictures();
-    main_.engine.keepNoPicturesHeldNow();
+    main_.engine.keepNoPicturesHeldNow(builtAt_);
 }
 
 void ScreenGame::removeAllListeners() {

@@ -296,6 +296,7 @@ class ScreenGame : public Scene,
     int64_t netStartedAt_ = -1;
     std::string ratingEarly_;  // an "x" that came with the battle still on, and when
     int64_t ratingEarlyAt_ = -1;
+    int64_t builtAt_ = 0;  // the frame it was built in: the pictures asked for since are its own
 };
 
 }  // namespace ch

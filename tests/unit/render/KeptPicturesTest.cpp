@@ -38,26 +38,37 @@ TEST(KeptPictures, APictureLetGoStaysUnlessItsSceneIsNotComeBackTo) {
 
     struct Case {
         const char* name;
-        bool notComeBack;  // the scene holding it says so
-        bool askedAgain;   // the next scene loads it before it is let go
+        bool notComeBack;   // the scene that asked for it says so
+        bool askedBefore;   // asked for by the scene before it
+        bool letGoBefore;   // let go before the scene says so
+        bool askedAgain;    // the next scene loads it before it is let go
         bool kept;
     };
     const Case cases[] = {
-        {"a scene's picture", false, false, true},
-        {"a scene no one comes back to", true, false, false},
-        {"one the next scene shows too", true, true, true},
+        {"a scene's picture", false, false, false, false, true},
+        {"a scene no one comes back to", true, false, false, false, false},
+        {"one it let go before its end", true, false, true, false, false},
+        {"one the scene before it let go", true, true, true, false, true},
+        {"one the next scene shows too", true, false, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine e(configFor(dir));
+        const int64_t first = e.frameNumber();
         auto im = e.newImage("image/pic.png", e.stage.get());
         std::weak_ptr<Texture> pic = im->texture;
         e.step();
-        if (c.notComeBack) e.keepNoPicturesHeldNow();
+        const int64_t built = c.askedBefore ? e.frameNumber() : first;  // the scene's first frame
+        if (c.letGoBefore) {
+            im->removeSelf();
+            im.reset();
+        }
+        e.step();
+        if (c.notComeBack) e.keepNoPicturesHeldNow(built);
         std::shared_ptr<Image> next;
         if (c.askedAgain) next = e.newImage("image/pic.png");
         next.reset();
-        im->removeSelf();
+        if (im) im->removeSelf();
         im.reset();
         for (int i = 0; i < 3; ++i) e.step();
         EXPECT_EQ(!pic.expired(), c.kept);
