@@ -132,14 +132,15 @@ void BattleState::callApplyAbility(ItemUnit& striker) {
     const bool applies = setup_.kind != BattleKind::NetworkHuman || actingHere();
     const HexCell t = targetCell_;
     UnitPtr retaliator;
-    // The targets as the blow found them (a death takes one off the list); most blows have one.
-    std::array<UnitPtr, 8> few;
+    // The targets as the blow found them (a death takes one off the list); most blows have one,
+    // so only a blow on several copies the list.
+    UnitPtr one;
     std::vector<UnitPtr> many;
-    const UnitPtr* targets = few.data();
+    const UnitPtr* targets = &one;
     const size_t targetCount = targetList_.size();
-    if (targetCount <= few.size()) {
-        std::copy(targetList_.begin(), targetList_.end(), few.begin());
-    } else {
+    if (targetCount == 1) {
+        one = targetList_.front();
+    } else if (targetCount > 1) {
         many = targetList_;
         targets = many.data();
     }
