@@ -201,17 +201,18 @@ class AnimPlayer {
     }
     // A once-only sequence playing since mark_ has reached its end by the clock's time now.
     bool endsBy(int64_t now) const { return total_ >= 0 && now > mark_ && elapsed_ + (now - mark_) >= total_; }
-    std::shared_ptr<const AnimTrack> track_;
-    const AnimSequence* current_ = nullptr;  // in track_, null with nothing selected
-    int currentIndex_ = -1;
+    // What the frame loop asks of every sprite comes first: whether it plays and how far.
     bool playing_ = false;
     bool ended_ = false;
+    int currentIndex_ = -1;
     int64_t elapsed_ = 0;  // played as of mark_ on the clock (off a clock: as of now)
     // A once-only sequence's ms of play, kept beside the clock's fields so the frame loop's
     // questions need not look into the sequence; -1 for one that repeats (or none).
     int64_t total_ = -1;
-    SpriteClock clock_;
     int64_t mark_ = 0;
+    SpriteClock clock_;
+    const AnimSequence* current_ = nullptr;  // in track_, null with nothing selected
+    std::shared_ptr<const AnimTrack> track_;
 };
 
 inline void AnimPlayer::run(const AnimSequence& seq, int64_t ms, int64_t& elapsed, bool& playing, bool& ended) {

@@ -168,17 +168,39 @@ struct UnitSprite {
 // rules of its animations. No display objects: ItemUnitView mirrors it on screen.
 class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
   public:
+    // What the battle's loops over its stacks read of each (the frame loop every frame, a
+    // selection, a blow, a hand-over), first and together, so such a loop touches two of each
+    // stack's cache lines: the count, the cell, the flags, the call-back fields and the place on
+    // the field, then the turn order's speed and the sprite's clock fields.
+    int count = 0;
+    int throwFrames = 0;  // frames until the thrown weapon flies
+    int xPos = 0, yPos = 0;
+    bool dead = false;
+
+  private:
+    Anim act_ = Anim::None;
+
+  public:
+    UnitType type = UnitType::Warrior;
+    bool ally = false;
+    bool went = false;
+    bool blind = false;
+
+  private:
+    UnitScene* parent_ = nullptr;
+
+  public:
+    double x = 0, y = 0;  // display position: its cell's centre, moved while walking
+    double depth = 0;     // drawing order, smallest first
+    double speed = 0;
+    UnitSprite sprite;
+
     // Null (and a log line) for a nick without an animation set. Loads the set when needed.
     static std::shared_ptr<ItemUnit> create(const std::string& nick, ItemAnima& art, Log& log);
 
     // The record. Names follow the battle rules that write them.
     std::string nick;
-    std::string id;    // "r1_1".."r2_6", "r3_1", "r3_2"
-    UnitType type = UnitType::Warrior;
-    bool ally = false;
-    int xPos = 0, yPos = 0;
-    double x = 0, y = 0;  // display position: its cell's centre, moved while walking
-    double depth = 0;     // drawing order, smallest first
+    std::string id;  // "r1_1".."r2_6", "r3_1", "r3_2"
     std::variant<std::monostate, int, std::string> multID;  // online: own slot number, or the peer's text
     int idTurn = 0;
     int countMax = 0;
@@ -187,27 +209,18 @@ class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
     double attack = 0;
     double defense = 0;
     DamageRange damage;
-    double speed = 0;
     int arrow = 0;
     int countCounterAttack = 0;
     int maxCounterAttack = 0;
-    bool went = false;
     bool actAttack = false;
     bool shoot = false;
     bool findArcher = false;
     MoveArea arPath;  // the move area: cells it can reach this turn, its own included
     int magicRound = 0;
-    bool blind = false;
     bool plague = false;
     double crAttack = 0;
     double crDefense = 0;
     int countSummoning = 3;
-    // What the frame loop reads of every stack every frame, kept beside its sprite and the
-    // call-back fields below so a frame touches few of each stack's cache lines.
-    int count = 0;
-    bool dead = false;
-    int throwFrames = 0;  // frames until the thrown weapon flies
-    UnitSprite sprite;
     int icoCount = BADGE_PLAIN;
 
     Anim act() const { return act_; }
@@ -248,8 +261,6 @@ class ItemUnit : public std::enable_shared_from_this<ItemUnit> {
   private:
     ItemUnit(const UnitArt& art, AnimSet* set, Log& log);
 
-    UnitScene* parent_ = nullptr;
-    Anim act_ = Anim::None;
     const UnitArt* art_;
     AnimSet* unitData_;
     Log& log_;
