@@ -31,6 +31,8 @@ constexpr long kReadableScaledPixels = 256 * 256;
 // frame also darkens the screen or draws the kept frame in pieces: new pictures get less of it.
 constexpr int kNewPicturesMs = 4;
 constexpr int kNewPicturesUnderCoverMs = 2;
+// Under a whole cover a frame waits this long into it for pictures still being decoded.
+constexpr int kDecodingUnderCoverUs = 1200;
 // Frames in a row that could begin no new picture before the next begins one past its time.
 constexpr int kHungryFrames = 3;
 // Under a whole cover the kept frame is drawn in pieces of at most this many rows while the
@@ -1243,16 +1245,23 @@ void Renderer::drawKept() {
         still = n;
         for (size_t v : stillFrom_) still = std::min(still, v);
     }
+    // While a cover is up the layer is neither made, grown nor mended: the frame darkens the
+    // screen already, and mending it would draw what changed twice. What changed is drawn past
+    // it, and a new scene's layer is made once the cover has gone.
+    if (cover >= 0) {
+        still = 0;
+        if (!mend.empty()) baseKept = false;
+    }
     if (!baseKept) baseValid_ = false;
-    // While a cover is up the layer is only mended: the frame darkens the screen already, and
-    // a new scene's layer is made once its pictures are in and the cover has gone.
-    if (cover >= 0) still = 0;
     // The frame is drawn on the screen while the screen holds it and no black hides it all, and
     // when it is drawn whole: the screen blends see-through pictures the quicker, and under the
     // black the frame goes to the kept texture from there.
     const bool onScreen = direct && (full || keptOnScreen_);
-    const size_t under =
-        keepBase(baseEnd, mend, still, full && cover < 0 ? firstChange : 0, onScreen, onScreen && full);
+    // Under a cover a layer that is gone keeps its pixels till the whole black lets them go.
+    const size_t under = cover >= 0 && !baseValid_
+                             ? 0
+                             : keepBase(baseEnd, mend, still, full && cover < 0 ? firstChange : 0, onScreen,
+                                        onScreen && full);
     baseEnd_ = under;
     if (!onScreen && keptOnScreen_ && !full) keepFrameOffScreen();
     keptOnScreen_ = false;
@@ -1373,7 +1382,10 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
         collect(root, nullptr);
         lastLate_ = 0;
     } else {
-        PictureGate gate{r_, life_, frameStart_ + share, overrun_, wholeCoverLast_, {}, 0};
+        const auto waitForDecoding = wholeCoverLast_
+                                         ? frameStart_ + std::chrono::microseconds(kDecodingUnderCoverUs)
+                                         : PictureGate::Clock::time_point{};
+        PictureGate gate{r_, life_, frameStart_ + share, overrun_, waitForDecoding, {}, 0};
         collect(root, &gate);
         lastLate_ = int(gate.late.size()) + gate.lateTexts;
         newPictures_ = gate.taken;

@@ -64,14 +64,14 @@ struct PictureGate {
     Clock::time_point deadline;
     bool overrun = false;  // the first picture is taken even past the deadline
     // Under a whole cover nothing shows: the frame waits for pictures still being decoded till
-    // its deadline, so they come in fewer frames (a frame of the window loop sleeps out its
-    // time anyway). Otherwise none is waited for.
-    bool waitForDecoding = false;
+    // this (before its deadline, which leaves it time to take them), so they come in fewer
+    // frames; a frame of the window loop sleeps out its time anyway. Otherwise none is waited for.
+    Clock::time_point waitForDecoding{};
     std::unordered_set<const Texture*> late;
     int lateTexts = 0;
     int taken = 0;
 
-    Clock::time_point decodedBy() const { return waitForDecoding ? deadline : Clock::now(); }
+    Clock::time_point decodedBy() const { return std::max(waitForDecoding, Clock::now()); }
 
     // Whether the frame may still begin a new picture whose cost is not known beforehand.
     bool mayBegin() const { return overrun || Clock::now() < deadline; }
