@@ -97,7 +97,13 @@ struct BattleAI::Turn {
     double speed;     // lowered by each walk given up
     bool findPlace;   // a blocked shooter still looks for a place to shoot from
     HexCell marked;   // BattleState::markedCell as the searches leave it
-    ComputerPlan plan;
+    // What the choosers leave for the plan on the way; the order takes it when it is made.
+    struct Left {
+        int slowdowns = 0;
+        bool calledOff = false;
+        int rolls = 0;
+        bool noPlace = false;
+    } plan;
     bool gridCopied = false;
 
     // The field's grid is copied once a chooser needs it: a shot or a heal changes no cell.
@@ -111,9 +117,9 @@ struct BattleAI::Turn {
         // A walk called off left the move mark on the stack's cell.
         return plan.calledOff && c == BattleState::cellOf(self) ? HEX_MOVE : view.cellFrame(c);
     }
-    // The order of a kind with the plan so far.
+    // The order of a kind; decide adds what the choosers left.
     BattleOrder order(OrderKind kind, HexCell cell = HexCell::none()) const {
-        return BattleOrder::planned(kind, cell, plan);
+        return BattleOrder::planned(kind, cell, {});
     }
     // The same with a walk: its steps are moved into the order.
     BattleOrder order(OrderKind kind, HexCell cell, PathResult&& path) const {
@@ -144,6 +150,8 @@ BattleOrder BattleAI::decide(const BattleView& view) {
     p.noPlace = t.plan.noPlace;
     p.marked = t.marked;
     if (!t.gridCopied) return std::move(*o);
+    p.grid = std::move(marks_);
+    p.grid.clear();
     const std::vector<int>& before = view.costGrid().cells();
     const std::vector<int>& after = t.grid.cells();
     const int h = t.grid.height();
@@ -497,8 +505,10 @@ HexCell standingCell(const ItemUnit& u) {
 
 void playComputerTurn(BattleState& battle) {
     if (!battle.current() || battle.battleOver()) return;
-    BattleAI ai(battle.pathSearch(), battle.computerGrid(), battle.computerGrids());
-    if (apply(ai.decide(battle), battle)) apply(BattleOrder::planned(OrderKind::Defend, HexCell::none(), {}), battle);
+    BattleAI ai(battle.pathSearch(), battle.computerGrid(), battle.computerGrids(), battle.computerMarks());
+    BattleOrder order = ai.decide(battle);
+    if (apply(order, battle)) apply(BattleOrder::planned(OrderKind::Defend, HexCell::none(), {}), battle);
+    if (order.plan && order.plan->grid.capacity() > 0) battle.computerMarks() = std::move(order.plan->grid);
 }
 
 }  // namespace ch

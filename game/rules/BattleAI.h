@@ -13,12 +13,14 @@ namespace ch {
 // the random source, and the order's plan carries what they left behind.
 class BattleAI {
   public:
-    // The search it searches with; only its working sets change. The grid its searches change
-    // and the grids a flier or teleporter keeps, one for each enemy, are its own or kept by the
-    // caller so their room is reused turn after turn.
-    explicit BattleAI(HexaPath& search) : search_(search), grid_(ownGrid_), grids_(ownGrids_) {}
-    BattleAI(HexaPath& search, CostGrid& grid, std::vector<CostGrid>& grids)
-        : search_(search), grid_(grid), grids_(grids) {}
+    // The search it searches with; only its working sets change. The grid its searches change,
+    // the grids a flier or teleporter keeps for its enemies and the room the order's list of
+    // changed cells is made in are its own or kept by the caller, so their room is reused turn
+    // after turn (the caller hands the list's room back once the order is carried out).
+    explicit BattleAI(HexaPath& search) : search_(search), grid_(ownGrid_), grids_(ownGrids_), marks_(ownMarks_) {}
+    BattleAI(HexaPath& search, CostGrid& grid, std::vector<CostGrid>& grids,
+             std::vector<std::pair<HexCell, int>>& marks)
+        : search_(search), grid_(grid), grids_(grids), marks_(marks) {}
     BattleAI(const BattleAI&) = delete;
     BattleAI& operator=(const BattleAI&) = delete;
     BattleOrder decide(const BattleView& view);
@@ -47,6 +49,8 @@ class BattleAI {
     CostGrid& grid_;
     std::vector<CostGrid> ownGrids_;
     std::vector<CostGrid>& grids_;  // the grids the enemies are searched on, in list order
+    std::vector<std::pair<HexCell, int>> ownMarks_;
+    std::vector<std::pair<HexCell, int>>& marks_;
 };
 
 // The cell a stack's picture stands on (its cell while it is off the field): where the computer's

@@ -199,6 +199,8 @@ class BattleState : public UnitScene {
     // each enemy), so the copies keep their room between turns.
     CostGrid& computerGrid() { return computerGrid_; }
     std::vector<CostGrid>& computerGrids() { return computerGrids_; }
+    // The room of the last order's list of grid cells, for the next order's.
+    std::vector<std::pair<HexCell, int>>& computerMarks() { return computerMarks_; }
     bool enemyNextTo(const ItemUnit& unit, bool livingOnly) const;
     bool obstacleAt(HexCell cell) const;
     BattleHero& leftHero() { return leftHero_; }
@@ -339,6 +341,7 @@ class BattleState : public UnitScene {
     BattleSetup setup_;
     CostGrid computerGrid_;
     std::vector<CostGrid> computerGrids_;
+    std::vector<std::pair<HexCell, int>> computerMarks_;
     // Race 2, the magician: his damage spells and the plague hit a quarter harder.
     bool magicianRace_ = false;
     BattleHooks& hooks_;
