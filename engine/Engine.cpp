@@ -14,6 +14,7 @@
 
 #include "engine/Decoder.h"
 #include "engine/PictureMemory.h"
+#include "engine/PictureSizes.h"
 #include "engine/Renderer.h"
 
 namespace ch {
@@ -109,6 +110,7 @@ Engine::Engine(const EngineConfig& cfg)
     // allows (the renderer's picture gate), so more threads only heap up decoded pictures waiting
     // their turn, each as big as it, while a new scene's textures are being made.
     decoder_ = std::make_shared<Decoder>(int(std::clamp(std::thread::hardware_concurrency(), 1u, 2u)));
+    pictureSizes_ = std::make_unique<PictureSizes>(files.resDir());
 }
 
 Engine::~Engine() {
@@ -152,7 +154,7 @@ std::shared_ptr<Texture> Engine::loadTexture(const std::string& path, bool* miss
     }
     const std::string full = files.resPath(path);
     int w = 0, h = 0;
-    if (decoder_ && Decoder::peekSize(full, w, h)) {
+    if (decoder_ && (pictureSizes_->find(path, w, h) || Decoder::peekSize(full, w, h))) {
         // The size is in the header; the pixels are decoded beside this thread and waited for
         // when first drawn, so a scene's pictures are decoded side by side.
         auto tex = std::make_shared<Texture>(w, h, decoder_->decode(full));

@@ -29,6 +29,7 @@ namespace ch {
 
 class Renderer;
 class Decoder;
+class PictureSizes;
 
 struct EngineConfig {
     int width = 1280, height = 720;
@@ -185,6 +186,7 @@ class Engine {
     SDL_Surface* surface_ = nullptr;  // headless target
     std::unique_ptr<Renderer> renderer_;
     std::shared_ptr<Decoder> decoder_;  // picture files decoded on worker threads (pictures see it weakly)
+    std::unique_ptr<PictureSizes> pictureSizes_;
     bool quit_ = false;
     bool touchDown_ = false;
     double touchStartX_ = 0, touchStartY_ = 0;
