@@ -3,8 +3,13 @@
 #include <SDL_pixels.h>
 #include <SDL_surface.h>
 
+#include <cstring>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace ch {
@@ -116,38 +121,94 @@ bool darkenable(const SDL_Surface* s, int w, int h) {
     return rgb && (f.Amask == 0 || f.Amask == 0xFF000000u);
 }
 
-void darken(SDL_Surface* s, uint8_t k) {
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-    const uint32_t m = k;
+namespace {
+
+// One row: each colour c of `from` becomes c * m / 255 rounded down in `to` (which may be
+// `from`), the alpha lane kept. v / 255 = (v + 1 + (v >> 8)) >> 8 for every v up to 255 * 255,
+// so no lane overflows.
+void darkenRowPlain(const uint32_t* from, uint32_t* to, int x, int w, uint32_t m) {
+    for (; x < w; ++x) {
+        const uint32_t p = from[x];
+        uint32_t rb = (p & 0x00FF00FFu) * m;
+        uint32_t g = ((p >> 8) & 0xFFu) * m;
+        // The same division, lane by lane in one word.
+        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        g = ((g + 1 + (g >> 8)) >> 8) & 0xFFu;
+        to[x] = (p & 0xFF000000u) | rb | (g << 8);
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define CH_DARKEN_WIDE 1
+// Eight pixels at a time where the processor has the lanes for it: the same arithmetic.
+__attribute__((target("avx2"))) void darkenRowWide(const uint32_t* from, uint32_t* to, int w, uint32_t m) {
+    const short k = short(m);
+    const __m256i mul = _mm256_setr_epi16(k, k, k, 255, k, k, k, 255, k, k, k, 255, k, k, k, 255);
+    const __m256i one = _mm256_set1_epi16(1), zero = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+        __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), mul);
+        __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), mul);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, one), _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, one), _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x), _mm256_packus_epi16(lo, hi));
+    }
+    darkenRowPlain(from, to, x, w, m);
+}
+#endif
+
+void darkenRow(const uint32_t* from, uint32_t* to, int w, uint32_t m) {
+#ifdef CH_DARKEN_WIDE
+    if (__builtin_cpu_supports("avx2")) {
+        darkenRowWide(from, to, w, m);
+        return;
+    }
+#endif
+    int x = 0;
 #ifdef __SSE2__
     // The alpha lane is multiplied by 255, which gives it back unchanged.
     const __m128i mul = _mm_setr_epi16(short(m), short(m), short(m), 255, short(m), short(m), short(m), 255);
     const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
-    auto div255 = [&](__m128i v) {
-        // v / 255 = (v + 1 + (v >> 8)) >> 8 for every v up to 255 * 255: no lane overflows.
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
-    };
+    auto div255 = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+    for (; x + 4 <= w; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), mul));
+        const __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), mul));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(lo, hi));
+    }
 #endif
+    darkenRowPlain(from, to, x, w, m);
+}
+
+uint32_t* rowOf(void* pixels, int pitch, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch));
+}
+
+}  // namespace
+
+void darken(SDL_Surface* s, uint8_t k) {
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
-        int x = 0;
-#ifdef __SSE2__
-        for (; x + 4 <= s->w; x += 4) {
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-            const __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), mul));
-            const __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), mul));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
-        }
-#endif
-        for (; x < s->w; ++x) {
-            const uint32_t p = row[x];
-            uint32_t rb = (p & 0x00FF00FFu) * m;
-            uint32_t g = ((p >> 8) & 0xFFu) * m;
-            // The same division, lane by lane in one word.
-            rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-            g = ((g + 1 + (g >> 8)) >> 8) & 0xFFu;
-            row[x] = (p & 0xFF000000u) | rb | (g << 8);
-        }
+        uint32_t* row = rowOf(s->pixels, s->pitch, y);
+        darkenRow(row, row, s->w, k);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+void darkenFrom(const void* from, int fromPitch, SDL_Surface* s, uint8_t k) {
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    for (int y = 0; y < s->h; ++y)
+        darkenRow(rowOf(const_cast<void*>(from), fromPitch, y), rowOf(s->pixels, s->pitch, y), s->w, k);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+void keepAndDarken(SDL_Surface* s, void* keep, int keepPitch, uint8_t k) {
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    for (int y = 0; y < s->h; ++y) {
+        uint32_t* row = rowOf(s->pixels, s->pitch, y);
+        std::memcpy(rowOf(keep, keepPitch, y), row, size_t(s->w) * 4);
+        darkenRow(row, row, s->w, k);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }

@@ -28,5 +28,10 @@ bool darkenable(const SDL_Surface* s, int w, int h);
 // 255 - k blends it or a copy modulated by k gives it; alpha kept. Four pixels at a time where
 // the processor has the lanes for it: a cover's frame darkens the whole screen.
 void darken(SDL_Surface* s, uint8_t k);
+// The same with the screen taking the darkened pixels of `from` (the kept frame: the screen's
+// size and format, `fromPitch` bytes a row), in one pass instead of a copy and a darkening.
+void darkenFrom(const void* from, int fromPitch, SDL_Surface* s, uint8_t k);
+// The screen's pixels go to `keep` as they are and stay on the screen darkened, in one pass.
+void keepAndDarken(SDL_Surface* s, void* keep, int keepPitch, uint8_t k);
 
 }  // namespace ch

@@ -995,6 +995,14 @@ void Renderer::keepFrameOffScreen() {
     if (SDL_MUSTLOCK(screen_)) SDL_UnlockSurface(screen_);
 }
 
+// The kept frame's pixels, when they may be read and written as they lie; null otherwise.
+void* Renderer::framePixels(int& pitch) {
+    void* px = nullptr;
+    if (!frame_ || !frameReadable_ || SDL_LockTexture(frame_, nullptr, &px, &pitch) != 0) return nullptr;
+    SDL_UnlockTexture(frame_);  // a software texture's pixels stay where they are
+    return px;
+}
+
 void Renderer::releaseBase() {
     if (base_) SDL_DestroyTexture(base_);
     base_ = nullptr;
@@ -1083,13 +1091,17 @@ void Renderer::drawKept() {
         screenHoldsFrame_ = false;
     }
     const uint32_t format = direct ? screen_->format->format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
-    if (!frame_ || frameW_ != width_ || frameH_ != height_ || frameFormat_ != format) {
+    // On a screen whose pixels are at hand the kept frame is one of pixels at hand too: the
+    // darkened copy under a cover is then one pass from it.
+    const bool readable = direct && !SDL_MUSTLOCK(screen_);
+    if (!frame_ || frameW_ != width_ || frameH_ != height_ || frameFormat_ != format || frameReadable_ != readable) {
         if (frame_) SDL_DestroyTexture(frame_);
         frame_ = nullptr;
         if (frameFormat_ != format) releaseBase();
         frameW_ = width_;
         frameH_ = height_;
         frameFormat_ = format;
+        frameReadable_ = readable;
         // In the window loop its pixels are laid out beside the frames first, so making it meets
         // no page faults (a run's first frame paid milliseconds for them): till then the frames
         // are drawn whole, straight onto the screen.
@@ -1108,7 +1120,8 @@ void Renderer::drawKept() {
         }
         if (!later) {
             PixelBlock::Use use(block.get(), bytes);
-            frame_ = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+            frame_ = SDL_CreateTexture(r_, format, readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET,
+                                       width_, height_);
         }
         if (!keptOnScreen_) frameValid_ = false;
         screenHoldsFrame_ = keptOnScreen_;
@@ -1265,11 +1278,13 @@ void Renderer::drawKept() {
     baseEnd_ = under;
     if (!onScreen && keptOnScreen_ && !full) keepFrameOffScreen();
     keptOnScreen_ = false;
+    // A kept frame of pixels at hand takes what changed from the screen, where it is drawn.
+    const bool drawnOnScreen = onScreen || frameReadable_;
     if (full || !rects.empty()) {
-        if (SDL_SetRenderTarget(r_, onScreen ? nullptr : frame_) != 0) {
+        if (SDL_SetRenderTarget(r_, drawnOnScreen ? nullptr : frame_) != 0) {
             frameValid_ = false;
         } else {
-            blendOnScreen_ = onScreen && !SDL_MUSTLOCK(screen_) && blendsLikeTheRenderer(*screen_->format);
+            blendOnScreen_ = drawnOnScreen && !SDL_MUSTLOCK(screen_) && blendsLikeTheRenderer(*screen_->format);
             clipKnown_ = false;
             if (full) rects.assign(1, screen);
             // On the screen the layer's pixels are read out into it as they lie, each rectangle's
@@ -1277,7 +1292,7 @@ void Renderer::drawKept() {
             // which leaves them in the caches for what is drawn over them, where the renderer's
             // own copy writes past the caches.
             bool layerRead = layerOnScreen_;
-            if (!layerRead && onScreen && under > 0 && !SDL_MUSTLOCK(screen_) && SDL_SetRenderTarget(r_, base_) == 0) {
+            if (!layerRead && drawnOnScreen && under > 0 && !SDL_MUSTLOCK(screen_) && SDL_SetRenderTarget(r_, base_) == 0) {
                 layerRead = true;
                 for (const SDL_Rect& r : rects) {
                     if (firstShown(n, r) >= under) continue;
@@ -1304,6 +1319,18 @@ void Renderer::drawKept() {
             SDL_SetRenderTarget(r_, nullptr);
             clipKnown_ = false;
             frameValid_ = true;
+            if (!onScreen && drawnOnScreen) {
+                SDL_RenderFlush(r_);
+                int pitch = 0;
+                auto* px = static_cast<uint8_t*>(framePixels(pitch));
+                if (!px) frameValid_ = false;
+                for (const SDL_Rect& r : px ? rects : std::vector<SDL_Rect>{})
+                    for (int y = r.y; y < r.y + r.h; ++y)
+                        std::memcpy(px + size_t(y) * size_t(pitch) + size_t(r.x) * 4,
+                                    static_cast<const uint8_t*>(screen_->pixels) + size_t(y) * size_t(screen_->pitch) +
+                                        size_t(r.x) * 4,
+                                    size_t(r.w) * 4);
+            }
         }
     }
     // The screen: when it still holds the last frame as it was kept, only the changed rectangles
@@ -1313,12 +1340,21 @@ void Renderer::drawKept() {
     if (cover > 0) {
         const uint8_t k = uint8_t(255 - cover);
         SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-        if (onScreen) {
-            // The screen holds the frame as it is: the kept texture takes it before it darkens.
+        int pitch = 0;
+        void* px = framePixels(pitch);
+        SDL_RenderFlush(r_);
+        if (onScreen && px) {
+            // The screen holds the frame as it is: the kept frame takes it as it darkens.
+            keptScreen_ = screen_;
+            keptOnScreen_ = false;
+            keepAndDarken(screen_, px, pitch, k);
+        } else if (onScreen) {
             keptScreen_ = screen_;
             keptOnScreen_ = frameValid_;
             keepFrameOffScreen();
             darken(screen_, k);
+        } else if (px) {
+            darkenFrom(px, pitch, screen_, k);
         } else if (darkenable(screen_, width_, height_)) {
             SDL_RenderCopy(r_, frame_, nullptr, &screen);
             SDL_RenderFlush(r_);

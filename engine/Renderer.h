@@ -112,6 +112,7 @@ class Renderer {
                     bool allOnScreen);
     void releaseBase();
     void keepFrameOffScreen();
+    void* framePixels(int& pitch);
     bool opaqueOp(const DrawOp& op) const;
     bool hides(const DrawOp& op, const SDL_Rect& r) const;
     size_t firstShown(size_t n, const SDL_Rect& r) const;
@@ -144,6 +145,9 @@ class Renderer {
     SDL_Texture* frame_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
     bool frameValid_ = false;
+    // The kept frame is a streaming texture whose pixels are read and written as they lie:
+    // nothing is drawn into it, the frame is drawn on the screen and goes to it from there.
+    bool frameReadable_ = false;
     bool screenHoldsFrame_ = false;  // the screen shows the kept frame as it is
     bool keptOnScreen_ = false;      // the screen is the kept frame (frame_ is stale)
     bool blendOnScreen_ = false;     // see-through pictures are blended onto the screen here

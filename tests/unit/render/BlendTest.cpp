@@ -96,5 +96,45 @@ TEST(BlendLikeTheRendererFormats, OnlyScreensOfThePicturesOwnPlaces) {
     }
 }
 
+// A cover's darkening, in place, from the kept frame and keeping the frame as it goes: each
+// colour c becomes c * k / 255 rounded down and the alpha stays, for every k, on rows of any
+// length (the processor's lanes take pixels four or eight at a time, the rest one by one).
+TEST(Darken, EveryColourTimesKOver255) {
+    std::mt19937 rng(7);
+    for (int w : {1, 7, 12, 67}) {
+        SCOPED_TRACE(w);
+        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, w, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, w, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int k = 0; k < 256; ++k) {
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < w; ++x) at(frame, x, y) = uint32_t(rng());
+            auto darkened = [&](uint32_t p) {
+                uint32_t out = p & 0xFF000000u;
+                for (int shift = 0; shift < 24; shift += 8) out |= (((p >> shift) & 0xFFu) * uint32_t(k) / 255) << shift;
+                return out;
+            };
+            auto expectDarkened = [&](const char* how) {
+                SCOPED_TRACE(how);
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < w; ++x) ASSERT_EQ(at(screen, x, y), darkened(at(frame, x, y))) << k;
+            };
+            darkenFrom(frame->pixels, frame->pitch, screen, uint8_t(k));
+            expectDarkened("from the kept frame");
+            std::memcpy(screen->pixels, frame->pixels, size_t(frame->pitch) * 3);
+            darken(screen, uint8_t(k));
+            expectDarkened("in place");
+            std::memcpy(screen->pixels, frame->pixels, size_t(frame->pitch) * 3);
+            keepAndDarken(screen, kept->pixels, kept->pitch, uint8_t(k));
+            expectDarkened("kept as it goes");
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < w; ++x) ASSERT_EQ(at(kept, x, y), at(frame, x, y));
+        }
+        SDL_FreeSurface(screen);
+        SDL_FreeSurface(frame);
+        SDL_FreeSurface(kept);
+    }
+}
+
 }  // namespace
 }  // namespace ch::test

@@ -275,7 +275,9 @@ TEST_P(KeptFrameOn, UnderAWholeCoverTheKeptFrameComesInPieces) {
             frame(false);
             EXPECT_TRUE(blackScreen());
         }
-        if (c.youngFrames > 1) EXPECT_TRUE(kept.r->frameWhole());
+        if (c.youngFrames > 1) {
+            EXPECT_TRUE(kept.r->frameWhole());
+        }
         cover->alpha = 0.3;
         frame(false);
         EXPECT_TRUE(kept.r->frameWhole());
