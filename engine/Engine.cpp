@@ -483,6 +483,7 @@ void Engine::trimTextures() {
     const auto blocksBefore = std::chrono::steady_clock::now() - std::chrono::seconds(1);
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.tex.use_count() > 1) it->second.usedFrame = frame_;
+        it->second.tex->setKeptOnly(it->second.usedFrame != frame_);
         it->second.tex->dropBlock(blocksBefore);
         const bool keep = cfg_.keepUnusedPictures && it->second.keep;
         if (frame_ - it->second.usedFrame > (keep ? kKeepUnusedFrames : 0)) {

@@ -94,6 +94,7 @@ class Renderer {
         size_t bytes = 0;
         bool readable = false;  // a streaming texture, whose pixels may be read
         int64_t made = 0;
+        bool stands = false;  // its picture let its own pixels go for it
     };
     void collect(Group& root, PictureGate* gate);
     void prepareScaled(bool beside = false);

@@ -119,7 +119,10 @@ bool Renderer::trimScaled(bool bounded) {
     size_t let = 0;
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (bounded && let >= kTrimBytesPerFrame) return false;  // the rest in a later frame
-        if ((frames_ - it->second.used > kUnusedFrames && !standing(it->second)) || it->second.source.expired()) {
+        const auto source = it->second.source.lock();
+        // One kept for a return keeps the copy standing for it alone.
+        const bool keptOnly = source && source->keptOnly() && !(source->standsAsCopy() && it->second.stands);
+        if ((frames_ - it->second.used > kUnusedFrames && !standing(it->second)) || !source || keptOnly) {
             let += it->second.bytes;
             scaledBytes_ -= it->second.bytes;
             SDL_DestroyTexture(it->second.tex);
@@ -181,6 +184,7 @@ void Renderer::letCopiesStand(bool bounded) {
             continue;
         let += size_t(source->width()) * size_t(source->height()) * 4;
         source->letGoUpload(s.bytes);
+        s.stands = true;
     }
 }
 

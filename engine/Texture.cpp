@@ -97,6 +97,16 @@ void Texture::letGoUpload(size_t copyBytes) {
     copyBytes_ = copyBytes;
 }
 
+void Texture::setKeptOnly(bool on) {
+    keptOnly_ = on;
+    // Pixels decoded again for another way of drawing it: a picture drawn no way needs only its copy.
+    if (!on || copyBytes_ == 0 || tex_) return;
+    if (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    settle();
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
 SDL_Surface* Texture::surface() const {
     settle();
     return surface_;

@@ -56,6 +56,11 @@ class Texture {
     // is decoded again from its file, on the decoder's threads (see setDecoder).
     void letGoUpload(size_t copyBytes);
     bool standsAsCopy() const { return copyBytes_ > 0; }
+    // Whether no one but the engine's kept pictures holds it. Kept for a return, it keeps one
+    // form of itself: the copy standing for it lets its decoded pixels go, and the renderer lets
+    // its other copies go.
+    void setKeptOnly(bool on);
+    bool keptOnly() const { return keptOnly_; }
     void copyGone() { copyBytes_ = 0; }
     // The bytes it keeps in memory: its pixels, or the copy standing for them.
     size_t bytes() const { return copyBytes_ ? copyBytes_ : size_t(w_) * size_t(h_) * 4; }
@@ -73,6 +78,7 @@ class Texture {
     std::string reload_;
     std::weak_ptr<Decoder> decoder_;
     size_t copyBytes_ = 0;
+    bool keptOnly_ = false;
     SDL_Texture* tex_ = nullptr;
     SDL_Renderer* texRenderer_ = nullptr;
     std::weak_ptr<int> life_;

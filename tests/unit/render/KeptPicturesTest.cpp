@@ -4,12 +4,15 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/Engine.h"
+#include "engine/Renderer.h"
 
 namespace ch::test {
 namespace {
@@ -25,6 +28,28 @@ EngineConfig configFor(const fs::path& dir) {
     ec.resDir = (dir / "res").string();
     ec.docsDir = (dir / "docs").string();
     return ec;
+}
+
+// A picture file of a pattern with no two rows or columns alike.
+void writePattern(const fs::path& file, int w, int h) {
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(px, nullptr);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            static_cast<uint32_t*>(px->pixels)[y * px->pitch / 4 + x] = 0xFF000000u | uint32_t(x * 0x10203 + y * 0x30201);
+    ASSERT_EQ(IMG_SavePNG(px, file.string().c_str()), 0);
+    SDL_FreeSurface(px);
+}
+
+bool samePixels(const std::string& a, const std::string& b) {
+    SDL_Surface* sa = IMG_Load(a.c_str());
+    SDL_Surface* sb = IMG_Load(b.c_str());
+    bool same = sa && sb && sa->w == sb->w && sa->h == sb->h && sa->pitch == sb->pitch &&
+                sa->format->format == sb->format->format &&
+                std::memcmp(sa->pixels, sb->pixels, size_t(sa->pitch) * size_t(sa->h)) == 0;
+    if (sa) SDL_FreeSurface(sa);
+    if (sb) SDL_FreeSurface(sb);
+    return same;
 }
 
 TEST(KeptPictures, APictureLetGoStaysUnlessItsSceneIsNotComeBackTo) {
@@ -83,13 +108,7 @@ TEST(KeptPictures, APictureLetGoStaysUnlessItsSceneIsNotComeBackTo) {
 TEST(KeptPictures, AScaledCopyStandsForItsPictureUntilAnotherSizeIsDrawn) {
     const fs::path dir = fs::temp_directory_path() / ("crownhex-stand-" + std::to_string(::getpid()));
     fs::create_directories(dir / "res" / "image");
-    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(px, nullptr);
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 300; ++x)
-            static_cast<uint32_t*>(px->pixels)[y * px->pitch / 4 + x] = 0xFF000000u | uint32_t(x * 0x10203 + y * 0x30201);
-    ASSERT_EQ(IMG_SavePNG(px, (dir / "res" / "image" / "big.png").string().c_str()), 0);
-    SDL_FreeSurface(px);
+    writePattern(dir / "res" / "image" / "big.png", 300, 300);
 
     // The screenshot of the picture at `side` pixels a side, as a fresh game draws it.
     auto freshShot = [&](int side, const std::string& name) {
@@ -100,16 +119,6 @@ TEST(KeptPictures, AScaledCopyStandsForItsPictureUntilAnotherSizeIsDrawn) {
         const std::string shot = (dir / name).string();
         EXPECT_TRUE(e.screenshot(shot));
         return shot;
-    };
-    auto samePixels = [](const std::string& a, const std::string& b) {
-        SDL_Surface* sa = IMG_Load(a.c_str());
-        SDL_Surface* sb = IMG_Load(b.c_str());
-        bool same = sa && sb && sa->w == sb->w && sa->h == sb->h && sa->pitch == sb->pitch &&
-                    sa->format->format == sb->format->format &&
-                    std::memcmp(sa->pixels, sb->pixels, size_t(sa->pitch) * size_t(sa->h)) == 0;
-        if (sa) SDL_FreeSurface(sa);
-        if (sb) SDL_FreeSurface(sb);
-        return same;
     };
 
     Engine e(configFor(dir));
@@ -132,6 +141,65 @@ TEST(KeptPictures, AScaledCopyStandsForItsPictureUntilAnotherSizeIsDrawn) {
     EXPECT_EQ(e.textureBytes(), size_t(300 * 300 * 4));
     ASSERT_TRUE(e.screenshot((dir / "bigger.png").string()));
     EXPECT_TRUE(samePixels((dir / "bigger.png").string(), freshShot(200, "fresh200.png")));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// A picture drawn through its copy and at another size too keeps, once only kept for a return,
+// the copy standing for it and not its pixels decoded again; shown again both ways it comes back
+// as a fresh game shows it.
+TEST(KeptPictures, AKeptPictureKeepsOnlyTheCopyStandingForIt) {
+    const fs::path dir = fs::temp_directory_path() / ("crownhex-keptcopy-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "res" / "image");
+    writePattern(dir / "res" / "image" / "big.png", 300, 300);
+    auto place = [](Engine& e, int side, double x) {
+        auto im = e.newImage("image/big.png", e.stage.get(), side, side);
+        im->x = x;
+        im->y = 120;
+        return im;
+    };
+    Engine fresh(configFor(dir));
+    place(fresh, 150, 90);
+    place(fresh, 120, 240);
+    ASSERT_TRUE(fresh.screenshot((dir / "fresh.png").string()));
+
+    Engine e(configFor(dir));
+    e.drawEachStep = true;  // the window loop's frames
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) e.step();
+    };
+    // Frames of the window loop till a picture left for later has come (its decoding takes
+    // real time), and a few more.
+    auto arrive = [&] {
+        for (int i = 0; i < 2000 && e.renderer()->lastLate() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            e.step();
+        }
+        frames(30);
+    };
+    auto small = place(e, 150, 90);
+    e.step();
+    arrive();
+    std::shared_ptr<Texture> tex = small->texture;
+    ASSERT_TRUE(tex->standsAsCopy());
+    auto smaller = place(e, 120, 240);
+    e.step();
+    arrive();
+    small->removeSelf();
+    smaller->removeSelf();
+    small.reset();
+    smaller.reset();
+    std::weak_ptr<Texture> kept = tex;
+    tex.reset();
+    frames(30);
+    ASSERT_FALSE(kept.expired());
+    EXPECT_TRUE(kept.lock()->standsAsCopy());
+    EXPECT_EQ(kept.lock()->surface(), nullptr);
+    small = place(e, 150, 90);
+    smaller = place(e, 120, 240);
+    frames(30);
+    ASSERT_TRUE(e.screenshot((dir / "again.png").string()));
+    EXPECT_TRUE(samePixels((dir / "again.png").string(), (dir / "fresh.png").string()));
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
