@@ -49,6 +49,7 @@ void ScreenMap::build() {
     console_ = m.options_console;
     const double W = m._W, H = m._H;
     s_ = std::min(W / (1374 * 1.1), H / (984 * 1.1));
+    builtFrame_ = e.frameNumber();
 
     // 1. Only the campaign from here on.
     m.setSurvival(false);
@@ -169,7 +170,7 @@ void ScreenMap::buildHud() {
                           m.fontMain, 36 * s, view.get());
     starsText->name = "mapStars";
     starsText->color = kHud;
-    {
+    later_.push_back([this, flag, starsPlate, s] {
         const Bounds f = flag->contentBounds(), t = starsText->contentBounds();
         const double w = std::max(t.xMax, f.xMax) - std::min(t.xMin, f.xMin) + 40 * s;
         const double h = std::max(t.yMax - t.yMin, f.yMax - f.yMin) + 8 * s;
@@ -178,7 +179,7 @@ void ScreenMap::buildHud() {
             starsPlate->xScale = w / starsPlate->width();
             starsPlate->yScale = h / starsPlate->height();
         }
-    }
+    });
 
     auto money = m.addObj("guiMoney");
     money->x = W / 2 - 520 * s;
@@ -208,11 +209,19 @@ void ScreenMap::buildHud() {
     rewardColon = e.newText(":", 25 * s, m.options_txt_offset, m.fontMain, 28 * s, rewardPanel.get());
     rewardColon->name = "rewardColon";
     rewardColon->color = kHud;
-    // A long name of the map keeps clear of the reward panel on its left and the buttons beside it.
-    {
-        const double room = 2 * (W / 2 - rewardPanel->contentBounds().xMax) - 16 * s;
-        shrinkToFit(*title, room, 11);
-    }
+    // A long name of the map keeps clear of the reward panel on its left and the buttons beside
+    // it. The title's width at its own size is measured a frame before the sizes under it, and
+    // it is hidden until then, so that no frame draws it at a size it does not keep.
+    auto room = std::make_shared<double>(0);
+    title->isVisible = false;
+    later_.push_back([this, title, room, W, s] {
+        *room = 2 * (W / 2 - rewardPanel->contentBounds().xMax) - 16 * s;
+        title->contentWidth();
+    });
+    later_.push_back([title, room] {
+        shrinkToFit(*title, *room, 11);
+        title->isVisible = true;
+    });
 
     savedBanner = e.newGroup(view.get());
     savedBanner->name = "savedBanner";
@@ -434,7 +443,7 @@ void ScreenMap::moveSelection(double kx, double ky) {
 // ---- input
 
 bool ScreenMap::blocked() const {
-    return levelUp_ || rewardDialog_ || inputBlock_ > 0;
+    return levelUp_ || levelUpDue_ || rewardDialog_ || inputBlock_ > 0;
 }
 
 void ScreenMap::onTouch(const TouchEvent& ev) {
@@ -560,6 +569,11 @@ void ScreenMap::removeAllListener() {
 
 void ScreenMap::frame() {
     Main& m = main_;
+    if (!later_.empty() && m.engine.frameNumber() != builtFrame_) {
+        const std::function<void()> part = std::move(later_.front());
+        later_.pop_front();
+        part();
+    }
     const double step = 20 * m.scaleGraphics;
     if (briefing_) {
         const double parked = -briefing_->panelHeight() * briefScale_ / 2 - 10 * s_;
@@ -643,16 +657,26 @@ void ScreenMap::applyLevelUp() {
     if (up.magic) p.login_obj_add_item_ex("userMagic", up.magic);
     p.login_obj_add_item_ex("manaMax", up.manaMax);
     p.login_obj_add_item_ex("level", 1);
-    if (!levelUp_) {
-        levelUp_ = WindowLevelUp::create(m, *this);
-        // Read like the briefing, and never so small that its cards can't be read.
-        const Bounds b = levelUp_->contentBounds();
-        levelUp_->xScale = levelUp_->yScale =
-            std::max(briefScale_, cardReadableScale(m._W, m._H, b.xMax - b.xMin, b.yMax - b.yMin));
-        levelUp_->x = m._W / 2;
-        levelUp_->y = m._H / 2;
-        view->insert(levelUp_);
-    }
+    if (levelUp_ || levelUpDue_) return;
+    if (m.engine.frameNumber() != builtFrame_) return showLevelUp();
+    // The map being built shows its window from the next frame on, first of its later parts.
+    levelUpDue_ = true;
+    later_.push_front([this] {
+        levelUpDue_ = false;
+        showLevelUp();
+    });
+}
+
+void ScreenMap::showLevelUp() {
+    Main& m = main_;
+    levelUp_ = WindowLevelUp::create(m, *this);
+    // Read like the briefing, and never so small that its cards can't be read.
+    const Bounds b = levelUp_->contentBounds();
+    levelUp_->xScale = levelUp_->yScale =
+        std::max(briefScale_, cardReadableScale(m._W, m._H, b.xMax - b.xMin, b.yMax - b.yMin));
+    levelUp_->x = m._W / 2;
+    levelUp_->y = m._H / 2;
+    view->insert(levelUp_);
 }
 
 // ---- daily reward and social bonus

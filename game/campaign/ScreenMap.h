@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,6 +100,7 @@ class ScreenMap : public Scene, public MapHost {
     void release(double x, double y);
     void frame();
     void applyLevelUp();
+    void showLevelUp();
     void showSaved(bool written);
     void fitSavedRibbon();
     void claimDailyReward();
@@ -124,6 +126,12 @@ class ScreenMap : public Scene, public MapHost {
     int rewardAmount_ = 0;
     bool rewardOffered_ = false;
     std::shared_ptr<WindowLevelUp> levelUp_;
+    bool levelUpDue_ = false;
+    // Parts of the building that lay out texts by their measures, each made in a frame of its
+    // own after the one that built the map, under the scene change's black cover: the frame
+    // that measures a text at a size first opens the face at that size.
+    std::deque<std::function<void()>> later_;
+    int64_t builtFrame_ = -1;
     std::shared_ptr<WindowInfo> rewardDialog_;
     bool arrowGrowing_ = false;
     bool facebookPaidNow_ = false;
