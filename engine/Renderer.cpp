@@ -31,8 +31,6 @@ constexpr long kReadableScaledPixels = 256 * 256;
 // frame also darkens the screen or draws the kept frame in pieces: new pictures get less of it.
 constexpr int kNewPicturesMs = 4;
 constexpr int kNewPicturesUnderCoverMs = 2;
-// Under a whole cover a frame waits this long into it for pictures still being decoded.
-constexpr int kDecodingUnderCoverUs = 1200;
 // Frames in a row that could begin no new picture before the next begins one past its time.
 constexpr int kHungryFrames = 3;
 // Under a whole cover the kept frame is drawn in pieces of at most this many rows while the
@@ -1128,7 +1126,6 @@ void Renderer::drawKept() {
     }
     const int cover = frame_ ? takeCover() : -1;
     coverLast_ = cover >= 0;
-    wholeCoverLast_ = cover >= 255;
     // Under the scene change's cover, or while it fades, big copies are made beside the frames.
     prepareScaled(coverLast_);  // may leave operations for a later frame
     const size_t n = ops_.size();
@@ -1418,10 +1415,7 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
         collect(root, nullptr);
         lastLate_ = 0;
     } else {
-        const auto waitForDecoding = wholeCoverLast_
-                                         ? frameStart_ + std::chrono::microseconds(kDecodingUnderCoverUs)
-                                         : PictureGate::Clock::time_point{};
-        PictureGate gate{r_, life_, frameStart_ + share, overrun_, waitForDecoding, {}, 0};
+        PictureGate gate{r_, life_, frameStart_ + share, overrun_, {}, 0};
         collect(root, &gate);
         lastLate_ = int(gate.late.size()) + gate.lateTexts;
         newPictures_ = gate.taken;
@@ -1432,7 +1426,7 @@ void Renderer::draw(Group& root, int width, int height, bool waitForPictures) {
     if (keptScreen()) {
         drawKept();
     } else {
-        coverLast_ = wholeCoverLast_ = false;
+        coverLast_ = false;
         blackScreen_ = nullptr;
         if (software_ && scaleX_ == 1 && scaleY_ == 1) prepareScaled();
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);

@@ -134,7 +134,6 @@ class Renderer {
     int64_t frames_ = 0;
     int64_t trimDueSince_ = -1;  // the frame a trim of the scaled copies fell due, or -1
     bool coverLast_ = false;  // the last frame had the scene change's cover over it
-    bool wholeCoverLast_ = false;  // all black
 
     std::unique_ptr<FramePools> pools_;
     bool clipKnown_ = false, clipOn_ = false;

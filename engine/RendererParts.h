@@ -63,15 +63,9 @@ struct PictureGate {
     const std::shared_ptr<int>& life;
     Clock::time_point deadline;
     bool overrun = false;  // the first picture is taken even past the deadline
-    // Under a whole cover nothing shows: the frame waits for pictures still being decoded till
-    // this (before its deadline, which leaves it time to take them), so they come in fewer
-    // frames; a frame of the window loop sleeps out its time anyway. Otherwise none is waited for.
-    Clock::time_point waitForDecoding{};
     std::unordered_set<const Texture*> late;
     int lateTexts = 0;
     int taken = 0;
-
-    Clock::time_point decodedBy() const { return std::max(waitForDecoding, Clock::now()); }
 
     // Whether the frame may still begin a new picture whose cost is not known beforehand.
     bool mayBegin() const { return overrun || Clock::now() < deadline; }
@@ -85,18 +79,17 @@ struct PictureGate {
         if (pixels < kSmallPixels || throughCopy) {
             // Small ones cost no upload time worth counting, and one copied from its pixels is
             // not uploaded at all; but one still being decoded waits for a later frame.
-            if (t.decodedBy(decodedBy())) return true;
+            if (t.decodedBy(Clock::now())) return true;
             late.insert(&t);
             return false;
         }
         const auto cost = std::chrono::nanoseconds(long(double(pixels) * kNsPerPixel));
-        // Asked whether decoded first, so a picture past the frame's time is still hurried.
-        const bool decoded = t.decodedBy(decodedBy());
         // The first picture of a frame is taken even when it alone overruns, while the frame
         // has time left (or when the frames before could take none), so the pictures come.
         const auto now = Clock::now();
         const bool fits = taken > 0 ? now + cost <= deadline : overrun || now < deadline;
-        if (!decoded || !fits || !t.blockReady()) {
+        // Asked whether decoded first, so a picture past the frame's time is still hurried.
+        if (!t.decodedBy(now) || !fits || !t.blockReady()) {
             late.insert(&t);
             return false;
         }
