@@ -35,18 +35,21 @@ struct Candidate {
 class Candidates {
   public:
     void add(const Candidate& c) {
-        if (count_ < few_.size()) {
-            few_[count_] = c;
-        } else {
-            if (many_.empty()) many_.assign(few_.begin(), few_.end());
-            many_.push_back(c);
-        }
-        ++count_;
+        if (count_ < few_.size())
+            few_[count_++] = c;
+        else
+            addMany(c);
     }
     size_t size() const { return count_; }
     Candidate* list() { return many_.empty() ? few_.data() : many_.data(); }
 
   private:
+    // Past the handful: kept apart, so the common add stays a store.
+    [[gnu::noinline]] void addMany(const Candidate& c) {
+        if (many_.empty()) many_.assign(few_.begin(), few_.end());
+        many_.push_back(c);
+        ++count_;
+    }
     std::array<Candidate, 64> few_;
     std::vector<Candidate> many_;
     size_t count_ = 0;

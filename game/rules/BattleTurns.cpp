@@ -82,13 +82,17 @@ void BattleState::selectedUnit(int index, UnitPtr stack) {
 void BattleState::selectOnce(int index, UnitPtr stack) {
     CostGrid& grid = costGridMut();
     int playerLiving = 0;
-    for (auto& u : turnList_) grid.set(pictureCell(*u), CELL_BUSY);
+    // Every picture's cell is taken, then a dead stack's freed (after all, as a living stack may
+    // stand there too); most selections have no dead stack and go through the list once.
+    bool anyDead = false;
     for (auto& u : turnList_) {
-        if (u->dead)
-            grid.set(pictureCell(*u), CELL_EMPTY);
-        else if (u->ally)
-            ++playerLiving;
+        grid.set(pictureCell(*u), CELL_BUSY);
+        anyDead = anyDead || u->dead;
+        playerLiving += !u->dead && u->ally;
     }
+    if (anyDead)
+        for (auto& u : turnList_)
+            if (u->dead) grid.set(pictureCell(*u), CELL_EMPTY);
     path_.reset();
     if (!stack && index >= 1 && index <= static_cast<int>(turnList_.size()))
         stack = turnList_[size_t(index - 1)];
