@@ -116,9 +116,10 @@ struct BattleAI::Turn {
         gridCopied = true;
     }
 
-    int frame(HexCell c) const {
-        // A walk called off left the move mark on the stack's cell.
-        return plan.calledOff && c == BattleState::cellOf(self) ? HEX_MOVE : view.cellFrame(c);
+    // Whether a cell's frame is free or in reach; a walk called off left the move mark on the
+    // stack's cell.
+    bool frameOpen(HexCell c) const {
+        return (plan.calledOff && c == BattleState::cellOf(self)) || view.cellFrameOpen(c);
     }
     // The order of a kind; decide adds what the choosers left.
     BattleOrder order(OrderKind kind, HexCell cell = HexCell::none()) const {
@@ -423,8 +424,7 @@ std::optional<BattleOrder> BattleAI::walker(Turn& t, PathResult path, HexCell ai
 std::optional<PathResult> BattleAI::hopBeside(Turn& t, HexCell aim) {
     // The first free cell beside the target it reaches with speed to spare.
     for (const HexCell& n : hexNeighbors(aim, MAP_W, MAP_H)) {
-        const int frame = t.frame(n);
-        if (frame != HEX_EMPTY && frame != HEX_MOVE) continue;
+        if (!t.frameOpen(n)) continue;
         // No path is shorter than the steps between the cells: one that can't be short enough
         // needs no search.
         if (static_cast<double>(hexDistance(t.from, n) + 1) >= t.speed) continue;

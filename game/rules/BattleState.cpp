@@ -98,6 +98,16 @@ int BattleState::cellFrame(HexCell c) const {
     return frameBusy_.has(c) ? HEX_BUSY : frameReach_.has(c) ? HEX_MOVE : HEX_EMPTY;
 }
 
+bool BattleState::cellFrameOpen(HexCell c) const {
+    if (!c.onField()) return false;
+    if (const int set = frameSet_[size_t(c.x)][size_t(c.y)]) return set == HEX_EMPTY || set == HEX_MOVE;
+    if (busyUnread_) {
+        frameBusy_ = cellsHolding(framesGrid_.data(), CELL_BUSY);
+        busyUnread_ = false;
+    }
+    return !frameBusy_.has(c);
+}
+
 bool BattleState::actingHere() const {
     return setup_.kind == BattleKind::NetworkHuman && current_ && current_->ally;
 }

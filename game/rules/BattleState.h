@@ -190,6 +190,9 @@ class BattleState : public UnitScene {
     const std::optional<BattleResult>& result() const { return result_; }
     // The frame a cell's sprite shows (its curType).
     int cellFrame(HexCell c) const;
+    // Whether that frame is a free one or one in reach (HEX_EMPTY or HEX_MOVE): the computer's
+    // question, told without working out the reach.
+    bool cellFrameOpen(HexCell c) const;
     const CostGrid& costGrid() const { return *services_.grid.grid(); }
     // The source of every draw that changes the battle: the computer reads a copy ahead.
     const Random& randomSource() const { return services_.random; }
