@@ -1,6 +1,10 @@
 #include "game/rules/ItemAnima.h"
 
+#include <array>
 #include <cmath>
+#include <string_view>
+#include <utility>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/Files.h"
@@ -13,14 +17,137 @@ namespace {
 
 constexpr size_t MAX_TABLE_BYTES = 8u << 20;
 
+// A frame table's values as the reader met them: a key's last value wins, as in a JSON object.
+struct TableValue {
+    bool present = false;
+    bool number = false;
+    bool text = false;
+    double value = 0;
+    std::string string;
+};
+
+struct TableFrame {
+    bool object = false;
+    std::array<TableValue, 9> values;  // by FRAME_KEYS
+};
+
+constexpr std::string_view FRAME_KEYS[] = {"name", "x", "y", "w", "h", "sourceW", "sourceH", "offX", "offY"};
+enum FrameKey { NAME, X, Y, W, H, SOURCE_W, SOURCE_H, OFF_X, OFF_Y };
+
+// Reads the table's keys as the parser meets them, without building the document: the root's
+// image, size and frames, each frame's keys, and nothing nested deeper.
+class TableReader final : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    bool rootObject = false;
+    TableValue image, width, height;
+    bool framesPresent = false;
+    bool framesList = false;
+    std::vector<TableFrame> frames;
+
+    bool null() override { return value(false, 0); }
+    bool boolean(bool) override { return value(false, 0); }
+    bool number_integer(number_integer_t v) override { return value(true, double(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return value(true, double(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return value(true, v); }
+    bool string(string_t& v) override {
+        if (TableValue* t = slot()) {
+            set(*t, false, 0);
+            t->text = true;
+            t->string = std::move(v);
+        } else {
+            other();
+        }
+        return true;
+    }
+    bool binary(binary_t&) override { return value(false, 0); }
+    bool start_object(std::size_t) override { return open('o'); }
+    bool start_array(std::size_t) override { return open('a'); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool key(string_t& k) override {
+        if (open_.size() == 1) {
+            rootFrames_ = k == "frames";
+            rootSlot_ = k == "image" ? &image : k == "width" ? &width : k == "height" ? &height : nullptr;
+            // A later "frames" takes the place of an earlier one.
+            if (rootFrames_) {
+                framesPresent = framesList = false;
+                frames.clear();
+            }
+        } else if (inFrame()) {
+            frameSlot_ = -1;
+            for (size_t i = 0; i < std::size(FRAME_KEYS) && frameSlot_ < 0; ++i)
+                if (k == FRAME_KEYS[i]) frameSlot_ = int(i);
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+  private:
+    // Inside the root's frames list, directly.
+    bool inFrames() const { return open_.size() == 2 && rootObject && rootFrames_ && open_[1] == 'a'; }
+    // Inside one of its frames, directly.
+    bool inFrame() const { return open_.size() == 3 && rootObject && rootFrames_ && open_[1] == 'a' && open_[2] == 'o'; }
+    // Where the value that comes now goes, if the table reads it.
+    TableValue* slot() {
+        if (open_.size() == 1) return rootSlot_;
+        if (inFrame() && frameSlot_ >= 0) return &frames.back().values[size_t(frameSlot_)];
+        return nullptr;
+    }
+    static void set(TableValue& t, bool number, double v) {
+        t.present = true;
+        t.number = number;
+        t.text = false;
+        t.value = v;
+        t.string.clear();
+    }
+    // A value that is no text where the reader is (a container counts as neither number nor text).
+    bool value(bool number, double v) {
+        if (TableValue* t = slot())
+            set(*t, number, v);
+        else
+            other();
+        return true;
+    }
+    // A value the table keeps no number or text of.
+    void other() {
+        if (open_.size() == 1 && rootFrames_) {
+            framesPresent = true;
+            framesList = false;
+        } else if (inFrames()) {
+            frames.emplace_back();  // not an object
+        }
+    }
+    bool open(char kind) {
+        if (open_.empty()) {
+            rootObject = kind == 'o';
+        } else if (open_.size() == 1 && rootFrames_ && kind == 'a') {
+            framesPresent = framesList = true;
+            frames.clear();
+            frames.reserve(128);  // a sheet's frames, most often
+        } else {
+            value(false, 0);
+            if (inFrames() && kind == 'o') frames.back().object = true;
+        }
+        open_.push_back(kind);
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    std::vector<char> open_;  // the containers the parser is in, outermost first
+    bool rootFrames_ = false;  // the root's key now is "frames"
+    TableValue* rootSlot_ = nullptr;
+    int frameSlot_ = -1;
+};
+
 // A whole number within int range (a packer may write 12.0); anything else is a bad table.
-bool readInt(const nlohmann::json& obj, const char* key, int& out, bool required) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return !required;
-    if (!it->is_number()) return false;
-    const double v = it->get<double>();
-    if (!(v >= -2147483648.0 && v <= 2147483647.0) || v != std::floor(v)) return false;
-    out = static_cast<int>(v);
+bool readInt(const TableValue& v, int& out, bool required) {
+    if (!v.present) return !required;
+    if (!v.number) return false;
+    if (!(v.value >= -2147483648.0 && v.value <= 2147483647.0) || v.value != std::floor(v.value)) return false;
+    out = static_cast<int>(v.value);
     return true;
 }
 
@@ -35,31 +162,30 @@ std::optional<FrameTable> readFrameTable(const std::string& text, std::string* e
         if (error) *error = why;
         return std::nullopt;
     };
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
+    TableReader doc;
+    if (!nlohmann::json::sax_parse(text, &doc) || !doc.rootObject) return fail("not a JSON object");
     FrameTable table;
-    if (auto it = doc.find("image"); it != doc.end() && it->is_string()) table.image = it->get<std::string>();
-    if (!readInt(doc, "width", table.width, false) || !readInt(doc, "height", table.height, false))
+    if (doc.image.text) table.image = std::move(doc.image.string);
+    if (!readInt(doc.width, table.width, false) || !readInt(doc.height, table.height, false))
         return fail("bad sheet size");
-    auto frames = doc.find("frames");
-    if (frames == doc.end() || !frames->is_array()) return fail("no frames list");
-    table.frames.reserve(frames->size());
-    for (size_t i = 0; i < frames->size(); ++i) {
-        const nlohmann::json& f = (*frames)[i];
-        const std::string where = "frame " + std::to_string(i + 1);
-        if (!f.is_object()) return fail(where + " is not an object");
+    if (!doc.framesPresent || !doc.framesList) return fail("no frames list");
+    table.frames.reserve(doc.frames.size());
+    for (size_t i = 0; i < doc.frames.size(); ++i) {
+        TableFrame& f = doc.frames[i];
+        auto where = [i] { return "frame " + std::to_string(i + 1); };
+        if (!f.object) return fail(where() + " is not an object");
         SheetFrame fr;
-        auto name = f.find("name");
-        if (name == f.end() || !name->is_string()) return fail(where + " has no name");
-        fr.name = name->get<std::string>();
-        if (!readInt(f, "x", fr.x, true) || !readInt(f, "y", fr.y, true) || !readInt(f, "w", fr.w, true) ||
-            !readInt(f, "h", fr.h, true) || fr.w < 0 || fr.h < 0)
-            return fail(where + " has a bad rectangle");
-        fr.trimmed = f.contains("sourceW") || f.contains("sourceH");
+        auto& v = f.values;
+        if (!v[NAME].text) return fail(where() + " has no name");
+        fr.name = std::move(v[NAME].string);
+        if (!readInt(v[X], fr.x, true) || !readInt(v[Y], fr.y, true) || !readInt(v[W], fr.w, true) ||
+            !readInt(v[H], fr.h, true) || fr.w < 0 || fr.h < 0)
+            return fail(where() + " has a bad rectangle");
+        fr.trimmed = v[SOURCE_W].present || v[SOURCE_H].present;
         if (fr.trimmed) {
-            if (!readInt(f, "sourceW", fr.sourceW, true) || !readInt(f, "sourceH", fr.sourceH, true) ||
-                !readInt(f, "offX", fr.offX, false) || !readInt(f, "offY", fr.offY, false))
-                return fail(where + " has a bad untrimmed size");
+            if (!readInt(v[SOURCE_W], fr.sourceW, true) || !readInt(v[SOURCE_H], fr.sourceH, true) ||
+                !readInt(v[OFF_X], fr.offX, false) || !readInt(v[OFF_Y], fr.offY, false))
+                return fail(where() + " has a bad untrimmed size");
         }
         table.frames.push_back(std::move(fr));
     }

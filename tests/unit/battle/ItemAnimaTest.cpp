@@ -169,6 +169,56 @@ TEST(ItemAnima, TrimmedFramesKeepTheirUntrimmedSize) {
     EXPECT_FALSE(t->frames[1].trimmed);
 }
 
+// The table is read as a JSON object is: a key's last value counts, and what lies deeper than
+// the root's keys and each frame's own keys is no part of the table.
+TEST(ItemAnima, TablesReadAsTheirJsonObjects) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* error;  // "" when the table is read
+        int width = 0, frameW = 0;
+    };
+    const Case cases[] = {
+        {"a later key's value counts",
+         R"({"width": "8", "width": 8, "frames": [{"name": "a", "x": 0, "y": 0, "w": -1, "h": 1, "w": 2}]})", "",
+         8, 2},
+        {"a later frames list takes the place of the first",
+         R"({"frames": [{"name": "a", "x": 0, "y": 0, "w": 1, "h": 1}], "frames": 3})", "no frames list"},
+        {"nested keys are not the table's",
+         R"({"meta": {"width": "x", "frames": 1}, "frames": [{"name": "a", "more": {"w": "x", "name": 4},
+             "x": 0, "y": 0, "w": 5, "h": 1}], "width": 3})",
+         "", 3, 5},
+        {"a frame that is no object", R"({"frames": [{"name": "a", "x": 0, "y": 0, "w": 1, "h": 1}, [7]]})",
+         "frame 2 is not an object"},
+        {"a root that is no object", R"([{"frames": []}])", "not a JSON object"},
+        {"text after the object", R"({"frames": []} {})", "not a JSON object"},
+        {"a list for a number", R"({"frames": [{"name": "a", "x": [0], "y": 0, "w": 1, "h": 1}]})",
+         "frame 1 has a bad rectangle"},
+        {"a name that is no text", R"({"frames": [{"name": "a", "name": 1, "x": 0, "y": 0, "w": 1, "h": 1}]})",
+         "frame 1 has no name"},
+        {"an untrimmed height as text", R"({"frames": [{"name": "a", "x": 0, "y": 0, "w": 1, "h": 1, "sourceH": "3"}]})",
+         "frame 1 has a bad untrimmed size"},
+        {"a picture name that is no text", R"({"image": 5, "frames": []})", ""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto t = readFrameTable(c.text, &error);
+        if (*c.error) {
+            EXPECT_FALSE(t) << c.name;
+            EXPECT_EQ(error, c.error) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(t) << c.name << ": " << error;
+        EXPECT_EQ(t->image, "") << c.name;
+        EXPECT_EQ(t->width, c.width) << c.name;
+        if (c.frameW) {
+            ASSERT_EQ(t->frames.size(), 1u) << c.name;
+            EXPECT_EQ(t->frames[0].name, "a") << c.name;
+            EXPECT_EQ(t->frames[0].w, c.frameW) << c.name;
+        }
+    }
+}
+
 TEST(ItemAnima, WithoutALoaderTheTableIsEnough) {
     ArtFixture f;
     ItemAnima rulesOnly(f.files, f.log);
