@@ -116,13 +116,14 @@ void BattleState::resetFrames() {
     frameBusy_ = frameReach_ = FieldBits{};
     floodUnread_ = false;
     for (auto& col : frameSet_) col.fill(0);
-    framesSet_ = framesRead_ = busyUnread_ = false;
+    framesSet_ = FieldBits{};
+    framesRead_ = busyUnread_ = false;
 }
 
 void BattleState::setCellFrame(HexCell c, int frame) {
     if (!c.onField()) return;
     frameSet_[size_t(c.x)][size_t(c.y)] = frame;
-    framesSet_ = true;
+    framesSet_.set(c);
 }
 
 UnitPtr BattleState::unitAt(HexCell cell, bool livingOnly) const {

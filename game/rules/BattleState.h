@@ -449,7 +449,7 @@ class BattleState : public UnitScene {
     Flood flood_;
     mutable bool floodUnread_ = false;
     std::array<std::array<int, MAP_H + 1>, MAP_W + 1> frameSet_{};  // 0: none set
-    bool framesSet_ = false;
+    FieldBits framesSet_;  // the cells with a frame set, to clear just those
     std::array<int, MAP_W * MAP_H> framesGrid_{};  // the grid frameBusy_ was read from
     bool framesRead_ = false;
     // Which grid framesGrid_ was copied from, and its change count then: held weakly, so a new

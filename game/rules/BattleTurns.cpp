@@ -231,17 +231,27 @@ FieldBits BattleState::cellsHolding(const int* values, int value) {
     return bits;
 }
 
-void BattleState::markBlocked() const {
-    if (!blockedUnmarked_) return;
-    blocked_.clear();
-    const std::array<uint64_t, 2> words{blockedKept_.lo, blockedKept_.hi};
+namespace {
+
+// Each cell of a set, row by row.
+template <class Each>
+void forEachCell(FieldBits cells, Each each) {
+    const std::array<uint64_t, 2> words{cells.lo, cells.hi};
     for (size_t w = 0; w < words.size(); ++w) {
         for (uint64_t bits = words[w]; bits; bits &= bits - 1) {
             const int i = std::countr_zero(bits);
             const int row = i / FieldBits::ROW + (w == 0 ? 0 : FieldBits::LOW_ROWS);
-            blocked_.set(HexCell{i % FieldBits::ROW + 1, row + 1}, CELL_BUSY);
+            each(HexCell{i % FieldBits::ROW + 1, row + 1});
         }
     }
+}
+
+}  // namespace
+
+void BattleState::markBlocked() const {
+    if (!blockedUnmarked_) return;
+    blocked_.clear();
+    forEachCell(blockedKept_, [this](HexCell c) { blocked_.set(c, CELL_BUSY); });
     for (const HexCell& c : blockedOff_) blocked_.set(c, CELL_BUSY);
     blockedUnmarked_ = false;
 }
@@ -310,10 +320,8 @@ void BattleState::paintFrames(FieldBits reach) {
     }
     frameReach_ = reach;
     floodUnread_ = false;
-    if (framesSet_) {
-        for (auto& col : frameSet_) col.fill(0);
-        framesSet_ = false;
-    }
+    forEachCell(framesSet_, [this](HexCell c) { frameSet_[size_t(c.x)][size_t(c.y)] = 0; });
+    framesSet_ = FieldBits{};
 }
 
 FieldBits BattleState::floodMoveArea(HexCell from, int radius, const FieldBits& blocked) {
