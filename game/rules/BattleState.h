@@ -433,6 +433,10 @@ class BattleState : public UnitScene {
     mutable CellMarks blocked_;
     FieldBits blockedKept_;
     std::vector<HexCell> blockedOff_;
+    // The obstacles' cells as bits (any off the field listed), of the first obstaclesRead_.
+    FieldBits obstacleBits_;
+    std::vector<HexCell> obstacleOff_;
+    size_t obstaclesRead_ = 0;
     mutable bool blockedUnmarked_ = false;
     void markBlocked() const;
     // The cells' frames: taken (the grid's busy cells) or in reach as the last refresh found

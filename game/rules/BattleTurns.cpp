@@ -271,12 +271,18 @@ void BattleState::refreshMoveArea() {
             else
                 blockedOff_.push_back(c);
         }
-        for (auto& o : obstacles_) {
-            if (o.cell.onField())
-                blockedBits.set(o.cell);
-            else
-                blockedOff_.push_back(o.cell);
+        // Obstacles are only ever added: their cells are read again only when there are more.
+        if (obstaclesRead_ != obstacles_.size()) {
+            for (size_t i = obstaclesRead_; i < obstacles_.size(); ++i) {
+                if (obstacles_[i].cell.onField())
+                    obstacleBits_.set(obstacles_[i].cell);
+                else
+                    obstacleOff_.push_back(obstacles_[i].cell);
+            }
+            obstaclesRead_ = obstacles_.size();
         }
+        blockedBits = blockedBits | obstacleBits_;
+        blockedOff_.insert(blockedOff_.end(), obstacleOff_.begin(), obstacleOff_.end());
     }
     blockedKept_ = blockedBits;
     paintFrames(FieldBits{});
