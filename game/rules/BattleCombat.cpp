@@ -22,7 +22,7 @@ constexpr Tint CRITICAL_COLOUR{251 / 255.0, 78 / 255.0, 4 / 255.0};
 constexpr Tint HEAL_COLOUR{0, 0.8, 0};
 
 struct WeaponKind {
-    const char* nick;
+    std::string_view nick;  // compared by its length first
     const char* picture;
     int frames;
 };
