@@ -91,6 +91,7 @@ void ScreenShop::build() {
     W_ = main_._W;
     H_ = main_._H;
     s_ = main_.minScale;
+    builtFrame_ = main_.engine.frameNumber();
     const double s = s_, cx = W_ / 2, cy = H_ / 2;
     Profile& p = *main_.profile;
 
@@ -470,18 +471,27 @@ void ScreenShop::fillPanel() {
     healthText_->text = num(t.unit.health);
     attackText_->text = num(t.unit.attack);
     defenseText_->text = num(t.unit.defense);
-    if (descript_) descript_->removeSelf();
-    descript_.reset();
-    if (main_.quarnText) {
-        descript_ = main_.quarnText->newText(main_.get_txt("descript_" + t.unit.nick), 320 * s,
-                                             std::ceil(22 * s), false, false, "", kRichBrown);
-        descript_->x = W_ / 2 - 300 * s - 160 * s;
-        descript_->y = H_ / 2 - 15 * s;
-        descript_->name = "descript";
-        descLayer_->insert(descript_);
-    }
+    if (main_.engine.frameNumber() == builtFrame_)
+        describeDue_ = true;
+    else
+        describe();
     for (size_t i = 0; i < insets_.size(); ++i)
         insets_[i]->x = W_ / 2 - 80 * s + (int(i) == sel_.index ? 26 * s : 0);
+}
+
+void ScreenShop::describe() {
+    describeDue_ = false;
+    if (descript_) descript_->removeSelf();
+    descript_.reset();
+    if (sel_.index < 0 || !main_.quarnText) return;
+    const double s = s_;
+    const ShopType& t = types_[size_t(sel_.index)];
+    descript_ = main_.quarnText->newText(main_.get_txt("descript_" + t.unit.nick), 320 * s, std::ceil(22 * s), false,
+                                         false, "", kRichBrown);
+    descript_->x = W_ / 2 - 300 * s - 160 * s;
+    descript_->y = H_ / 2 - 15 * s;
+    descript_->name = "descript";
+    descLayer_->insert(descript_);
 }
 
 void ScreenShop::selectType(int index, bool sound) {
@@ -894,6 +904,7 @@ void ScreenShop::onKey(const KeyEvent& e) {
 
 void ScreenShop::onFrame() {
     ++frameCount_;
+    if (describeDue_ && main_.engine.frameNumber() != builtFrame_) describe();
     if (heroClosing_ > 0) --heroClosing_;
     const double step = 20 * main_.scaleGraphics;
     if (heroOpen_ && heroSheet_->y < H_ / 2 - step)

@@ -74,6 +74,7 @@ class ScreenShop : public Scene, public HeroSheetHost {
     void buildTutorials();
     void refreshHeroLook();
     void fillPanel();
+    void describe();
     void refreshRooms();
     void refreshBuyBattle();
     void refreshTotal();
@@ -98,6 +99,10 @@ class ScreenShop : public Scene, public HeroSheetHost {
     ShopSelection sel_;
     StepHold hold_;
     int frameCount_ = 0;
+    // The shop being built lays out the selected type's description, word by word by their
+    // measures, in the next frame, under the scene change's cover.
+    int64_t builtFrame_ = -1;
+    bool describeDue_ = false;
 
     std::array<std::shared_ptr<Image>, kShopCells> cells_{};
     std::array<ItemHiredUnitPtr, kShopCells> shown_{};
