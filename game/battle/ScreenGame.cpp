@@ -83,12 +83,7 @@ ScreenGame::ScreenGame(Main& m) : Scene(m), buttons_(m, HintRule::Always) {
     windowLayer_->insert(encyclopedia_);
     encyclopedia_->xScale = encyclopedia_->yScale = m.minScale;
     encyclopedia_->x = m._W / 2;
-    {
-        const Bounds b = encyclopedia_->contentBounds();
-        encycParked_ = -(b.yMax - b.yMin) / 2;
-    }
-    encyclopedia_->y = encycParked_;
-    encyclopedia_->isVisible = false;
+    encyclopedia_->isVisible = false;  // parked above the screen before the battle starts
     if (!m.game_art) {
         m.log.line("ERROR Game: no animation registry");
         return;
@@ -641,11 +636,18 @@ void ScreenGame::fitField() {
 }
 
 void ScreenGame::preloadStep() {
-    // The frame that built the scene has done its share. The armies' animation sets follow in
-    // the next frames, a part of them a frame, all within the first 50 ms: the battle starts
-    // in the frame after the last, under the scene change's black cover.
+    // The frame that built the scene has done its share; the bestiary is parked in the next.
+    // The armies' animation sets follow, a part of them a frame, all within the first 50 ms:
+    // the battle starts in the frame after the last, under the scene change's black cover.
     Engine& e = main_.engine;
     if (e.frameNumber() == builtFrame_) return;
+    if (encycParked_ == 0) {
+        // Its height takes the measures of all its texts: a frame of its own.
+        const Bounds b = encyclopedia_->contentBounds();
+        encycParked_ = -std::max(b.yMax - b.yMin, 1.0) / 2;
+        encyclopedia_->y = encycParked_;
+        return;
+    }
     const double part = std::clamp(double(e.getTimer() - builtMs_) / 50.0, 0.0, 1.0);
     const size_t due = size_t(std::ceil(part * double(preloadSets_.size())));
     bool loaded = false;
