@@ -27,11 +27,15 @@ void Decoder::work() {
         std::function<void()> job;
         {
             std::unique_lock<std::mutex> lock(m_);
-            cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-            // Queued work is done even when stopping: every promise is kept.
-            if (jobs_.empty()) return;
-            job = std::move(jobs_.front().run);
-            jobs_.pop_front();
+            // Queued work is done even when stopping, held or not: every promise is kept.
+            auto next = [this] {
+                return std::find_if(jobs_.begin(), jobs_.end(), [this](const Job& j) { return stop_ || !j.held; });
+            };
+            cv_.wait(lock, [&] { return stop_ || next() != jobs_.end(); });
+            const auto it = next();
+            if (it == jobs_.end()) return;
+            job = std::move(it->run);
+            jobs_.erase(it);
         }
         job();
     }
@@ -46,7 +50,7 @@ std::shared_future<SDL_Surface*> Decoder::decode(const std::string& fullPath) {
     }
     {
         std::lock_guard<std::mutex> lock(m_);
-        jobs_.push_back(Job{fullPath, false, [this, promise, fullPath] {
+        jobs_.push_back(Job{fullPath, false, holding_, [this, promise, fullPath] {
             SDL_Surface* s = load(fullPath);
             if (s) opaque(s);  // here, not on the thread that first draws it
             if (!s) {
@@ -61,15 +65,32 @@ std::shared_future<SDL_Surface*> Decoder::decode(const std::string& fullPath) {
 }
 
 void Decoder::hurry(const std::string& fullPath) {
-    std::lock_guard<std::mutex> lock(m_);
+    std::unique_lock<std::mutex> lock(m_);
     auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.path == fullPath; });
-    if (it == jobs_.end() || it->urgent) return;
+    if (it == jobs_.end() || (it->urgent && !it->held)) return;
     Job job = std::move(*it);
     jobs_.erase(it);
     job.urgent = true;
+    job.held = false;
     // Behind the ones hurried before it: the frame's own order among them stays.
     auto at = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return !j.urgent; });
     jobs_.insert(at, std::move(job));
+    lock.unlock();
+    cv_.notify_one();  // one held back can begin
+}
+
+void Decoder::hold() {
+    std::lock_guard<std::mutex> lock(m_);
+    holding_ = true;
+}
+
+void Decoder::release() {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        holding_ = false;
+        for (Job& j : jobs_) j.held = false;
+    }
+    cv_.notify_all();
 }
 
 std::vector<std::string> Decoder::takeErrors() {

@@ -26,6 +26,10 @@ class Decoder {
     // A queued decoding of the file goes before the others not hurried yet: a frame that waits
     // for a picture gets it before the pictures nothing draws yet (a hidden window's).
     void hurry(const std::string& fullPath);
+    // While held, the decodings asked for wait to begin (a scene change's, till the scene that
+    // went has let its pictures go); one waited for or hurried begins at once. Released, all begin.
+    void hold();
+    void release();
     // The reasons of failed decodings since the last call, for the log.
     std::vector<std::string> takeErrors();
 
@@ -45,6 +49,7 @@ class Decoder {
     struct Job {
         std::string path;
         bool urgent = false;
+        bool held = false;
         std::function<void()> run;
     };
     std::mutex m_;
@@ -52,6 +57,7 @@ class Decoder {
     std::deque<Job> jobs_;
     std::vector<std::string> errors_;
     bool stop_ = false;
+    bool holding_ = false;
     std::vector<std::thread> threads_;
 };
 

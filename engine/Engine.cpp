@@ -461,9 +461,23 @@ void Engine::stepOnly() {
     frames.dispatch(FrameEvent{now, frame_});
     std::erase_if(sprites_, [](const std::weak_ptr<Sprite>& w) { return w.expired(); });
     trimTextures();
+    sceneChangeDone();
     auto live = sprites_;
     for (auto& w : live)
         if (auto s = w.lock()) s->update(now);
+}
+
+void Engine::sceneGone() {
+    if (renderer_) renderer_->letGoUnheld();
+    if (decoder_) decoder_->hold();
+    sceneWent_ = true;
+}
+
+void Engine::sceneChangeDone() {
+    if (!sceneWent_) return;
+    sceneWent_ = false;
+    if (renderer_) renderer_->letGoCopiesOfGone();
+    if (decoder_) decoder_->release();
 }
 
 void Engine::keepNoPicturesHeldNow(int64_t askedSince) {
@@ -511,6 +525,7 @@ void Engine::trimTextures() {
 }
 
 void Engine::render(bool waitForPictures) {
+    sceneChangeDone();
     if (!renderer_) return;
     // The software renderer's screen: the offscreen picture, or the window's surface it draws in.
     renderer_->setScreen(surface_ ? surface_ : renderer_->software() && window_ ? SDL_GetWindowSurface(window_) : nullptr);

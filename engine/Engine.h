@@ -109,6 +109,10 @@ class Engine {
     // some let go before its end), go as soon as no one holds them, instead of staying for a
     // return (a scene no one comes back to is going); one asked for again before that stays as any.
     void keepNoPicturesHeldNow(int64_t askedSince = std::numeric_limits<int64_t>::max());
+    // A scene went (the director says so before it builds the next): the pictures only the
+    // last frames drawn still hold go with this step's trim, and with them their copies, before
+    // the next scene's pictures begin to decode.
+    void sceneGone();
     // Bytes of the pictures the engine holds (cached files), for the debug overlay.
     size_t textureBytes() const;
 
@@ -178,6 +182,8 @@ class Engine {
         int64_t askedFrame = 0;
     };
     void trimTextures();
+    void sceneChangeDone();
+    bool sceneWent_ = false;
     std::unordered_map<std::string, CachedTexture> textures_;
     std::vector<std::pair<int64_t, size_t>> unusedScratch_;  // trimTextures' list, kept so a frame allocates none
     std::vector<std::weak_ptr<Sprite>> sprites_;

@@ -58,6 +58,11 @@ class Renderer {
     bool software() const { return software_; }
     // Forgets the kept frame and pictures (the window lost its targets).
     void invalidate();
+    // A scene went: the last frames' operations let go the pictures no one else holds but the
+    // engine's kept pictures, and no block is laid out for the copies its frames were about to
+    // make; then (once the engine let those pictures go) the copies of pictures gone go too.
+    void letGoUnheld();
+    void letGoCopiesOfGone();
     // Turns the kept frame off or on (a test draws both ways and compares).
     void setKeepLayers(bool on);
 

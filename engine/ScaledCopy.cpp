@@ -147,6 +147,41 @@ bool Renderer::trimScaled(bool bounded) {
     return true;
 }
 
+void Renderer::letGoUnheld() {
+    ops_.clear();  // the frame before the last one's, kept only till the next frame collects its own
+    scaledBlocks_.clear();
+    std::vector<const Texture*> refs, unheld;
+    for (const DrawOp& op : prevOps_)
+        if (op.tex) refs.push_back(op.tex.get());
+    std::sort(refs.begin(), refs.end());
+    for (const DrawOp& op : prevOps_) {
+        if (!op.tex) continue;
+        const auto [from, to] = std::equal_range(refs.begin(), refs.end(), op.tex.get());
+        if (op.tex.use_count() <= (to - from) + 1) unheld.push_back(op.tex.get());
+    }
+    std::sort(unheld.begin(), unheld.end());
+    // Such an operation matches none of a later frame's, even one of a picture that comes to the
+    // same address (its mark changes): its place is drawn again, as the next scene's would be.
+    for (DrawOp& op : prevOps_)
+        if (op.tex && std::binary_search(unheld.begin(), unheld.end(), op.tex.get())) {
+            op.tex.reset();
+            op.hash ^= 0x9e3779b97f4a7c15ull;
+        }
+}
+
+void Renderer::letGoCopiesOfGone() {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (!it->second.source.expired()) {
+            ++it;
+            continue;
+        }
+        scaledBytes_ -= it->second.bytes;
+        SDL_DestroyTexture(it->second.tex);
+        it = scaled_.erase(it);
+        ++scaledGen_;
+    }
+}
+
 // A big picture drawn a while through one copy of all of it, and no other way, lets its own
 // texture go: a background or a window drawn at another size than its file's is then in memory
 // once, at its size on screen. Looked at every frame: a new scene's pictures arrive with their

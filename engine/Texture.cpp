@@ -33,6 +33,9 @@ Texture::Texture(int w, int h, std::shared_future<SDL_Surface*> pending)
 
 void Texture::settle() const {
     if (!pending_.valid()) return;
+    // Waited for: a decoding held back begins now.
+    if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        if (auto d = decoder_.lock()) d->hurry(reload_);
     SDL_Surface* s = pending_.get();
     pending_ = {};
     if (s && (s->w != w_ || s->h != h_)) {

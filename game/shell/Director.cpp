@@ -25,6 +25,7 @@ void Director::changeScene(const SceneParams& params, const std::string& name) {
         if (current_->view) current_->view->removeSelf();
         current_.reset();  // the old scene is gone before the new one is built
         currentName_.clear();
+        main_.engine.sceneGone();
     }
     ScenePtr next = it->second(main_, params);
     if (!next) return;

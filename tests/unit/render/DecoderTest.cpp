@@ -14,12 +14,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/Decoder.h"
 #include "engine/PictureMemory.h"
+#include "engine/Texture.h"
 
 namespace ch::test {
 namespace {
@@ -191,6 +193,48 @@ TEST(Decoder, AHurriedPictureGoesBeforeTheOnesNoOneWaitsFor) {
             EXPECT_EQ(errors[i].rfind(order[i], 0), 0u) << errors[i];
         }
     }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// While the decoder is held (a scene change's) the decodings asked for wait to begin: one hurried
+// begins at once, so does one a picture waits for, the rest once it is released, and a decoder
+// that goes keeps every promise, held or not. One worker, so an early start would finish first.
+TEST(Decoder, HeldDecodingsBeginWhenHurriedWaitedForOrReleased) {
+    const fs::path dir = fs::temp_directory_path() / ("crownhex-held-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::vector<std::string> files;
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"}) {
+        files.push_back((dir / name).string());
+        std::ofstream(files.back(), std::ios::binary) << "not a picture";
+    }
+    auto ready = [](const std::shared_future<SDL_Surface*>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    std::shared_future<SDL_Surface*> last;
+    {
+        auto d = std::make_shared<Decoder>(1);
+        d->hold();
+        auto a = d->decode(files[0]);
+        auto b = d->decode(files[1]);
+        d->hurry(files[1]);
+        EXPECT_EQ(b.get(), nullptr);
+        EXPECT_FALSE(ready(a));
+        {
+            Texture waited(4, 4, d->decode(files[2]));
+            waited.setReloadPath(files[2]);
+            waited.setDecoder(d);
+            ASSERT_NE(waited.surface(), nullptr);  // the placeholder: the file is no picture
+        }
+        EXPECT_FALSE(ready(a));
+        d->release();
+        EXPECT_EQ(a.get(), nullptr);
+        auto after = d->decode(files[3]);
+        EXPECT_EQ(after.get(), nullptr);  // released for good
+        d->hold();
+        last = d->decode(files[4]);
+    }
+    EXPECT_TRUE(ready(last));
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -204,5 +204,42 @@ TEST(KeptPictures, AKeptPictureKeepsOnlyTheCopyStandingForIt) {
     fs::remove_all(dir, ec);
 }
 
+// A scene no one comes back to lets its pictures go in the step that builds the next scene,
+// though the last frame drew them, before the next scene's are decoded; the frame after shows
+// what a fresh game shows.
+TEST(KeptPictures, AGoneScenesPicturesGoInTheStepThatBuildsTheNext) {
+    const fs::path dir = fs::temp_directory_path() / ("crownhex-gone-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "res" / "image");
+    writePattern(dir / "res" / "image" / "old.png", 320, 240);
+    writePattern(dir / "res" / "image" / "next.png", 200, 100);
+    auto show = [](Engine& e, const char* path) {
+        auto im = e.newImage(path, e.stage.get());
+        im->x = 160;
+        im->y = 120;
+        return im;
+    };
+    Engine fresh(configFor(dir));
+    show(fresh, "image/next.png");
+    ASSERT_TRUE(fresh.screenshot((dir / "fresh.png").string()));
+
+    Engine e(configFor(dir));
+    e.drawEachStep = true;  // the window loop's frames
+    auto old = show(e, "image/old.png");
+    e.draw();
+    e.step();
+    std::weak_ptr<Texture> gone = old->texture;
+    e.keepNoPicturesHeldNow();
+    old->removeSelf();
+    old.reset();
+    e.sceneGone();
+    auto next = show(e, "image/next.png");
+    e.step();
+    EXPECT_TRUE(gone.expired());
+    ASSERT_TRUE(e.screenshot((dir / "shown.png").string()));
+    EXPECT_TRUE(samePixels((dir / "shown.png").string(), (dir / "fresh.png").string()));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 }  // namespace
 }  // namespace ch::test
