@@ -49,10 +49,20 @@ void BattleState::sortTurnList() {
     } else {
         // Among equal speeds the side drawn for the round goes first; within a side the stable
         // sort keeps the previous order, so a seed replays.
-        stableSortStacks(turnList_, [this](const UnitPtr& a, const UnitPtr& b) {
-            if (a->speed != b->speed) return a->speed > b->speed;
-            return a->ally == leftFirst_ && b->ally != leftFirst_;
-        });
+        auto before = [this](const ItemUnit& a, const ItemUnit& b) {
+            if (a.speed != b.speed) return a.speed > b.speed;
+            return a.ally == leftFirst_ && b.ally != leftFirst_;
+        };
+        // A hand-over nearly always finds the list in order: each stack is looked at once to
+        // tell, and only a list out of order is sorted.
+        const ItemUnit* last = nullptr;
+        for (const UnitPtr& u : turnList_) {
+            if (last && before(*u, *last)) {
+                stableSortStacks(turnList_, [&](const UnitPtr& a, const UnitPtr& b) { return before(*a, *b); });
+                break;
+            }
+            last = u.get();
+        }
     }
 }
 
