@@ -67,8 +67,10 @@ struct PictureGate {
     int lateTexts = 0;
     int taken = 0;
 
-    // Whether the frame may still begin a new picture whose cost is not known beforehand.
-    bool mayBegin() const { return overrun || Clock::now() < deadline; }
+    // Whether the frame may still begin a new picture whose cost is not known beforehand: past
+    // the deadline only the first, when the frames before could begin none (a scene's first
+    // frame after such frames has dozens of texts, each some milliseconds).
+    bool mayBegin() const { return (overrun && taken == 0) || Clock::now() < deadline; }
 
     // `throughCopy`: it is drawn through a copy at its size on screen, made from its pixels.
     bool take(Texture& t, bool throughCopy) {

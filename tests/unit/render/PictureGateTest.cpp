@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -143,6 +144,32 @@ TEST(PictureGate, ATextIsRenderedInAFrameWithTimeForIt) {
     ASSERT_FALSE(left.empty());
     EXPECT_EQ(left.front(), 1);  // the first frame had no time left for it
     EXPECT_LT(left.size(), 20u);
+    EXPECT_TRUE(waited == late);
+}
+
+// Frames past their time that could begin none let the next begin one text, not all of them: a
+// scene's first frame after such frames (under the scene change's cover) has dozens, each some
+// milliseconds.
+TEST(PictureGate, AFramePastItsTimeBeginsOneTextAtMost) {
+    Log log;
+    log.setEcho(false);
+    Fonts fonts(log);
+    auto make = [&](Group& root) {
+        for (int i = 0; i < 5; ++i) {
+            auto t = std::make_shared<Text>(&fonts);
+            t->text = "Late frames, text " + std::to_string(i);
+            t->fontSize = 24;
+            t->x = 200;
+            t->y = 60 + 40 * i;
+            root.insert(t);
+        }
+    };
+    const auto [late, left] = drawn(fonts, make, true);
+    const auto [waited, none] = drawn(fonts, make, false);
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(left.front(), 5);
+    for (size_t f = 1; f < left.size(); ++f) EXPECT_GE(left[f], left[f - 1] - 1) << f;
+    EXPECT_EQ(left.back(), 0);
     EXPECT_TRUE(waited == late);
 }
 
