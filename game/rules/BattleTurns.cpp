@@ -508,8 +508,8 @@ void BattleState::restoreAllStats() {
 }
 
 void BattleState::blockOccupiedCells(CostGrid& grid) const {
-    for (auto& o : obstacles_) grid.set(o.cell, CELL_BUSY);
-    for (auto& u : turnList_) grid.set(cellOf(*u), CELL_BUSY);
+    grid.setEach(obstacles_.begin(), obstacles_.end(), [](const Obstacle& o) { return o.cell; }, CELL_BUSY);
+    grid.setEach(turnList_.begin(), turnList_.end(), [](const UnitPtr& u) { return cellOf(*u); }, CELL_BUSY);
 }
 
 bool BattleState::hasNoAdjacentEnemy(HexCell cell, CostGrid& grid) const {

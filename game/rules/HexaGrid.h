@@ -74,6 +74,34 @@ class CostGrid {
         }
     }
     void set(HexCell c, int value) { set(c.x, c.y, value); }
+    // set(cellOf(item), value) for each item of a run, in order, with the grid's sizes read once:
+    // a stack's or an obstacle's cell each, as the battle blocks them again and again.
+    template <class It, class CellOf>
+    void setEach(It first, It last, CellOf cellOf, int value) {
+        if (ragged_) {
+            for (; first != last; ++first) set(cellOf(*first), value);
+            return;
+        }
+        const unsigned width = unsigned(width_), height = unsigned(height_);
+        const size_t stride = size_t(stride_);
+        int* cells = cells_.data();
+        const uint64_t passBit = uint64_t(value < MAX_AVAILABLE);
+        uint64_t changed = 0;
+        for (; first != last; ++first) {
+            const HexCell c = cellOf(*first);
+            const unsigned x = unsigned(c.x) - 1u, y = unsigned(c.y) - 1u;
+            if (x >= width || y >= height) continue;
+            int& cell = cells[x * stride + y];
+            if (cell == value) continue;
+            cell = value;
+            ++changed;
+            if (keepsRows_) {
+                uint64_t& row = passRows_[y];
+                row = (row & ~(uint64_t(1) << x)) | (passBit << x);
+            }
+        }
+        changes_.count += changed;
+    }
     void fill(int value) {
         std::fill(cells_.begin(), cells_.end(), value);
         fillRows(value);

@@ -276,6 +276,36 @@ TEST(CostGrid, PassableRowsFollowEveryWrite) {
     EXPECT_EQ(CostGrid(std::vector<std::vector<int>>{{1, 1}, {1}}).rowBits(), nullptr);
 }
 
+// Writing one value to a run of cells at once leaves the grid as writing them one by one does:
+// its values, its rows of passable bits and its change count, also for cells off the grid, cells
+// given twice and a ragged grid.
+TEST(CostGrid, WritesOfARunAreTheWritesOneByOne) {
+    constexpr int far = std::numeric_limits<int>::max();
+    Random rnd(11);
+    const CostGrid grids[] = {CostGrid(MAP_W, MAP_H, 1), CostGrid(64, 16, 11), CostGrid(3, 2, 1),
+                              CostGrid(std::vector<std::vector<int>>{{1, 1, 1}, {1}, {11, 1}})};
+    for (const CostGrid& start : grids) {
+        const std::string name = std::to_string(start.width()) + "x" + std::to_string(start.height());
+        CostGrid one = start, run = start;
+        for (int round = 0; round < 50; ++round) {
+            std::vector<HexCell> cells;
+            for (int i = rnd.oneTo(12); i > 0; --i)
+                cells.push_back({rnd.oneTo(start.width() + 2) - 1, rnd.oneTo(start.height() + 2) - 1});
+            cells.push_back({far, 1});
+            cells.push_back(cells.front());
+            const int value = rnd.oneTo(MAX_AVAILABLE + 2) - 1;
+            for (const HexCell c : cells) one.set(c, value);
+            run.setEach(cells.begin(), cells.end(), [](HexCell c) { return c; }, value);
+            ASSERT_EQ(run, one) << name << " round " << round;
+            ASSERT_EQ(run.changes(), one.changes()) << name << " round " << round;
+            if (one.rowBits()) {
+                for (int y = 0; y < start.height(); ++y)
+                    ASSERT_EQ(run.rowBits()[y], one.rowBits()[y]) << name << " round " << round << " row " << y;
+            }
+        }
+    }
+}
+
 // A cell off the grid, however far, reads as impassable and takes no write; a ragged grid's
 // short column ends where its data ends.
 TEST(CostGrid, CellsOffTheGridReadBlockedAndTakeNoWrites) {
