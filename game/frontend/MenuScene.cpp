@@ -43,6 +43,7 @@ MenuButtonPtr MenuScene::button(const std::string& act) const {
 
 void MenuScene::build() {
     main_.setHotseat(false);
+    builtFrame_ = main_.engine.frameNumber();
     const double W = main_._W, H = main_._H;
     k_ = std::max(W / 1024.0, H / 768.0);
     sc_ = main_.scaleGraphics / 2;
@@ -105,6 +106,12 @@ void MenuScene::build() {
         });
     }
     if (layout_ == Layout::Desktop) input_.onMouse([this](const MouseEvent& e) { pointer(e.x, e.y); });
+    scope.onFrame([this](const FrameEvent&) {
+        if (unfitted_.empty() || main_.engine.frameNumber() == builtFrame_) return;
+        const MenuButtonPtr b = unfitted_.front();
+        unfitted_.pop_front();
+        fitLabel(b);
+    });
 }
 
 void MenuScene::buildControls() {
@@ -131,9 +138,15 @@ void MenuScene::fitLabel(const MenuButtonPtr& b) const {
     if (it == labelSize_.end()) return;
     // Long translations shrink to stay on the plaque rather than run over its ends.
     b->tf->fontSize = it->second;
+    if (main_.engine.frameNumber() == builtFrame_) {
+        b->tf->isVisible = false;
+        if (std::find(unfitted_.begin(), unfitted_.end(), b) == unfitted_.end()) unfitted_.push_back(b);
+        return;
+    }
     const double room = b->body->contentWidth() * 0.84 - std::abs(b->tf->x) * 2;
     const double w = b->tf->width();
     if (w > room && w > 0) b->tf->fontSize = std::floor(it->second * room / w);
+    b->tf->isVisible = true;
 }
 
 void MenuScene::relabel(const MenuButtonPtr& b) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -100,6 +101,11 @@ class MenuScene : public Scene, public MenuHost {
     std::shared_ptr<WindowCredits> credits_;
     std::string confirmedRestart_;
     std::map<const MenuButton*, double> labelSize_;  // each label's own size before fitting
+    // The labels the building frame left to fit, one a frame after it under the scene change's
+    // cover, each hidden until it is fitted: a label measured at a size new to the run opens
+    // the face at that size.
+    mutable std::deque<MenuButtonPtr> unfitted_;
+    int64_t builtFrame_ = -1;
 
     // Touch layout
     std::map<std::string, MenuButtonPtr> flags_;
