@@ -64,14 +64,20 @@ void* mapBlock(size_t size) {
     return static_cast<char*>(raw) + kHead;
 }
 
-// A block handed back goes at once: its memory is back before the next one is asked for.
-void release(Head* h) {
-    h->mark = 0;
-    munmap(h, h->mapped);
-}
-
 // Blocks asked for are laid out on a thread of their own, which lives as long as the process.
 JobThread* helper = nullptr;
+// Blocks handed back are unmapped on another, at once: unmapping a screen's pixels takes about
+// a millisecond, which a frame that lets a scene's pictures go would spend on nothing else.
+JobThread* releaser = nullptr;
+
+void release(Head* h) {
+    h->mark = 0;
+    const size_t mapped = h->mapped;
+    if (releaser)
+        releaser->run([h, mapped] { munmap(h, mapped); });
+    else
+        munmap(h, mapped);
+}
 
 // The block the next fitting SDL block on this thread is (see PixelBlock::Use).
 thread_local void* offered = nullptr;
@@ -133,6 +139,7 @@ void usePictureMemory() {
         SDL_GetMemoryFunctions(&baseMalloc, &baseCalloc, &baseRealloc, &baseFree);
         if (!baseMalloc || !baseCalloc || !baseRealloc || !baseFree) return;
         helper = new JobThread;
+        releaser = new JobThread;
         installed = SDL_SetMemoryFunctions(pmMalloc, pmCalloc, pmRealloc, pmFree) == 0;
     });
 }
