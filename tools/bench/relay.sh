@@ -8,18 +8,25 @@ cd "$(dirname "$0")/../.."
 . tools/bench/server-common.sh
 cmake --build "$build" --target minirelay >/dev/null
 
-# Turn about, so a busy moment of the machine falls on both.
+# Turn about, so a busy moment of the machine falls on both; the figure is the median of each
+# round's ratio, as the machine's pace drifts between rounds (the same server swings by a
+# third here) more than within one.
 server_rates=()
 relay_rates=()
-for _ in 1 2 3; do
+ratios=()
+for _ in 1 2 3 4 5; do
   start_server "${pin_server[@]}"
-  server_rates+=("$("${pin_load[@]}" "$load" relay "$port" 16 2)")
+  s=$("${pin_load[@]}" "$load" relay "$port" 16 2)
   stop_server
   SERVER_BIN=$build/tools/bench/minirelay start_server "${pin_server[@]}"
-  relay_rates+=("$("${pin_load[@]}" "$load" relay "$port" 16 2)")
+  r=$("${pin_load[@]}" "$load" relay "$port" 16 2)
   stop_server
+  server_rates+=("$s")
+  relay_rates+=("$r")
+  ratios+=("$(awk -v s="$s" -v r="$r" 'BEGIN {printf "%.4f", r / s}')")
 done
 server=$(printf '%s\n' "${server_rates[@]}" | median)
 relay=$(printf '%s\n' "${relay_rates[@]}" | median)
-echo "match server forwards $server messages a second, the minimal relay $relay" >&2
-awk -v s="$server" -v r="$relay" 'BEGIN {printf "match server forwarding against a minimal relay: %.2f times, budget 1.25 times, ratio %.2f\n", r / s, r / s / 1.25}'
+ratio=$(printf '%s\n' "${ratios[@]}" | median)
+echo "match server forwards $server messages a second, the minimal relay $relay (medians; rounds' ratios ${ratios[*]})" >&2
+awk -v x="$ratio" 'BEGIN {printf "match server forwarding against a minimal relay: %.2f times, budget 1.25 times, ratio %.2f\n", x, x / 1.25}'
