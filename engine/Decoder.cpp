@@ -66,17 +66,26 @@ std::shared_future<SDL_Surface*> Decoder::decode(const std::string& fullPath) {
 
 void Decoder::hurry(const std::string& fullPath) {
     std::unique_lock<std::mutex> lock(m_);
+    // Every decoding of the file is let go if held: the one waited for need not be the first
+    // queued (a picture asked for again after its first copy was let go).
+    bool freed = false;
+    for (Job& j : jobs_)
+        if (j.path == fullPath && j.held) {
+            j.held = false;
+            freed = true;
+        }
     auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.path == fullPath; });
-    if (it == jobs_.end() || (it->urgent && !it->held)) return;
-    Job job = std::move(*it);
-    jobs_.erase(it);
-    job.urgent = true;
-    job.held = false;
-    // Behind the ones hurried before it: the frame's own order among them stays.
-    auto at = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return !j.urgent; });
-    jobs_.insert(at, std::move(job));
+    if (it != jobs_.end() && !it->urgent) {
+        Job job = std::move(*it);
+        jobs_.erase(it);
+        job.urgent = true;
+        // Behind the ones hurried before it: the frame's own order among them stays.
+        auto at = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return !j.urgent; });
+        jobs_.insert(at, std::move(job));
+        freed = true;
+    }
     lock.unlock();
-    cv_.notify_one();  // one held back can begin
+    if (freed) cv_.notify_all();
 }
 
 void Decoder::hold() {

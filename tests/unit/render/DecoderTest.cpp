@@ -227,6 +227,10 @@ TEST(Decoder, HeldDecodingsBeginWhenHurriedWaitedForOrReleased) {
             ASSERT_NE(waited.surface(), nullptr);  // the placeholder: the file is no picture
         }
         EXPECT_FALSE(ready(a));
+        // The file asked for again: hurrying it lets the later decoding go too, not only the first.
+        auto again = d->decode(files[0]);
+        d->hurry(files[0]);
+        EXPECT_EQ(again.wait_for(std::chrono::seconds(10)), std::future_status::ready);
         d->release();
         EXPECT_EQ(a.get(), nullptr);
         auto after = d->decode(files[3]);
