@@ -1321,12 +1321,14 @@ void Renderer::drawKept() {
                 int pitch = 0;
                 auto* px = static_cast<uint8_t*>(framePixels(pitch));
                 if (!px) frameValid_ = false;
-                for (const SDL_Rect& r : px ? rects : std::vector<SDL_Rect>{})
+                for (const SDL_Rect& r : rects) {
+                    if (!px) break;
                     for (int y = r.y; y < r.y + r.h; ++y)
                         std::memcpy(px + size_t(y) * size_t(pitch) + size_t(r.x) * 4,
                                     static_cast<const uint8_t*>(screen_->pixels) + size_t(y) * size_t(screen_->pitch) +
                                         size_t(r.x) * 4,
                                     size_t(r.w) * 4);
+                }
             }
         }
     }
