@@ -13,12 +13,26 @@
 namespace ch {
 
 namespace {
+std::filesystem::path testDocs() {
+    return std::filesystem::temp_directory_path() / ("crownhex-engine-test-" + std::to_string(::getpid()));
+}
+
+// The documents folder the engines of this program write to goes when the program ends.
+class TestDocsCleanup : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        std::error_code e;
+        std::filesystem::remove_all(testDocs(), e);
+    }
+};
+const auto* const cleanup = ::testing::AddGlobalTestEnvironment(new TestDocsCleanup);
+
 EngineConfig quietConfig() {
     EngineConfig c;
     c.width = 320;
     c.height = 240;
     c.echoLog = false;
-    c.docsDir = (std::filesystem::temp_directory_path() / ("crownhex-engine-test-" + std::to_string(::getpid()))).string();
+    c.docsDir = testDocs().string();
     c.resDir = CROWNHEX_RES_DIR;
     return c;
 }
@@ -333,6 +347,8 @@ TEST(Engine, ScreenshotHasRequestedSize) {
     auto out = (std::filesystem::temp_directory_path() / ("crownhex-shot-" + std::to_string(::getpid()) + ".png")).string();
     ASSERT_TRUE(e.screenshot(out));
     EXPECT_TRUE(Files::exists(out));
+    std::error_code ec;
+    std::filesystem::remove(out, ec);
 }
 
 TEST(Engine, MissingPictureGivesPlaceholderAndOneLine) {
