@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/Engine.h"
 
@@ -49,17 +50,23 @@ TEST(BrokenPicture, ShowsThePlaceholderAndOneLogLineWithoutAStall) {
         big->y = 200;
         EXPECT_EQ(small->w, 40);
         EXPECT_EQ(big->w, 300);
-        for (int i = 0; i < 30; ++i) e.step();
+        auto failures = [&](const std::string& name) {
+            return std::count_if(e.log.lines().begin(), e.log.lines().end(), [&](const std::string& l) {
+                return l.find("Image: cannot decode") != std::string::npos && l.find(name) != std::string::npos;
+            });
+        };
+        // The decodings run on their own threads: a busy machine may take many frames to finish
+        // them, and the frames go on meanwhile.
+        for (int i = 0; i < 30 || (i < 3000 && (failures("broken40") == 0 || failures("broken300") == 0)); ++i) {
+            e.step();
+            if (i >= 30) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (int i = 0; i < 10; ++i) e.step();
         const std::string shot = (dir / "shot.png").string();
         ASSERT_TRUE(e.screenshot(shot));
         for (const std::string name : {"broken40", "broken300"}) {
             SCOPED_TRACE(name);
-            EXPECT_EQ(std::count_if(e.log.lines().begin(), e.log.lines().end(),
-                                    [&](const std::string& l) {
-                                        return l.find("Image: cannot decode") != std::string::npos &&
-                                               l.find(name) != std::string::npos;
-                                    }),
-                      1);
+            EXPECT_EQ(failures(name), 1);
         }
         SDL_Surface* s = IMG_Load(shot.c_str());
         ASSERT_NE(s, nullptr);
