@@ -20,6 +20,15 @@ void usage() {
                  "                      [--res DIR] [--server HOST:PORT] [--debug] [--quiet] SCRIPT\n");
 }
 
+// The documents folder made for a run without --docs. It goes at exit, also when the game stops
+// its own start (data it cannot read ends the program there).
+std::string tmpDocs;
+void removeTmpDocs() {
+    if (tmpDocs.empty()) return;
+    std::error_code e;
+    std::filesystem::remove_all(tmpDocs, e);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +82,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "crownhex-drive: unknown build %s\n", bc.build.c_str());
         return 2;
     }
-    std::string tmpDocs;
     if (ec.docsDir.empty()) {
         char tmpl[] = "/tmp/crownhex-docs-XXXXXX";
         if (!mkdtemp(tmpl)) {
@@ -82,6 +90,7 @@ int main(int argc, char** argv) {
         }
         tmpDocs = tmpl;
         ec.docsDir = tmpDocs;
+        std::atexit(removeTmpDocs);
     }
     std::filesystem::create_directories(out);
     ec.headless = true;
@@ -95,10 +104,6 @@ int main(int argc, char** argv) {
         game.start();
         ch::Driver driver(engine, game, out);
         rc = driver.runFile(script);
-    }
-    if (!tmpDocs.empty()) {
-        std::error_code e;
-        std::filesystem::remove_all(tmpDocs, e);
     }
     return rc;
 }

@@ -40,10 +40,19 @@ std::string text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// A documents folder of this process, emptied for each input that writes files.
+void removeDocs();
+
+// A documents folder of this process, emptied for each input that writes files; it goes when the
+// process ends (registered once the path is made, so that it outlives the call).
 const fs::path& docsDir() {
     static const fs::path dir = fs::temp_directory_path() / ("crownhex-fuzz-" + std::to_string(::getpid()));
+    static const bool cleanup = (std::atexit(removeDocs), true);
+    (void)cleanup;
     return dir;
+}
+void removeDocs() {
+    std::error_code ec;
+    fs::remove_all(docsDir(), ec);
 }
 void freshDocs() {
     std::error_code ec;

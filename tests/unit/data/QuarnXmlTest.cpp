@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/Files.h"
@@ -193,6 +194,13 @@ TEST_F(QuarnXmlFile, DefaultFatalHandlerEndsTheProgramWithTheMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            // The death test's own process made a folder of its own, and ends without a tear-down.
+            static std::string childDir;
+            childDir = dir_.string();
+            std::atexit([] {
+                std::error_code e;
+                std::filesystem::remove_all(childDir, e);
+            });
             Log log;
             XmlParser xml(log, files);
             xml.loadFile("bad.xml");
