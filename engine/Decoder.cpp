@@ -9,7 +9,7 @@
 
 namespace ch {
 
-Decoder::Decoder(int threads) {
+Decoder::Decoder(int threads, Loader loader) : loader_(loader ? std::move(loader) : Loader(&Decoder::load)) {
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 
@@ -45,13 +45,13 @@ std::shared_future<SDL_Surface*> Decoder::decode(const std::string& fullPath) {
     auto promise = std::make_shared<std::promise<SDL_Surface*>>();
     std::shared_future<SDL_Surface*> f = promise->get_future().share();
     if (threads_.empty()) {
-        promise->set_value(load(fullPath));
+        promise->set_value(loader_(fullPath));
         return f;
     }
     {
         std::lock_guard<std::mutex> lock(m_);
         jobs_.push_back(Job{fullPath, false, holding_, [this, promise, fullPath] {
-            SDL_Surface* s = load(fullPath);
+            SDL_Surface* s = loader_(fullPath);
             if (s) opaque(s);  // here, not on the thread that first draws it
             if (!s) {
                 std::lock_guard<std::mutex> lock(m_);

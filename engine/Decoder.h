@@ -16,7 +16,9 @@ namespace ch {
 // pictures waits for the slowest of them, not for all of them one after the other.
 class Decoder {
   public:
-    explicit Decoder(int threads);
+    // How a file becomes pixels; `load` unless a test stands in its own (to hold a worker).
+    using Loader = std::function<SDL_Surface*(const std::string&)>;
+    explicit Decoder(int threads, Loader loader = {});
     ~Decoder();  // finishes the work in hand
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
@@ -52,6 +54,7 @@ class Decoder {
         bool held = false;
         std::function<void()> run;
     };
+    Loader loader_;
     std::mutex m_;
     std::condition_variable cv_;
     std::deque<Job> jobs_;

@@ -6,14 +6,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -155,46 +154,42 @@ TEST(Decoder, PictureFilesComeOutAsTheirPixels) {
 }
 
 // A picture a frame waits for is decoded before those queued earlier that nothing asked for yet,
-// and two hurried ones keep their order. The one worker is held on a pipe until every decoding
-// is queued; files that can't be decoded leave their names in the order they were worked on.
+// and two hurried ones keep their order. The one worker is held inside a first decoding until
+// every decoding is queued; none decodes, so the failures leave the order they were worked on.
 TEST(Decoder, AHurriedPictureGoesBeforeTheOnesNoOneWaitsFor) {
-    const fs::path dir = fs::temp_directory_path() / ("crownhex-hurry-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string pipe = (dir / "held.png").string();
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string held = "/pictures/held.png";
+    std::promise<void> begun, go;
+    std::shared_future<void> goAhead = go.get_future().share();
+    auto loader = [&](const std::string& path) -> SDL_Surface* {
+        if (path == held) {
+            begun.set_value();
+            goAhead.wait();
+        }
+        return nullptr;
+    };
     std::vector<std::string> files;
-    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"}) {
-        files.push_back((dir / name).string());
-        std::ofstream(files.back(), std::ios::binary) << "not a picture";
-    }
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"})
+        files.push_back(std::string("/pictures/") + name);
     std::vector<std::shared_future<SDL_Surface*>> pending;
     {
-        Decoder d(1);
-        pending.push_back(d.decode(pipe));
-        // Once the worker has the pipe open it reads until the pipe is closed again.
-        int w = -1;
-        for (int i = 0; i < 1000 && w < 0; ++i) {
-            w = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-            if (w < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ASSERT_GE(w, 0);
+        Decoder d(1, loader);
+        pending.push_back(d.decode(held));
+        begun.get_future().wait();
         for (const std::string& f : files) pending.push_back(d.decode(f));
         d.hurry(files[3]);
         d.hurry(files[1]);
         d.hurry(files[3]);  // hurried already: stays where it is
-        d.hurry((dir / "none.png").string());  // nothing queued by that name
-        close(w);  // the held decoding fails, and the queue runs
+        d.hurry("/pictures/none.png");  // nothing queued by that name
+        go.set_value();  // the held decoding fails, and the queue runs
         for (auto& p : pending) EXPECT_EQ(p.get(), nullptr);
         const std::vector<std::string> errors = d.takeErrors();
         ASSERT_EQ(errors.size(), files.size() + 1);
-        const std::vector<std::string> order = {pipe, files[3], files[1], files[0], files[2], files[4]};
+        const std::vector<std::string> order = {held, files[3], files[1], files[0], files[2], files[4]};
         for (size_t i = 0; i < order.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(errors[i].rfind(order[i], 0), 0u) << errors[i];
+            EXPECT_EQ(errors[i].rfind(order[i] + " (", 0), 0u) << errors[i];
         }
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 // While the decoder is held (a scene change's) the decodings asked for wait to begin: one hurried
